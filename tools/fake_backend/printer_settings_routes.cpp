@@ -48,6 +48,22 @@ void installPrinterSettingsRoutes(FakeBackend& b)
     if (behaviour == "bare") return FakeResponse::json(200, settings);
     return FakeResponse::json(200, {{"data", settings}});
   });
+  b.on("PUT", "/api/store/printer-settings", [be](const FakeRequest& req) {
+    if (!req.header("Authorization").startsWith("Bearer "))
+      return FakeResponse::json(401, {{"code", "unauthenticated"}, {"message", "Unauthenticated"}});
+    Json& seed = be->seed();
+    const std::string behaviour = seed.value("printer_settings_behaviour", std::string("ok"));
+    if (behaviour == "error") return FakeResponse::json(500, {{"message", "printer settings unavailable"}});
+    if (behaviour == "denied") return FakeResponse::json(403, {{"message", "This action is unauthorized."}});
+    const Json body = req.json();
+    if (!body.is_object() || !body.contains("profiles") || !body["profiles"].is_array())
+      return FakeResponse::json(422, {{"message", "profiles must be a list"}});
+    if (body["profiles"].size() > 20) return FakeResponse::json(422, {{"message", "too many printers"}});
+    Json& settings = seed["printer_settings"];
+    settings["profiles"] = body["profiles"];
+    settings["default_profile_id"] = body.value("default_profile_id", Json());
+    return FakeResponse::json(200, {{"data", settings}});
+  });
 }
 
 }  // namespace vtest

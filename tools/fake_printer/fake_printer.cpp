@@ -158,6 +158,16 @@ void FakePrinter::take(int index, QTcpSocket* socket, const QByteArray& bytes) {
     return;
   Record& record = records_[index];
   record.bytes += bytes;
+  if (tspl_) {
+    static const QByteArray query("\x1b!?", 3);
+    for (qsizetype at = record.bytes.indexOf(query, record.tsplUpTo); at >= 0;
+         at = record.bytes.indexOf(query, record.tsplUpTo)) {
+      record.tsplUpTo = at + query.size();
+      ++tsplQueries_;
+      if (socket)
+        socket->write(QByteArray(1, char(*tspl_)));
+    }
+  }
   // Only whole commands are acted on; a command split across reads waits
   // for the rest.
   const EscPosParse parse = parseEscPos(record.bytes.mid(record.answeredUpTo));

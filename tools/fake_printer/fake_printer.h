@@ -47,6 +47,11 @@ class FakePrinter : public QObject {
   // none: queries go unanswered. A byte of the valid form (AND 0x93 = 0x12)
   // carries the drawer sensor in bit 0x04; any other is sent as it is.
   void setStatusByte(std::optional<quint8> status) { status_ = status; }
+  // A label printer's TSPL answer: the byte answered to every ESC ! ?
+  // status query (0x00: ready); none (the default): the query goes
+  // unanswered, as on an ESC/POS printer.
+  void setTsplStatus(std::optional<quint8> status) { tspl_ = status; }
+  int tsplQueries() const { return tsplQueries_; }
   bool drawerOpen() const { return drawerOpen_; }
   void setDrawerOpen(bool open) { drawerOpen_ = open; }
   int statusQueries() const { return statusQueries_; }
@@ -92,6 +97,7 @@ class FakePrinter : public QObject {
     QByteArray bytes;
     bool closed = false;
     qsizetype answeredUpTo = 0;  // bytes whose commands were acted on
+    qsizetype tsplUpTo = 0;      // bytes searched for TSPL status queries
   };
 
   void accept();
@@ -105,6 +111,8 @@ class FakePrinter : public QObject {
   quint16 downPort_ = 0;
   int resets_ = 0;
   std::optional<quint8> status_ = quint8(0x12);
+  std::optional<quint8> tspl_;
+  int tsplQueries_ = 0;
   bool drawerOpen_ = false;
   bool drawerJammed_ = false;
   QList<int> drawerPulses_;

@@ -2,6 +2,7 @@
 
 #include "core/scale/scale_feed.h"
 #include "core/widgets/dialogs/vo_dialog.h"
+#include "features/labels/tspl_label_printer.h"
 #include "features/card_terminal/payment_terminal.h"
 #include "features/printing/receipts/incoming_order_print_service.h"
 #include "features/printing/services/bluetooth/bluetooth_printer_plugin.h"
@@ -26,7 +27,7 @@ TillPlatform TillPlatform::native()
   platform.usbPort = std::make_shared<DesktopUsbPrinterPort>();
   platform.scaleFeed = std::make_shared<NoScaleFeed>();
   platform.scaleTest = std::make_shared<NoScaleTestPort>();
-  platform.labelPrinter = std::make_shared<NoTestLabelPrinter>();
+  platform.labelPrinter = std::make_shared<TsplLabelPrinter>();
   platform.dialogs = std::make_shared<WindowDialogPresenter>();
   platform.ordersList = std::make_shared<NoOrdersListLookup>();
   return platform;

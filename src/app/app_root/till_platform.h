@@ -5,6 +5,9 @@
 // dialogs and the screen lock. The composition root is given one when it
 // is made and builds every part over it once: the running till's
 // (TillPlatform::native()), or a test's of fakes (loopback, in memory).
+#include <QtCore/QList>
+#include <QtCore/QStringList>
+
 #include <functional>
 #include <memory>
 
@@ -28,6 +31,11 @@ struct TillPlatform {
   std::shared_ptr<PrintSpooler> printSpooler;
   // The machine's network facts the LAN printers are found and checked by.
   std::shared_ptr<OsProbe> osProbe;
+  // The hosts the printer scan's own search covers, each on these ports:
+  // none on the running till until the subnet sweep is built, so a scan
+  // finds saved and typed printers only; a test names its fake printers.
+  QStringList printerScanHosts;
+  QList<int> printerScanPorts{9100, 9101, 9102, 4000};
   std::shared_ptr<BluetoothPrinterPlugin> bluetooth;
   std::shared_ptr<UsbPrinterPort> usbPort;
   // The connected scale the weight entry follows (none connected: a feed

@@ -21,6 +21,7 @@
 #include "features/printing/receipts/receipt_print_service.h"
 #include "features/printing/receipts/receipt_slot_service.h"
 #include "features/printing/scan/device_heartbeat.h"
+#include "features/printing/scan/device_publish_queue.h"
 #include "features/printing/scan/kitchen_presence_service.h"
 #include "features/printing/services/bluetooth_pos_printer_service.h"
 #include "features/printing/services/cash_drawer_service.h"
@@ -245,6 +246,8 @@ PrintingModule::PrintingModule(TillCore& core, SoundsModule& sounds)
   heartbeat_ = std::make_unique<DeviceHeartbeat>(http, prefs, *heartbeatPeers_, core.providers().appInfo());
   devicePending_ = std::make_unique<DevicePendingCover>(core.capabilities(), *heartbeat_);
 
+  devices_ = std::make_unique<PrintingDevices>(core, *this);
+
   core.qml().put<ReceiptLayoutPorts>(receiptLayout_.get());
   core.qml().put<ReceiptPreviewHost>(receiptPreview_.get());
   core.qml().put<DevicePendingCover>(devicePending_.get());
@@ -271,6 +274,8 @@ void PrintingModule::rootViewMade()
     storeLogo_->applyStoreProfileLogo(user->user->store->logo.value_or(QString()));
   // Receipts that waited for their printer start printing again.
   pendingPrints_->start();
+  // Printer changes that could not reach the branch are sent again.
+  devices_->publishQueue().start();
 }
 
 void PrintingModule::listSeams(RootSeams& out) const
@@ -278,6 +283,7 @@ void PrintingModule::listSeams(RootSeams& out) const
   addSeam(out, "printing.settingsEvents", bool(settingsEvents_));
   addSeam(out, "printing.kitchenTickets", queuedTickets_ == kitchenSwitch_);
   addSeam(out, "printing.remoteTestPrints", remoteTests_->isStarted());
+  addSeam(out, "printing.devicePublishQueue", devices_->publishQueue().started());
 }
 
 PrintTestParts PrintingModule::printTestParts()

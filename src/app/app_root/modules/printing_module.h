@@ -16,8 +16,10 @@
 
 #include <memory>
 
+#include "app_root/modules/printing_devices.h"
 #include "app_root/modules/sounds_module.h"
 #include "app_root/till_core.h"
+#include "features/printing/presentation/connect_device_host.h"
 #include "features/printing/receipts/preview/receipt_preview.h"
 #include "features/printing/receipts/receipt_layout_model.h"
 #include "features/printing/scan/device_pending_cover.h"
@@ -103,6 +105,9 @@ class PrintingModule final : public TillModule {
   RemoteTestPrintService& remoteTestPrints() { return *remoteTests_; }
   PrinterTestOutcomes& printerTests() { return *printerTests_; }
   ReceiptSlotService& receiptSlots() { return *receiptSlots_; }
+  // Device setup: the printer scan, publishing printers to the branch with
+  // its retry queue, and the connect-device wizard.
+  PrintingDevices& devices() { return *devices_; }
   // The receipt preview over the whole window, which the paid success
   // view's preview opens.
   ReceiptPreviewHost& receiptPreview() { return *receiptPreview_; }
@@ -157,6 +162,7 @@ class PrintingModule final : public TillModule {
   std::unique_ptr<HeartbeatPorts> heartbeatPeers_;
   std::unique_ptr<DeviceHeartbeat> heartbeat_;
   std::unique_ptr<DevicePendingCover> devicePending_;
+  std::unique_ptr<PrintingDevices> devices_;
 };
 
 // What the receipt layout screen reads of the till.
@@ -176,6 +182,15 @@ struct DevicePendingCoverForeign {
   QML_SINGLETON
  public:
   static DevicePendingCover* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<DevicePendingCover>(engine); }
+};
+// The connect-device wizard the devices pane opens.
+struct ConnectDevicesForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::ConnectDeviceHost)
+  QML_NAMED_ELEMENT(ConnectDevices)
+  QML_SINGLETON
+ public:
+  static ConnectDeviceHost* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<ConnectDeviceHost>(engine); }
 };
 // The receipt preview the app shell shows over every page.
 struct ReceiptPreviewForeign {

@@ -46,6 +46,7 @@ class HwLabels final : public TestLabelPrinter {
     if (unreachable) throw std::runtime_error("no route to the label printer");
     co_return;
   }
+  QCoro::Task<std::optional<PrinterLanguage>> detectLanguage(PrinterProfile) override { co_return std::nullopt; }
 };
 
 class HwNoSale final : public DrawerNoSaleLog {

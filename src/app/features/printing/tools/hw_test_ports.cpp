@@ -13,6 +13,10 @@ QCoro::Task<void> NoTestLabelPrinter::testLabel(PrinterProfile, QString) {
   co_return;
 }
 
+QCoro::Task<std::optional<PrinterLanguage>> NoTestLabelPrinter::detectLanguage(PrinterProfile) {
+  co_return std::nullopt;
+}
+
 void PrinterTestOutcomes::recordPrinter(QString profileId, bool ok, std::optional<QString> error) {
   PrinterTestRecord r;
   r.ok = ok;

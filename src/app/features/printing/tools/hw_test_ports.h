@@ -58,12 +58,16 @@ class TestLabelPrinter {
   // One test label titled `title`; throws TsplStatusException for a status
   // problem, anything else when the printer cannot be reached.
   virtual QCoro::Task<void> testLabel(PrinterProfile profile, QString title) = 0;
+  // The command language a network printer answers in: tspl, escpos, or
+  // none when it is not known. Never fails.
+  virtual QCoro::Task<std::optional<PrinterLanguage>> detectLanguage(PrinterProfile profile) = 0;
 };
 
 // Label printing is not in this build: every test label fails plainly.
 class NoTestLabelPrinter final : public TestLabelPrinter {
  public:
   QCoro::Task<void> testLabel(PrinterProfile profile, QString title) override;
+  QCoro::Task<std::optional<PrinterLanguage>> detectLanguage(PrinterProfile profile) override;
 };
 
 // The audit of a drawer opened without a sale.

@@ -228,6 +228,7 @@ QCoro::Task<EscPosIdentity> TcpEscPosProbe::identify(QString host, int port, qin
     QByteArray answer = co_await link->read(connectTimeoutMs);
     if (answer.size() == 1) answer += co_await link->read(60);
     identity.isEscPos = answer.size() == 1 && (quint8(answer[0]) & 0x93) == 0x12;
+    if (identity.isEscPos) identity.health = (quint8(answer[0]) & 0x08) ? ScanHealth::offline : ScanHealth::ready;
     co_await link->close(LanPrintRoute::kCloseTimeoutMs);
   } catch (...) {
     identity.isEscPos = false;

@@ -17,8 +17,12 @@
 
 #include <QCoroTask>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
+
+#include "features/printing/scan/scan_models.h"
 
 namespace vel {
 
@@ -58,6 +62,9 @@ class OsProbe {
 
 struct EscPosIdentity {
   bool isEscPos = false;
+  ScanHealth health = ScanHealth::unknown;
+  std::optional<QString> model;
+  std::optional<QString> maker;
 };
 
 // Asks a device whether it is an ESC/POS printer; never fails.
@@ -66,21 +73,6 @@ class EscPosProbe {
   virtual ~EscPosProbe() = default;
   virtual QCoro::Task<EscPosIdentity> identify(QString host, int port, qint64 connectTimeoutMs,
                                                std::optional<QString> source) = 0;
-};
-
-struct ScanFinding {
-  enum class Connection { lan, bluetooth, usb, system };
-  Connection connection = Connection::lan;
-  std::optional<QString> host;
-  std::optional<int> port;
-  std::optional<QString> maker;
-  std::optional<QString> model;
-  bool verified = false;
-  QStringList steps;  // local, saved, arp, sweep, mdns, manual
-};
-
-struct ScanReport {
-  QList<ScanFinding> findings;
 };
 
 // How a network scan is run: what the engine is built with and which steps
@@ -94,12 +86,29 @@ struct PrinterScanRequest {
   bool mdns = true;
   QStringList manual;
   QStringList saved;
+  // The saved LAN printers to check first, and what hears of each finding
+  // as it comes in and of each step as it ends (with its duration).
+  QList<SavedPrinterRef> savedPrinters;
+  std::function<void(const ScanFinding&)> onFinding;
+  std::function<void(ScanStep, qint64)> onStep;
+};
+
+// A typed printer address: a share path alone, or an IPv4 host with an
+// optional port.
+struct ManualTarget {
+  std::optional<QString> host;
+  std::optional<int> port;
+  std::optional<QString> share;
+  bool operator==(const ManualTarget&) const = default;
 };
 
 class PrinterScanEngine {
  public:
   virtual ~PrinterScanEngine() = default;
   virtual QCoro::Task<ScanReport> scan(PrinterScanRequest request) = 0;
+  // A Windows share path, or an IPv4 address whose parts are at most 255
+  // with an optional port 1..65535; none for anything else.
+  static std::optional<ManualTarget> parseManual(const QString& text);
 };
 
 class LanPrintRoute {

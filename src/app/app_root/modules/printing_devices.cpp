@@ -1,0 +1,95 @@
+#include "app_root/modules/printing_devices.h"
+
+#include <QtCore/QSysInfo>
+#include <QtNetwork/QHostAddress>
+
+#include <QCoroTask>
+
+#include "app_root/modules/printing_module.h"
+#include "app_root/till_core.h"
+#include "app_root/till_platform.h"
+#include "core/helpers/cache_helper.h"
+#include "core/vertical/vertical_gate.h"
+#include "features/printing/presentation/connect_device_flow.h"
+#include "features/printing/presentation/connect_device_host.h"
+#include "features/printing/scan/device_publish_queue.h"
+#include "features/printing/scan/peripheral_status_service.h"
+#include "features/printing/scan/print_station_controller.h"
+#include "features/printing/scan/printer_scan_engine.h"
+#include "features/printing/scan/printer_settings_publish.h"
+#include "features/printing/services/bluetooth_pos_printer_service.h"
+#include "features/printing/services/lan/tcp_link.h"
+#include "features/printing/tools/hardware_tester.h"
+#include "features/printing/tools/hw_test_ports.h"
+
+namespace vel {
+
+namespace {
+
+class TillConnectDevicePorts final : public ConnectDevicePorts {
+ public:
+  TillConnectDevicePorts(TillCore& core, PrintingModule& printing, PrintingDevices& devices)
+      : core_(core), printing_(printing), devices_(devices) {}
+
+  std::shared_ptr<PrintStationController> makeStation() override
+  {
+    const QString host = QSysInfo::machineHostName();
+    return std::make_shared<PrintStationController>(PrintStationParts{
+        core_.prefs(), printing_.printerService(), devices_.scanEngine(), std::make_shared<TcpEscPosProbe>(),
+        printing_.receiptSettings(), printing_.receiptPrints(), devices_.peripherals(), devices_.publisher(),
+        devices_.publishQueue(), host.isEmpty() ? std::nullopt : std::optional<QString>(host)});
+  }
+  QCoro::Task<QList<PrinterProfile>> loadProfiles() override { co_return co_await printing_.printerService()->loadProfiles(); }
+  std::optional<QString> activeProfileId() override { return printing_.printerService()->loadActiveProfileId(); }
+  QCoro::Task<bool> connects(QString host, int port, qint64 ms) override
+  {
+    const QHostAddress address(host);
+    if (address.isNull() || port < 1 || port > 65535) co_return false;
+    try {
+      std::unique_ptr<TcpLink> link = co_await TcpLink::open(address, quint16(port), std::nullopt, ms);
+      co_await link->close(0);
+      co_return true;
+    } catch (...) {
+      co_return false;
+    }
+  }
+  QCoro::Task<std::optional<PrinterLanguage>> detectLanguage(PrinterProfile profile) override
+  {
+    co_return co_await core_.platform().labelPrinter->detectLanguage(std::move(profile));
+  }
+  QCoro::Task<HwTestResult> testPrint(PrinterProfile profile) override
+  {
+    co_return co_await printing_.hardwareTester().testPrint(std::move(profile));
+  }
+  bool kitchenOrTables() override
+  {
+    return VerticalGate::kitchenEnabled(core_.prefs()) || VerticalGate::tablesEnabled(core_.prefs());
+  }
+  bool scaleEnabled() override { return VerticalGate::catalogProfile(core_.prefs()).scaleEnabled; }
+  bool signedIn() override { return !core_.prefs().getDataString(QStringLiteral("token")).value_or(QString()).isEmpty(); }
+  bool showKitchenSend() override { return VerticalGate::showKitchenSend(core_.prefs(), &core_.capabilities()); }
+
+ private:
+  TillCore& core_;
+  PrintingModule& printing_;
+  PrintingDevices& devices_;
+};
+
+}  // namespace
+
+PrintingDevices::PrintingDevices(TillCore& core, PrintingModule& printing)
+{
+  const TillPlatform& platform = core.platform();
+  scanEngine_ = std::make_shared<ScopedPrinterScanEngine>(
+      std::make_shared<TcpEscPosProbe>(), PrinterScanScope{platform.printerScanHosts, platform.printerScanPorts});
+  peripherals_ = std::make_unique<HeartbeatPeripheralStatus>(printing.printerTests(), printing.deviceHeartbeat());
+  publisher_ = std::make_unique<PrinterSettingsPublisher>(core.http(), *peripherals_);
+  publishQueue_ = std::make_unique<DevicePublishQueue>(core.prefs(), core.netStatus(), *publisher_);
+  ports_ = std::make_unique<TillConnectDevicePorts>(core, printing, *this);
+  host_ = std::make_unique<ConnectDeviceHost>(*ports_);
+  core.qml().put<ConnectDeviceHost>(host_.get());
+}
+
+PrintingDevices::~PrintingDevices() = default;
+
+}  // namespace vel

@@ -1,0 +1,34 @@
+#include "features/printing/presentation/connect_device_host.h"
+
+#include <QtCore/QTimer>
+
+namespace vel {
+
+ConnectDeviceHost::~ConnectDeviceHost()
+{
+  if (flow_) flow_->close();
+}
+
+void ConnectDeviceHost::open(const QString& kind)
+{
+  if (flow_) flow_->close();
+  // Only the printer path is set up from a start kind in this build.
+  std::optional<ConnectKind> start;
+  if (kind == u"printer") start = ConnectKind::printer;
+  flow_ = std::make_shared<ConnectDeviceFlow>(ports_, start);
+  ConnectDeviceFlow* raw = flow_.get();
+  connect(raw, &ConnectDeviceFlow::closed, this, [this, raw](bool changed) {
+    if (flow_.get() != raw) return;
+    lastChanged_ = changed;
+    // The dialog's own handlers are still running: let go on the next turn;
+    // work still in flight holds the wizard until it ends.
+    std::shared_ptr<ConnectDeviceFlow> gone = std::move(flow_);
+    emit flowChanged();
+    emit finished(changed);
+    QTimer::singleShot(0, this, [gone] {});
+  });
+  emit flowChanged();
+  flow_->begin();
+}
+
+}  // namespace vel

@@ -1,0 +1,195 @@
+// Connecting printers as a new cashier does, through the real root: the
+// devices pane's "Connect a device", the printer search over fake printers
+// on loopback, a TSPL printer that becomes the label printer and prints its
+// test label, an ESC/POS printer that becomes the receipt printer and
+// prints the sample slip while the back end is down, and the queued
+// publish reaching the back end once it is back.
+#include <QtGui/QImage>
+
+#include "core/i18n/app_i18n.h"
+#include "fake_printer.h"
+#include "features/printing/scan/device_publish_queue.h"
+#include "printer_settings_routes.h"
+#include "till_road_fixture.h"
+
+namespace vtest {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class ConnectPrinterRoad : public TillRoad {
+ protected:
+  // The scan's scope is the two fake printers on loopback; the back end
+  // keeps the branch's printer settings.
+  vel::TillPlatform platform() override
+  {
+    EXPECT_TRUE(receipt.start());
+    label.setTsplStatus(quint8(0x00));
+    EXPECT_TRUE(label.start());
+    installPrinterSettingsRoutes(backend);
+    vel::TillPlatform p = TillRoad::platform();
+    if (scoped_) {
+      p.printerScanHosts = {QStringLiteral("127.0.0.1")};
+      p.printerScanPorts = {receipt.port(), label.port()};
+    }
+    return p;
+  }
+  QString key(const FakePrinter& printer) const { return QStringLiteral("connect-candidate-net:127.0.0.1:%1").arg(printer.port()); }
+  QString text(const QString& name)
+  {
+    QQuickItem* item = find(name);
+    return item ? item->property("text").toString() : QString();
+  }
+  QString detailOf(const QString& row)
+  {
+    QQuickItem* item = find(row);
+    QQuickItem* detail = item ? findItem(item, QStringLiteral("connect-candidate-detail")) : nullptr;
+    return detail ? detail->property("text").toString() : QString();
+  }
+  bool shown(const QString& name)
+  {
+    QQuickItem* item = find(name);
+    return item && item->isVisible() && item->width() > 0;
+  }
+  void openPrinterStep()
+  {
+    signInAsCashier();
+    click("pos-nav-devices");
+    ASSERT_TRUE(waitFor("page.DevicesScreen"));
+    click("devices-connect");
+    ASSERT_TRUE(waitFor("connect-kind-printer"));
+    click("connect-kind-printer");
+    ASSERT_TRUE(waitFor("connect-search-title"));
+  }
+  int putsToSettings() const
+  {
+    return int(backend.requestsTo(QStringLiteral("/api/store/printer-settings"), "PUT").size());
+  }
+
+  FakePrinter receipt;
+  FakePrinter label;
+  bool scoped_ = true;
+};
+
+TEST_F(ConnectPrinterRoad, ALabelPrinterAndAReceiptPrinterAreConnectedFromTheDevicesPane)
+{
+  ASSERT_NO_FATAL_FAILURE(openPrinterStep());
+  const bool both = waitUntil([&] { return shown(key(receipt)) && shown(key(label)); }, std::chrono::seconds(20));
+  ASSERT_TRUE(both);
+  ASSERT_TRUE(waitUntil([&] { return shown("connect-search-again"); }, std::chrono::seconds(20)));
+  EXPECT_EQ(text("connect-search-title"), QStringLiteral("لقينا 2 طابعات"));
+  EXPECT_FALSE(shown("connect-primary") && find("connect-primary")->property("hasAction").toBool())
+      << "nothing to print before a printer and a role are chosen";
+
+  // The TSPL printer turns into the label printer once identified.
+  click(key(label));
+  ASSERT_TRUE(waitUntil([&] { return detailOf(key(label)).startsWith(QStringLiteral("طابعة ملصقات")); },
+                        std::chrono::seconds(15)));
+  ASSERT_TRUE(waitFor("connect-role-label"));
+  EXPECT_FALSE(find("connect-role-receipt")) << "a label printer offers labels only";
+  click("connect-role-label");
+  ASSERT_TRUE(waitUntil([&] { return find("connect-primary")->property("hasAction").toBool(); }));
+  click("connect-primary");
+  ASSERT_TRUE(waitUntil([&] { return shown("connect-slip-yes"); }, std::chrono::seconds(30)));
+  ASSERT_TRUE(label.waitForClosed(label.connections()));
+  QByteArray printed;
+  for (int i = 0; i < label.connections(); ++i) printed += label.bytes(i);
+  EXPECT_TRUE(printed.contains("SIZE 40 mm,30 mm") && printed.contains("BITMAP ") && printed.endsWith("PRINT 1,1\r\n"));
+  EXPECT_TRUE(waitUntil([&] { return putsToSettings() == 1; })) << "the label printer reaches the branch";
+
+  // The test view as the cashier sees it, in Arabic and in English.
+  waitForAnimations(view.get());
+  EXPECT_TRUE(compareShot(settledGrab(view.get()), QStringLiteral("connect_label_tested_ar.png")));
+  vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  waitForAnimations(view.get());
+  EXPECT_TRUE(compareShot(settledGrab(view.get()), QStringLiteral("connect_label_tested_en.png")));
+  vel::I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
+  click("connect-slip-yes");
+  ASSERT_TRUE(waitUntil([&] { return find("connect-test-result")->property("text").toString() ==
+                                     QStringLiteral("تمام — الطابعة اتوصلت وهتطبع الملصقات"); }));
+  EXPECT_TRUE(shown("connect-primary")) << "a confirmed slip offers Done";
+
+  // Back to the list: the ESC/POS printer prints receipts, with the back end
+  // down.
+  click("connect-back");
+  ASSERT_TRUE(waitFor(key(receipt)));
+  click(key(receipt));
+  ASSERT_TRUE(waitUntil([&] { return detailOf(key(receipt)).startsWith(QStringLiteral("طابعة إيصالات")) && shown("connect-role-receipt"); },
+                        std::chrono::seconds(15)));
+  click("connect-role-receipt");
+  const quint16 apiPort = backend.port();
+  backend.stop();
+  const int slipsBefore = receipt.connections();
+  click("connect-primary");
+  ASSERT_TRUE(waitUntil([&] { return shown("connect-slip-yes") || shown("connect-primary"); }, std::chrono::seconds(60)));
+  const QString outcome = find("connect-test-result")->property("text").toString();
+  EXPECT_TRUE(outcome.startsWith(QStringLiteral("بعتنا ورقة تجربة للطابعة."))) << outcome.toStdString();
+  EXPECT_TRUE(outcome.endsWith(vel::DevicePublishStrings::t(QStringLiteral("savedPending")))) << outcome.toStdString();
+
+  // The slip that came out, decoded, against the reference (its time line
+  // differs from run to run).
+  QImage slip;
+  ASSERT_TRUE(waitUntil([&] {
+    for (int i = slipsBefore; i < receipt.connections(); ++i)
+      if (!receipt.rasters(i).isEmpty()) slip = receipt.rasters(i).first();
+    return !slip.isNull();
+  }, std::chrono::seconds(30)));
+  EXPECT_TRUE(compareShot(slip, QStringLiteral("connect_sample_slip.png"), {16, 0.02}));
+
+  click("connect-slip-yes");
+  ASSERT_TRUE(waitUntil([&] { return shown("connect-primary"); }));
+  click("connect-primary");
+  ASSERT_TRUE(waitUntil([&] { return !find("connect-kind-printer") && !shown("connect-primary"); }));
+
+  // The back end returns: the queued receipt printer is published by itself.
+  ASSERT_TRUE(backend.start(apiPort));
+  ASSERT_TRUE(waitUntil([&] { return putsToSettings() >= 1 && backend.seed()["printer_settings"]["profiles"].size() == 2; },
+                        std::chrono::seconds(60)));
+  const Json& branch = backend.seed()["printer_settings"];
+  EXPECT_EQ(branch["profiles"][1]["port"], receipt.port());
+  EXPECT_EQ(branch["default_profile_id"], branch["profiles"][1]["id"]);
+  EXPECT_TRUE(waitUntil([&] { return root->printing().devices().publishQueue().pending().isEmpty(); }));
+}
+
+class TypedPrinterRoad : public ConnectPrinterRoad {
+ protected:
+  TypedPrinterRoad() { scoped_ = false; }
+};
+
+TEST_F(TypedPrinterRoad, AReceiptPrinterIsAddedByItsTypedAddressAndPrintsTheSlip)
+{
+  ASSERT_NO_FATAL_FAILURE(openPrinterStep());
+  ASSERT_TRUE(waitUntil([&] { return text("connect-search-title") == QStringLiteral("مالقيناش طابعة"); }, std::chrono::seconds(20)));
+  click("connect-manual-open");
+  typeInto("connect-manual-address", QStringLiteral("192.168.1.300"));
+  click("connect-manual-find");
+  ASSERT_TRUE(waitUntil([&] { return text("connect-pick-result") == QStringLiteral("العنوان مكتوب غلط — مثال: 192.168.1.50"); }));
+  for (int i = 0; i < 13; ++i) QTest::keyClick(view.get(), Qt::Key_Backspace);
+  ASSERT_TRUE(find("connect-manual-address")->property("text").toString().isEmpty());
+  typeInto("connect-manual-address", QStringLiteral("127.0.0.1:%1").arg(receipt.port()));
+  click("connect-manual-find");
+  ASSERT_TRUE(waitUntil([&] { return shown(key(receipt)); }, std::chrono::seconds(20)));
+  click(key(receipt));
+  ASSERT_TRUE(waitUntil([&] { return shown("connect-role-receipt"); }, std::chrono::seconds(15)));
+  click("connect-role-receipt");
+  click("connect-primary");
+  ASSERT_TRUE(waitUntil([&] { return shown("connect-slip-yes"); }, std::chrono::seconds(60)));
+  ASSERT_TRUE(waitUntil([&] {
+    for (int i = 0; i < receipt.connections(); ++i)
+      if (!receipt.rasters(i).isEmpty()) return true;
+    return false;
+  }, std::chrono::seconds(30)));
+  click("connect-slip-yes");
+  click("connect-primary");
+  // The typed printer is the till's receipt printer now.
+  const std::optional<QString> active = root->printing().printerService()->loadActiveProfileId();
+  ASSERT_TRUE(active);
+  const QList<vel::PrinterProfile> saved = resultOf([&] { return root->printing().printerService()->loadProfiles(); });
+  bool found = false;
+  for (const vel::PrinterProfile& p : saved)
+    if (p.id == *active) found = p.host == QStringLiteral("127.0.0.1") && p.port == receipt.port();
+  EXPECT_TRUE(found);
+}
+
+}  // namespace
+}  // namespace vtest
