@@ -1,7 +1,8 @@
 // The shift console as cashiers and managers meet it: payment held back
 // until a shift is opened from its own prompt, a pay-in, the blind count of
 // a cashier, a manager's close past a sale kept offline and past an open
-// order carried to the next shift, the Z report, and a shift left open for
+// order carried to the next shift, the Z report printed on the receipt
+// printer the manager connected by its address, and a shift left open for
 // more than a day. Shots of the prompt and the console in Arabic and English
 // are compared with their references.
 #include <QDateTime>
@@ -13,6 +14,8 @@
 #include "core/currency/app_currency.h"
 #include "core/i18n/app_i18n.h"
 #include "core/time/clock.h"
+#include "fake_printer.h"
+#include "core/widgets/notices/app_notice.h"
 #include "menu_catalog.h"
 #include "offers_routes.h"
 #include "offline_sync_routes.h"
@@ -46,6 +49,32 @@ class ShiftConsoleRoad : public vtest::TillRoad {
     vtest::installPharmacyRoutes(backend);
     TillRoad::SetUp();
     view->resize(1600, 900);
+  }
+  // The receipt printer, connected from the devices pane by its typed
+  // address as a manager sets up a new till.
+  void connectReceiptPrinter()
+  {
+    ASSERT_TRUE(receipt.start());
+    click("pos-panel-devices");
+    ASSERT_TRUE(waitFor("page.DevicesScreen"));
+    click("devices-connect");
+    ASSERT_TRUE(waitFor("connect-kind-printer"));
+    click("connect-kind-printer");
+    ASSERT_TRUE(vtest::waitUntil([&] { return shown("connect-manual-open"); }, std::chrono::seconds(20)));
+    click("connect-manual-open");
+    typeInto("connect-manual-address", QStringLiteral("127.0.0.1:%1").arg(receipt.port()));
+    click("connect-manual-find");
+    const QString row = QStringLiteral("connect-candidate-net:127.0.0.1:%1").arg(receipt.port());
+    ASSERT_TRUE(vtest::waitUntil([&] { return shown(row); }, std::chrono::seconds(20)));
+    click(row);
+    ASSERT_TRUE(vtest::waitUntil([&] { return shown("connect-role-receipt"); }, std::chrono::seconds(15)));
+    click("connect-role-receipt");
+    click("connect-primary");
+    ASSERT_TRUE(vtest::waitUntil([&] { return shown("connect-slip-yes"); }, std::chrono::seconds(60)));
+    click("connect-slip-yes");
+    ASSERT_TRUE(vtest::waitUntil([&] { return shown("connect-primary"); }));
+    click("connect-primary");
+    ASSERT_TRUE(vtest::waitUntil([&] { return !find("connect-kind-printer") && !shown("connect-primary"); }));
   }
   void TearDown() override
   {
@@ -86,9 +115,9 @@ class ShiftConsoleRoad : public vtest::TillRoad {
       return v && v->isVisible() && v->width() > 0;
     }, std::chrono::seconds(10));
   }
-  bool shown(const char* name)
+  bool shown(const QString& name)
   {
-    QQuickItem* item = find(QString::fromLatin1(name));
+    QQuickItem* item = find(name);
     return item && item->isVisible();
   }
   QString textOf(const char* name)
@@ -131,6 +160,7 @@ class ShiftConsoleRoad : public vtest::TillRoad {
     ASSERT_TRUE(vtest::waitForAnimations(view.get()));
     EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), name)) << name.toStdString();
   }
+  vtest::FakePrinter receipt;
 };
 
 TEST_F(ShiftConsoleRoad, ACashierOpensAShiftFromThePaymentPaysInAndCountsBlind)
@@ -197,6 +227,7 @@ TEST_F(ShiftConsoleRoad, AManagerClosesPastAnUnsentSaleAndACarriedOrderAndOpensT
   for (int i = 0; i < 40; ++i) faults.push_back("5xx");
   backend.seed()["batch_sync_faults"] = faults;
   signInAs("1002", "5678");
+  ASSERT_NO_FATAL_FAILURE(connectReceiptPrinter());
 
   click("pos-panel-shift");
   ASSERT_TRUE(viewShown("none"));
@@ -257,10 +288,27 @@ TEST_F(ShiftConsoleRoad, AManagerClosesPastAnUnsentSaleAndACarriedOrderAndOpensT
   ASSERT_EQ(closes.size(), 2);
   EXPECT_EQ(closes[1].json()["carry_open_orders"], true);
 
-  // The closed view hands its Z report to the viewer.
+  // The closed view hands its Z report to the viewer, which prints it on
+  // the receipt printer.
   click("shift.viewZreport");
   ASSERT_TRUE(vtest::waitUntil([&] { return root->core().router().currentPageName() == "ZreportViewerPage"; }));
   EXPECT_FALSE(backend.requestsTo(QStringLiteral("/api/store/shift/shf-1/zreport"), "GET").isEmpty());
+  // Once the closing notices have gone from over its Print button.
+  AppNoticeHostState* notices = AppNoticeHostState::globalHost();
+  ASSERT_TRUE(notices);
+  ASSERT_TRUE(vtest::waitUntil([&] { return notices->shown().isEmpty(); }, std::chrono::seconds(20)));
+  ASSERT_TRUE(settled());
+  // The till may keep its connection to the printer open: the pictures
+  // are counted over every connection.
+  const auto pictures = [&] {
+    qsizetype n = 0;
+    for (int i = 0; i < receipt.connections(); ++i) n += receipt.rasters(i).size();
+    return n;
+  };
+  const qsizetype before = pictures();
+  click("zreport.print");
+  ASSERT_TRUE(vtest::waitUntil([&] { return pictures() > before; }, std::chrono::seconds(30)));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !waitFor("zreport.print")->property("busy").toBool(); }));
 }
 
 TEST_F(ShiftConsoleRoad, AShiftOpenForMoreThanADayIsToldAtStartAndOnTheConsole)
