@@ -46,17 +46,6 @@
 namespace vel {
 namespace {
 
-// The orders list as the incoming-order print reads it.
-class RoadOrdersList final : public OrdersListLookup {
- public:
-  QMap<QString, Orders> orders;
-  QCoro::Task<std::optional<Orders>> find(QString orderId) override
-  {
-    if (!orders.contains(orderId)) co_return std::nullopt;
-    co_return std::optional<Orders>(orders.value(orderId));
-  }
-};
-
 class ReceiptPrintingRoad : public vtest::TillRoad {
  protected:
   void SetUp() override
@@ -106,15 +95,6 @@ class ReceiptPrintingRoad : public vtest::TillRoad {
   int cuts() const { return int(printer.allBytes().count(QByteArray("\x1D\x56\x30", 3))); }
 
   vtest::FakePrinter printer;
-  // The orders list the incoming-order print reads (the orders screen's
-  // stand-in).
-  TillPlatform platform() override
-  {
-    TillPlatform parts = vtest::testPlatform();
-    parts.ordersList = ordersList;
-    return parts;
-  }
-  std::shared_ptr<RoadOrdersList> ordersList = std::make_shared<RoadOrdersList>();
 };
 
 TEST_F(ReceiptPrintingRoad, ACashSalePrintsOneReceiptAtTheTillsPrinter)
@@ -232,11 +212,9 @@ TEST_F(ReceiptPrintingRoad, ACashSaleKeptOfflinePrintsItsReceiptOnce)
 TEST_F(ReceiptPrintingRoad, AnIncomingOrderTheMainScreenHearsOfPrintsOnce)
 {
   signInAsCashier();
-  RoadOrdersList* list = ordersList.get();
-  list->orders.insert(QStringLiteral("on-7"),
-                      Orders::fromJson(nlohmann::ordered_json{{"id", "on-7"}, {"order_number", 21}, {"order_type", "delivery"},
-                                                              {"status", "placed"}, {"total_price", "3"},
-                                                              {"items", nlohmann::ordered_json::array()}}));
+  backend.seed()["orders"].push_back(nlohmann::ordered_json{{"id", "on-7"}, {"order_number", 21}, {"order_type", "delivery"},
+                                                            {"status", "placed"}, {"total_price", "3"},
+                                                            {"items", nlohmann::ordered_json::array()}});
   ReceiptSettings s = root->printing().receiptSettings().load(false);
   s.autoPrintIncomingOrders = true;
   root->printing().receiptSettings().save(s);

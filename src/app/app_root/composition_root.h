@@ -92,9 +92,9 @@ class CompositionRoot {
   SoundsModule sounds_{core_};
   CardTerminalModule cardTerminal_{core_};
   NotificationsModule notifications_{core_};
-  PrintingModule printing_{core_, sounds_};
   CartModule cart_{core_};
   OrdersModule orders_{core_, cart_};
+  PrintingModule printing_{core_, sounds_, orders_};
   AuthModule auth_{core_, offlineSync_};
   HomeModule home_{core_, printing_, offlineSync_, cardTerminal_, orders_};
   MenuModule menu_{core_, home_, pharmacy_, printing_, notifications_, sounds_};

@@ -3,7 +3,6 @@
 #include "core/scale/scale_feed.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "features/card_terminal/payment_terminal.h"
-#include "features/printing/receipts/incoming_order_print_service.h"
 #include "features/printing/services/bluetooth/bluetooth_printer_plugin.h"
 #include "features/printing/services/lan/lan_print_route.h"
 #include "features/printing/services/spooler/cups_print_spooler.h"
@@ -28,7 +27,6 @@ TillPlatform TillPlatform::native()
   platform.scaleTest = std::make_shared<NoScaleTestPort>();
   platform.labelPrinter = std::make_shared<NoTestLabelPrinter>();
   platform.dialogs = std::make_shared<WindowDialogPresenter>();
-  platform.ordersList = std::make_shared<NoOrdersListLookup>();
   return platform;
 }
 

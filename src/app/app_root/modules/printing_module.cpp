@@ -9,6 +9,7 @@
 
 #include <stdexcept>
 
+#include "app_root/modules/orders_module.h"
 #include "app_root/modules/printing_kitchen.h"
 #include "core/currency/currency_cubit.h"
 #include "core/helpers/caching_data.h"
@@ -174,9 +175,28 @@ class TillHeartbeatPorts final : public HeartbeatPorts {
   PrintingModule& printing_;
 };
 
+// The incoming-order print's order: the listed one, or the back end's by
+// id, completed to its full copy.
+class TillOrdersListLookup final : public OrdersListLookup {
+ public:
+  explicit TillOrdersListLookup(OrdersListCubit& list) : list_(&list) {}
+  QCoro::Task<std::optional<Orders>> find(QString orderId) override {
+    const QPointer<OrdersListCubit> list = list_;
+    if (!list) co_return std::nullopt;
+    std::optional<Orders> found = co_await list->findOrderById(orderId);
+    if (!found || !found->isSlim || !list) co_return found;
+    Orders full = co_await list->fullOrder(*found);
+    if (full.isSlim) co_return std::nullopt;
+    co_return full;
+  }
+
+ private:
+  QPointer<OrdersListCubit> list_;
+};
+
 }  // namespace
 
-PrintingModule::PrintingModule(TillCore& core, SoundsModule& sounds)
+PrintingModule::PrintingModule(TillCore& core, SoundsModule& sounds, OrdersModule& orders)
     : TillModule(core),
       core_(core),
       storeLogo_(std::make_shared<StoreLogoCache>(core.prefs(), StoreLogoCache::defaultDocumentsDir(),
@@ -225,7 +245,7 @@ PrintingModule::PrintingModule(TillCore& core, SoundsModule& sounds)
   autoTicketParts_ = std::make_shared<TillKitchenAutoTicketPorts>(*this, *kitchenPresence_);
   autoTicket_ = std::make_shared<KitchenAutoTicketService>(prefs, autoTicketParts_);
   incomingOrders_ = std::make_unique<IncomingOrderPrintService>(*receiptSettings_, *printedOrders_, *receiptPrints_,
-                                                                platform.ordersList);
+                                                                std::make_shared<TillOrdersListLookup>(orders.ordersList()));
 
   // The device tests.
   printerTests_ = std::make_shared<PrinterTestOutcomes>();

@@ -39,6 +39,7 @@ class DrawerNoSaleLog;
 class HardwareTester;
 class HeartbeatPorts;
 class IncomingOrderPrintService;
+class OrdersModule;
 class KitchenAutoTicketService;
 class KitchenPresenceService;
 class KitchenPrinterSwitch;
@@ -61,7 +62,8 @@ class WindowsPrintRouter;
 
 class PrintingModule final : public TillModule {
  public:
-  PrintingModule(TillCore& core, SoundsModule& sounds);
+  // The incoming-order print reads its orders from `orders`' list.
+  PrintingModule(TillCore& core, SoundsModule& sounds, OrdersModule& orders);
   ~PrintingModule() override;
 
   void everyModuleMade() override;
