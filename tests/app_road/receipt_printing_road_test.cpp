@@ -31,6 +31,8 @@
 #include "features/home/presentation/layout_cubit.h"
 #include "features/home/presentation/placement_report.h"
 #include "features/printing/services/kitchen_auto_ticket_service.h"
+#include "features/orders/presentation/new_order_alert_controller.h"
+#include "features/orders/presentation/orders_list_cubit.h"
 #include "features/printing/receipts/incoming_order_print_service.h"
 #include "features/orders/data/models/orders_record.h"
 #include "features/printing/receipts/receipt_print_service.h"
@@ -221,6 +223,33 @@ TEST_F(ReceiptPrintingRoad, AnIncomingOrderTheMainScreenHearsOfPrintsOnce)
   root->home().mainScreenParts().printIncomingIfNew(QStringLiteral("on-7"));
   ASSERT_TRUE(vtest::waitUntil([&] { return cuts() == 1; }, std::chrono::seconds(30)));
   root->home().mainScreenParts().printIncomingIfNew(QStringLiteral("on-7"));
+  vtest::drainEvents();
+  EXPECT_EQ(cuts(), 1);
+}
+
+// A burst of "created" events the main screen hears for one new online
+// order: the orders list loads it, the alert holds it, its receipt prints
+// once.
+TEST_F(ReceiptPrintingRoad, ACreatedOrderEventListsTheOrderAlertsAndPrintsItOnce)
+{
+  signInAsCashier();
+  backend.seed()["orders"].push_back(nlohmann::ordered_json{{"id", "on-8"}, {"order_number", 22}, {"order_type", "delivery"},
+                                                            {"status", "placed"}, {"total_price", "3"},
+                                                            {"created_at", "2026-01-01T09:00:00Z"},
+                                                            {"items", nlohmann::ordered_json::array()}});
+  ReceiptSettings s = root->printing().receiptSettings().load(false);
+  s.autoPrintIncomingOrders = true;
+  root->printing().receiptSettings().save(s);
+  OrderChangedEvent e;
+  e.type = QStringLiteral("created");
+  e.orderId = QStringLiteral("on-8");
+  root->core().realtime().publishOrderEvent(e);
+  root->core().realtime().publishOrderEvent(e);
+  ASSERT_TRUE(vtest::waitUntil([&] { return cuts() == 1; }, std::chrono::seconds(30)));
+  const OrdersListCubit& list = root->orders().ordersList();
+  ASSERT_TRUE(vtest::waitUntil([&] { return list.state().orderById(QStringLiteral("on-8")) != nullptr; }));
+  EXPECT_TRUE(vtest::waitUntil([&] { return root->orders().newOrderAlerts().currentId() == u"on-8"; }));
+  root->core().realtime().publishOrderEvent(e);
   vtest::drainEvents();
   EXPECT_EQ(cuts(), 1);
 }

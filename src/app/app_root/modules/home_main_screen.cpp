@@ -31,6 +31,7 @@
 #include "features/menu/data/till_catalogs.h"
 #include "features/offline_sync/domain/order_stamps.h"
 #include "features/offline_sync/presentation/offline_outbox_replay.h"
+#include "features/offline_sync/presentation/offline_sync_cubit.h"
 #include "features/orders/domain/cart_autosaver.h"
 #include "features/orders/domain/order_filters.h"
 #include "features/orders/presentation/cart_autosave_start.h"
@@ -108,6 +109,15 @@ TillMainScreenPorts::TillMainScreenPorts(TillMainScreenServices services, QObjec
   connect(&services.entitlements, &EntitlementsRefresher::lastChangeChanged, this, &MainScreenPorts::statusChanged);
   connect(&services.theme, &PosThemeController::changed, this, &MainScreenPorts::badgesChanged);
   connect(&services.orders.ordersList(), &CubitBase::stateChanged, this, &MainScreenPorts::badgesChanged);
+  // A run of the offline queue that uploaded sales ends: the list shows them.
+  OfflineSyncCubit* queue = &services.offlineSync.cubit();
+  connect(queue, &CubitBase::stateChanged, this, [this, queue, wasSyncing = queue->state().isSyncing]() mutable {
+    const OfflineSyncState& s = queue->state();
+    const bool ended = wasSyncing && !s.isSyncing;
+    wasSyncing = s.isSyncing;
+    if (ended && s.lastOutcome && s.lastOutcome->synced + s.lastOutcome->duplicates > 0 && ordersList_)
+      ordersList_->refresh();
+  });
 }
 
 void TillMainScreenPorts::connectRealtime() { realtime_.connectChannel(); }
