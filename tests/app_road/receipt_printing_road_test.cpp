@@ -32,6 +32,7 @@
 #include "features/home/presentation/placement_report.h"
 #include "features/printing/services/kitchen_auto_ticket_service.h"
 #include "features/orders/presentation/new_order_alert_controller.h"
+#include "features/orders/presentation/order_details_entry.h"
 #include "features/orders/presentation/orders_list_cubit.h"
 #include "features/printing/receipts/incoming_order_print_service.h"
 #include "features/orders/data/models/orders_record.h"
@@ -223,6 +224,41 @@ TEST_F(ReceiptPrintingRoad, AnIncomingOrderTheMainScreenHearsOfPrintsOnce)
   root->home().mainScreenParts().printIncomingIfNew(QStringLiteral("on-7"));
   ASSERT_TRUE(vtest::waitUntil([&] { return cuts() == 1; }, std::chrono::seconds(30)));
   root->home().mainScreenParts().printIncomingIfNew(QStringLiteral("on-7"));
+  vtest::drainEvents();
+  EXPECT_EQ(cuts(), 1);
+}
+
+// A slim row of the orders list prints from the list as its whole order,
+// fetched once; a row whose whole order cannot be had prints nothing.
+TEST_F(ReceiptPrintingRoad, AListedSlimOrderPrintsItsFullCopyFromTheList)
+{
+  signInAsCashier();
+  backend.seed()["orders"].push_back(nlohmann::ordered_json{
+      {"id", "li-1"}, {"order_number", 31}, {"order_type", "take_away"}, {"status", "placed"}, {"total_price", "3"},
+      {"items", nlohmann::ordered_json::array({{{"id", "li-1-a"}, {"name", "Tea"}, {"quantity", 1}, {"price", "3"}}})}});
+  OrdersListCubit& list = root->orders().ordersList();
+  vtest::resultOf([&]() -> QCoro::Task<bool> {
+    co_await list.refresh();
+    co_return true;
+  });
+  const Orders* row = list.state().orderById(QStringLiteral("li-1"));
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(row->isSlim);
+  const auto ports = root->printing().orderDetailsPorts();
+  vtest::resultOf([&]() -> QCoro::Task<bool> {
+    co_await printOrderReceiptFromList(&list, ports, nullptr, *row);
+    co_return true;
+  });
+  ASSERT_TRUE(vtest::waitUntil([&] { return cuts() == 1; }, std::chrono::seconds(30)));
+  EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/order/li-1"), "GET").size(), 1);
+  EXPECT_FALSE(list.state().orderById(QStringLiteral("li-1"))->isSlim) << "the list keeps the whole copy";
+
+  Orders gone = Orders::fromJson(nlohmann::ordered_json{{"id", "li-404"}, {"status", "placed"}, {"view", "list"}});
+  ASSERT_TRUE(gone.isSlim);
+  vtest::resultOf([&]() -> QCoro::Task<bool> {
+    co_await printOrderReceiptFromList(&list, ports, nullptr, gone);
+    co_return true;
+  });
   vtest::drainEvents();
   EXPECT_EQ(cuts(), 1);
 }
