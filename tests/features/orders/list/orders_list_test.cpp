@@ -372,6 +372,48 @@ TEST_F(OrdersListTest, AFullCopyReplacesItsSlimRowAndTheNextPageKeepsIt)
   EXPECT_TRUE(list->state().orderById(QStringLiteral("s2"))->isSlim);
 }
 
+TEST_F(OrdersListTest, TheScreensSettersReloadOnlyWhenTheFiltersChange)
+{
+  for (int i = 0; i < 60; ++i) seed({oltOrder("g" + std::to_string(i), "placed")});
+  load();
+  const auto pages = [&] { return int(listRequests(OrdersListCubit::kPageSize).size()); };
+  const int first = pages();
+  finish([&]() -> QCoro::Task<bool> {
+    co_await list->setBucket(OrderBucket::open);
+    co_return true;
+  }());
+  EXPECT_EQ(pages(), first) << "the bucket already chosen";
+  finish([&]() -> QCoro::Task<bool> {
+    co_await list->togglePendingApprovalOnly();
+    co_await list->setBucket(OrderBucket::open);
+    co_return true;
+  }());
+  EXPECT_EQ(pages(), first + 1) << "approval-only on: the same bucket reloads";
+  EXPECT_FALSE(list->state().filters.pendingApprovalOnly);
+
+  list->setLocalSearch(QStringLiteral("g17"));
+  EXPECT_EQ(pages(), first + 1) << "the local search asks nothing";
+  EXPECT_EQ(list->rows()->rowCount(), 1);
+
+  finish([&]() -> QCoro::Task<bool> {
+    co_await list->setOrderIdSearch(QStringLiteral("g5"));
+    co_await list->setOrderIdSearch(QStringLiteral("   "));
+    co_return true;
+  }());
+  EXPECT_FALSE(list->state().filters.orderIdSearch);
+  EXPECT_EQ(listRequests(OrdersListCubit::kPageSize).back().query.hasQueryItem(QStringLiteral("search")), false);
+
+  // A list shorter than its view asks for the next page on any scroll.
+  list->attachScrollListener();
+  const int before = pages();
+  list->onScroll(0, 0, 1000);
+  ASSERT_TRUE(vtest::waitUntil([&] { return pages() == before + 1 && !list->loading(); }));
+  EXPECT_EQ(list->state().currentPage, 2);
+  list->onScroll(0, 0, 1000);
+  vtest::drainEvents();
+  EXPECT_EQ(pages(), before + 1) << "no page after the last";
+}
+
 // Answers a back end may give, read without a crash.
 TEST_F(OrdersListTest, OddAnswersReadAsFarAsTheyGo)
 {
