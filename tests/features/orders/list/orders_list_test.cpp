@@ -414,6 +414,26 @@ TEST_F(OrdersListTest, TheScreensSettersReloadOnlyWhenTheFiltersChange)
   EXPECT_EQ(pages(), before + 1) << "no page after the last";
 }
 
+TEST_F(OrdersListTest, OneChangedOrderRedrawsOneRow)
+{
+  for (int i = 0; i < 5; ++i) seed({oltOrder("r" + std::to_string(i), "placed")});
+  load();
+  OrdersListRowsModel* rows = list->rows();
+  ASSERT_EQ(rows->rowCount(), 5);
+  QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+  QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
+  QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+  QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+  OrderLocalPatch paid;
+  paid.paymentStatus = QStringLiteral("paid");
+  list->patchOrderLocally(QStringLiteral("r2"), QStringLiteral("preparing"), paid);
+  ASSERT_EQ(changed.size(), 1);
+  EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 2);
+  EXPECT_EQ(changed[0][1].value<QModelIndex>().row(), 2);
+  EXPECT_EQ(reset.size() + inserted.size() + removed.size(), 0);
+  EXPECT_EQ(list->state().orderById(QStringLiteral("r2"))->paymentStatus, "paid");
+}
+
 // Answers a back end may give, read without a crash.
 TEST_F(OrdersListTest, OddAnswersReadAsFarAsTheyGo)
 {
