@@ -84,6 +84,22 @@ TEST(NewOrderAlertController, SnoozeHoldReleaseAndResolve)
          a.syncPending({altWaiting("late", "2026-01-01T08:30:00Z"), altWaiting("early", "2026-01-01T07:00:00Z")}, true);
        },
        true, true, {"early", "late"}},
+      {"a release within a snooze stays quiet",
+       [](auto& a, auto& c) {
+         a.offer(altWaiting("n1"));
+         a.snooze();
+         a.hold();
+         c.advance(1000);
+         a.release();
+       },
+       false, false, {"n1"}},
+      {"an empty whole scan silences without resolving",
+       [](auto& a, auto&) {
+         a.offer(altWaiting("n1"));
+         a.syncPending({}, true);
+         a.offer(altWaiting("n1"));
+       },
+       true, true, {"n1"}},
       {"a partial scan drops nothing",
        [](auto& a, auto&) {
          a.offer(altWaiting("kept", "2026-01-01T06:00:00Z"));

@@ -18,6 +18,7 @@
 #include "features/orders/data/order_remote_data_source.h"
 #include "features/orders/data/orders_repository.h"
 #include "features/orders/presentation/new_order_alert_controller.h"
+#include "features/orders/presentation/order_details_entry.h"
 #include "features/orders/presentation/orders_list_cubit.h"
 #include "features/sounds/pos_sound_service.h"
 #include "features/tables/data/table_order_repository.h"
@@ -432,6 +433,73 @@ TEST_F(OrdersListTest, OneChangedOrderRedrawsOneRow)
   EXPECT_EQ(changed[0][1].value<QModelIndex>().row(), 2);
   EXPECT_EQ(reset.size() + inserted.size() + removed.size(), 0);
   EXPECT_EQ(list->state().orderById(QStringLiteral("r2"))->paymentStatus, "paid");
+}
+
+class OltDetailsPorts final : public OrderDetailsPorts {
+ public:
+  QCoro::Task<std::optional<Orders>> fetchOrder(QString) override { co_return std::nullopt; }
+  QCoro::Task<bool> loadKitchenCopyButton() override { co_return kitchenCopy; }
+  QCoro::Task<void> printFromList(QPointer<QQuickItem>, Orders order, std::optional<QString>) override
+  {
+    printed.push_back(order);
+    co_return;
+  }
+  void warn(QPointer<QQuickItem>, const QString& text) override { warnings << text; }
+  bool kitchenCopy = true;
+  std::vector<Orders> printed;
+  QStringList warnings;
+};
+
+TEST_F(OrdersListTest, TheDetailsDialogOpensOnTheFullCopyOrSaysItCouldNot)
+{
+  seed({oltOrder("d1", "placed")});
+  load();
+  auto ports = std::make_shared<OltDetailsPorts>();
+  OrderDetailsDialogState dialog(list.get(), ports, stamps);
+  dialog.start(*list->state().orderById(QStringLiteral("d1")));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !dialog.shown().isSlim && dialog.kitchenCopyButton(); }));
+  EXPECT_FALSE(dialog.fullCopyFailed());
+  EXPECT_FALSE(dialog.olderCopy());
+  // A slim copy of the same stamp that arrives later keeps the whole one.
+  Orders slimAgain = Orders::fromJson(oltOrder("d1", "placed"));
+  slimAgain.isSlim = true;
+  dialog.receive(slimAgain);
+  EXPECT_FALSE(dialog.shown().isSlim);
+
+  OrderDetailsDialogState missing(list.get(), ports, stamps);
+  Orders gone = Orders::fromJson(Json{{"id", "d404"}, {"status", "placed"}, {"view", "list"}});
+  missing.start(gone);
+  ASSERT_TRUE(vtest::waitUntil([&] { return missing.fullCopyFailed(); }));
+  EXPECT_TRUE(missing.shown().isSlim);
+
+  // Printing a slim order nobody can complete warns and prints nothing.
+  finish([&]() -> QCoro::Task<bool> {
+    co_await printOrderReceiptFromList(list.get(), ports, nullptr, gone);
+    co_return true;
+  }());
+  EXPECT_TRUE(ports->printed.empty());
+  EXPECT_EQ(ports->warnings.size(), 1);
+}
+
+TEST(OrderDetailsSheets, TheSheetsStartFromTheirLines)
+{
+  const Orders order = Orders::fromJson(Json{
+      {"id", "s1"},
+      {"total_price", "17"},
+      {"items", Json::array({Json{{"id", "i1"}, {"quantity", 2}, {"price", "4"}, {"total_price", "0"}, {"note", "hot"}},
+                             Json{{"id", "i2"}, {"quantity", 1}, {"price", "9"}, {"total_price", "9"}},
+                             Json{{"id", "i3"}, {"quantity", 1}, {"price", "0"}},
+                             Json{{"id", "i4"}, {"quantity", 1}, {"price", "5"}, {"item_status", "canceled"}},
+                             Json{{"quantity", 1}, {"price", "5"}}})}});
+  const ItemsSheetStart refund = partialRefundStartOf(order);
+  ASSERT_EQ(refund.lines.size(), 2u) << "no id, cancelled and free lines cannot be refunded";
+  EXPECT_EQ(refund.lines[0].total, Decimal(8)) << "a total of 0 is price times quantity";
+  EXPECT_EQ(refund.linesTotal, Decimal(17));
+  EXPECT_EQ(splitByItemsStartOf(order).lines.size(), 3u) << "a free line splits";
+  const std::vector<EditItemsLine> edit = editItemsLinesOf(order, false);
+  ASSERT_EQ(edit.size(), 5u);
+  EXPECT_EQ(edit[0].itemStatus, "pending");
+  EXPECT_EQ(edit[0].startNote, "hot");
 }
 
 // Answers a back end may give, read without a crash.
