@@ -41,6 +41,8 @@
 #include "memory_prefs.h"
 #include "features/sounds/pos_sound_service.h"
 #include "order_routes.h"
+#include "fake_realtime.h"
+#include "sync_feed_routes.h"
 #include "printer_settings_routes.h"
 #include "test_support.h"
 #include "till_road_fixture.h"
@@ -263,10 +265,29 @@ TEST_F(ReceiptPrintingRoad, AListedSlimOrderPrintsItsFullCopyFromTheList)
   EXPECT_EQ(cuts(), 1);
 }
 
-// A burst of "created" events the main screen hears for one new online
+// A burst of "created" events on the branch's live channel for one new online
 // order: the orders list loads it, the alert holds it, its receipt prints
 // once.
-TEST_F(ReceiptPrintingRoad, ACreatedOrderEventListsTheOrderAlertsAndPrintsItOnce)
+class CreatedOrderRoad : public ReceiptPrintingRoad {
+ protected:
+  void SetUp() override
+  {
+    vtest::installSyncFeedRoutes(backend);
+    ASSERT_TRUE(server.start());
+    qputenv("VELMORA_REALTIME_URL", server.url().toUtf8());
+    qputenv("VELMORA_REALTIME_KEY", server.key().toUtf8());
+    ReceiptPrintingRoad::SetUp();
+  }
+  void TearDown() override
+  {
+    ReceiptPrintingRoad::TearDown();
+    qunsetenv("VELMORA_REALTIME_URL");
+    qunsetenv("VELMORA_REALTIME_KEY");
+  }
+  vtest::FakeRealtimeServer server;
+};
+
+TEST_F(CreatedOrderRoad, ACreatedOrderEventListsTheOrderAlertsAndPrintsItOnce)
 {
   signInAsCashier();
   backend.seed()["orders"].push_back(nlohmann::ordered_json{{"id", "on-8"}, {"order_number", 22}, {"order_type", "delivery"},
@@ -276,16 +297,17 @@ TEST_F(ReceiptPrintingRoad, ACreatedOrderEventListsTheOrderAlertsAndPrintsItOnce
   ReceiptSettings s = root->printing().receiptSettings().load(false);
   s.autoPrintIncomingOrders = true;
   root->printing().receiptSettings().save(s);
-  OrderChangedEvent e;
-  e.type = QStringLiteral("created");
-  e.orderId = QStringLiteral("on-8");
-  root->core().realtime().publishOrderEvent(e);
-  root->core().realtime().publishOrderEvent(e);
+  // The branch's channel is live on the fake realtime server.
+  const QString channel = QStringLiteral("private-branch.") + root->core().prefs().getDataString("branchId").value_or(QString());
+  ASSERT_TRUE(server.waitForSubscriptions(channel, 1, 20000));
+  const nlohmann::ordered_json created{{"type", "created"}, {"order_id", "on-8"}};
+  server.push(channel, QStringLiteral("order.changed"), created);
+  server.push(channel, QStringLiteral("order.changed"), created);
   ASSERT_TRUE(vtest::waitUntil([&] { return cuts() == 1; }, std::chrono::seconds(30)));
   const OrdersListCubit& list = root->orders().ordersList();
   ASSERT_TRUE(vtest::waitUntil([&] { return list.state().orderById(QStringLiteral("on-8")) != nullptr; }));
   EXPECT_TRUE(vtest::waitUntil([&] { return root->orders().newOrderAlerts().currentId() == u"on-8"; }));
-  root->core().realtime().publishOrderEvent(e);
+  server.push(channel, QStringLiteral("order.changed"), created);
   vtest::drainEvents();
   EXPECT_EQ(cuts(), 1);
 }
