@@ -55,19 +55,21 @@ Json listedRow(int i)
 // One page of every listed row, from memory.
 class MemoryOrders final : public OrdersRepository {
  public:
-  QCoro::Task<Result<OrderModel>> getOrders(GetOrdersParams) override
+  MemoryOrders()
   {
-    OrderModel m;
     std::vector<Orders> rows;
     for (int i = 0; i < kListed; ++i) rows.push_back(Orders::fromJson(listedRow(i)));
-    m.orders = std::move(rows);
+    page_.orders = std::move(rows);
     Meta meta;
     meta.lastPage = 1;
     meta.total = kListed;
-    m.meta = meta;
-    co_return Result<OrderModel>(std::move(m));
+    page_.meta = meta;
   }
-  QCoro::Task<Result<Unit>> updateOrderStatus(UpdateOrderStatusParams) override { co_return Result<Unit>(Unit{}); }
+  QCoro::Task<Result<OrderModel>> getOrders(GetOrdersParams) override { co_return page_; }
+  QCoro::Task<Result<Unit>> updateOrderStatus(UpdateOrderStatusParams) override { co_return Unit{}; }
+
+ private:
+  OrderModel page_;
 };
 
 class NoById final : public OrderByIdSource {
