@@ -31,6 +31,7 @@
 #include "features/orders/data/parked_cart_store.h"
 #include "features/orders/domain/live_cart.h"
 #include "features/orders/presentation/approval/manager_approval_host.h"
+#include "features/orders/presentation/new_order_alert_controller.h"
 #include "offers_routes.h"
 #include "order_items_routes.h"
 #include "order_routes.h"
@@ -75,7 +76,6 @@
 #include "features/auth/domain/employee_switch.h"
 #include "features/menu/data/large/large_catalog.h"
 #include "features/menu/data/till_catalogs.h"
-#include "features/orders/presentation/new_order_alerts.h"
 #include "features/printing/services/store_logo_cache.h"
 #include "receipt_routes.h"
 #include "test_support.h"
@@ -415,7 +415,8 @@ TEST_P(AccountEnd, RunsTheWholeAccountResetAndShowsTheSignInScreen)
   ASSERT_TRUE(vtest::waitUntil([&] { return trainingOn.isFinished(); }));
   QCoro::waitFor(root->core().theme().apply(Json{{"preset", "pharmacy"}}));
   ASSERT_EQ(root->core().theme().preset(), "pharmacy");
-  root->core().newOrderAlerts().add(QStringLiteral("order-77"));
+  root->orders().newOrderAlerts().offer(Orders::fromJson(Json{{"id", "order-77"}, {"status", "pos_review"}}));
+  ASSERT_EQ(root->orders().newOrderAlerts().queueLength(), 1);
   const int resetsBefore = root->core().providers().layoutCubit()->state().accountResets;
 
   if (GetParam() == End::refusedRefresh) {
@@ -432,7 +433,7 @@ TEST_P(AccountEnd, RunsTheWholeAccountResetAndShowsTheSignInScreen)
   EXPECT_TRUE(vtest::waitUntil([this] { return !root->core().prefs().getDataString("token"); }));
   EXPECT_FALSE(root->core().trainingMode().isOn());
   EXPECT_EQ(root->core().theme().preset(), "restaurant");
-  EXPECT_EQ(root->core().newOrderAlerts().pendingCount(), 0);
+  EXPECT_EQ(root->orders().newOrderAlerts().queueLength(), 0);
   EXPECT_GT(root->core().providers().layoutCubit()->state().accountResets, resetsBefore);
 
   QQuickItem* banner = find("sessionEndBanner");

@@ -3,6 +3,7 @@
 // end is back, "Sync now" uploads it, the strip goes, and the back end
 // holds the sale once.
 #include <QQuickItem>
+#include <QtCore/QUrlQuery>
 
 #include "app_root/modules/offline_sync_module.h"
 #include "catalog_routes.h"
@@ -84,9 +85,18 @@ TEST_F(OfflineSyncRoad, AnOfflineCashSaleIsUploadedBySyncNowOnce)
   backend.seed()["batch_sync_faults"] = nlohmann::ordered_json::array();
   ASSERT_TRUE(stripShown());
 
+  // The orders list loads again once the run that uploads the sale ends.
+  const auto listLoads = [&] {
+    int n = 0;
+    for (const auto& r : backend.requestsTo(QStringLiteral("/api/store/order"), "GET"))
+      if (!r.query.hasQueryItem(QStringLiteral("needs_approval")) && r.query.queryItemValue(QStringLiteral("per_page")) != u"1") ++n;
+    return n;
+  };
+  const int loadsBefore = listLoads();
   QQuickItem* strip = find(QStringLiteral("pos-unsynced-strip"));
   click(QStringLiteral("appNotice.action"), strip);
   ASSERT_TRUE(vtest::waitUntil([&] { return !stripShown(); }, std::chrono::seconds(20)));
+  EXPECT_TRUE(vtest::waitUntil([&] { return listLoads() > loadsBefore; }, std::chrono::seconds(10)));
   int held = 0;
   for (const auto& o : backend.seed()["orders"])
     if (o.value("client_order_id", nlohmann::ordered_json()) == clientId.toStdString()) ++held;

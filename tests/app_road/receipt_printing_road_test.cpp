@@ -31,6 +31,9 @@
 #include "features/home/presentation/layout_cubit.h"
 #include "features/home/presentation/placement_report.h"
 #include "features/printing/services/kitchen_auto_ticket_service.h"
+#include "features/orders/presentation/new_order_alert_controller.h"
+#include "features/orders/presentation/order_details_entry.h"
+#include "features/orders/presentation/orders_list_cubit.h"
 #include "features/printing/receipts/incoming_order_print_service.h"
 #include "features/orders/data/models/orders_record.h"
 #include "features/printing/receipts/receipt_print_service.h"
@@ -38,6 +41,8 @@
 #include "memory_prefs.h"
 #include "features/sounds/pos_sound_service.h"
 #include "order_routes.h"
+#include "fake_realtime.h"
+#include "sync_feed_routes.h"
 #include "printer_settings_routes.h"
 #include "test_support.h"
 #include "till_road_fixture.h"
@@ -45,17 +50,6 @@
 
 namespace vel {
 namespace {
-
-// The orders list as the incoming-order print reads it.
-class RoadOrdersList final : public OrdersListLookup {
- public:
-  QMap<QString, Orders> orders;
-  QCoro::Task<std::optional<Orders>> find(QString orderId) override
-  {
-    if (!orders.contains(orderId)) co_return std::nullopt;
-    co_return std::optional<Orders>(orders.value(orderId));
-  }
-};
 
 class ReceiptPrintingRoad : public vtest::TillRoad {
  protected:
@@ -106,15 +100,6 @@ class ReceiptPrintingRoad : public vtest::TillRoad {
   int cuts() const { return int(printer.allBytes().count(QByteArray("\x1D\x56\x30", 3))); }
 
   vtest::FakePrinter printer;
-  // The orders list the incoming-order print reads (the orders screen's
-  // stand-in).
-  TillPlatform platform() override
-  {
-    TillPlatform parts = vtest::testPlatform();
-    parts.ordersList = ordersList;
-    return parts;
-  }
-  std::shared_ptr<RoadOrdersList> ordersList = std::make_shared<RoadOrdersList>();
 };
 
 TEST_F(ReceiptPrintingRoad, ACashSalePrintsOneReceiptAtTheTillsPrinter)
@@ -232,17 +217,97 @@ TEST_F(ReceiptPrintingRoad, ACashSaleKeptOfflinePrintsItsReceiptOnce)
 TEST_F(ReceiptPrintingRoad, AnIncomingOrderTheMainScreenHearsOfPrintsOnce)
 {
   signInAsCashier();
-  RoadOrdersList* list = ordersList.get();
-  list->orders.insert(QStringLiteral("on-7"),
-                      Orders::fromJson(nlohmann::ordered_json{{"id", "on-7"}, {"order_number", 21}, {"order_type", "delivery"},
-                                                              {"status", "placed"}, {"total_price", "3"},
-                                                              {"items", nlohmann::ordered_json::array()}}));
+  backend.seed()["orders"].push_back(nlohmann::ordered_json{{"id", "on-7"}, {"order_number", 21}, {"order_type", "delivery"},
+                                                            {"status", "placed"}, {"total_price", "3"},
+                                                            {"items", nlohmann::ordered_json::array()}});
   ReceiptSettings s = root->printing().receiptSettings().load(false);
   s.autoPrintIncomingOrders = true;
   root->printing().receiptSettings().save(s);
   root->home().mainScreenParts().printIncomingIfNew(QStringLiteral("on-7"));
   ASSERT_TRUE(vtest::waitUntil([&] { return cuts() == 1; }, std::chrono::seconds(30)));
   root->home().mainScreenParts().printIncomingIfNew(QStringLiteral("on-7"));
+  vtest::drainEvents();
+  EXPECT_EQ(cuts(), 1);
+}
+
+// A slim row of the orders list prints from the list as its whole order,
+// fetched once; a row whose whole order cannot be had prints nothing.
+TEST_F(ReceiptPrintingRoad, AListedSlimOrderPrintsItsFullCopyFromTheList)
+{
+  signInAsCashier();
+  backend.seed()["orders"].push_back(nlohmann::ordered_json{
+      {"id", "li-1"}, {"order_number", 31}, {"order_type", "take_away"}, {"status", "placed"}, {"total_price", "3"},
+      {"items", nlohmann::ordered_json::array({{{"id", "li-1-a"}, {"name", "Tea"}, {"quantity", 1}, {"price", "3"}}})}});
+  OrdersListCubit& list = root->orders().ordersList();
+  vtest::resultOf([&]() -> QCoro::Task<bool> {
+    co_await list.refresh();
+    co_return true;
+  });
+  const Orders* row = list.state().orderById(QStringLiteral("li-1"));
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(row->isSlim);
+  const auto ports = root->printing().orderDetailsPorts();
+  vtest::resultOf([&]() -> QCoro::Task<bool> {
+    co_await printOrderReceiptFromList(&list, ports, nullptr, *row);
+    co_return true;
+  });
+  ASSERT_TRUE(vtest::waitUntil([&] { return cuts() == 1; }, std::chrono::seconds(30)));
+  EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/order/li-1"), "GET").size(), 1);
+  EXPECT_FALSE(list.state().orderById(QStringLiteral("li-1"))->isSlim) << "the list keeps the whole copy";
+
+  Orders gone = Orders::fromJson(nlohmann::ordered_json{{"id", "li-404"}, {"status", "placed"}, {"view", "list"}});
+  ASSERT_TRUE(gone.isSlim);
+  vtest::resultOf([&]() -> QCoro::Task<bool> {
+    co_await printOrderReceiptFromList(&list, ports, nullptr, gone);
+    co_return true;
+  });
+  vtest::drainEvents();
+  EXPECT_EQ(cuts(), 1);
+}
+
+// A burst of "created" events on the branch's live channel for one new online
+// order: the orders list loads it, the alert holds it, its receipt prints
+// once.
+class CreatedOrderRoad : public ReceiptPrintingRoad {
+ protected:
+  void SetUp() override
+  {
+    vtest::installSyncFeedRoutes(backend);
+    ASSERT_TRUE(server.start());
+    qputenv("VELMORA_REALTIME_URL", server.url().toUtf8());
+    qputenv("VELMORA_REALTIME_KEY", server.key().toUtf8());
+    ReceiptPrintingRoad::SetUp();
+  }
+  void TearDown() override
+  {
+    ReceiptPrintingRoad::TearDown();
+    qunsetenv("VELMORA_REALTIME_URL");
+    qunsetenv("VELMORA_REALTIME_KEY");
+  }
+  vtest::FakeRealtimeServer server;
+};
+
+TEST_F(CreatedOrderRoad, ACreatedOrderEventListsTheOrderAlertsAndPrintsItOnce)
+{
+  signInAsCashier();
+  backend.seed()["orders"].push_back(nlohmann::ordered_json{{"id", "on-8"}, {"order_number", 22}, {"order_type", "delivery"},
+                                                            {"status", "placed"}, {"total_price", "3"},
+                                                            {"created_at", "2026-01-01T09:00:00Z"},
+                                                            {"items", nlohmann::ordered_json::array()}});
+  ReceiptSettings s = root->printing().receiptSettings().load(false);
+  s.autoPrintIncomingOrders = true;
+  root->printing().receiptSettings().save(s);
+  // The branch's channel is live on the fake realtime server.
+  const QString channel = QStringLiteral("private-branch.") + root->core().prefs().getDataString("branchId").value_or(QString());
+  ASSERT_TRUE(server.waitForSubscriptions(channel, 1, 20000));
+  const nlohmann::ordered_json created{{"type", "created"}, {"order_id", "on-8"}};
+  server.push(channel, QStringLiteral("order.changed"), created);
+  server.push(channel, QStringLiteral("order.changed"), created);
+  ASSERT_TRUE(vtest::waitUntil([&] { return cuts() == 1; }, std::chrono::seconds(30)));
+  const OrdersListCubit& list = root->orders().ordersList();
+  ASSERT_TRUE(vtest::waitUntil([&] { return list.state().orderById(QStringLiteral("on-8")) != nullptr; }));
+  EXPECT_TRUE(vtest::waitUntil([&] { return root->orders().newOrderAlerts().currentId() == u"on-8"; }));
+  server.push(channel, QStringLiteral("order.changed"), created);
   vtest::drainEvents();
   EXPECT_EQ(cuts(), 1);
 }

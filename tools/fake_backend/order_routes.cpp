@@ -158,7 +158,39 @@ FakeResponse placeOrder(FakeBackend& b, Json& placements, const FakeRequest& req
   return FakeResponse::json(200, answer);
 }
 
+// Whether the order waits for a person at the till: held for review, or an
+// online order not yet approved.
+bool awaitsApproval(const Json& o) {
+  const std::string status = orderRoutesText(o.value("status", Json()));
+  if (status == "canceled" || status == "completed" || status == "delivered" || status == "rejected") return false;
+  if (status == "pos_review") return true;
+  if (!orderRoutesText(o.value("approved_at", Json())).empty()) return false;
+  const std::string type = orderRoutesText(o.value("order_type", Json()));
+  return type == "delivery" || type == "qr_code";
+}
+
 FakeResponse listOrders(FakeBackend& b, const FakeRequest& req) {
+  // A refusal the seed asks for ("orders_list_refusal": {"status": 403,
+  // "message": ...}, the message left out or blank as a back end may), for
+  // as many lists as "times" says (every one when absent).
+  Json& refusalSeed = b.seed()["orders_list_refusal"];
+  if (refusalSeed.is_object()) {
+    const int status = refusalSeed.value("status", 403);
+    Json body = Json::object();
+    if (refusalSeed.contains("message")) body["message"] = refusalSeed["message"];
+    if (refusalSeed.contains("times")) {
+      const int left = refusalSeed.value("times", 0) - 1;
+      if (left <= 0) refusalSeed = Json();
+      else refusalSeed["times"] = left;
+    }
+    return FakeResponse::json(status, body);
+  }
+  const auto query = [&req](const char* key) {
+    return req.query.queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded).toStdString();
+  };
+  const std::string needsApproval = query("needs_approval");
+  const std::string orderType = query("order_type");
+  const std::string paymentStatus = query("payment_status");
   const QStringList statuses = req.query.queryItemValue(QStringLiteral("status"), QUrl::FullyDecoded).split(u',', Qt::SkipEmptyParts);
   const std::string search = req.query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded).toStdString();
   const bool light = req.query.queryItemValue(QStringLiteral("view"), QUrl::FullyDecoded) == u"list";
@@ -170,6 +202,9 @@ FakeResponse listOrders(FakeBackend& b, const FakeRequest& req) {
     if (!search.empty() && orderRoutesText(o["id"]) != search && orderRoutesText(o.value("order_number", Json())) != search &&
         orderRoutesText(o.value("client_order_id", Json())) != search)
       continue;
+    if (!needsApproval.empty() && awaitsApproval(o) != (needsApproval == "true")) continue;
+    if (!orderType.empty() && orderRoutesText(o.value("order_type", Json())) != orderType) continue;
+    if (!paymentStatus.empty() && orderRoutesText(o.value("payment_status", Json())) != paymentStatus) continue;
     matching.push_back(light ? slim(o) : o);
   }
   const int total = int(matching.size());

@@ -1,7 +1,10 @@
 #pragma once
 // The order and customer paths of the fake back end: place-order (taken
 // once per idempotency key and client order id, as a real back end must),
-// the orders list, one order and its status change, customer search and
+// the orders list (pages, statuses, search, the light rows, the
+// "needs_approval", "order_type" and "payment_status" filters, and a
+// refusal the seed asks for: "orders_list_refusal"), one order and its
+// status change, customer search and
 // creation, one customer with its pinned note. Orders live in the seed
 // under "orders", customers under "customers".
 namespace vtest {

@@ -100,13 +100,6 @@ void AppProviders::followLayout(std::function<void(LayoutCubit*)> follower) {
 PaymentCubit* AppProviders::paymentCubit() {
   return keep<PaymentCubit>(payment_, "PaymentCubit", [] { return std::make_unique<PaymentCubit>(); });
 }
-OrdersListCubit* AppProviders::ordersListCubit() {
-  return keep<OrdersListCubit>(ordersList_, "OrdersListCubit", [this] {
-    auto c = std::make_unique<OrdersListCubit>(locator_.get<GetOrdersUseCase>());
-    c->attachScrollListener();
-    return c;
-  });
-}
 OrderActionCubit* AppProviders::orderActionCubit() {
   return keep<OrderActionCubit>(orderAction_, "OrderActionCubit", [this] {
     return std::make_unique<OrderActionCubit>(http_, prefs_, locator_.get<UpdateOrderStatusUseCase>());

@@ -81,7 +81,6 @@
 #include "features/orders/domain/live_cart.h"
 #include "features/orders/presentation/approval/manager_approval_host.h"
 #include "features/orders/presentation/order_action_cubit.h"
-#include "features/orders/presentation/orders_list_cubit.h"
 #include "features/settings/presentation/setting_cubit.h"
 #include "features/shift/data/shift_repo.h"
 #include "features/shift/domain/shift_guard.h"
@@ -135,7 +134,6 @@ class AppProviders : public QObject, public CartViewSources {
   Q_OBJECT
   Q_PROPERTY(vel::LayoutCubit* layoutCubit READ layoutCubit CONSTANT)
   Q_PROPERTY(vel::PaymentCubit* paymentCubit READ paymentCubit CONSTANT)
-  Q_PROPERTY(vel::OrdersListCubit* ordersListCubit READ ordersListCubit CONSTANT)
   Q_PROPERTY(vel::OrderActionCubit* orderActionCubit READ orderActionCubit CONSTANT)
   Q_PROPERTY(vel::OrderDetailsCubit* orderDetailsCubit READ orderDetailsCubit CONSTANT)
   Q_PROPERTY(vel::TableOrderCubit* tableOrderCubit READ tableOrderCubit CONSTANT)
@@ -194,7 +192,6 @@ class AppProviders : public QObject, public CartViewSources {
   void followLayout(std::function<void(LayoutCubit*)> follower);
   int layoutFollowerCount() const { return int(layoutFollowers_.size()); }
   PaymentCubit* paymentCubit();
-  OrdersListCubit* ordersListCubit();
   OrderActionCubit* orderActionCubit();
   OrderDetailsCubit* orderDetailsCubit();
   TableOrderCubit* tableOrderCubit();
@@ -267,7 +264,6 @@ class AppProviders : public QObject, public CartViewSources {
   LayoutServices layoutServices_;
   std::unique_ptr<LayoutCubit> layout_;
   std::unique_ptr<PaymentCubit> payment_;
-  std::unique_ptr<OrdersListCubit> ordersList_;
   std::unique_ptr<OrderActionCubit> orderAction_;
   std::unique_ptr<OrderDetailsCubit> orderDetails_;
   std::shared_ptr<TableOrderCubit> tableOrder_;

@@ -96,9 +96,9 @@ class CompositionRoot {
   OfflineSyncModule offlineSync_{core_, cardTerminal_};
   SoundsModule sounds_{core_};
   NotificationsModule notifications_{core_};
-  PrintingModule printing_{core_, sounds_};
   CartModule cart_{core_};
   OrdersModule orders_{core_, cart_};
+  PrintingModule printing_{core_, sounds_, orders_};
   HomeModule home_{core_, printing_, offlineSync_, cardTerminal_, orders_};
   AuthModule auth_{core_, offlineSync_, home_};
   MenuModule menu_{core_, home_, pharmacy_, printing_, notifications_, sounds_};

@@ -73,7 +73,7 @@ void setup(AppProviders& holders) {
       "UpdateOrderStatusUseCase", [&l] { return std::make_shared<UpdateOrderStatusUseCase>(l.get<OrdersRepository>()); });
   // Its own tables repository, not the locator's.
   l.registerLazySingleton<TableOrderRepository>("TableOrderRepository", [h]() -> Ptr<TableOrderRepository> {
-    return std::make_shared<TableOrderRepositoryImpl>(std::make_shared<TablesRepo>(),
+    return std::make_shared<TableOrderRepositoryImpl>(std::make_shared<TablesRepo>(), h->prefs(),
                                                       HttpClientHandle(&h->http().client()));
   });
   l.registerFactory<TableOrderCubit>("TableOrderCubit", [&l] { return buildTableOrderCubit(l); });

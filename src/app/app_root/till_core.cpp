@@ -57,7 +57,6 @@
 #include "features/onboarding/domain/setup_checklist.h"
 #include "features/offline_sync/domain/order_stamps.h"
 #include "features/orders/presentation/approval/manager_approval_host.h"
-#include "features/orders/presentation/new_order_alerts.h"
 #include "features/sounds/pos_sound_service.h"
 #include "features/pharmacy/data/batch_expiry.h"
 #include "features/stop_list/domain/unsent_changes.h"
@@ -160,16 +159,10 @@ class TillProfileRefreshPorts final : public ProfileRefreshPorts {
 
 // What belongs to the signed-in account among the core's services,
 // forgotten at every sign-out.
-void addCoreResetSteps(AccountReset& reset, AppProviders& providers, NewOrderAlerts& newOrders,
-                       StoreSyncOnly& syncOnly, TrainingMode& trainingMode, PosThemeController& theme)
+void addCoreResetSteps(AccountReset& reset, AppProviders& providers, StoreSyncOnly& syncOnly,
+                       TrainingMode& trainingMode, PosThemeController& theme)
 {
-  const QPointer<NewOrderAlerts> alerts(&newOrders);
-  reset.addStep(Stage::newOrderAlerts, [alerts]() -> QCoro::Task<void> {
-    if (alerts) alerts->clear();
-    co_return;
-  });
-  // A paused store's pause is the account's too; left only once the alerts
-  // are cleared.
+  // A paused store's pause is the account's too.
   const QPointer<StoreSyncOnly> paused(&syncOnly);
   reset.addStep(Stage::newOrderAlerts, [paused]() -> QCoro::Task<void> {
     if (paused) paused->clear();
@@ -270,14 +263,13 @@ TillCore::TillCore(std::unique_ptr<CacheHelper> prefs, TillPlatform platform)
       realtime_(std::make_unique<RealtimeService>(*prefs_, *http_, *net_, std::make_shared<ConfiguredRealtimeEndpoint>())),
       sync_(std::make_unique<SyncListener>(*prefs_, *http_, *realtime_, std::make_unique<SystemConnectivitySource>())),
       riskEvents_(std::make_unique<RiskEventQueue>(*http_, *prefs_)),
-      newOrderAlerts_(std::make_unique<NewOrderAlerts>()),
       entitlements_(std::make_unique<EntitlementsRefresher>(
           *http_, *prefs_,
           std::make_shared<TillProfileRefreshPorts>(*prefs_, providers_->cartRepos().taxRules, *capabilities_, *theme_),
           *realtime_, *sync_, *displayDefaults_, *capabilities_)),
       sessionEnd_(std::make_shared<SessionEnd>(*prefs_))
 {
-  addCoreResetSteps(sessionEnd_->accountReset(), *providers_, *newOrderAlerts_, *syncOnly_, *trainingMode_, *theme_);
+  addCoreResetSteps(sessionEnd_->accountReset(), *providers_, *syncOnly_, *trainingMode_, *theme_);
   // Before any engine is served (the entry routine serves the window's
   // before the start-up wires the rest), so its views draw in this theme and
   // the root view reports its window size.

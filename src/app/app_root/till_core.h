@@ -25,7 +25,6 @@
 #include "features/offline_sync/data/risk_event_queue.h"
 #include "features/onboarding/domain/setup_checklist.h"
 #include "features/orders/presentation/approval/manager_approval_host.h"
-#include "features/orders/presentation/new_order_alerts.h"
 #include "features/sounds/pos_sound_service.h"
 
 class QQmlEngine;
@@ -158,7 +157,6 @@ class TillCore {
   // Practice sales (QML: TrainingMode).
   TrainingMode& trainingMode() { return *trainingMode_; }
   // The online orders waiting for the cashier (dropped at sign-out).
-  NewOrderAlerts& newOrderAlerts() { return *newOrderAlerts_; }
   // The store's theme (QML: PosThemeController) and its blend.
   PosThemeController& theme() { return *theme_; }
   ThemeTransition& themeTransition() { return *themeTransition_; }
@@ -265,7 +263,6 @@ class TillCore {
   std::unique_ptr<RealtimeService> realtime_;
   std::unique_ptr<SyncListener> sync_;
   std::unique_ptr<RiskEventQueue> riskEvents_;
-  std::unique_ptr<NewOrderAlerts> newOrderAlerts_;
   std::unique_ptr<EntitlementsRefresher> entitlements_;
   std::shared_ptr<SessionEnd> sessionEnd_;
   QList<TillModule*> modules_;

@@ -4,7 +4,6 @@
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "features/labels/tspl_label_printer.h"
 #include "features/card_terminal/payment_terminal.h"
-#include "features/printing/receipts/incoming_order_print_service.h"
 #include "features/printing/services/bluetooth/bluetooth_printer_plugin.h"
 #include "features/printing/services/lan/lan_print_route.h"
 #include "features/printing/services/spooler/cups_print_spooler.h"
@@ -29,7 +28,6 @@ TillPlatform TillPlatform::native()
   platform.scaleTest = std::make_shared<NoScaleTestPort>();
   platform.labelPrinter = std::make_shared<TsplLabelPrinter>();
   platform.dialogs = std::make_shared<WindowDialogPresenter>();
-  platform.ordersList = std::make_shared<NoOrdersListLookup>();
   return platform;
 }
 

@@ -16,7 +16,6 @@ class QObject;
 namespace vel {
 
 class BluetoothPrinterPlugin;
-class OrdersListLookup;
 class OsProbe;
 class PaymentTerminal;
 class PrintSpooler;
@@ -53,10 +52,6 @@ struct TillPlatform {
   // The screen lock offered to cashiers who may not sign the device out;
   // none: the till's own idle lock.
   std::function<void(QObject* context)> screenLock;
-  // The orders list the incoming-order print reads an order from: the
-  // orders screen's, which this build does not have yet, so nothing is
-  // found.
-  std::shared_ptr<OrdersListLookup> ordersList;
 
   // The running till's parts on this operating system.
   static TillPlatform native();

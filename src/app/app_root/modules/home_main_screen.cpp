@@ -31,9 +31,12 @@
 #include "features/menu/data/till_catalogs.h"
 #include "features/offline_sync/domain/order_stamps.h"
 #include "features/offline_sync/presentation/offline_outbox_replay.h"
+#include "features/offline_sync/presentation/offline_sync_cubit.h"
 #include "features/orders/domain/cart_autosaver.h"
 #include "features/orders/domain/order_filters.h"
 #include "features/orders/presentation/cart_autosave_start.h"
+#include "features/orders/presentation/new_order_alert_controller.h"
+#include "features/orders/presentation/orders_list_cubit.h"
 #include "features/printing/scan/device_heartbeat.h"
 #include "features/printing/scan/kitchen_presence_service.h"
 
@@ -65,6 +68,11 @@ void TillNavigationPorts::clearOrdersUnseen()
   if (unseen_) unseen_->clear();
 }
 
+void TillNavigationPorts::resetOrdersPagination()
+{
+  if (ordersList_) ordersList_->resetPagination();
+}
+
 void TillNavigationPorts::clearTableOrderForMenuTab()
 {
   AppProviders& p = providers_;
@@ -73,7 +81,8 @@ void TillNavigationPorts::clearTableOrderForMenuTab()
 }
 
 TillMainScreenPorts::TillMainScreenPorts(TillMainScreenServices services, QObject* parent)
-    : MainScreenPorts(parent), providers_(services.providers), entitlements_(&services.entitlements), newOrders_(&services.newOrders),
+    : MainScreenPorts(parent), providers_(services.providers), entitlements_(&services.entitlements),
+      ordersList_(&services.orders.ordersList()), newOrders_(&services.orders.newOrderAlerts()),
       kitchens_(&services.kitchens), unseen_(&services.unseen), screenPaper_(std::move(services.screenPaper)),
       heartbeat_(&services.heartbeat), offlineSync_(services.offlineSync), orders_(services.orders), realtime_(services.realtime),
       sync_(services.sync), stamps_(std::move(services.stamps)),
@@ -99,6 +108,16 @@ TillMainScreenPorts::TillMainScreenPorts(TillMainScreenServices services, QObjec
   // The busy toggle's right comes with the signed-in account's rights.
   connect(&services.entitlements, &EntitlementsRefresher::lastChangeChanged, this, &MainScreenPorts::statusChanged);
   connect(&services.theme, &PosThemeController::changed, this, &MainScreenPorts::badgesChanged);
+  connect(&services.orders.ordersList(), &CubitBase::stateChanged, this, &MainScreenPorts::badgesChanged);
+  // A run of the offline queue that uploaded sales ends: the list shows them.
+  OfflineSyncCubit* queue = &services.offlineSync.cubit();
+  connect(queue, &CubitBase::stateChanged, this, [this, queue, wasSyncing = queue->state().isSyncing]() mutable {
+    const OfflineSyncState& s = queue->state();
+    const bool ended = wasSyncing && !s.isSyncing;
+    wasSyncing = s.isSyncing;
+    if (ended && s.lastOutcome && s.lastOutcome->synced + s.lastOutcome->duplicates > 0 && ordersList_)
+      ordersList_->refresh();
+  });
 }
 
 void TillMainScreenPorts::connectRealtime() { realtime_.connectChannel(); }
@@ -155,9 +174,91 @@ void TillMainScreenPorts::stopEntitlements()
 
 void TillMainScreenPorts::reloadStoreSettings() { providers_.settingCubit()->getMyStoreData(); }
 
+void TillMainScreenPorts::resumeOrdersPolling()
+{
+  if (ordersList_) ordersList_->resumeBackgroundPolling();
+}
+
+void TillMainScreenPorts::refreshOrders()
+{
+  if (ordersList_) ordersList_->refresh();
+}
+
+void TillMainScreenPorts::refreshPendingApprovalCount()
+{
+  if (ordersList_) ordersList_->refreshPendingApprovalCount();
+}
+
+std::optional<int> TillMainScreenPorts::listedPendingApprovals() const
+{
+  if (!ordersList_ || !ordersList_->state().lastLoadedAt) return std::nullopt;
+  return ordersList_->state().pendingApprovalCount;
+}
+
+void TillMainScreenPorts::removeOrderLocally(const QString& orderId)
+{
+  if (ordersList_) ordersList_->removeOrderLocally(orderId);
+}
+
+void TillMainScreenPorts::patchOrderLocally(const OrderPatch& patch)
+{
+  if (!ordersList_) return;
+  const auto text = [](const QString& v) { return v.isEmpty() ? std::nullopt : std::optional<QString>(v); };
+  OrderLocalPatch local;
+  local.paymentStatus = patch.paymentStatus;
+  local.deliveryUuid = text(patch.deliveryUuid);
+  local.deliveryStatus = text(patch.deliveryStatus);
+  local.deliveryDriverName = text(patch.driverName);
+  local.deliveryDriverPhone = text(patch.driverPhone);
+  local.pickupCode = text(patch.pickupCode);
+  local.approvedAt = patch.approvedAt;
+  bool counter = false;
+  const qint64 v = patch.version.toLongLong(&counter);
+  if (counter) local.v = v;
+  local.patchDeliveryOnly = patch.deliveryOnly;
+  ordersList_->patchOrderLocally(patch.orderId, patch.status, local);
+}
+
+bool TillMainScreenPorts::markCustomerArrivedLocally(const QString& orderId)
+{
+  return ordersList_ && ordersList_->markCustomerArrivedLocally(orderId);
+}
+
+void TillMainScreenPorts::patchItemStatusLocally(const QString& orderId, const QString& itemId,
+                                                 const QString& itemStatus)
+{
+  if (ordersList_) ordersList_->patchItemStatusLocally(orderId, itemId, itemStatus);
+}
+
+namespace {
+
+QCoro::Task<void> tillApplyDelta(QPointer<OrdersListCubit> list, QPointer<TillMainScreenPorts> parts, OrderDelta delta)
+{
+  if (!list) co_return;
+  try {
+    const OrderDeltaApplyResult result = co_await list->applyDelta(std::move(delta.changed), std::move(delta.removed));
+    for (const Orders& o : result.newOrders)
+      if (parts && o.id) parts->printIncomingIfNew(*o.id);
+  } catch (...) {
+    reportCaught(u"an order delta");
+  }
+}
+
+}  // namespace
+
+QStringList TillMainScreenPorts::applyDelta(const OrderDelta& delta)
+{
+  tillApplyDelta(ordersList_, this, delta);
+  return {};
+}
+
 void TillMainScreenPorts::offerNewOrders(const QStringList& ids)
 {
-  if (newOrders_) newOrders_->offerAll(ids);
+  // A listed order is offered as it stands; any other reaches the alert
+  // with the pending-approval scan the new order started.
+  if (!newOrders_ || !ordersList_) return;
+  for (const QString& id : ids)
+    if (const Orders* listed = ordersList_->state().orderById(id)) newOrders_->offer(*listed);
 }
 
 void TillMainScreenPorts::resolveNewOrder(const QString& id)
@@ -323,6 +424,10 @@ void TillMainScreenPorts::closeTill()
 }
 
 int TillMainScreenPorts::ordersUnseen() const { return unseen_ ? unseen_->count() : 0; }
+int TillMainScreenPorts::pendingApprovals() const
+{
+  return ordersList_ ? ordersList_->state().pendingApprovalCount : 0;
+}
 
 QString TillMainScreenPorts::devicesDot() const
 {

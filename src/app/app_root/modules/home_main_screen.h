@@ -1,11 +1,10 @@
 #pragma once
 // The main screen's neighbours as the running till answers them: the
 // navigation host over the main state and the live cart, and the parts the
-// screen's live machinery starts, stops and updates. Services this build
-// does not have yet (the orders list's paging and patches, the peripheral
-// heartbeat, the LAN hub session) do nothing here until their subsystems
-// bring them; the incoming-order print finds nothing until the orders
-// screen gives the root its orders list.
+// screen's live machinery starts, stops and updates: the orders list's
+// loads, patches and deltas and the new-order alert are the orders
+// module's. Services this build does not have yet (the peripheral heartbeat,
+// the LAN hub session) do nothing here until their subsystems bring them.
 #include <QtCore/QPointer>
 
 #include <memory>
@@ -22,7 +21,8 @@ class AppProviders;
 class EntitlementsRefresher;
 class KitchenPresenceService;
 class DeviceHeartbeat;
-class NewOrderAlerts;
+class NewOrderAlertController;
+class OrdersListCubit;
 class OrdersUnseen;
 class TillScreenPaper;
 class OfflineSyncModule;
@@ -36,8 +36,9 @@ class VoDialogPresenter;
 
 class TillNavigationPorts final : public NavigationPorts {
  public:
-  TillNavigationPorts(AppProviders& providers, OrdersUnseen& unseen, StoreCapabilities& capabilities)
-      : providers_(providers), unseen_(&unseen), capabilities_(&capabilities) {}
+  TillNavigationPorts(AppProviders& providers, OrdersUnseen& unseen, StoreCapabilities& capabilities,
+                      OrdersListCubit& ordersList)
+      : providers_(providers), unseen_(&unseen), capabilities_(&capabilities), ordersList_(&ordersList) {}
   std::vector<SideBarModel> visibleList() override;
   int storedPosition() override;
   void storePosition(int position) override;
@@ -46,25 +47,26 @@ class TillNavigationPorts final : public NavigationPorts {
   void selectWidget(const QString& pane, bool hideOrder) override;
   void clearOrdersUnseen() override;
   void clearTableOrderForMenuTab() override;
-  void resetOrdersPagination() override {}
+  void resetOrdersPagination() override;
 
  private:
   // The root's holders: the navigation goes before them.
   AppProviders& providers_;
   QPointer<OrdersUnseen> unseen_;
   QPointer<StoreCapabilities> capabilities_;
+  QPointer<OrdersListCubit> ordersList_;
 };
 
 struct TillMainScreenServices {
   AppProviders& providers;
   EntitlementsRefresher& entitlements;
-  NewOrderAlerts& newOrders;
   KitchenPresenceService& kitchens;
   OrdersUnseen& unseen;
   std::shared_ptr<TillScreenPaper> screenPaper;
   DeviceHeartbeat& heartbeat;
   OfflineSyncModule& offlineSync;
-  // The parked carts' autosaver, once every module is made.
+  // The parked carts' autosaver, once every module is made; the orders list
+  // and the new-order alert.
   OrdersModule& orders;
   RealtimeService& realtime;
   SyncListener& sync;
@@ -103,6 +105,16 @@ class TillMainScreenPorts final : public MainScreenPorts {
   void stopEntitlements() override;
   void reloadStoreSettings() override;
 
+  void resumeOrdersPolling() override;
+  void refreshOrders() override;
+  void refreshPendingApprovalCount() override;
+  std::optional<int> listedPendingApprovals() const override;
+  void removeOrderLocally(const QString& orderId) override;
+  void patchOrderLocally(const OrderPatch& patch) override;
+  bool markCustomerArrivedLocally(const QString& orderId) override;
+  void patchItemStatusLocally(const QString& orderId, const QString& itemId, const QString& itemStatus) override;
+  // Merged when the delta's fetches end; its new orders print then.
+  QStringList applyDelta(const OrderDelta& delta) override;
   void offerNewOrders(const QStringList& ids) override;
   void resolveNewOrder(const QString& id) override;
   void bumpOrdersUnseen() override;
@@ -133,6 +145,7 @@ class TillMainScreenPorts final : public MainScreenPorts {
   void closeTill() override;
 
   int ordersUnseen() const override;
+  int pendingApprovals() const override;
   QString devicesDot() const override;
   bool unreadNotifications() const override;
   QString storeName() const override;
@@ -144,7 +157,8 @@ class TillMainScreenPorts final : public MainScreenPorts {
   // The root's holders: the parts go before them.
   AppProviders& providers_;
   QPointer<EntitlementsRefresher> entitlements_;
-  QPointer<NewOrderAlerts> newOrders_;
+  QPointer<OrdersListCubit> ordersList_;
+  QPointer<NewOrderAlertController> newOrders_;
   QPointer<KitchenPresenceService> kitchens_;
   QPointer<OrdersUnseen> unseen_;
   std::shared_ptr<TillScreenPaper> screenPaper_;

@@ -55,13 +55,14 @@ HomeModule::HomeModule(TillCore& core, PrintingModule& printing, OfflineSyncModu
       sideBar_(std::make_unique<SideBarListModel>(core.prefs(), core.capabilities())),
       ordersUnseen_(std::make_unique<OrdersUnseen>()),
       navigation_(std::make_unique<AdaptiveNavigation>(
-          std::make_shared<TillNavigationPorts>(core.providers(), *ordersUnseen_, core.capabilities()))),
+          std::make_shared<TillNavigationPorts>(core.providers(), *ordersUnseen_, core.capabilities(),
+                                                orders.ordersList()))),
       navCollapse_(std::make_unique<PosNavCollapse>(core.prefs())),
       saleTab_(std::make_unique<SaleTabVisibility>()),
       screenPaper_(std::make_shared<TillScreenPaper>(printing, core.kitchenSend(), printing.kitchenPresence())),
       firstRunGates_(std::make_shared<FirstRunGates>()),
       mainScreenParts_(std::make_unique<TillMainScreenPorts>(TillMainScreenServices{
-          core.providers(), core.entitlements(), core.newOrderAlerts(), printing.kitchenPresence(), *ordersUnseen_,
+          core.providers(), core.entitlements(), printing.kitchenPresence(), *ordersUnseen_,
           screenPaper_, printing.deviceHeartbeat(), offlineSync, orders, core.realtime(), core.syncListener(),
           core.sharedOrderStamps(), core.capabilities(), core.theme(), core.dialogs(), firstRunGates_}))
 {

@@ -6,10 +6,16 @@
 
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
+#include "core/network/http_client.h"
 #include "core/session/session_end.h"
 #include "core/widgets/notices/app_notice.h"
+#include "di/http_client_handle.h"
+#include "features/orders/data/order_remote_data_source.h"
+#include "features/orders/data/orders_repository.h"
 #include "features/orders/domain/cart_autosaver.h"
 #include "features/orders/presentation/park_cart_action.h"
+#include "features/tables/data/table_order_repository.h"
+#include "features/tables/data/tables_repo.h"
 
 namespace vel {
 namespace {
@@ -72,14 +78,83 @@ class TillParkedCarts final : public ParkedCartsContext {
   ParkCartAction park_;
   QMetaObject::Connection parkRequests_;
 };
+// The list's reads over the till's shared client, made at the first read:
+// the client takes the back end's address when it is made, which the
+// start-up settles after the modules are made.
+class TillListOrdersRepository final : public OrdersRepository {
+ public:
+  explicit TillListOrdersRepository(TillCore& core) : core_(core) {}
+  QCoro::Task<Result<OrderModel>> getOrders(GetOrdersParams params) override {
+    const std::shared_ptr<OrdersRepository> repo = made();
+    co_return co_await repo->getOrders(std::move(params));
+  }
+  QCoro::Task<Result<Unit>> updateOrderStatus(UpdateOrderStatusParams params) override {
+    const std::shared_ptr<OrdersRepository> repo = made();
+    co_return co_await repo->updateOrderStatus(std::move(params));
+  }
+
+ private:
+  std::shared_ptr<OrdersRepository> made() {
+    if (!repo_)
+      repo_ = std::make_shared<OrdersRepositoryImpl>(std::make_shared<OrderRemoteDataSourceImpl>(
+          core_.prefs(), HttpClientHandle(&core_.http().client()), core_.providers().paymentOutcome()));
+    return repo_;
+  }
+  // The root's, outliving the list.
+  TillCore& core_;
+  std::shared_ptr<OrdersRepository> repo_;
+};
+
+// The list's whole orders, read as the table order reads them (its client
+// made at the first read, as above).
+class TillOrderByIdSource final : public OrderByIdSource {
+ public:
+  explicit TillOrderByIdSource(TillCore& core) : core_(core) {}
+  QCoro::Task<std::optional<Orders>> getOrderById(QString id) override {
+    if (!repo_)
+      repo_ = std::make_shared<TableOrderRepositoryImpl>(std::make_shared<TablesRepo>(), core_.prefs(),
+                                                         HttpClientHandle(&core_.http().client()));
+    const std::shared_ptr<TableOrderRepository> repo = repo_;
+    co_return co_await repo->getOrderById(std::move(id));
+  }
+
+ private:
+  TillCore& core_;
+  std::shared_ptr<TableOrderRepository> repo_;
+};
+
+OrdersListParts tillOrdersListParts(TillCore& core, NewOrderAlertController& alerts)
+{
+  return OrdersListParts{std::make_shared<GetOrdersUseCase>(std::make_shared<TillListOrdersRepository>(core)),
+                         std::make_shared<TillOrderByIdSource>(core),
+                         std::make_shared<OrderStampsBook>(core.sharedOrderStamps()), alerts, core.realtime(),
+                         core.syncListener()};
+}
+
 }  // namespace
 
 OrdersModule::OrdersModule(TillCore& core, CartModule& cart)
-    : TillModule(core), core_(core), cart_(cart), parkedCarts_(std::make_unique<ParkedCartStore>(core.http(), core.prefs()))
+    : TillModule(core), core_(core), cart_(cart), alerts_(std::make_unique<NewOrderAlertController>(core.sounds())),
+      ordersList_(std::make_unique<OrdersListCubit>(tillOrdersListParts(core, *alerts_))),
+      parkedCarts_(std::make_unique<ParkedCartStore>(core.http(), core.prefs()))
 {
+  ordersList_->attachScrollListener();
+  core.qml().put<OrdersListCubit>(ordersList_.get());
+  core.qml().put<NewOrderAlertController>(alerts_.get());
   const QPointer<ParkedCartStore> parked(parkedCarts_.get());
   core.sessionEnd()->accountReset().addStep(AccountReset::Stage::parkedCarts, [parked]() -> QCoro::Task<void> {
     if (parked) co_await parked->prepareForSignOut();
+  });
+  const QPointer<OrdersListCubit> list(ordersList_.get());
+  core.sessionEnd()->accountReset().addStep(AccountReset::Stage::accountState, [list]() -> QCoro::Task<void> {
+    if (list) list->clearAccount();
+    co_return;
+  });
+  // The waiting orders were the signed-out account's.
+  const QPointer<NewOrderAlertController> alerts(alerts_.get());
+  core.sessionEnd()->accountReset().addStep(AccountReset::Stage::newOrderAlerts, [alerts]() -> QCoro::Task<void> {
+    if (alerts) alerts->clear();
+    co_return;
   });
 }
 
@@ -97,6 +172,8 @@ void OrdersModule::everyModuleMade()
 void OrdersModule::listSeams(RootSeams& out) const
 {
   addSeam(out, "parkedCarts.context", parkedContext_ && parkedContext_->complete());
+  addSeam(out, "orders.list", ordersList_ != nullptr);
+  addSeam(out, "orders.newOrderAlerts", alerts_ != nullptr);
   addSeam(out, "parkedCarts.parkRequests",
           parkedContext_ && static_cast<const TillParkedCarts&>(*parkedContext_).answersParkRequests());
 }

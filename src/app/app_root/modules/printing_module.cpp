@@ -9,7 +9,10 @@
 
 #include <stdexcept>
 
+#include "app_root/modules/orders_module.h"
 #include "app_root/modules/printing_kitchen.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/orders/presentation/order_details_entry.h"
 #include "core/currency/currency_cubit.h"
 #include "core/helpers/caching_data.h"
 #include "core/observability/report_caught.h"
@@ -175,9 +178,55 @@ class TillHeartbeatPorts final : public HeartbeatPorts {
   PrintingModule& printing_;
 };
 
+// The orders list's and the details dialog's way to a whole order and to the
+// receipt printer.
+class TillOrderDetailsPorts final : public OrderDetailsPorts {
+ public:
+  TillOrderDetailsPorts(OrdersListCubit& list, ReceiptPrintService& receipts, CacheHelper& prefs)
+      : list_(&list), receipts_(receipts), prefs_(prefs) {}
+  QCoro::Task<std::optional<Orders>> fetchOrder(QString orderId) override {
+    const QPointer<OrdersListCubit> list = list_;
+    if (!list) co_return std::nullopt;
+    co_return co_await list->ensureFull(std::move(orderId));
+  }
+  QCoro::Task<bool> loadKitchenCopyButton() override {
+    co_return prefs_.getDataBool(QStringLiteral("pos_kitchen_copy_button_v1")).value_or(false);
+  }
+  QCoro::Task<void> printFromList(QPointer<QQuickItem> screen, Orders order,
+                                  std::optional<QString> paymentMethod) override {
+    co_await receipts_.printOrderFromListSafe(std::move(screen), std::move(order), std::move(paymentMethod), true);
+  }
+  void warn(QPointer<QQuickItem>, const QString& text) override { AppNotice::showGlobal(text, NoticeKind::warning); }
+
+ private:
+  QPointer<OrdersListCubit> list_;
+  // The root's, outliving these ports.
+  ReceiptPrintService& receipts_;
+  CacheHelper& prefs_;
+};
+
+// The incoming-order print's order: the listed one, or the back end's by
+// id, completed to its full copy.
+class TillOrdersListLookup final : public OrdersListLookup {
+ public:
+  explicit TillOrdersListLookup(OrdersListCubit& list) : list_(&list) {}
+  QCoro::Task<std::optional<Orders>> find(QString orderId) override {
+    const QPointer<OrdersListCubit> list = list_;
+    if (!list) co_return std::nullopt;
+    std::optional<Orders> found = co_await list->findOrderById(orderId);
+    if (!found || !found->isSlim || !list) co_return found;
+    Orders full = co_await list->fullOrder(*found);
+    if (full.isSlim) co_return std::nullopt;
+    co_return full;
+  }
+
+ private:
+  QPointer<OrdersListCubit> list_;
+};
+
 }  // namespace
 
-PrintingModule::PrintingModule(TillCore& core, SoundsModule& sounds)
+PrintingModule::PrintingModule(TillCore& core, SoundsModule& sounds, OrdersModule& orders)
     : TillModule(core),
       core_(core),
       storeLogo_(std::make_shared<StoreLogoCache>(core.prefs(), StoreLogoCache::defaultDocumentsDir(),
@@ -226,7 +275,8 @@ PrintingModule::PrintingModule(TillCore& core, SoundsModule& sounds)
   autoTicketParts_ = std::make_shared<TillKitchenAutoTicketPorts>(*this, *kitchenPresence_);
   autoTicket_ = std::make_shared<KitchenAutoTicketService>(prefs, autoTicketParts_);
   incomingOrders_ = std::make_unique<IncomingOrderPrintService>(*receiptSettings_, *printedOrders_, *receiptPrints_,
-                                                                platform.ordersList);
+                                                                std::make_shared<TillOrdersListLookup>(orders.ordersList()));
+  orderDetailsPorts_ = std::make_shared<TillOrderDetailsPorts>(orders.ordersList(), *receiptPrints_, prefs);
 
   // The device tests.
   printerTests_ = std::make_shared<PrinterTestOutcomes>();

@@ -41,6 +41,8 @@ class DrawerNoSaleLog;
 class HardwareTester;
 class HeartbeatPorts;
 class IncomingOrderPrintService;
+class OrdersModule;
+class OrderDetailsPorts;
 class KitchenAutoTicketService;
 class KitchenPresenceService;
 class KitchenPrinterSwitch;
@@ -63,7 +65,8 @@ class WindowsPrintRouter;
 
 class PrintingModule final : public TillModule {
  public:
-  PrintingModule(TillCore& core, SoundsModule& sounds);
+  // The incoming-order print reads its orders from `orders`' list.
+  PrintingModule(TillCore& core, SoundsModule& sounds, OrdersModule& orders);
   ~PrintingModule() override;
 
   void everyModuleMade() override;
@@ -93,6 +96,9 @@ class PrintingModule final : public TillModule {
   std::shared_ptr<KitchenAutoTicketService> kitchenAutoTicket() const { return autoTicket_; }
   // The receipt of an order that arrives from outside, printed once.
   IncomingOrderPrintService& incomingOrders() { return *incomingOrders_; }
+  // What the order details dialog and the orders list's print ask of the
+  // till: a whole order, the kitchen copy preference, the guarded reprint.
+  const std::shared_ptr<OrderDetailsPorts>& orderDetailsPorts() const { return orderDetailsPorts_; }
   // Whether the branch has kitchen screens.
   KitchenPresenceService& kitchenPresence() { return *kitchenPresence_; }
   DeviceHeartbeat& deviceHeartbeat() { return *heartbeat_; }
@@ -149,6 +155,7 @@ class PrintingModule final : public TillModule {
   std::shared_ptr<TillKitchenAutoTicketPorts> autoTicketParts_;
   std::shared_ptr<KitchenAutoTicketService> autoTicket_;
   std::unique_ptr<IncomingOrderPrintService> incomingOrders_;
+  std::shared_ptr<OrderDetailsPorts> orderDetailsPorts_;
   std::shared_ptr<PrinterTestOutcomes> printerTests_;
   std::unique_ptr<DrawerNoSaleLog> noSaleLog_;
   std::shared_ptr<HardwareTester> hardwareTester_;

@@ -46,6 +46,10 @@ constexpr vel::TextEntry kEnglish[] = {
     {"Orders could not be found.", "Orders could not be found."},
     {"Something went wrong. Please try again.", "Something went wrong. Please try again."},
     {"A conflict occurred, please try again", "A conflict occurred, please try again"},
+    {"orders_access_denied",
+     "This account or store cannot view orders right now (the store may be inactive or locked, or the permission "
+     "was removed). Contact your store manager, then tap Retry."},
+    {"orders.fullCopyFailed", "Couldn't load the order — try again"},
 };
 
 constexpr vel::TextEntry kArabic[] = {
@@ -90,6 +94,10 @@ constexpr vel::TextEntry kArabic[] = {
     {"Orders could not be found.", "تعذر العثور على الطلبات."},
     {"Something went wrong. Please try again.", "حدث خطأ ما، حاول مرة أخرى."},
     {"A conflict occurred, please try again", "حصل تعارض، جرب تاني"},
+    {"orders_access_denied",
+     "لا يمكن لهذا الحساب أو المتجر عرض الطلبات حاليا (قد يكون المتجر غير نشط أو مقفلا، أو تمت إزالة الصلاحية). "
+     "تواصل مع مدير المتجر ثم اضغط إعادة المحاولة."},
+    {"orders.fullCopyFailed", "مش قادر أحمّل الطلب — حاول تاني"},
 };
 
 const vel::TextTableRegistrar kEnglishTable("en", kEnglish);

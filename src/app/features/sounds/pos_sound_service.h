@@ -34,6 +34,17 @@ class PosSoundService : public QObject {
   int scanHitsPlayed() const { return scanHits_; }
   void playScanMiss() { ++scanMisses_; }
   int scanMissesPlayed() const { return scanMisses_; }
+  // The new-order alarm, which rings until it is acknowledged; starting it
+  // while it rings does nothing. Counted like the click.
+  void startNewOrderAlarm()
+  {
+    if (alarmRinging_) return;
+    alarmRinging_ = true;
+    ++alarmsStarted_;
+  }
+  void stopNewOrderAlarm() { alarmRinging_ = false; }
+  bool newOrderAlarmRinging() const { return alarmRinging_; }
+  int newOrderAlarmsStarted() const { return alarmsStarted_; }
 
  private:
   int clicks_ = 0;
@@ -43,6 +54,8 @@ class PosSoundService : public QObject {
   int invoicesPrinted_ = 0;
   int scanHits_ = 0;
   int scanMisses_ = 0;
+  bool alarmRinging_ = false;
+  int alarmsStarted_ = 0;
 };
 
 }  // namespace vel

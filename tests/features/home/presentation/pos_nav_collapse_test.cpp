@@ -1,5 +1,4 @@
-// The wide screen's panel collapse kept across restarts, and the new-order
-// alerts a burst of orders and their handling reach.
+// The wide screen's panel collapse kept across restarts.
 #include <gtest/gtest.h>
 
 #include <QtTest/QSignalSpy>
@@ -7,7 +6,6 @@
 #include "core/helpers/cache_helper.h"
 #include "memory_prefs.h"
 #include "features/home/presentation/pos_nav_collapse.h"
-#include "features/orders/presentation/new_order_alerts.h"
 
 namespace vel {
 namespace {
@@ -34,21 +32,6 @@ TEST(PosNavCollapse, StartsOpenWithoutThePreferenceAndKeepsEveryToggle)
   // A value of another kind reads as the open panel.
   prefs.putString(PosNavCollapse::kPrefKey, QStringLiteral("yes"));
   EXPECT_FALSE(PosNavCollapse(prefs).collapsed());
-}
-
-TEST(NewOrderAlerts, ABurstOffersEachOrderOnceAndAHandledOneGoes)
-{
-  NewOrderAlerts alerts;
-  QSignalSpy changes(&alerts, &NewOrderAlerts::pendingChanged);
-  alerts.offerAll({QStringLiteral("o1"), QStringLiteral("o2"), QString(), QStringLiteral("o1"), QStringLiteral("o3")});
-  EXPECT_EQ(alerts.pending(), (QStringList{"o1", "o2", "o3"}));
-  EXPECT_EQ(changes.size(), 1);
-  alerts.offerAll({QStringLiteral("o2")});
-  EXPECT_EQ(changes.size(), 1) << "nothing new, nobody told";
-  alerts.resolve(QStringLiteral("o2"));
-  alerts.resolve(QStringLiteral("o9"));
-  EXPECT_EQ(alerts.pending(), (QStringList{"o1", "o3"}));
-  EXPECT_EQ(changes.size(), 2);
 }
 
 }  // namespace

@@ -147,8 +147,8 @@ HttpQuery GetOrdersParams::toQuery() const {
   if (orderType) q.append({QStringLiteral("order_type"), *orderType});
   addIfText("search", search);
   addIfText("payment_status", paymentStatus);
-  q.append({QStringLiteral("sort_by"), sortBy});
-  q.append({QStringLiteral("sort"), sort});
+  if (!sortBy.isEmpty()) q.append({QStringLiteral("sort_by"), sortBy});
+  if (!sort.isEmpty()) q.append({QStringLiteral("sort"), sort});
   if (needsApproval) q.append({QStringLiteral("needs_approval"), *needsApproval ? QStringLiteral("true") : QStringLiteral("false")});
   if (slim) q.append({QStringLiteral("view"), QStringLiteral("list")});
   return q;

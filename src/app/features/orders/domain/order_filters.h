@@ -83,8 +83,8 @@ struct GetOrdersParams {
   std::optional<QString> startDate, endDate;
   std::optional<QString> orderType;
   std::optional<QString> search;
-  QString sortBy = QStringLiteral("created_at");
-  QString sort = QStringLiteral("desc");
+  QString sortBy = QStringLiteral("created_at");  // empty: not sent
+  QString sort = QStringLiteral("desc");           // empty: not sent
   std::optional<QString> paymentStatus;
   bool slim = false;
   std::optional<bool> needsApproval;

@@ -1,0 +1,534 @@
+// The orders list against the fake back end: paging, the counts and the
+// pending-approval scan on a fake clock, the change feed's deltas, the full
+// copies and the answers it must read without falling over.
+#include <QtCore/QUrlQuery>
+#include <QtTest/QSignalSpy>
+
+#include "../orders_backend_fixture.h"
+#include "core/env/app_environment.h"
+#include "core/i18n/app_i18n.h"
+#include "core/network/net_status.h"
+#include "core/realtime/pusher_link.h"
+#include "core/realtime/realtime_service.h"
+#include "core/realtime/sync_listener.h"
+#include "core/time/clock.h"
+#include "di/http_client_handle.h"
+#include "fake_realtime.h"
+#include "features/offline_sync/domain/order_stamps.h"
+#include "features/orders/data/order_remote_data_source.h"
+#include "features/orders/data/orders_repository.h"
+#include "features/orders/presentation/new_order_alert_controller.h"
+#include "features/orders/presentation/order_details_entry.h"
+#include "features/orders/presentation/orders_list_cubit.h"
+#include "features/sounds/pos_sound_service.h"
+#include "features/tables/data/table_order_repository.h"
+#include "sync_feed_routes.h"
+
+namespace vel {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using orders_test::finish;
+
+class OltNoLink final : public ConnectivitySource {
+ public:
+  bool start() override { return true; }
+  std::optional<Status> status() const override { return std::nullopt; }
+};
+
+class OltById final : public OrderByIdSource {
+ public:
+  explicit OltById(std::shared_ptr<TableOrderRepository> repo) : repo_(std::move(repo)) {}
+  QCoro::Task<std::optional<Orders>> getOrderById(QString id) override
+  {
+    const auto repo = repo_;
+    co_return co_await repo->getOrderById(std::move(id));
+  }
+
+ private:
+  std::shared_ptr<TableOrderRepository> repo_;
+};
+
+Json oltOrder(const std::string& id, const std::string& status, int total = 10, const std::string& type = "take_away")
+{
+  return Json{{"id", id},
+              {"order_number", 100},
+              {"order_type", type},
+              {"status", status},
+              {"payment_status", "unpaid"},
+              {"total_price", std::to_string(total)},
+              {"created_at", "2026-01-01T08:00:00Z"},
+              {"updated_at", "2026-01-01T08:00:00Z"},
+              {"items", Json::array({Json{{"id", id + "-1"}, {"name", "Tea"}, {"quantity", 1}, {"price", "10"}}})}};
+}
+
+class OrdersListTest : public orders_test::OrdersBackendFixture {
+ protected:
+  void SetUp() override
+  {
+    vtest::installSyncFeedRoutes(backend);
+    OrdersBackendFixture::SetUp();
+    backend.seed()["orders"] = Json::array();
+    ASSERT_TRUE(server.start());
+    RealtimeEndpoint e;
+    e.scheme = QStringLiteral("ws");
+    e.host = QStringLiteral("127.0.0.1");
+    e.port = server.port();
+    e.key = server.key();
+    realtime = std::make_unique<RealtimeService>(prefs, http, net, std::make_shared<FixedRealtimeEndpoint>(e));
+    sync = std::make_unique<SyncListener>(prefs, http, *realtime, std::make_unique<OltNoLink>());
+    alerts = std::make_unique<NewOrderAlertController>(sounds);
+    const HttpClientHandle client(&http.client());
+    auto remote = std::make_shared<OrderRemoteDataSourceImpl>(prefs, client);
+    auto repo = std::make_shared<TableOrderRepositoryImpl>(std::make_shared<TablesRepo>(), prefs, client);
+    list = std::make_unique<OrdersListCubit>(OrdersListParts{
+        std::make_shared<GetOrdersUseCase>(std::make_shared<OrdersRepositoryImpl>(remote)), std::make_shared<OltById>(repo),
+        stamps, *alerts, *realtime, *sync});
+  }
+  void TearDown() override
+  {
+    list.reset();
+    OrdersBackendFixture::TearDown();
+  }
+
+  void seed(std::initializer_list<Json> rows)
+  {
+    for (const Json& r : rows) backend.seed()["orders"].push_back(r);
+  }
+  void load(OrderFilters filters = {})
+  {
+    finish([&]() -> QCoro::Task<bool> {
+      co_await list->applyFilters(filters);
+      co_return true;
+    }());
+  }
+  // The list requests of one kind: pages (50 a page) or counts (1 a page).
+  QList<vtest::FakeRequest> listRequests(int perPage, bool approvalOnly = false) const
+  {
+    QList<vtest::FakeRequest> out;
+    for (const auto& r : backend.requestsTo(QStringLiteral("/api/store/order"), "GET")) {
+      if (r.query.queryItemValue(QStringLiteral("per_page")).toInt() != perPage) continue;
+      if (r.query.hasQueryItem(QStringLiteral("needs_approval")) != approvalOnly) continue;
+      out.append(r);
+    }
+    return out;
+  }
+  int scans() const { return int(listRequests(OrdersListCubit::kPageSize, true).size()); }
+  // Runs the counts the last load asked for (at once, on the clock) to
+  // their end.
+  bool countsSettled()
+  {
+    const qsizetype before = listRequests(1).size();
+    return vtest::waitUntil([&] {
+      clock.advance(0);
+      return listRequests(1).size() >= before + 7 && list->state().bucketCounts.contains(OrderBucket::cancelled);
+    });
+  }
+  // Runs the clock to the next scan and waits for the scan to end.
+  bool runScan()
+  {
+    const int before = scans();
+    clock.advance(list->nextScanInMs());
+    return vtest::waitUntil([&] { return scans() > before && !list->scanRunning(); });
+  }
+  OrderDeltaApplyResult delta(std::vector<Json> changed, QStringList removed = {})
+  {
+    return finish(list->applyDelta(std::move(changed), std::move(removed))).value_or(OrderDeltaApplyResult{});
+  }
+  QStringList listedIds() const
+  {
+    QStringList ids;
+    for (const Orders& o : list->state().orders.list()) ids << o.id.value_or(QStringLiteral("?"));
+    return ids;
+  }
+
+  FakeClock clock;
+  vtest::FakeRealtimeServer server;
+  NetStatus net{http};
+  std::unique_ptr<RealtimeService> realtime;
+  std::unique_ptr<SyncListener> sync;
+  PosSoundService sounds;
+  std::unique_ptr<NewOrderAlertController> alerts;
+  std::shared_ptr<OrderStampsBook> stamps = std::make_shared<OrderStampsBook>(std::make_shared<OrderStamps>());
+  std::unique_ptr<OrdersListCubit> list;
+};
+
+TEST_F(OrdersListTest, SortingByAmountLoadsTenPagesAndStops)
+{
+  for (int i = 0; i < 600; ++i) seed({oltOrder("o" + std::to_string(i), "placed", i)});
+  OrderFilters byAmount;
+  byAmount.sortField = OrderSortField::amount;
+  load(byAmount);
+  ASSERT_TRUE(vtest::waitUntil([&] { return list->state().currentPage == 10 && !list->loading(); }));
+  vtest::drainEvents();
+  QStringList pages;
+  for (const auto& r : listRequests(OrdersListCubit::kPageSize)) pages << r.query.queryItemValue(QStringLiteral("page"));
+  EXPECT_EQ(pages, (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+  EXPECT_EQ(list->state().orders.size(), 500u);
+  const std::vector<Orders> shown = list->state().visibleOrders();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front().id, "o499") << "the largest of the loaded rows leads";
+  EXPECT_EQ(list->rows()->rowCount(), 500);
+
+  // By date the back end's order stands: one page, no more asked for.
+  backend.clearRequests();
+  load();
+  vtest::drainEvents();
+  EXPECT_EQ(listRequests(OrdersListCubit::kPageSize).size(), 1);
+}
+
+TEST_F(OrdersListTest, SevenCountQueriesAndNoneOfAnOldFilterPublished)
+{
+  seed({oltOrder("a", "placed"), oltOrder("b", "placed", 10, "delivery"), oltOrder("c", "preparing"),
+        oltOrder("d", "completed"), oltOrder("e", "canceled")});
+  load();
+  ASSERT_TRUE(countsSettled());
+  vtest::drainEvents();
+  EXPECT_EQ(listRequests(1).size(), 7) << "six buckets and the older open orders";
+  EXPECT_EQ(list->state().bucketCounts.value(OrderBucket::fresh), 2);
+  EXPECT_EQ(list->state().bucketCounts.value(OrderBucket::done), 1);
+  EXPECT_EQ(list->state().openCount(), 3);
+
+  // Counts asked for, then the filters change before they come back.
+  std::vector<int> freshSeen;
+  QObject::connect(list.get(), &CubitBase::stateChanged, list.get(), [&] {
+    freshSeen.push_back(list->state().bucketCounts.value(OrderBucket::fresh, -1));
+  });
+  auto stale = list->refreshCounts();
+  OrderFilters delivery;
+  delivery.orderType = OrderTypeFilter::delivery;
+  load(delivery);
+  ASSERT_TRUE(countsSettled());
+  vtest::drainEvents();
+  EXPECT_EQ(list->state().bucketCounts.value(OrderBucket::fresh), 1);
+  EXPECT_EQ(std::count(freshSeen.begin(), freshSeen.end(), 2), 0) << "the old filter's count was published";
+}
+
+TEST_F(OrdersListTest, FailedScansBackOffAndNoneRunWhileTheChannelIsLive)
+{
+  EXPECT_EQ(list->nextScanInMs(), 30'000);
+  backend.seed()["orders_list_refusal"] = Json{{"status", 422}, {"message", "down"}};
+  for (const qint64 next : {60'000, 120'000, 240'000, 300'000, 300'000}) {
+    ASSERT_TRUE(runScan());
+    EXPECT_EQ(list->nextScanInMs(), next);
+  }
+  backend.seed().erase("orders_list_refusal");
+  seed({oltOrder("w1", "pos_review")});
+  ASSERT_TRUE(runScan());
+  EXPECT_EQ(list->nextScanInMs(), 30'000) << "a good scan starts again at 30 s";
+  EXPECT_EQ(list->state().pendingApprovalCount, 1);
+  EXPECT_EQ(alerts->currentId(), "w1");
+
+  realtime->connectChannel();
+  ASSERT_TRUE(vtest::waitUntil([&] { return realtime->isConnected(); }));
+  const int before = scans();
+  clock.advance(30'000);
+  vtest::drainEvents();
+  EXPECT_EQ(scans(), before);
+  EXPECT_EQ(list->nextScanInMs(), 30'000) << "asked again later";
+}
+
+struct OltRefusalCase {
+  const char* name;
+  int status;
+  std::optional<const char*> message;
+  QString shown;  // empty: the till's own text
+};
+
+TEST_F(OrdersListTest, AnAuthorisationRefusalHaltsPollingAndAGoodLoadResumesIt)
+{
+  const OltRefusalCase cases[] = {
+      {"403, the back end's words", 403, "Store locked", QStringLiteral("Store locked")},
+      {"403, a blank message", 403, "  ", QString()},
+      {"403, no message", 403, std::nullopt, QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json refusal{{"status", c.status}};
+    if (c.message) refusal["message"] = *c.message;
+    backend.seed()["orders_list_refusal"] = refusal;
+    load();
+    EXPECT_TRUE(list->pollingHalted());
+    EXPECT_EQ(list->nextScanInMs(), -1);
+    EXPECT_EQ(list->state().accessDenied, c.status == 403);
+    ASSERT_TRUE(list->state().errorMessage);
+    if (c.shown.isEmpty()) EXPECT_EQ(*list->state().errorMessage, translate(QStringLiteral("orders_access_denied")));
+    else EXPECT_EQ(*list->state().errorMessage, c.shown);
+    const int before = scans();
+    clock.advance(600'000);
+    vtest::drainEvents();
+    EXPECT_EQ(scans(), before) << "no scan while halted";
+    EXPECT_EQ(listRequests(1).size(), 0) << "no count either";
+
+    backend.seed().erase("orders_list_refusal");
+    load();
+    EXPECT_FALSE(list->pollingHalted());
+    EXPECT_EQ(list->nextScanInMs(), 30'000);
+    EXPECT_FALSE(list->state().errorMessage);
+    ASSERT_TRUE(countsSettled());
+    backend.clearRequests();
+  }
+  // A scan refused halts too.
+  backend.seed()["orders_list_refusal"] = Json{{"status", 403}};
+  ASSERT_TRUE(runScan());
+  EXPECT_TRUE(list->pollingHalted());
+  EXPECT_EQ(list->nextScanInMs(), -1);
+}
+
+class OrdersListDeltaTest : public OrdersListTest {
+ protected:
+  void SetUp() override
+  {
+    OrdersListTest::SetUp();
+    seed({oltOrder("o1", "placed"), oltOrder("o2", "preparing")});
+    load();
+    ASSERT_TRUE(countsSettled());
+    vtest::drainEvents();
+    ASSERT_EQ(listedIds(), (QStringList{"o1", "o2"}));
+  }
+  int fetchesOf(const QString& id) const
+  {
+    return int(backend.requestsTo(QStringLiteral("/api/store/order/") + id, "GET").size());
+  }
+};
+
+TEST_F(OrdersListDeltaTest, AStaleVersionIsDroppedWhateverItsSpelling)
+{
+  ASSERT_FALSE(delta({Json{{"id", "o1"}, {"status", "ready"}, {"v", "17"}}}).touchedIds.isEmpty());
+  EXPECT_EQ(list->knownVersion(QStringLiteral("o1")), 17);
+  // 17.9 reads as 17: no newer than what is known.
+  EXPECT_TRUE(delta({Json{{"id", "o1"}, {"status", "preparing"}, {"v", 17.9}}}).touchedIds.isEmpty());
+  EXPECT_TRUE(delta({Json{{"id", "o1"}, {"status", "preparing"}, {"v", 12}}}).touchedIds.isEmpty());
+  EXPECT_EQ(list->state().orderById(QStringLiteral("o1"))->status, "ready");
+  // A row with no id is no change at all; a newer one is.
+  EXPECT_TRUE(delta({Json{{"status", "completed"}, {"v", 99}}}).touchedIds.isEmpty());
+  delta({Json{{"id", "o1"}, {"status", "served"}, {"v", 18}}});
+  EXPECT_EQ(list->state().orderById(QStringLiteral("o1"))->status, "served");
+}
+
+TEST_F(OrdersListDeltaTest, AStatusChangeMovesTheBucketCountsAndALeavingRowGoes)
+{
+  const QMap<OrderBucket, int> before = list->state().bucketCounts;
+  delta({Json{{"id", "o1"}, {"status", "ready"}, {"v", 2}}});
+  EXPECT_EQ(list->state().bucketCounts.value(OrderBucket::fresh), before.value(OrderBucket::fresh) - 1);
+  EXPECT_EQ(list->state().bucketCounts.value(OrderBucket::ready), before.value(OrderBucket::ready) + 1);
+  EXPECT_EQ(list->rows()->rowCount(), 2);
+  // Done leaves the open tab's list, "cancelled" spelt either way.
+  delta({Json{{"id", "o1"}, {"status", "completed"}, {"v", 3}}, Json{{"id", "o2"}, {"status", "cancelled"}, {"v", 3}}});
+  EXPECT_TRUE(listedIds().isEmpty());
+  EXPECT_EQ(list->state().status, OrdersListStatus::empty);
+}
+
+TEST_F(OrdersListDeltaTest, ANewOrderIsFetchedAloneUnderTheDefaultFiltersAndReloadedUnderOthers)
+{
+  seed({oltOrder("o9", "placed", 30, "delivery")});
+  const int pagesBefore = int(listRequests(OrdersListCubit::kPageSize).size());
+  const OrderDeltaApplyResult added = delta({Json{{"id", "o9"}, {"status", "placed"}, {"updated_at", "soon"}}});
+  EXPECT_FALSE(added.refreshed);
+  ASSERT_EQ(added.newOrders.size(), 1u);
+  EXPECT_EQ(listedIds(), (QStringList{"o9", "o1", "o2"}));
+  EXPECT_EQ(fetchesOf(QStringLiteral("o9")), 1);
+  EXPECT_EQ(int(listRequests(OrdersListCubit::kPageSize).size()), pagesBefore);
+  EXPECT_EQ(alerts->currentId(), "o9") << "an online order not approved waits for the cashier";
+
+  OrderFilters delivery;
+  delivery.orderType = OrderTypeFilter::delivery;
+  load(delivery);
+  seed({oltOrder("o10", "placed", 40, "delivery")});
+  const OrderDeltaApplyResult reloaded = delta({Json{{"id", "o10"}, {"status", "placed"}}});
+  EXPECT_TRUE(reloaded.refreshed);
+  EXPECT_EQ(fetchesOf(QStringLiteral("o10")), 0);
+  EXPECT_EQ(listedIds(), (QStringList{"o9", "o10"}));
+  ASSERT_EQ(reloaded.newOrders.size(), 1u);
+}
+
+TEST_F(OrdersListTest, TwoOpenersShareOneFetchAndTheTwentyFirstCopyEvictsTheFirst)
+{
+  for (int i = 0; i < 22; ++i) seed({oltOrder("f" + std::to_string(i), "placed")});
+  auto a = list->ensureFull(QStringLiteral("f0"));
+  auto b = list->ensureFull(QStringLiteral("f0"));
+  const auto first = finish(std::move(a));
+  const auto second = finish(std::move(b));
+  ASSERT_TRUE(first && *first && second && *second);
+  EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/order/f0"), "GET").size(), 1);
+  EXPECT_TRUE((*first)->items && !(*first)->items->empty());
+  for (int i = 1; i <= 20; ++i) finish(list->ensureFull(QStringLiteral("f%1").arg(i)));
+  const QStringList kept = list->fullCopyIds();
+  EXPECT_EQ(kept.size(), OrdersListCubit::kFullCopies);
+  EXPECT_FALSE(kept.contains(QStringLiteral("f0")));
+  EXPECT_EQ(kept.front(), "f1");
+  EXPECT_FALSE(finish(list->ensureFull(QStringLiteral("nope"))).value_or(std::nullopt)) << "404: none";
+}
+
+TEST_F(OrdersListTest, AFullCopyReplacesItsSlimRowAndTheNextPageKeepsIt)
+{
+  seed({oltOrder("s1", "placed"), oltOrder("s2", "placed")});
+  load();
+  ASSERT_TRUE(list->state().orderById(QStringLiteral("s1"))->isSlim);
+  const Orders full = finish(list->fullOrder(*list->state().orderById(QStringLiteral("s1")))).value_or(Orders{});
+  EXPECT_FALSE(full.isSlim);
+  EXPECT_FALSE(list->state().orderById(QStringLiteral("s1"))->isSlim);
+  load();
+  EXPECT_FALSE(list->state().orderById(QStringLiteral("s1"))->isSlim) << "a reload keeps the copy";
+  EXPECT_TRUE(list->state().orderById(QStringLiteral("s2"))->isSlim);
+}
+
+TEST_F(OrdersListTest, TheScreensSettersReloadOnlyWhenTheFiltersChange)
+{
+  for (int i = 0; i < 60; ++i) seed({oltOrder("g" + std::to_string(i), "placed")});
+  load();
+  const auto pages = [&] { return int(listRequests(OrdersListCubit::kPageSize).size()); };
+  const int first = pages();
+  finish([&]() -> QCoro::Task<bool> {
+    co_await list->setBucket(OrderBucket::open);
+    co_return true;
+  }());
+  EXPECT_EQ(pages(), first) << "the bucket already chosen";
+  finish([&]() -> QCoro::Task<bool> {
+    co_await list->togglePendingApprovalOnly();
+    co_await list->setBucket(OrderBucket::open);
+    co_return true;
+  }());
+  EXPECT_EQ(pages(), first + 1) << "approval-only on: the same bucket reloads";
+  EXPECT_FALSE(list->state().filters.pendingApprovalOnly);
+
+  list->setLocalSearch(QStringLiteral("g17"));
+  EXPECT_EQ(pages(), first + 1) << "the local search asks nothing";
+  EXPECT_EQ(list->rows()->rowCount(), 1);
+
+  finish([&]() -> QCoro::Task<bool> {
+    co_await list->setOrderIdSearch(QStringLiteral("g5"));
+    co_await list->setOrderIdSearch(QStringLiteral("   "));
+    co_return true;
+  }());
+  EXPECT_FALSE(list->state().filters.orderIdSearch);
+  EXPECT_EQ(listRequests(OrdersListCubit::kPageSize).back().query.hasQueryItem(QStringLiteral("search")), false);
+
+  // A list shorter than its view asks for the next page on any scroll.
+  list->attachScrollListener();
+  const int before = pages();
+  list->onScroll(0, 0, 1000);
+  ASSERT_TRUE(vtest::waitUntil([&] { return pages() == before + 1 && !list->loading(); }));
+  EXPECT_EQ(list->state().currentPage, 2);
+  list->onScroll(0, 0, 1000);
+  vtest::drainEvents();
+  EXPECT_EQ(pages(), before + 1) << "no page after the last";
+}
+
+TEST_F(OrdersListTest, OneChangedOrderRedrawsOneRow)
+{
+  for (int i = 0; i < 5; ++i) seed({oltOrder("r" + std::to_string(i), "placed")});
+  load();
+  OrdersListRowsModel* rows = list->rows();
+  ASSERT_EQ(rows->rowCount(), 5);
+  QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+  QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
+  QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+  QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+  OrderLocalPatch paid;
+  paid.paymentStatus = QStringLiteral("paid");
+  list->patchOrderLocally(QStringLiteral("r2"), QStringLiteral("preparing"), paid);
+  ASSERT_EQ(changed.size(), 1);
+  EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 2);
+  EXPECT_EQ(changed[0][1].value<QModelIndex>().row(), 2);
+  EXPECT_EQ(reset.size() + inserted.size() + removed.size(), 0);
+  EXPECT_EQ(list->state().orderById(QStringLiteral("r2"))->paymentStatus, "paid");
+}
+
+class OltDetailsPorts final : public OrderDetailsPorts {
+ public:
+  QCoro::Task<std::optional<Orders>> fetchOrder(QString) override { co_return std::nullopt; }
+  QCoro::Task<bool> loadKitchenCopyButton() override { co_return kitchenCopy; }
+  QCoro::Task<void> printFromList(QPointer<QQuickItem>, Orders order, std::optional<QString>) override
+  {
+    printed.push_back(order);
+    co_return;
+  }
+  void warn(QPointer<QQuickItem>, const QString& text) override { warnings << text; }
+  bool kitchenCopy = true;
+  std::vector<Orders> printed;
+  QStringList warnings;
+};
+
+TEST_F(OrdersListTest, TheDetailsDialogOpensOnTheFullCopyOrSaysItCouldNot)
+{
+  seed({oltOrder("d1", "placed")});
+  load();
+  auto ports = std::make_shared<OltDetailsPorts>();
+  OrderDetailsDialogState dialog(list.get(), ports, stamps);
+  dialog.start(*list->state().orderById(QStringLiteral("d1")));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !dialog.shown().isSlim && dialog.kitchenCopyButton(); }));
+  EXPECT_FALSE(dialog.fullCopyFailed());
+  EXPECT_FALSE(dialog.olderCopy());
+  // A slim copy of the same stamp that arrives later keeps the whole one.
+  Orders slimAgain = Orders::fromJson(oltOrder("d1", "placed"));
+  slimAgain.isSlim = true;
+  dialog.receive(slimAgain);
+  EXPECT_FALSE(dialog.shown().isSlim);
+
+  OrderDetailsDialogState missing(list.get(), ports, stamps);
+  Orders gone = Orders::fromJson(Json{{"id", "d404"}, {"status", "placed"}, {"view", "list"}});
+  missing.start(gone);
+  ASSERT_TRUE(vtest::waitUntil([&] { return missing.fullCopyFailed(); }));
+  EXPECT_TRUE(missing.shown().isSlim);
+
+  // Printing a slim order nobody can complete warns and prints nothing.
+  finish([&]() -> QCoro::Task<bool> {
+    co_await printOrderReceiptFromList(list.get(), ports, nullptr, gone);
+    co_return true;
+  }());
+  EXPECT_TRUE(ports->printed.empty());
+  EXPECT_EQ(ports->warnings.size(), 1);
+}
+
+TEST(OrderDetailsSheets, TheSheetsStartFromTheirLines)
+{
+  const Orders order = Orders::fromJson(Json{
+      {"id", "s1"},
+      {"total_price", "17"},
+      {"items", Json::array({Json{{"id", "i1"}, {"quantity", 2}, {"price", "4"}, {"total_price", "0"}, {"note", "hot"}},
+                             Json{{"id", "i2"}, {"quantity", 1}, {"price", "9"}, {"total_price", "9"}},
+                             Json{{"id", "i3"}, {"quantity", 1}, {"price", "0"}},
+                             Json{{"id", "i4"}, {"quantity", 1}, {"price", "5"}, {"item_status", "canceled"}},
+                             Json{{"quantity", 1}, {"price", "5"}}})}});
+  const ItemsSheetStart refund = partialRefundStartOf(order);
+  ASSERT_EQ(refund.lines.size(), 2u) << "no id, cancelled and free lines cannot be refunded";
+  EXPECT_EQ(refund.lines[0].total, Decimal(8)) << "a total of 0 is price times quantity";
+  EXPECT_EQ(refund.linesTotal, Decimal(17));
+  EXPECT_EQ(splitByItemsStartOf(order).lines.size(), 3u) << "a free line splits";
+  const std::vector<EditItemsLine> edit = editItemsLinesOf(order, false);
+  ASSERT_EQ(edit.size(), 5u);
+  EXPECT_EQ(edit[0].itemStatus, "pending");
+  EXPECT_EQ(edit[0].startNote, "hot");
+}
+
+// Answers a back end may give, read without a crash.
+TEST_F(OrdersListTest, OddAnswersReadAsFarAsTheyGo)
+{
+  const QString path = QStringLiteral("/api/store/order");
+  backend.enqueue("GET", path, vtest::FakeResponse::json(200, Json{{"status", 200}}));
+  load();
+  EXPECT_EQ(list->state().status, OrdersListStatus::empty);
+  EXPECT_EQ(list->state().lastPage, 1);
+
+  backend.enqueue("GET", path,
+                  vtest::FakeResponse::json(
+                      200, Json{{"orders", Json::array({Json{{"status", "placed"}}, oltOrder("x1", "placed"),
+                                                        Json{{"id", "x2"}, {"status", "placed"}, {"updated_at", "soon"}}})},
+                                {"meta", {{"total", "12"}, {"last_page", 1}}}}));
+  load();
+  EXPECT_EQ(list->state().orders.size(), 3u);
+  EXPECT_EQ(list->rows()->rowCount(), 3) << "a row with no id still shows";
+  EXPECT_TRUE(list->state().orderById(QStringLiteral("x2")));
+
+  // A full page of waiting orders may hide more: none that the page lacks
+  // is dropped from the alert.
+  alerts->offer(Orders::fromJson(oltOrder("old", "pos_review")));
+  for (int i = 0; i < OrdersListCubit::kPageSize; ++i) seed({oltOrder("p" + std::to_string(i), "pos_review")});
+  ASSERT_TRUE(runScan());
+  EXPECT_EQ(list->state().pendingApprovalCount, OrdersListCubit::kPageSize);
+  EXPECT_EQ(alerts->queueLength(), OrdersListCubit::kPageSize + 1);
+}
+
+}  // namespace
+}  // namespace vel
