@@ -10,11 +10,6 @@
 
 namespace vel {
 
-QCoro::Task<std::optional<Orders>> NoOrdersListLookup::find(QString orderId) {
-  Q_UNUSED(orderId);
-  co_return std::nullopt;
-}
-
 IncomingOrderPrintService::IncomingOrderPrintService(ReceiptSettingsStore& settings, PrintedIncomingOrders& printed,
                                                      ReceiptPrintService& receipts,
                                                      std::shared_ptr<OrdersListLookup> orders)

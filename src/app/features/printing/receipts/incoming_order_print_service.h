@@ -34,12 +34,6 @@ class OrdersListLookup {
   virtual QCoro::Task<std::optional<Orders>> find(QString orderId) = 0;
 };
 
-// Until the orders screen fills it: nothing is found, so nothing prints.
-class NoOrdersListLookup final : public OrdersListLookup {
- public:
-  QCoro::Task<std::optional<Orders>> find(QString orderId) override;
-};
-
 class IncomingOrderPrintService {
  public:
   // The parts are the root's and outlive the service.
