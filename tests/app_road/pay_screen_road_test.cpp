@@ -65,8 +65,8 @@ class PayScreenRoad : public vtest::TillRoad {
     ASSERT_TRUE(printer.start());
     useLoopbackReceiptPrinter(printer.port());
   }
-  // The seeded cashier's shift is open (the shift screen is another
-  // subsystem's).
+  // The seeded cashier's shift is taken as open: opening it from the
+  // payment prompt has its own road (shift_console_road_test.cpp).
   void signInWithOpenShift()
   {
     signInAsCashier();
