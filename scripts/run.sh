@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts the fake back end on 127.0.0.1 and
-# the till against it. Without a display: xvfb-run -a scripts/run.sh
+# Installs what is missing, builds, starts the fake back end and a fake
+# receipt printer on 127.0.0.1 and the till against them. Without a display:
+# xvfb-run -a scripts/run.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELMORA_BUILD_DIR:-$root/build}
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" -j "$(nproc)" --target velmora_pos velmora-fake-backend
+cmake --build "$build" -j "$(nproc)" --target velmora_pos velmora-fake-backend velmora-fake-printer
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display found. Run it under Xvfb:  xvfb-run -a $0" >&2
@@ -14,10 +15,17 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
 fi
 
 addr_file=$(mktemp)
+printer_file=$(mktemp)
 "$build/bin/velmora-fake-backend" --port 0 >"$addr_file" &
 backend=$!
-trap 'kill $backend 2>/dev/null || true; rm -f "$addr_file"' EXIT
-for _ in $(seq 100); do grep -q '^http' "$addr_file" && break; sleep 0.1; done
+"$build/bin/velmora-fake-printer" --port 0 >"$printer_file" &
+printer=$!
+trap 'kill $backend $printer 2>/dev/null || true; rm -f "$addr_file" "$printer_file"' EXIT
+for _ in $(seq 100); do grep -q '^http' "$addr_file" && grep -q '127.0.0.1:' "$printer_file" && break; sleep 0.1; done
 base=$(grep -m1 '^http' "$addr_file")
+printer_addr=$(grep -m1 -o '127\.0\.0\.1:[0-9]*' "$printer_file")
 echo "Fake back end: $base"
+# The till looks for printers only where it is told: type this address in
+# Devices, Connect a device, Printer, "I have the printer address".
+echo "Fake receipt printer: $printer_addr"
 VELMORA_API_BASE_URL="$base/api" "$build/bin/velmora_pos" "$@"
