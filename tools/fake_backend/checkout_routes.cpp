@@ -124,6 +124,9 @@ FakeResponse addTender(FakeBackend& b, const FakeRequest& req)
                  {"method", method},
                  {"amount", body["amount"]},
                  {"status", "pending"}};
+  // The number's first write adds a member to the seed, which may move the
+  // order found above: it is found again.
+  order = checkoutOrder(b, req.params.value(QStringLiteral("id")));
   tendersOf(*order).push_back(tender);
   return FakeResponse::json(201, {{"tender", tender}});
 }
