@@ -24,10 +24,10 @@
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/checkout/presentation/paid_success_view.h"
 #include "features/home/presentation/layout_cubit.h"
-#include "features/shift/domain/shift_guard.h"
 #include "menu_catalog.h"
 #include "order_routes.h"
 #include "test_support.h"
+#include "shift_routes.h"
 #include "till_road_fixture.h"
 
 namespace vel {
@@ -41,11 +41,12 @@ class CardTerminalRoad : public vtest::TillRoad {
     vtest::installCatalogRoutes(backend);
     vtest::installOrderRoutes(backend);
     terminal = std::make_shared<vtest::FakePaymentTerminal>();
+    vtest::installShiftRoutes(backend);
     TillRoad::SetUp();
     signInAsCashier();
     // The demo store speaks Arabic; the texts checked here are the English ones.
     I18n::instance().setCurrentLanguage("en");
-    root->core().prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+    openShiftFromItsPane();
   }
   // The store's card terminal is a fake one.
   TillPlatform platform() override

@@ -31,7 +31,6 @@
 #include "features/home/presentation/adaptive_navigation.h"
 #include "features/home/presentation/layout_cubit.h"
 #include "features/printing/scan/device_heartbeat.h"
-#include "features/shift/domain/shift_guard.h"
 #include "features/printing/scan/device_pending_cover.h"
 #include "features/printing/scan/kitchen_presence_service.h"
 #include "store_routes.h"

@@ -11,6 +11,7 @@
 #include <QQuickView>
 #include <QTest>
 
+#include "shift_routes.h"
 #include "till_road_fixture.h"
 #include "app_root/app_providers.h"
 #include "app_root/composition_root.h"
@@ -32,7 +33,6 @@
 #include "features/printing/services/bluetooth/bluetooth_printer_plugin.h"
 #include "features/printing/services/bluetooth_pos_printer_service.h"
 #include "features/printing/services/lan/lan_print_route.h"
-#include "features/shift/domain/shift_guard.h"
 #include "instapay_routes.h"
 #include "kitchen_routes.h"
 #include "features/printing/services/cash_drawer_service.h"
@@ -61,16 +61,16 @@ class PayScreenRoad : public vtest::TillRoad {
     vtest::installOffersRoutes(backend);
     vtest::installPrinterSettingsRoutes(backend);
     vtest::installInstapayRoutes(backend);
+    vtest::installShiftRoutes(backend);
     TillRoad::SetUp();
     ASSERT_TRUE(printer.start());
     useLoopbackReceiptPrinter(printer.port());
   }
-  // The seeded cashier's shift is taken as open: opening it from the
-  // payment prompt has its own road (shift_console_road_test.cpp).
+  // The cashier signs in and opens the day's shift before selling.
   void signInWithOpenShift()
   {
     signInAsCashier();
-    root->core().prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+    openShiftFromItsPane();
   }
   static bool noticeShown(const std::function<bool(const QString&)>& match)
   {
@@ -319,6 +319,7 @@ TEST_F(PayScreenRoad, ASplitSaleIsPlacedOnceAndLeavesTheCartEmpty)
   click("split-method-card");
   ASSERT_TRUE(waitFor("split-chip-1"));
   click("split-confirm");
+  if (!waitFor("paid-new-order")) view->grabWindow().save("/tmp/dbg_split.png");
   ASSERT_TRUE(waitFor("paid-new-order")) << story();
   EXPECT_EQ(backend.seed()["orders"][0]["payment_status"], "paid") << story();
   click("paid-new-order");

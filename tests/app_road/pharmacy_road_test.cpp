@@ -18,12 +18,12 @@
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/orders/presentation/approval/manager_approval_host.h"
 #include "features/pharmacy/pharmacy_strings.h"
-#include "features/shift/domain/shift_guard.h"
 #include "menu_catalog.h"
 #include "order_routes.h"
 #include "pharmacy_routes.h"
 #include "printer_settings_routes.h"
 #include "test_support.h"
+#include "shift_routes.h"
 #include "till_road_fixture.h"
 
 namespace vel {
@@ -48,13 +48,14 @@ class PharmacyRoad : public vtest::TillRoad {
     vtest::installOrderRoutes(backend);
     vtest::installPrinterSettingsRoutes(backend);
     vtest::installPharmacyRoutes(backend);
+    vtest::installShiftRoutes(backend);
     TillRoad::SetUp();
   }
   // Signed in with an open shift, in a pharmacy store.
   void signIn()
   {
     signInAsCashier();
-    root->core().prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+    openShiftFromItsPane();
     std::optional<LoginModel> user = CachingData::getCachedUserDataCopy(root->core().prefs());
     ASSERT_TRUE(user && user->user && user->user->store);
     user->user->store->businessVertical = QStringLiteral("pharmacy");

@@ -25,7 +25,6 @@
 #include "features/checkout/presentation/pay_screen_model.h"
 #include "features/checkout/presentation/retail_receipt_flow.h"
 #include "features/home/presentation/layout_cubit.h"
-#include "features/shift/domain/shift_guard.h"
 #include "instapay_routes.h"
 #include "menu_catalog.h"
 #include "offers_routes.h"
@@ -33,6 +32,7 @@
 #include "printer_settings_routes.h"
 #include "store_routes.h"
 #include "test_support.h"
+#include "shift_routes.h"
 #include "till_road_fixture.h"
 
 namespace vel {
@@ -50,6 +50,7 @@ class PointsRetailRoad : public vtest::TillRoad {
     vtest::installInstapayRoutes(backend);
     vtest::installCustomerQrRoutes(backend);
     vtest::installStoreProfileRoute(backend);
+    vtest::installShiftRoutes(backend);
     TillRoad::SetUp();
     ASSERT_TRUE(printer.start());
     useLoopbackReceiptPrinter(printer.port());
@@ -59,7 +60,7 @@ class PointsRetailRoad : public vtest::TillRoad {
   void signIn(bool retail)
   {
     signInAsCashier();
-    root->core().prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+    openShiftFromItsPane();
     backend.seed()["store_profile"]["points_per_currency"] = "10";
     vtest::resultOf([this] { return root->core().providers().settingCubit()->getMyStoreData(true); });
     ASSERT_EQ(root->core().providers().settingCubit()->pointsPerCurrency(), "10");

@@ -28,7 +28,6 @@
 #include "features/checkout/presentation/qr_wait_dialog.h"
 #include "features/checkout/presentation/split_tender_sheet.h"
 #include "features/home/presentation/layout_cubit.h"
-#include "features/shift/domain/shift_guard.h"
 #include "menu_catalog.h"
 #include "offers_routes.h"
 #include "order_routes.h"
@@ -36,6 +35,7 @@
 #include "printer_settings_routes.h"
 #include "store_routes.h"
 #include "test_support.h"
+#include "shift_routes.h"
 #include "till_road_fixture.h"
 
 namespace vel {
@@ -53,6 +53,7 @@ class QrPayRoad : public vtest::TillRoad {
     vtest::installPrinterSettingsRoutes(backend);
     vtest::installPayTokenRoutes(backend);
     vtest::installStoreProfileRoute(backend);
+    vtest::installShiftRoutes(backend);
     TillRoad::SetUp();
   }
   // The seeded cashier with an open shift, in a store that takes QR payments.
@@ -60,7 +61,7 @@ class QrPayRoad : public vtest::TillRoad {
   {
     signInAsCashier();
     I18n::instance().setCurrentLanguage("en");
-    root->core().prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+    openShiftFromItsPane();
     backend.seed()["store_profile"]["qr_pay_enabled"] = qr;
     vtest::resultOf([this] { return root->core().providers().settingCubit()->getMyStoreData(true); });
     ASSERT_EQ(root->core().providers().settingCubit()->qrPayEnabled(), qr);

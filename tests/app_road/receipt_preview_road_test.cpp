@@ -15,11 +15,11 @@
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/checkout/presentation/paid_success_view.h"
 #include "features/printing/receipts/preview/receipt_preview.h"
-#include "features/shift/domain/shift_guard.h"
 #include "menu_catalog.h"
 #include "order_routes.h"
 #include "printer_settings_routes.h"
 #include "test_support.h"
+#include "shift_routes.h"
 #include "till_road_fixture.h"
 
 namespace vel {
@@ -33,6 +33,7 @@ class ReceiptPreviewRoad : public vtest::TillRoad {
     vtest::installCatalogRoutes(backend);
     vtest::installOrderRoutes(backend);
     vtest::installPrinterSettingsRoutes(backend);
+    vtest::installShiftRoutes(backend);
     TillRoad::SetUp();
   }
 };
@@ -40,7 +41,7 @@ class ReceiptPreviewRoad : public vtest::TillRoad {
 TEST_F(ReceiptPreviewRoad, ThePreviewShowsTheReceiptsPageOverTheSuccessViewAndCloses)
 {
   signInAsCashier();
-  root->core().prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+  openShiftFromItsPane();
   OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
   click("pos-nav-menu");
   ASSERT_TRUE(waitFor("product-tile-m1"));

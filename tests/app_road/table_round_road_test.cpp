@@ -20,11 +20,11 @@
 #include "features/cart/presentation/kitchen/cart_kitchen_send.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/home/presentation/layout_cubit.h"
-#include "features/shift/domain/shift_guard.h"
 #include "kitchen_routes.h"
 #include "order_items_routes.h"
 #include "order_routes.h"
 #include "test_support.h"
+#include "shift_routes.h"
 #include "till_road_fixture.h"
 
 namespace vel {
@@ -38,11 +38,12 @@ class TableRoundRoad : public vtest::TillRoad {
     vtest::installKitchenRoutes(backend);
     vtest::installOrderItemsRoutes(backend);
     vtest::installCheckoutRoutes(backend);
+    vtest::installShiftRoutes(backend);
     TillRoad::SetUp();
     signInAsCashier();
     // The demo store speaks Arabic; the texts checked here are the English ones.
     I18n::instance().setCurrentLanguage("en");
-    root->core().prefs().putString(ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+    openShiftFromItsPane();
     root->core().kitchenSend().setLocal(true);
   }
   void TearDown() override

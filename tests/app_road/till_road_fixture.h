@@ -206,6 +206,28 @@ class TillRoad : public ::testing::Test {
     pin("employeePin.pad", "4321");
     ASSERT_TRUE(onPage("page.LayoutScreen")) << root->core().router().location().toStdString();
   }
+  // The cashier opens the day's shift from the shift pane, with the
+  // drawer's opening cash, as Pay asks before taking money; the console
+  // then leaves for selling. The back end needs its shift routes.
+  void openShiftFromItsPane(const char* openingCash = "100")
+  {
+    click("pos-nav-shift");
+    QQuickItem* pad = waitFor("shift.openingCash.keypad");
+    ASSERT_TRUE(pad);
+    // The keys are tapped where the page comes to rest.
+    ASSERT_TRUE(waitForAnimations(view.get()));
+    for (const char* d = openingCash; *d; ++d) click(QStringLiteral("keypad-") + QChar(*d), pad);
+    ASSERT_TRUE(waitUntil([&] { return pad->property("text").toString() == QLatin1String(openingCash); }));
+    click("shift.openButton");
+    ASSERT_TRUE(waitUntil([&] {
+      const nlohmann::ordered_json shifts = backend.seed().value("shifts", nlohmann::ordered_json::array());
+      return !shifts.empty() && shifts.back().value("status", "") == "open" && !find("shift.openButton");
+    }, std::chrono::seconds(10)));
+    // The console has left for the sale pane, which settles before a finger
+    // reaches it.
+    drainEvents();
+    ASSERT_TRUE(waitForAnimations(view.get()));
+  }
   // Taps a plain product of the menu and opens the pay screen from the
   // cart, until the named view (the pay screen, or the retail screen) shows.
   void tapProductAndPay(const char* shown = "pay-host")
