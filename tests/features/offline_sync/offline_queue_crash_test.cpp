@@ -116,13 +116,13 @@ void crashChildSay(const QByteArray& line)
 }
 
 const bool kQueueCrashIsChild = [] {
-  const QString spec = qEnvironmentVariable(kQueueCrashChildEnv);
-  if (spec.isEmpty()) return false;
+  const QString job = qEnvironmentVariable(kQueueCrashChildEnv);
+  if (job.isEmpty()) return false;
   static int argc = 1;
   static char name[] = "offline-queue-crash-child";
   static char* argv[] = {name, nullptr};
   static QCoreApplication app(argc, argv);
-  const QStringList parts = spec.split(QLatin1Char('|'));
+  const QStringList parts = job.split(QLatin1Char('|'));
   if (parts.value(0) == u"enqueue") crashChildEnqueue(parts.value(1), parts.value(2));
   if (parts.value(0) == u"upload") crashChildUpload(parts.value(1));
   if (parts.value(0) == u"lock") crashChildLock(parts.value(1));
@@ -133,10 +133,10 @@ const bool kQueueCrashIsChild = [] {
 // runs (the parent's fake back end answers the child meanwhile).
 class QueueCrashChild {
  public:
-  explicit QueueCrashChild(const QString& spec)
+  explicit QueueCrashChild(const QString& job)
   {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kQueueCrashChildEnv), spec);
+    env.insert(QString::fromLatin1(kQueueCrashChildEnv), job);
     process.setProcessEnvironment(env);
     process.setProgram(QCoreApplication::applicationFilePath());
     process.setArguments({QStringLiteral("--gtest_filter=-*")});
