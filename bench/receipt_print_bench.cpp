@@ -21,21 +21,17 @@
 #include "core/network/http_helper.h"
 #include "fake_printer.h"
 #include "features/orders/data/models/place_order.h"
-#include "features/printing/services/bluetooth/bluetooth_printer_plugin.h"
 #include "features/printing/services/bluetooth_pos_printer_service.h"
-#include "features/printing/services/lan/lan_print_route.h"
 #include "features/printing/services/pending_print_queue.h"
 #include "features/printing/services/print_job_ledger.h"
 #include "features/printing/services/printed_incoming_orders.h"
 #include "features/printing/services/receipt_pdf_renderer.h"
 #include "features/printing/receipts/receipt_print_service.h"
 #include "features/printing/services/receipt_settings_store.h"
-#include "features/printing/services/spooler/print_spooler.h"
-#include "features/printing/services/spooler/windows_print_router.h"
 #include "features/printing/services/kitchen_ticket_print_service.h"
-#include "features/printing/services/usb/android_usb_printer.h"
 #include "features/printing/receipts/receipt_composer.h"
 #include "bench_main.h"
+#include "bench_printer.h"
 
 namespace vbench_receipt_print_bench {
 
@@ -66,42 +62,6 @@ class PrintBenchPorts final : public vel::ReceiptPrintPorts {
   void playInvoicePrinted() override {}
   QString currencyCode() override { return QStringLiteral("SAR"); }
   int currencyDecimals() override { return 2; }
-};
-
-class PrintBenchSpooler final : public vel::PrintSpooler {
- public:
-  QList<vel::WindowsPrinterInfo> list() override { return {}; }
-  QString defaultName() override { return {}; }
-  bool canOpen(const QString&) override { return false; }
-  bool portExists(const QString&) override { return false; }
-  void writeRaw(const QString&, const QByteArray&, const QString&) override {}
-  void writeDevice(const QString&, const QByteArray&) override {}
-  bool printPdf(const QString&, const QByteArray&, const QString&) override { return false; }
-};
-
-class PrintBenchOs final : public vel::OsProbe {
- public:
-  QList<vel::ScanSubnet> subnets() override { return {}; }
-  QStringList localAddresses() override { return {}; }
-};
-
-class PrintBenchProbe final : public vel::EscPosProbe {
- public:
-  QCoro::Task<vel::EscPosIdentity> identify(QString, int, qint64, std::optional<QString>) override
-  {
-    co_return vel::EscPosIdentity{false};
-  }
-};
-
-class PrintBenchBluetooth final : public vel::BluetoothPrinterPlugin {
- public:
-  QCoro::Task<bool> permissionGranted() override { co_return false; }
-  QCoro::Task<bool> isEnabled() override { co_return false; }
-  QCoro::Task<QList<vel::PrinterDevice>> pairedDevices() override { co_return QList<vel::PrinterDevice>{}; }
-  QCoro::Task<bool> isConnected() override { co_return false; }
-  QCoro::Task<bool> connect(QString) override { co_return false; }
-  QCoro::Task<void> disconnect() override { co_return; }
-  QCoro::Task<bool> write(QByteArray) override { co_return false; }
 };
 
 // A placed cash sale of 30 lines, as the place-order answer gives it.
@@ -144,12 +104,7 @@ struct PrintBenchTill {
   {
     prefs.initInMemory();
     printer.start();
-    auto lan = std::make_shared<vel::LanPrintRoute>(std::make_shared<PrintBenchOs>(), std::make_shared<PrintBenchProbe>(),
-                                                    std::make_shared<vel::NoPrinterScanEngine>());
-    service = std::make_shared<vel::BluetoothPosPrinterService>(
-        prefs, std::make_shared<vel::WindowsPrintRouter>(std::make_shared<PrintBenchSpooler>()), lan,
-        std::make_shared<vel::AndroidUsbPrinter>(std::make_shared<vel::DesktopUsbPrinterPort>()),
-        std::make_shared<PrintBenchBluetooth>());
+    service = vbench::benchPrinterService(prefs);
     vel::PrinterProfile p;
     p.id = QStringLiteral("front");
     p.host = QStringLiteral("127.0.0.1");

@@ -19,58 +19,18 @@
 #include "core/helpers/cache_helper.h"
 #include "core/routes/json_route_arg.h"
 #include "fake_printer.h"
-#include "features/printing/services/bluetooth/bluetooth_printer_plugin.h"
 #include "features/printing/services/bluetooth_pos_printer_service.h"
-#include "features/printing/services/lan/lan_print_route.h"
 #include "features/printing/services/receipt_pdf_renderer.h"
-#include "features/printing/services/spooler/print_spooler.h"
-#include "features/printing/services/spooler/windows_print_router.h"
-#include "features/printing/services/usb/android_usb_printer.h"
 #include "features/printing/services/z_report_pdf_renderer.h"
 #include "features/shift/presentation/zreport/zreport_view.h"
 #include "bench_main.h"
+#include "bench_printer.h"
 
 namespace vbench_zreport_print_bench {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-class ZBenchSpooler final : public vel::PrintSpooler {
- public:
-  QList<vel::WindowsPrinterInfo> list() override { return {}; }
-  QString defaultName() override { return {}; }
-  bool canOpen(const QString&) override { return false; }
-  bool portExists(const QString&) override { return false; }
-  void writeRaw(const QString&, const QByteArray&, const QString&) override {}
-  void writeDevice(const QString&, const QByteArray&) override {}
-  bool printPdf(const QString&, const QByteArray&, const QString&) override { return false; }
-};
-
-class ZBenchOs final : public vel::OsProbe {
- public:
-  QList<vel::ScanSubnet> subnets() override { return {}; }
-  QStringList localAddresses() override { return {}; }
-};
-
-class ZBenchProbe final : public vel::EscPosProbe {
- public:
-  QCoro::Task<vel::EscPosIdentity> identify(QString, int, qint64, std::optional<QString>) override
-  {
-    co_return vel::EscPosIdentity{false};
-  }
-};
-
-class ZBenchBluetooth final : public vel::BluetoothPrinterPlugin {
- public:
-  QCoro::Task<bool> permissionGranted() override { co_return false; }
-  QCoro::Task<bool> isEnabled() override { co_return false; }
-  QCoro::Task<QList<vel::PrinterDevice>> pairedDevices() override { co_return QList<vel::PrinterDevice>{}; }
-  QCoro::Task<bool> isConnected() override { co_return false; }
-  QCoro::Task<bool> connect(QString) override { co_return false; }
-  QCoro::Task<void> disconnect() override { co_return; }
-  QCoro::Task<bool> write(QByteArray) override { co_return false; }
-};
 
 // A shift's Z report that prints as 40 rows: the summary, the tally and 24
 // payments.
@@ -110,12 +70,7 @@ struct ZBenchTill {
                                                           {"store", {{"id", 1}, {"name", "Velmora"}}}}}}.dump()))
         .waitForFinished();
     printer.start();
-    auto lan = std::make_shared<vel::LanPrintRoute>(std::make_shared<ZBenchOs>(), std::make_shared<ZBenchProbe>(),
-                                                    std::make_shared<vel::NoPrinterScanEngine>());
-    service = std::make_shared<vel::BluetoothPosPrinterService>(
-        prefs, std::make_shared<vel::WindowsPrintRouter>(std::make_shared<ZBenchSpooler>()), lan,
-        std::make_shared<vel::AndroidUsbPrinter>(std::make_shared<vel::DesktopUsbPrinterPort>()),
-        std::make_shared<ZBenchBluetooth>());
+    service = vbench::benchPrinterService(prefs);
     vel::PrinterProfile p;
     p.id = QStringLiteral("front");
     p.host = QStringLiteral("127.0.0.1");

@@ -1,0 +1,65 @@
+#pragma once
+// The till's printer service as the printing benchmarks drive it: over a
+// LAN route to a fake printer, with no system print queues, no Bluetooth and
+// no network facts of this machine, so only the printing path is timed.
+#include <QCoroTask>
+
+#include <memory>
+
+#include "core/helpers/cache_helper.h"
+#include "features/printing/services/bluetooth/bluetooth_printer_plugin.h"
+#include "features/printing/services/bluetooth_pos_printer_service.h"
+#include "features/printing/services/lan/lan_print_route.h"
+#include "features/printing/services/spooler/print_spooler.h"
+#include "features/printing/services/spooler/windows_print_router.h"
+#include "features/printing/services/usb/android_usb_printer.h"
+
+namespace vbench {
+
+class NoPrintSpooler final : public vel::PrintSpooler {
+ public:
+  QList<vel::WindowsPrinterInfo> list() override { return {}; }
+  QString defaultName() override { return {}; }
+  bool canOpen(const QString&) override { return false; }
+  bool portExists(const QString&) override { return false; }
+  void writeRaw(const QString&, const QByteArray&, const QString&) override {}
+  void writeDevice(const QString&, const QByteArray&) override {}
+  bool printPdf(const QString&, const QByteArray&, const QString&) override { return false; }
+};
+
+class NoNetworkFacts final : public vel::OsProbe {
+ public:
+  QList<vel::ScanSubnet> subnets() override { return {}; }
+  QStringList localAddresses() override { return {}; }
+};
+
+class NoEscPosProbe final : public vel::EscPosProbe {
+ public:
+  QCoro::Task<vel::EscPosIdentity> identify(QString, int, qint64, std::optional<QString>) override
+  {
+    co_return vel::EscPosIdentity{false};
+  }
+};
+
+class NoBluetooth final : public vel::BluetoothPrinterPlugin {
+ public:
+  QCoro::Task<bool> permissionGranted() override { co_return false; }
+  QCoro::Task<bool> isEnabled() override { co_return false; }
+  QCoro::Task<QList<vel::PrinterDevice>> pairedDevices() override { co_return QList<vel::PrinterDevice>{}; }
+  QCoro::Task<bool> isConnected() override { co_return false; }
+  QCoro::Task<bool> connect(QString) override { co_return false; }
+  QCoro::Task<void> disconnect() override { co_return; }
+  QCoro::Task<bool> write(QByteArray) override { co_return false; }
+};
+
+inline std::shared_ptr<vel::BluetoothPosPrinterService> benchPrinterService(vel::CacheHelper& prefs)
+{
+  auto lan = std::make_shared<vel::LanPrintRoute>(std::make_shared<NoNetworkFacts>(), std::make_shared<NoEscPosProbe>(),
+                                                  std::make_shared<vel::NoPrinterScanEngine>());
+  return std::make_shared<vel::BluetoothPosPrinterService>(
+      prefs, std::make_shared<vel::WindowsPrintRouter>(std::make_shared<NoPrintSpooler>()), lan,
+      std::make_shared<vel::AndroidUsbPrinter>(std::make_shared<vel::DesktopUsbPrinterPort>()),
+      std::make_shared<NoBluetooth>());
+}
+
+}  // namespace vbench
