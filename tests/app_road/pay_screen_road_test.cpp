@@ -64,12 +64,14 @@ class PayScreenRoad : public vtest::TillRoad {
     vtest::installShiftRoutes(backend);
     TillRoad::SetUp();
     ASSERT_TRUE(printer.start());
-    useLoopbackReceiptPrinter(printer.port());
   }
-  // The cashier signs in and opens the day's shift before selling.
+  // The cashier signs in, connects the receipt printer and opens the day's
+  // shift before selling.
   void signInWithOpenShift()
   {
     signInAsCashier();
+    ASSERT_NO_FATAL_FAILURE(connectPrinter(printer));
+    slipCuts_ = vtest::escPosCuts(printer.allBytes());
     openShiftFromItsPane();
   }
   static bool noticeShown(const std::function<bool(const QString&)>& match)
@@ -83,7 +85,9 @@ class PayScreenRoad : public vtest::TillRoad {
     });
   }
   // ESC p: a drawer pulse.
-  int drawerPulses() const { return int(printer.allBytes().count(QByteArray("\x1B\x70", 2))); }
+  // Cuts at the till's printer since the sample slip's own.
+  int tillCuts() const { return vtest::escPosCuts(printer.allBytes()) - slipCuts_; }
+  int drawerPulses() const { return vtest::escPosCount(printer.allBytes(), vtest::EscPosItem::drawerPulse); }
   int orders() { return int(backend.seed()["orders"].size()); }
   // What the till said and asked, for a failure's message.
   std::string story()
@@ -98,6 +102,7 @@ class PayScreenRoad : public vtest::TillRoad {
   }
 
   vtest::FakePrinter printer;
+  int slipCuts_ = 0;
 };
 
 TEST_F(PayScreenRoad, ThreeSalesPaidInCashByCardAndLater)
@@ -183,21 +188,21 @@ TEST_F(PayScreenRoad, ACashSalePrintsItsReceiptAndSendsItsTicketToTheKitchen)
   vtest::installKitchenRoutes(backend);
   vtest::FakePrinter kitchen;
   ASSERT_TRUE(kitchen.start());
-  BluetoothPosPrinterService& service = *root->printing().printerService();
-  QList<PrinterProfile> profiles = vtest::resultOf([&] { return service.loadProfiles(); });
-  PrinterProfile grill;
-  grill.id = QStringLiteral("grill");
-  grill.name = QStringLiteral("Grill");
-  grill.transport = PrinterTransport::network;
-  grill.host = QStringLiteral("127.0.0.1");
-  grill.port = kitchen.port();
-  grill.role = PrinterRole::kitchen;
-  grill.roles = std::vector<PrinterRole>{PrinterRole::kitchen};
-  profiles << grill;
-  service.saveProfiles(profiles);
-  const QByteArray cut("\x1D\x56\x30", 3);
 
-  signInWithOpenShift();
+  // The grill's printer is connected beside the receipt printer, before
+  // the shift opens.
+  signInAsCashier();
+  ASSERT_NO_FATAL_FAILURE(connectPrinter(printer));
+  slipCuts_ = vtest::escPosCuts(printer.allBytes());
+  ASSERT_NO_FATAL_FAILURE(connectPrinter(kitchen, "kitchen"));
+  const int kitchenSlipCuts = vtest::escPosCuts(kitchen.allBytes());
+  openShiftFromItsPane();
+  const auto receiptPages = [&] {
+    int pages = 0;
+    for (int i = 0; i < printer.connections(); ++i) pages += int(printer.rasters(i).size());
+    return pages;
+  };
+  const int slipPages = receiptPages();
   tapProductAndPay();
   click("pay-method-1");
   ASSERT_TRUE(waitFor("pay-page-cash"));
@@ -211,15 +216,13 @@ TEST_F(PayScreenRoad, ACashSalePrintsItsReceiptAndSendsItsTicketToTheKitchen)
   ASSERT_TRUE(vtest::waitUntil([&] { return root->printing().printJobLedger().stateOf(orderId) == PrintJobState::printed; },
                                std::chrono::seconds(30)))
       << story();
-  int receiptPages = 0;
-  for (int i = 0; i < printer.connections(); ++i) receiptPages += int(printer.rasters(i).size());
-  EXPECT_GT(receiptPages, 0) << "the receipt is drawn as a raster page";
-  ASSERT_TRUE(vtest::waitUntil([&] { return kitchen.allBytes().count(cut) == 1; }, std::chrono::seconds(30)))
+  EXPECT_GT(receiptPages(), slipPages) << "the receipt is drawn as a raster page";
+  ASSERT_TRUE(vtest::waitUntil([&] { return vtest::escPosCuts(kitchen.allBytes()) == kitchenSlipCuts + 1; }, std::chrono::seconds(30)))
       << story() << "\nkitchen connections: " << kitchen.connections() << ", cuts at the till's printer: "
-      << printer.allBytes().count(cut) << ", kitchen bytes: " << kitchen.allBytes().toHex().left(200).toStdString();
+      << tillCuts() << ", kitchen bytes: " << kitchen.allBytes().toHex().left(200).toStdString();
   ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/kitchen/order/") + orderId + QStringLiteral("/paper-printed"), 1));
   EXPECT_TRUE(root->printing().kitchenAutoTicket()->claimed().contains(clientId));
-  EXPECT_EQ(printer.allBytes().count(cut), 1) << "the till's printer has the receipt only; the ticket went to the kitchen";
+  EXPECT_EQ(tillCuts(), 1) << "the till's printer has the receipt only; the ticket went to the kitchen";
   ASSERT_TRUE(vtest::waitUntil([&] { return drawerPulses() == 1; }, std::chrono::seconds(20)));
 }
 

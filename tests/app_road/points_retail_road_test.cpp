@@ -53,13 +53,13 @@ class PointsRetailRoad : public vtest::TillRoad {
     vtest::installShiftRoutes(backend);
     TillRoad::SetUp();
     ASSERT_TRUE(printer.start());
-    useLoopbackReceiptPrinter(printer.port());
   }
   // Signed in with an open shift, the store's points rate set; a retail
   // store when asked.
   void signIn(bool retail)
   {
     signInAsCashier();
+    ASSERT_NO_FATAL_FAILURE(connectPrinter(printer));
     openShiftFromItsPane();
     backend.seed()["store_profile"]["points_per_currency"] = "10";
     vtest::resultOf([this] { return root->core().providers().settingCubit()->getMyStoreData(true); });
@@ -77,7 +77,7 @@ class PointsRetailRoad : public vtest::TillRoad {
     box->forceActiveFocus();
     for (const QChar ch : text) QTest::keyClick(view.get(), ch.toLatin1());
   }
-  int drawerPulses() const { return int(printer.allBytes().count(QByteArray("\x1B\x70", 2))); }
+  int drawerPulses() const { return vtest::escPosCount(printer.allBytes(), vtest::EscPosItem::drawerPulse); }
   int orders() { return int(backend.seed()["orders"].size()); }
   std::string story()
   {

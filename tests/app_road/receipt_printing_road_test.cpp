@@ -59,7 +59,11 @@ class ReceiptPrintingRoad : public vtest::TillRoad {
     vtest::installPrinterSettingsRoutes(backend);
     TillRoad::SetUp();
     ASSERT_TRUE(printer.start());
-    useLoopbackReceiptPrinter(printer.port());
+    // The cashier signs in and a manager connects the till's printer, whose
+    // sample slip is left out of what each case counts.
+    signInAsCashier();
+    ASSERT_NO_FATAL_FAILURE(connectPrinter(printer));
+    slipCuts_ = vtest::escPosCuts(printer.allBytes());
   }
   // Two teas in the till's cart, placed as a cash sale through the till's
   // order placement.
@@ -97,14 +101,14 @@ class ReceiptPrintingRoad : public vtest::TillRoad {
     root->core().providers().layoutCubit()->setPaidAmount(QStringLiteral("10"));
     return draft;
   }
-  int cuts() const { return int(printer.allBytes().count(QByteArray("\x1D\x56\x30", 3))); }
+  int cuts() const { return vtest::escPosCuts(printer.allBytes()) - slipCuts_; }
 
   vtest::FakePrinter printer;
+  int slipCuts_ = 0;
 };
 
 TEST_F(ReceiptPrintingRoad, ACashSalePrintsOneReceiptAtTheTillsPrinter)
 {
-  signInAsCashier();
   const Data sale = sellTwoTeas();
   ASSERT_TRUE(sale.id.has_value());
   const int ticks = root->core().sounds().invoicePrintedPlayed();
@@ -124,7 +128,6 @@ TEST_F(ReceiptPrintingRoad, ACashSalePrintsOneReceiptAtTheTillsPrinter)
 
 TEST_F(ReceiptPrintingRoad, ThePrinterSettingsEventRefreshesTheReceiptSettings)
 {
-  signInAsCashier();
   backend.seed()["printer_settings"]["receipt"]["copies"] = 3;
   backend.seed()["printer_settings"].erase("receipt_version");
   const int before = int(backend.requestsTo(QStringLiteral("/api/store/printer-settings")).size());
@@ -135,7 +138,6 @@ TEST_F(ReceiptPrintingRoad, ThePrinterSettingsEventRefreshesTheReceiptSettings)
 
 TEST_F(ReceiptPrintingRoad, WithThePrinterOffTheReceiptWaitsAndPrintsWhenThePrinterIsBack)
 {
-  signInAsCashier();
   const Data sale = sellTwoTeas();
   ASSERT_TRUE(sale.id.has_value());
   printer.goDown();
@@ -161,7 +163,6 @@ TEST_F(ReceiptPrintingRoad, WithThePrinterOffTheReceiptWaitsAndPrintsWhenThePrin
 TEST_F(ReceiptPrintingRoad, APlacedSalePrintsItsKitchenTicketOnce)
 {
   vtest::installKitchenRoutes(backend);
-  signInAsCashier();
   LayoutCubit* layout = root->core().providers().layoutCubit();
   const SelectedOrderModel draft = teaPaidInCash();
   const auto state = vtest::resultOf([&] { return layout->createOrder(draft); }, std::chrono::seconds(60));
@@ -192,7 +193,6 @@ TEST_F(ReceiptPrintingRoad, APlacedSalePrintsItsKitchenTicketOnce)
 // same report again prints nothing more.
 TEST_F(ReceiptPrintingRoad, ACashSaleKeptOfflinePrintsItsReceiptOnce)
 {
-  signInAsCashier();
   LayoutCubit* layout = root->core().providers().layoutCubit();
   const SelectedOrderModel draft = teaPaidInCash();
   backend.stop();
@@ -216,7 +216,6 @@ TEST_F(ReceiptPrintingRoad, ACashSaleKeptOfflinePrintsItsReceiptOnce)
 // when the store's receipt settings ask for it.
 TEST_F(ReceiptPrintingRoad, AnIncomingOrderTheMainScreenHearsOfPrintsOnce)
 {
-  signInAsCashier();
   backend.seed()["orders"].push_back(nlohmann::ordered_json{{"id", "on-7"}, {"order_number", 21}, {"order_type", "delivery"},
                                                             {"status", "placed"}, {"total_price", "3"},
                                                             {"items", nlohmann::ordered_json::array()}});
@@ -234,7 +233,6 @@ TEST_F(ReceiptPrintingRoad, AnIncomingOrderTheMainScreenHearsOfPrintsOnce)
 // fetched once; a row whose whole order cannot be had prints nothing.
 TEST_F(ReceiptPrintingRoad, AListedSlimOrderPrintsItsFullCopyFromTheList)
 {
-  signInAsCashier();
   backend.seed()["orders"].push_back(nlohmann::ordered_json{
       {"id", "li-1"}, {"order_number", 31}, {"order_type", "take_away"}, {"status", "placed"}, {"total_price", "3"},
       {"items", nlohmann::ordered_json::array({{{"id", "li-1-a"}, {"name", "Tea"}, {"quantity", 1}, {"price", "3"}}})}});
@@ -289,7 +287,6 @@ class CreatedOrderRoad : public ReceiptPrintingRoad {
 
 TEST_F(CreatedOrderRoad, ACreatedOrderEventListsTheOrderAlertsAndPrintsItOnce)
 {
-  signInAsCashier();
   backend.seed()["orders"].push_back(nlohmann::ordered_json{{"id", "on-8"}, {"order_number", 22}, {"order_type", "delivery"},
                                                             {"status", "placed"}, {"total_price", "3"},
                                                             {"created_at", "2026-01-01T09:00:00Z"},

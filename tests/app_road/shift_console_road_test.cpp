@@ -50,32 +50,6 @@ class ShiftConsoleRoad : public vtest::TillRoad {
     TillRoad::SetUp();
     view->resize(1600, 900);
   }
-  // The receipt printer, connected from the devices pane by its typed
-  // address as a manager sets up a new till.
-  void connectReceiptPrinter()
-  {
-    ASSERT_TRUE(receipt.start());
-    click("pos-panel-devices");
-    ASSERT_TRUE(waitFor("page.DevicesScreen"));
-    click("devices-connect");
-    ASSERT_TRUE(waitFor("connect-kind-printer"));
-    click("connect-kind-printer");
-    ASSERT_TRUE(vtest::waitUntil([&] { return shown("connect-manual-open"); }, std::chrono::seconds(20)));
-    click("connect-manual-open");
-    typeInto("connect-manual-address", QStringLiteral("127.0.0.1:%1").arg(receipt.port()));
-    click("connect-manual-find");
-    const QString row = QStringLiteral("connect-candidate-net:127.0.0.1:%1").arg(receipt.port());
-    ASSERT_TRUE(vtest::waitUntil([&] { return shown(row); }, std::chrono::seconds(20)));
-    click(row);
-    ASSERT_TRUE(vtest::waitUntil([&] { return shown("connect-role-receipt"); }, std::chrono::seconds(15)));
-    click("connect-role-receipt");
-    click("connect-primary");
-    ASSERT_TRUE(vtest::waitUntil([&] { return shown("connect-slip-yes"); }, std::chrono::seconds(60)));
-    click("connect-slip-yes");
-    ASSERT_TRUE(vtest::waitUntil([&] { return shown("connect-primary"); }));
-    click("connect-primary");
-    ASSERT_TRUE(vtest::waitUntil([&] { return !find("connect-kind-printer") && !shown("connect-primary"); }));
-  }
   void TearDown() override
   {
     I18n::instance().setCurrentLanguage("en");
@@ -227,7 +201,8 @@ TEST_F(ShiftConsoleRoad, AManagerClosesPastAnUnsentSaleAndACarriedOrderAndOpensT
   for (int i = 0; i < 40; ++i) faults.push_back("5xx");
   backend.seed()["batch_sync_faults"] = faults;
   signInAs("1002", "5678");
-  ASSERT_NO_FATAL_FAILURE(connectReceiptPrinter());
+  ASSERT_TRUE(receipt.start());
+  ASSERT_NO_FATAL_FAILURE(connectPrinter(receipt));
 
   click("pos-panel-shift");
   ASSERT_TRUE(viewShown("none"));

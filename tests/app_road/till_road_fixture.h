@@ -24,17 +24,29 @@
 #include "core/i18n/app_i18n.h"
 #include "core/routes/app_router.h"
 #include "core/startup/root_view.h"
+#include "core/theme/app_tokens.h"
 #include "core/state/cubit.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/printing/services/bluetooth_pos_printer_service.h"
 #include "features/printing/services/lan/lan_print_route.h"
 #include "fake_backend.h"
+#include "fake_printer.h"
 #include "qml_view_host.h"
 #include "test_platform.h"
 #include "test_support.h"
 #include "core/ui/app_window.h"
 
 namespace vtest {
+
+// The commands of that kind in a printer's bytes, read as commands: a
+// raster page's data may hold the same bytes by chance.
+inline int escPosCount(const QByteArray& bytes, EscPosItem::Kind kind)
+{
+  int n = 0;
+  for (const EscPosItem& item : parseEscPos(bytes).items) n += item.kind == kind ? 1 : 0;
+  return n;
+}
+inline int escPosCuts(const QByteArray& bytes) { return escPosCount(bytes, EscPosItem::cut); }
 
 // What the QML engine warns of while a road runs: a till's run prints none.
 class QmlWarningWatch {
@@ -76,29 +88,14 @@ class QmlWarningWatch {
 
 class TillRoad : public ::testing::Test {
  protected:
-  // The till's receipt printer is a network printer on loopback at `port`
-  // (a fake printer); the platform has no Bluetooth and no LAN to scan.
-  void useLoopbackReceiptPrinter(quint16 port)
-  {
-    vel::BluetoothPosPrinterService& service = *root->printing().printerService();
-    vel::PrinterProfile p;
-    p.id = QStringLiteral("front");
-    p.name = QStringLiteral("Front");
-    p.host = QStringLiteral("127.0.0.1");
-    p.port = port;
-    p.isDefault = true;
-    service.saveProfiles({p});
-    service.saveActiveProfileId(p.id);
-    service.markPrinterConfigured();
-    service.saveTransport(vel::PrinterTransport::network);
-    service.saveNetworkHost(QStringLiteral("127.0.0.1"));
-    service.saveNetworkPort(port);
-  }
   void SetUp() override
   {
     QStandardPaths::setTestModeEnabled(true);
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
     vel::setAppWindow(nullptr);
+    // The faces the program's entry loads before its first frame, so that
+    // every screen is drawn in them whether or not a print loaded them yet.
+    vel::AppFonts::registerAppFonts();
     qmlWarnings = std::make_unique<QmlWarningWatch>();
     root = std::make_unique<vel::CompositionRoot>(nullptr, platform());
     installAuthRoutes(backend);
@@ -227,6 +224,52 @@ class TillRoad : public ::testing::Test {
     // reaches it.
     drainEvents();
     ASSERT_TRUE(waitForAnimations(view.get()));
+  }
+  // The printer at `printer` (a fake one on loopback), connected as a
+  // manager sets up a new till: the devices pane's "Connect a device", the
+  // printer's typed address, its role ("receipt", "kitchen", "both") and the
+  // sample slip, which the printer prints. The wizard closes on the pane it
+  // was opened from.
+  void connectPrinter(const FakePrinter& printer, const char* role = "receipt")
+  {
+    const auto shown = [this](const QString& name) {
+      QQuickItem* item = find(name);
+      return item && item->isVisible() && item->width() > 0;
+    };
+    const int cutsBefore = escPosCuts(printer.allBytes());
+    click(find("pos-panel-devices") ? QStringLiteral("pos-panel-devices") : QStringLiteral("pos-nav-devices"));
+    ASSERT_TRUE(waitFor("page.DevicesScreen"));
+    click("devices-connect");
+    ASSERT_TRUE(waitFor("connect-kind-printer"));
+    // The kinds are tapped where the opening dialog comes to rest.
+    ASSERT_TRUE(waitForAnimations(view.get()));
+    click("connect-kind-printer");
+    // The wizard keeps its address entry open, with the address typed the
+    // time before, once it has been used: it is opened if it is not, and
+    // cleared.
+    ASSERT_TRUE(waitUntil([&] { return shown("connect-manual-open") || shown("connect-manual-address"); },
+                          std::chrono::seconds(20)));
+    if (!shown("connect-manual-address")) click("connect-manual-open");
+    typeInto("connect-manual-address", QString());
+    QTest::keyClick(view.get(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(view.get(), Qt::Key_Backspace);
+    typeInto("connect-manual-address", QStringLiteral("127.0.0.1:%1").arg(printer.port()));
+    click("connect-manual-find");
+    const QString row = QStringLiteral("connect-candidate-net:127.0.0.1:%1").arg(printer.port());
+    ASSERT_TRUE(waitUntil([&] { return shown(row); }, std::chrono::seconds(20)));
+    click(row);
+    const QString roleTile = QStringLiteral("connect-role-") + QLatin1String(role);
+    ASSERT_TRUE(waitUntil([&] { return shown(roleTile); }, std::chrono::seconds(15)));
+    click(roleTile);
+    click("connect-primary");
+    ASSERT_TRUE(waitUntil([&] { return shown("connect-slip-yes"); }, std::chrono::seconds(60)));
+    // The slip is on the paper before the cashier says it came out right.
+    ASSERT_TRUE(waitUntil([&] { return escPosCuts(printer.allBytes()) > cutsBefore; }, std::chrono::seconds(30)));
+    click("connect-slip-yes");
+    ASSERT_TRUE(waitUntil([&] { return shown("connect-primary"); }));
+    click("connect-primary");
+    ASSERT_TRUE(waitUntil([&] { return !find("connect-kind-printer") && !shown("connect-primary"); }));
+    settlePrints();
   }
   // Taps a plain product of the menu and opens the pay screen from the
   // cart, until the named view (the pay screen, or the retail screen) shows.

@@ -39,8 +39,11 @@ class ZReportRoad : public vtest::TillRoad {
     backend.seed()["users"][1]["permission_names"] = {"shift_z_report"};
     TillRoad::SetUp();
     ASSERT_TRUE(printer.start());
-    useLoopbackReceiptPrinter(printer.port());
     signInAsCashier();
+    ASSERT_NO_FATAL_FAILURE(connectPrinter(printer));
+    // What the printer had by then is the wizard's sample slip.
+    slipCuts_ = vtest::escPosCuts(printer.allBytes());
+    slipConnections_ = printer.connections();
     I18n::instance().setCurrentLanguage("en");
     setCurrencyLabelArabicDefault(false);
   }
@@ -89,12 +92,26 @@ class ZReportRoad : public vtest::TillRoad {
     view->resize(width + outside, view->height());
     ASSERT_TRUE(vtest::waitUntil([&] { return int(body->width()) == width; }));
   }
-  int cuts() const { return int(printer.allBytes().count(QByteArray("\x1D\x56\x30", 3))); }
-  // The one picture the printer got in its last connection.
+  int cuts() const { return vtest::escPosCuts(printer.allBytes()) - slipCuts_; }
+  // Connections opened since the sample slip.
+  int prints() const { return printer.connections() - slipConnections_; }
+  // The picture of the last print: each cut ends a print, and the till may
+  // send several over one connection, so it is the first image of the last
+  // print that has one.
   QImage lastPrint() const
   {
-    const QList<QImage> r = printer.rasters(printer.connections() - 1);
-    return r.isEmpty() ? QImage() : r.front();
+    vtest::EscPosParse job;
+    QImage last;
+    for (const vtest::EscPosItem& item : vtest::parseEscPos(printer.allBytes()).items) {
+      if (item.kind == vtest::EscPosItem::cut) {
+        if (const QList<QImage> r = vtest::escPosRasters(job, true); !r.isEmpty()) last = r.front();
+        job.items.clear();
+      } else {
+        job.items << item;
+      }
+    }
+    if (const QList<QImage> r = vtest::escPosRasters(job, true); !r.isEmpty()) last = r.front();
+    return last;
   }
   // Runs the clock on until `done`: the printer's back-off waits on it.
   bool runClockUntil(FakeClock& clock, const std::function<bool()>& done)
@@ -107,6 +124,8 @@ class ZReportRoad : public vtest::TillRoad {
   }
 
   vtest::FakePrinter printer;
+  int slipCuts_ = 0;
+  int slipConnections_ = 0;
 };
 
 TEST_F(ZReportRoad, AnEmptyMapShowsDashesAndAGreenZeroAndPrintsOnceForTwoTaps)
@@ -126,7 +145,7 @@ TEST_F(ZReportRoad, AnEmptyMapShowsDashesAndAGreenZeroAndPrintsOnceForTwoTaps)
   ASSERT_TRUE(vtest::waitUntil([&] { return cuts() == 1; }, std::chrono::seconds(20)));
   ASSERT_TRUE(vtest::waitUntil([&] { return !waitFor("zreport.print")->property("busy").toBool(); }));
   vtest::drainEvents();
-  EXPECT_EQ(printer.connections(), 1);
+  EXPECT_LE(prints(), 1);
   EXPECT_EQ(cuts(), 1);
   EXPECT_TRUE(vtest::compareShot(lastPrint(), QStringLiteral("zreport_print_empty_en.png")));
 }
@@ -212,7 +231,8 @@ TEST_F(ZReportRoad, ABluetoothPrinterWithoutAnAddressIsNoPrinter)
   EXPECT_EQ(host->shown().front().parts().detail, std::optional<QString>("Pick a printer in Settings first, then print"));
   ASSERT_TRUE(vtest::waitUntil([&] { return !waitFor("zreport.print")->property("busy").toBool(); }));
   vtest::drainEvents();
-  EXPECT_EQ(printer.connections(), 0);
+  EXPECT_EQ(prints(), 0);
+  EXPECT_EQ(cuts(), 0);
 }
 
 TEST_F(ZReportRoad, TheBackArrowReturnsToTheScreenItWasOpenedFrom)
@@ -221,7 +241,8 @@ TEST_F(ZReportRoad, TheBackArrowReturnsToTheScreenItWasOpenedFrom)
   ASSERT_TRUE(openReport(zroadFullMap()));
   click("posFitPage.back");
   ASSERT_TRUE(vtest::waitUntil([&] { return root->core().router().currentPageName() == before; }));
-  EXPECT_EQ(printer.connections(), 0);
+  EXPECT_EQ(prints(), 0);
+  EXPECT_EQ(cuts(), 0);
 }
 
 class ZReportShots : public ZReportRoad, public ::testing::WithParamInterface<const char*> {};
