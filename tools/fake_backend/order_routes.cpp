@@ -77,8 +77,7 @@ Json* orderById(FakeBackend& b, const std::string& id) {
 
 // The shift an order is booked on: the store's open one, as the shift
 // routes keep it; none when no shift is open.
-Json openShiftId(const FakeBackend& b)
-{
+Json openShiftId(const FakeBackend& b) {
   const auto shifts = b.seed().find("shifts");
   if (shifts == b.seed().end() || !shifts->is_array()) return Json();
   for (auto it = shifts->rbegin(); it != shifts->rend(); ++it) {
