@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
@@ -137,6 +138,38 @@ TEST_F(FakePrinterPictures, AJobThatPrintsNothingOrALabelJobWritesNoPicture) {
   EXPECT_EQ(picture(0).height(), EscPosPaper::kLineDots);
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
   EXPECT_EQ(printer.bytes(1), label);
+}
+
+// The program as the run script starts it: its address first, then where
+// the pictures go, then a line for each picture written.
+TEST(FakePrinterProgram, WritesAPictureOfEachJobIntoItsFolder) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString folder = dir.filePath(QStringLiteral("jobs"));
+  QProcess program;
+  program.start(binDir() + QStringLiteral("/velmora-fake-printer"), {"--port", "0", "--out", folder});
+  ASSERT_TRUE(program.waitForStarted(5000));
+  QByteArray out;
+  const auto lineStarting = [&](const char* start) {
+    out += program.readAllStandardOutput();
+    for (const QByteArray& line : out.split('\n'))
+      if (line.startsWith(start) && out.contains(line + '\n')) return QString::fromUtf8(line.mid(qsizetype(strlen(start))));
+    return QString();
+  };
+  ASSERT_TRUE(waitUntil([&] { return !lineStarting("fake printer on 127.0.0.1:").isEmpty(); })) << out.toStdString();
+  const quint16 port = quint16(lineStarting("fake printer on 127.0.0.1:").toUInt());
+  EXPECT_EQ(lineStarting("pictures of its jobs in "), QDir(folder).absolutePath());
+
+  PicturesClient client(port);
+  client.send("RECEIPT\n" + kPicturesCut);
+  client.close();
+  ASSERT_TRUE(waitUntil([&] { return !lineStarting("picture ").isEmpty(); })) << out.toStdString();
+  const QString path = lineStarting("picture ");
+  EXPECT_TRUE(path.startsWith(QDir(folder).absolutePath() + u'/'));
+  EXPECT_EQ(QImage(path).size(), QSize(EscPosPaper::kDefaultWidthDots, EscPosPaper::kLineDots));
+
+  program.kill();
+  program.waitForFinished(5000);
 }
 
 }  // namespace
