@@ -116,6 +116,7 @@ struct PricingCart {
   const char* manualDiscount = nullptr;  // an amount, spread over the lines as the till spreads it
   const char* branch = "11";
   const char* currency = "SAR";
+  const char* deliveryFee = nullptr;  // a delivery order's fee, as typed
 };
 
 // The till's tax settings for the branch, as the seed's rules give them.
@@ -148,6 +149,11 @@ PricingTillCart pricingTillCart(const PricingCart& cart)
   out.draft.amountDecimals = out.decimals;
   out.draft.method = QStringLiteral("cash");
   vel::CartFigures figures;
+  if (cart.deliveryFee) {
+    out.draft.orderType = QStringLiteral("delivery");
+    out.draft.deliveryFee = QString::fromLatin1(cart.deliveryFee);
+    figures.deliveryFee = pricingD(cart.deliveryFee);
+  }
   std::vector<vel::Decimal> lineTotals;
   for (const auto& l : out.draft.products) {
     lineTotals.push_back(*vel::Decimal::parse(l.price));
@@ -179,6 +185,7 @@ TEST(OrderPricing, TheBackEndsTotalIsTheTotalTheTillShows)
       {"prices with tax and a service charge", {{1, 1}, {6, 1}}, "1", "13"},
       {"a three-decimal currency", {{4, 1, nullptr, nullptr, {}, "0.333"}, {6, 1, nullptr, nullptr, {"6-shot"}}}, "0.5",
        "12", "KWD"},
+      {"a delivery fee, untaxed", {{6, 1}}, nullptr, "11", "SAR", "12.5"},
   };
   for (const PricingCart& cart : carts) {
     SCOPED_TRACE(cart.name);
