@@ -16,9 +16,13 @@ fi
 
 addr_file=$(mktemp)
 printer_file=$(mktemp)
+# A picture of every job the printer receives (a receipt, a kitchen ticket,
+# a Z report) lands here, one PNG per job.
+pictures=$build/fake-printer-jobs
+mkdir -p "$pictures"
 "$build/bin/velmora-fake-backend" --port 0 >"$addr_file" &
 backend=$!
-"$build/bin/velmora-fake-printer" --port 0 >"$printer_file" &
+"$build/bin/velmora-fake-printer" --port 0 --out "$pictures" >"$printer_file" &
 printer=$!
 trap 'kill $backend $printer 2>/dev/null || true; rm -f "$addr_file" "$printer_file"' EXIT
 for _ in $(seq 100); do grep -q '^http' "$addr_file" && grep -q '127.0.0.1:' "$printer_file" && break; sleep 0.1; done
@@ -28,4 +32,5 @@ echo "Fake back end: $base"
 # The till looks for printers only where it is told: type this address in
 # Devices, Connect a device, Printer, "I have the printer address".
 echo "Fake receipt printer: $printer_addr"
+echo "Pictures of what it prints: $pictures"
 VELMORA_API_BASE_URL="$base/api" "$build/bin/velmora_pos" "$@"

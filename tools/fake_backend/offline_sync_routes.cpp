@@ -3,6 +3,7 @@
 
 #include "auth_routes.h"
 #include "fake_backend.h"
+#include "order_pricing.h"
 
 namespace vtest {
 namespace {
@@ -23,13 +24,6 @@ SyncRouteJson& syncRouteOrders(FakeBackend& b)
   return list;
 }
 
-double syncRouteNumber(const SyncRouteJson& v)
-{
-  if (v.is_number()) return v.get<double>();
-  if (v.is_string()) return QString::fromStdString(v.get<std::string>()).toDouble();
-  return 0;
-}
-
 // The status that refuses the whole upload for one of its orders, or 0.
 int syncRoutePoisoned(FakeBackend& b, const SyncRouteJson& body)
 {
@@ -40,16 +34,6 @@ int syncRoutePoisoned(FakeBackend& b, const SyncRouteJson& body)
     if (poison.contains(id) && poison[id].is_number_integer()) return poison[id].get<int>();
   }
   return 0;
-}
-
-// The sum of the lines, as the back end prices the sale.
-double syncRouteTotal(const SyncRouteJson& order)
-{
-  double total = 0;
-  for (const auto& p : order.value("products", SyncRouteJson::array()))
-    if (p.is_object())
-      total += syncRouteNumber(p.value("price", SyncRouteJson())) * syncRouteNumber(p.value("quantity", SyncRouteJson(1)));
-  return total;
 }
 
 SyncRouteJson syncRouteOne(FakeBackend& b, const SyncRouteJson& o, const SyncRouteJson& branch, SyncRouteJson& summary)
@@ -73,6 +57,16 @@ SyncRouteJson syncRouteOne(FakeBackend& b, const SyncRouteJson& o, const SyncRou
       if (refuse[clientId].contains(key)) r[key] = refuse[clientId][key];
     return r;
   }
+  // Priced as place-order prices, at the prices the till sold at; a sale
+  // with a line the store does not sell is refused for good.
+  const OrderPricing priced = priceOrder(b.seed(), o, syncRouteText(branch));
+  if (!priced.priced()) {
+    summary["failed"] = summary["failed"].get<int>() + 1;
+    return {{"client_order_id", clientId},
+            {"status", "failed"},
+            {"error", priced.refusal},
+            {"retryable", false}};
+  }
   const int number = int(list.size()) + 1;
   SyncRouteJson order = {{"id", "ord-" + std::to_string(number)},
                          {"store_id", 1},
@@ -81,12 +75,21 @@ SyncRouteJson syncRouteOne(FakeBackend& b, const SyncRouteJson& o, const SyncRou
                          {"order_type", o.value("order_type", SyncRouteJson("take_away"))},
                          {"status", o.value("status", SyncRouteJson("placed"))},
                          {"payment_status", o.value("paymentStatus", SyncRouteJson("paid"))},
-                         {"method", o.value("method", SyncRouteJson())},
-                         {"total_price", syncRouteTotal(o)},
-                         {"captured_at", o.value("captured_at", SyncRouteJson())},
-                         {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()},
-                         {"branch_id", branch},
-                         {"offline", true}};
+                         {"method", o.value("method", SyncRouteJson())}};
+  for (const auto& [key, value] : priced.totals.items()) order[key] = value;
+  order["captured_at"] = o.value("captured_at", SyncRouteJson());
+  order["created_at"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+  order["branch_id"] = branch;
+  order["offline"] = true;
+  if (o.contains("shift_id")) order["shift_id"] = o["shift_id"];
+  SyncRouteJson items = SyncRouteJson::array();
+  int line = 1;
+  for (const auto& pricedLine : priced.items) {
+    SyncRouteJson item = {{"id", number * 100 + line++}, {"order_id", order["id"]}};
+    for (const auto& [key, value] : pricedLine.items()) item[key] = value;
+    items.push_back(item);
+  }
+  order["items"] = items;
   list.push_back(order);
   summary["synced"] = summary["synced"].get<int>() + 1;
   return {{"client_order_id", clientId},

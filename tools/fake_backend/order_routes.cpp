@@ -25,6 +25,7 @@
 
 #include "auth_routes.h"
 #include "fake_backend.h"
+#include "order_pricing.h"
 #include "order_routes.h"
 
 namespace vtest {
@@ -74,38 +75,17 @@ Json* orderById(FakeBackend& b, const std::string& id) {
   return nullptr;
 }
 
-double orderRoutesNumber(const Json& v, double fallback) {
-  if (v.is_number()) return v.get<double>();
-  if (v.is_string()) {
-    bool ok = false;
-    const double d = QString::fromStdString(v.get<std::string>()).toDouble(&ok);
-    if (ok) return d;
+// The shift an order is booked on: the store's open one, as the shift
+// routes keep it; none when no shift is open.
+Json openShiftId(const FakeBackend& b) {
+  const auto shifts = b.seed().find("shifts");
+  if (shifts == b.seed().end() || !shifts->is_array()) return Json();
+  for (auto it = shifts->rbegin(); it != shifts->rend(); ++it) {
+    if (!it->is_object()) continue;
+    const std::string status = orderRoutesText(it->value("status", Json()));
+    if (status == "open" || status == "reconciliation") return it->value("id", Json());
   }
-  return fallback;
-}
-
-// The back end prices an order itself: a body without "total_price" costs
-// each line's quantity at the line's own price, else at the seed product's.
-Json orderRoutesTotal(FakeBackend& b, const Json& body) {
-  if (body.contains("total_price")) return body["total_price"];
-  // Read only: a key added to the seed here would move the seed's values
-  // under the references the caller holds.
-  const Json& seed = b.seed();
-  const auto found = seed.find("products");
-  const Json catalog = found != seed.end() ? *found : Json();
-  double total = 0;
-  for (const auto& p : body.value("products", Json::array())) {
-    if (!p.is_object()) continue;
-    double price = orderRoutesNumber(p.value("price", Json()), -1);
-    if (price < 0 && catalog.is_array()) {
-      const std::string id = orderRoutesText(p.value("product_id", Json()));
-      for (const auto& c : catalog)
-        if (c.is_object() && orderRoutesText(c.value("id", Json())) == id) price = orderRoutesNumber(c.value("price", Json()), 0);
-    }
-    if (price > 0) total += price * orderRoutesNumber(p.value("quantity", Json(1)), 1);
-  }
-  if (total <= 0) return Json(0);
-  return QString::number(total, 'f', 2).toStdString();
+  return Json();
 }
 
 FakeResponse placeOrder(FakeBackend& b, Json& placements, const FakeRequest& req) {
@@ -125,31 +105,35 @@ FakeResponse placeOrder(FakeBackend& b, Json& placements, const FakeRequest& req
     return FakeResponse::json(200, seen["answer"]).withHeader("Idempotent-Replayed", "true");
   }
 
+  const Json branch = req.header("X-Branch-Id").isEmpty() ? Json(11) : Json(req.header("X-Branch-Id").toStdString());
+  // Priced from the catalog before anything is taken: a line the store
+  // does not sell refuses the order.
+  const OrderPricing priced = priceOrder(b.seed(), body, orderRoutesText(branch));
+  if (!priced.priced()) return refusal(422, priced.refusal, priced.message);
+  const Json shift = openShiftId(b);
   Json& list = orders(b);
   const int number = int(list.size()) + 1;
   Json order = {{"id", "ord-" + std::to_string(number)},
                 {"store_id", 1},
-                {"branch_id", req.header("X-Branch-Id").isEmpty() ? Json(11) : Json(req.header("X-Branch-Id").toStdString())},
+                {"branch_id", branch},
                 {"order_number", number},
                 {"order_type", body.value("order_type", Json("take_away"))},
                 {"status", body.value("status", Json("placed"))},
                 {"payment_status", body.value("payment_status", body.value("paymentStatus", Json("paid")))},
-                {"method", body.value("method", Json())},
-                {"total_price", orderRoutesTotal(b, body)},
-                {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()}};
+                {"method", body.value("method", Json())}};
+  for (const auto& [key, value] : priced.totals.items()) order[key] = value;
+  order["created_at"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
   // A new record: changed when it was made.
   order["updated_at"] = order["created_at"];
   if (body.contains("client_order_id")) order["client_order_id"] = body["client_order_id"];
+  if (!shift.is_null()) order["shift_id"] = shift;
   Json items = Json::array();
   int line = 1;
-  for (const auto& p : body.value("products", Json::array())) {
-    if (!p.is_object()) continue;
-    items.push_back({{"id", number * 100 + line++},
-                     {"product_id", p.value("product_id", Json())},
-                     {"order_id", order["id"]},
-                     {"quantity", p.value("quantity", Json(1))},
-                     {"price", p.value("price", Json())},
-                     {"kitchen_state", body.value("hold_kitchen", false) == true ? "held" : "sent"}});
+  for (const auto& pricedLine : priced.items) {
+    Json item = {{"id", number * 100 + line++}, {"order_id", order["id"]}};
+    for (const auto& [key, value] : pricedLine.items()) item[key] = value;
+    item["kitchen_state"] = body.value("hold_kitchen", false) == true ? "held" : "sent";
+    items.push_back(item);
   }
   order["items"] = items;
   list.push_back(order);

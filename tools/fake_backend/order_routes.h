@@ -1,6 +1,9 @@
 #pragma once
 // The order and customer paths of the fake back end: place-order (taken
-// once per idempotency key and client order id, as a real back end must),
+// once per idempotency key and client order id, as a real back end must;
+// priced from the catalog and the tax rules, order_pricing.h, a line the
+// store does not sell refused with 422 and nothing taken; booked on the open
+// shift as "shift_id"),
 // the orders list (pages, statuses, search, the light rows, the
 // "needs_approval", "order_type" and "payment_status" filters, and a
 // refusal the seed asks for: "orders_list_refusal"), one order and its

@@ -1,9 +1,13 @@
 #include "fake_printer.h"
 
+#include <QDateTime>
 #include <QEventLoop>
+#include <QFile>
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include "escpos_paper.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -15,9 +19,21 @@ namespace vtest {
 
 FakePrinter::FakePrinter(QObject* parent) : QObject(parent) {
   connect(&server_, &QTcpServer::newConnection, this, &FakePrinter::accept);
+  painters_.setMaxThreadCount(1);
 }
 
-FakePrinter::~FakePrinter() { stop(); }
+FakePrinter::~FakePrinter() {
+  stop();
+  painters_.waitForDone();
+}
+
+bool FakePrinter::writePicturesTo(const QString& folder) {
+  QDir dir(folder);
+  if (!dir.mkpath(QStringLiteral(".")))
+    return false;
+  pictureFolder_ = QDir(dir.absolutePath());
+  return true;
+}
 
 bool FakePrinter::start(quint16 port) {
   if (!server_.listen(QHostAddress::LocalHost, port))
@@ -110,9 +126,8 @@ void FakePrinter::accept() {
           take(index, socket, socket->read(1));
       });
       connect(socket, &QTcpSocket::disconnected, this, [this, socket, index] {
-        records_[index].closed = true;
         socket->deleteLater();
-        emit connectionClosed(index);
+        closed(index);
       });
       emit connectionOpened(index);
       continue;
@@ -130,10 +145,9 @@ void FakePrinter::accept() {
           struct linger hard = {1, 0};
           ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
           ++resets_;
-          records_[index].closed = true;
           socket->abort();
           socket->deleteLater();
-          emit connectionClosed(index);
+          closed(index);
         }
       });
       emit connectionOpened(index);
@@ -142,9 +156,8 @@ void FakePrinter::accept() {
     connect(socket, &QTcpSocket::readyRead, this, [this, socket, index] { take(index, socket, socket->readAll()); });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket, index] {
       take(index, nullptr, socket->readAll());
-      records_[index].closed = true;
       socket->deleteLater();
-      emit connectionClosed(index);
+      closed(index);
     });
     emit connectionOpened(index);
     // Bytes that came with the connection itself.
@@ -172,7 +185,19 @@ void FakePrinter::take(int index, QTcpSocket* socket, const QByteArray& bytes) {
   // for the rest.
   const EscPosParse parse = parseEscPos(record.bytes.mid(record.answeredUpTo));
   record.answeredUpTo += parse.consumed;
+  // A label printer's job is TSPL, whose bitmaps may hold any byte: it is
+  // not read as ESC/POS paper.
+  static const QByteArray tsplQuery("\x1b!?", 3);
+  const bool tspl = record.bytes.startsWith(tsplQuery) || record.bytes.startsWith("SIZE ");
+  if (tspl)
+    record.job.clear();
   for (const EscPosItem& item : parse.items) {
+    if (pictureFolder_ && !tspl) {
+      if (item.kind == EscPosItem::cut)
+        endJob(index);
+      else
+        records_[index].job.append(item);
+    }
     if (item.kind == EscPosItem::drawerPulse) {
       drawerPulses_.append(item.value);
       if (!drawerJammed_)
@@ -188,6 +213,60 @@ void FakePrinter::take(int index, QTcpSocket* socket, const QByteArray& bytes) {
     }
   }
   emit bytesReceived(index);
+}
+
+void FakePrinter::closed(int index) {
+  if (records_[index].closed)
+    return;
+  records_[index].closed = true;
+  // A connection closed without a cut ends its job too.
+  endJob(index);
+  emit connectionClosed(index);
+}
+
+void FakePrinter::endJob(int index) {
+  QList<EscPosItem> items;
+  items.swap(records_[index].job);
+  if (!pictureFolder_ || !EscPosPaper::printable(items))
+    return;
+  const QString name = QStringLiteral("%1-127.0.0.1-%2-job%3.png")
+                           .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss.zzz")))
+                           .arg(port())
+                           .arg(++jobsDrawn_);
+  const QString path = pictureFolder_->filePath(name);
+  // Drawn and written away from the socket reads; a viewer never sees a
+  // half-written file.
+  painters_.start([this, items, path] {
+    const QImage paper = EscPosPaper::draw(items);
+    const QString part = path + QStringLiteral(".part");
+    if (paper.isNull() || !paper.save(part, "PNG") || !QFile::rename(part, path)) {
+      QFile::remove(part);
+      return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, path] {
+          pictures_.append(path);
+          emit pictureWritten(path);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+bool FakePrinter::waitForPictures(int count, std::chrono::milliseconds guard) {
+  if (pictures_.size() >= count)
+    return true;
+  QEventLoop loop;
+  QTimer timer;
+  timer.setSingleShot(true);
+  connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+  connect(this, &FakePrinter::pictureWritten, &loop, [&] {
+    if (pictures_.size() >= count)
+      loop.quit();
+  });
+  timer.start(guard);
+  loop.exec();
+  return pictures_.size() >= count;
 }
 
 UnacceptingListener::~UnacceptingListener() {

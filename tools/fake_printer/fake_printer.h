@@ -4,11 +4,15 @@
 // every byte each connection sent, one record per connection in the order
 // they were accepted. It reads the ESC/POS commands as they arrive: a status
 // query (DLE EOT) is answered with the status byte, whose drawer bit a drawer
-// pulse (ESC p) flips, and raster images can be read back.
+// pulse (ESC p) flips, and raster images can be read back. Asked with a
+// folder, it also writes each job it receives as a picture of its paper.
 #include <QByteArray>
+#include <QDir>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QTcpServer>
+#include <QThreadPool>
 
 #include <chrono>
 #include <optional>
@@ -42,6 +46,21 @@ class FakePrinter : public QObject {
   // (the blocks of one tall image joined).
   EscPosParse commands(int connection) const { return parseEscPos(bytes(connection)); }
   QList<QImage> rasters(int connection) const { return escPosRasters(commands(connection), true); }
+
+  // Pictures of the paper: from now on each job (the bytes up to a cut,
+  // GS V, or up to the connection's close) that prints anything is drawn as
+  // EscPosPaper draws it and written into `folder` as a PNG named by the
+  // time the job ended, the printer and the job's number among the pictures
+  // ("20261219-093012.345-127.0.0.1-9100-job3.png"). The bytes are kept as
+  // ever; the pictures are drawn and written on a worker thread, in order.
+  // A TSPL label job (the connection opens with a TSPL command or status
+  // query) is not drawn. False when the folder cannot be made.
+  bool writePicturesTo(const QString& folder);
+  // The pictures written so far (full paths), in the order they were written.
+  const QStringList& pictures() const { return pictures_; }
+  // Runs the event loop until `count` pictures are written, or the guard
+  // time ran out; answers whether they were.
+  bool waitForPictures(int count, std::chrono::milliseconds guard = std::chrono::seconds(20));
 
   // The byte answered to every DLE EOT query (0x12: online, drawer closed);
   // none: queries go unanswered. A byte of the valid form (AND 0x93 = 0x12)
@@ -91,6 +110,7 @@ class FakePrinter : public QObject {
   void connectionOpened(int connection);
   void bytesReceived(int connection);
   void connectionClosed(int connection);
+  void pictureWritten(const QString& path);
 
  private:
   struct Record {
@@ -98,11 +118,14 @@ class FakePrinter : public QObject {
     bool closed = false;
     qsizetype answeredUpTo = 0;  // bytes whose commands were acted on
     qsizetype tsplUpTo = 0;      // bytes searched for TSPL status queries
+    QList<EscPosItem> job;       // the commands since the last cut, while pictures are written
   };
 
   void accept();
   void applyWindow();
   void take(int index, QTcpSocket* socket, const QByteArray& bytes);
+  void endJob(int index);
+  void closed(int index);
 
   std::optional<qsizetype> resetAfter_;
   bool stall_ = false;
@@ -120,6 +143,12 @@ class FakePrinter : public QObject {
 
   QTcpServer server_;
   QList<Record> records_;
+  std::optional<QDir> pictureFolder_;
+  int jobsDrawn_ = 0;
+  QStringList pictures_;
+  // One thread, so pictures are written in the order their jobs ended; it
+  // is waited for before the printer goes.
+  QThreadPool painters_;
 };
 
 // A listener whose accept queue is full and that never accepts: the system
