@@ -139,7 +139,8 @@ class ShiftConsoleRoad : public vtest::TillRoad {
 
 TEST_F(ShiftConsoleRoad, ACashierOpensAShiftFromThePaymentPaysInAndCountsBlind)
 {
-  signInAs("1001", "4321");
+  // The demo's second cashier, who may not see the shift's money.
+  signInAs("1003", "8642");
   putProductInCart();
 
   // No shift: the payment asks for one, and the prompt's way opens the
@@ -159,7 +160,7 @@ TEST_F(ShiftConsoleRoad, ACashierOpensAShiftFromThePaymentPaysInAndCountsBlind)
   ASSERT_EQ(shifts().size(), 1u);
   EXPECT_EQ(shifts()[0]["status"], "open");
   EXPECT_EQ(shifts()[0]["opening_cash"], 100);
-  EXPECT_EQ(shifts()[0]["opened_by"], 102);
+  EXPECT_EQ(shifts()[0]["opened_by"], 104);
 
   // A pay-in of 20 from the console's petty cash.
   click("pos-panel-shift");

@@ -88,6 +88,10 @@ class QmlWarningWatch {
 
 class TillRoad : public ::testing::Test {
  protected:
+  // The demo café asks for an open shift before it sells; a road about
+  // something else is walked in a store without that rule, and the roads of
+  // the shift and the first sale ask for it again.
+  TillRoad() { backend.seed()["store"]["require_open_shift"] = false; }
   void SetUp() override
   {
     QStandardPaths::setTestModeEnabled(true);

@@ -22,30 +22,13 @@ std::string catalogRoutesText(const Json& v)
   return v.dump();
 }
 
-Json demoProducts()
-{
-  return Json::parse(R"([
-    {"id": 1, "name": "Espresso", "name_ar": "إسبريسو", "name_en": "Espresso", "price": "9.00",
-     "barcode": "6281000000011", "product_code": "ESP", "category": {"id": 1, "name": "Coffee", "name_ar": "قهوة", "name_en": "Coffee"},
-     "is_available": 1, "is_delivery": 1, "updated_at": "2026-01-01T08:00:00Z"},
-    {"id": 2, "name": "Cappuccino", "name_ar": "كابتشينو", "name_en": "Cappuccino", "price": "14.50",
-     "barcode": "6281000000028", "product_code": "CAP", "category": {"id": 1, "name": "Coffee", "name_ar": "قهوة", "name_en": "Coffee"},
-     "is_available": 1, "is_delivery": 1, "updated_at": "2026-01-01T08:00:00Z"},
-    {"id": 3, "name": "Date cake", "name_ar": "كيكة التمر", "name_en": "Date cake", "price": "18",
-     "barcode": "6281000000035", "product_code": "CAKE-D", "category": {"id": 2, "name": "Sweets", "name_ar": "حلويات", "name_en": "Sweets"},
-     "is_available": 1, "is_delivery": 0, "updated_at": "2026-01-01T08:00:00Z"},
-    {"id": 4, "name": "Dates", "name_ar": "تمر", "name_en": "Dates", "price": "32.00", "sell_by": "weight",
-     "price_unit": "kg", "scale_item_ref": "0042", "category": {"id": 2, "name": "Sweets", "name_ar": "حلويات", "name_en": "Sweets"},
-     "is_available": 1, "updated_at": "2026-01-01T08:00:00Z"}
-  ])");
-}
-
 const Json& products(FakeBackend& b)
 {
-  static const Json demo = demoProducts();
+  // The demo café's menu is the seed's own ("products").
+  static const Json none = Json::array();
   const Json& seed = b.seed();
   const auto it = seed.find("products");
-  return it != seed.end() && it->is_array() ? *it : demo;
+  return it != seed.end() && it->is_array() ? *it : none;
 }
 
 bool contains(const Json& p, const char* key, const QString& needle)
@@ -161,7 +144,7 @@ FakeResponse categoryList(FakeBackend& b)
 nlohmann::ordered_json& storeProducts(FakeBackend& b)
 {
   Json& seed = b.seed();
-  if (!seed.contains("products") || !seed["products"].is_array()) seed["products"] = demoProducts();
+  if (!seed.contains("products") || !seed["products"].is_array()) seed["products"] = Json::array();
   return seed["products"];
 }
 

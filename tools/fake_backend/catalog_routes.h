@@ -6,8 +6,8 @@
 // the categories of GET "/store/category".
 //
 // Seed fields (all optional): "categories" (the category list; else the
-// products' own categories with their counts), "products" (product maps; a small demo menu when
-// absent), "pharmacy_products" (what the pharmacy lookup finds), "deleted_products" ({"id", "deleted_at"} entries the feed reports as
+// products' own categories with their counts), "products" (product maps; the demo seed holds the
+// café's menu, none when absent), "pharmacy_products" (what the pharmacy lookup finds), "deleted_products" ({"id", "deleted_at"} entries the feed reports as
 // deletions), "catalog_synced_at" (the feed's "synced_at"; the current UTC
 // time when absent). A product's "updated_at" (ISO text) decides whether a
 // feed with "updated_since" includes it.
@@ -25,7 +25,7 @@ struct FakeResponse;
 FakeResponse smallCatalogFeed(FakeBackend& backend, const FakeRequest& req);
 
 // The store's products as the routes serve them, to write into: the seed's
-// "products", which starts as the demo menu when the seed has none.
+// "products", made empty when the seed has none.
 nlohmann::ordered_json& storeProducts(FakeBackend& backend);
 
 // n generated products "p1".."pn" with names, barcodes and categories, for

@@ -119,6 +119,8 @@ class BatchSyncBackend : public ::testing::Test {
  protected:
   void SetUp() override
   {
+    // The store's catalog holds what the queued sales sold.
+    backend.seed()["products"] = nlohmann::ordered_json::parse(R"([{"id": "m1", "price": "10"}])");
     vtest::installAuthRoutes(backend);
     vtest::installOrderRoutes(backend);
     vtest::installOfflineSyncRoutes(backend);

@@ -174,6 +174,8 @@ class OfflineQueueCrashTest : public ::testing::Test {
   void SetUp() override
   {
     ASSERT_FALSE(kQueueCrashIsChild);
+    // The store's catalog holds what the queued sales sold.
+    backend.seed()["products"] = nlohmann::ordered_json::parse(R"([{"id": "m1", "price": "10"}])");
     vtest::installAuthRoutes(backend);
     vtest::installOfflineSyncRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http));

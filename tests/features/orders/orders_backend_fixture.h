@@ -46,6 +46,8 @@ inline vtest::FakeResponse brokenAnswer() {
 class OrdersBackendFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The store's catalog holds what these cases sell.
+    backend.seed()["products"] = nlohmann::ordered_json::parse(R"([{"id": "p-1", "price": "4.50"}])");
     vtest::installAuthRoutes(backend);
     vtest::installOrderRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http));

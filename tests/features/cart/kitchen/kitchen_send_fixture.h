@@ -95,6 +95,9 @@ class KitchenSendFixture : public ::testing::Test {
 
   void SetUp() override
   {
+    // The store's catalog holds what these cases sell.
+    backend.seed()["products"] = nlohmann::ordered_json::parse(R"([{"id": "p-1", "price": "10", "variants": [{"id": "v-9", "size": "Large", "price": "10"}]},
+                                                                   {"id": "p-2", "price": "10"}])");
     vtest::installAuthRoutes(backend);
     vtest::installOrderRoutes(backend);
     vtest::installOrderItemsRoutes(backend);
