@@ -77,6 +77,9 @@ Json signInReply(FakeBackend& b, const Json& user)
               {"pos_code", store.value("store_code", "")},
               {"currency", store.value("currency", "")},
               {"require_open_shift", store.value("require_open_shift", false)}}}};
+  // The store's VAT as a fraction, which the till prices with until it has
+  // read the tax rules.
+  if (store.contains("vat")) u["store"]["vat"] = store["vat"];
   if (user.contains("branch_id")) u["branch_id"] = user["branch_id"];
   Json reply = {{"access_token", tokenFor(user)}, {"token_type", "Bearer"}, {"expires_in", 86400}, {"user", u},
                 {"branches", branchesOf(b, user)}};

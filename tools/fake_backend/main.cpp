@@ -4,31 +4,9 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-#include "auth_routes.h"
-#include "store_routes.h"
-#include "catalog_routes.h"
-#include "menu_catalog.h"
-#include "stop_list_routes.h"
+#include "demo_routes.h"
 #include "fake_backend.h"
-#include "order_routes.h"
-#include "order_items_routes.h"
-#include "kitchen_routes.h"
-#include "parked_cart_routes.h"
-#include "offers_routes.h"
-#include "receipt_routes.h"
-#include "printer_test_routes.h"
-#include "delivery_routes.h"
-#include "printer_settings_routes.h"
-#include "checkout_routes.h"
-#include "customer_qr_routes.h"
-#include "instapay_routes.h"
-#include "pay_token_routes.h"
-#include "onboarding_routes.h"
-#include "offline_sync_routes.h"
-#include "pharmacy_routes.h"
-#include "performance_routes.h"
-#include "shift_routes.h"
-#include "sync_feed_routes.h"
+#include "menu_catalog.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -62,31 +40,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (parser.isSet(menuOption)) backend.seed()["products"] = vtest::MenuCatalog::products(parser.value(menuOption).toInt());
-  vtest::installAuthRoutes(backend);
-  vtest::installTaxRoutes(backend);
-  vtest::installStoreProfileRoute(backend);
-  vtest::installDeviceHeartbeatRoute(backend);
-  vtest::installCatalogRoutes(backend);
-  vtest::installStopListRoutes(backend);
-  vtest::installOrderRoutes(backend);
-  vtest::installParkedCartRoutes(backend);
-  vtest::installOffersRoutes(backend);
-  vtest::installOrderItemsRoutes(backend);
-  vtest::installKitchenRoutes(backend);
-  vtest::installReceiptRoutes(backend);
-  vtest::installPrinterTestRoutes(backend);
-  vtest::installDeliveryRoutes(backend);
-  vtest::installPrinterSettingsRoutes(backend);
-  vtest::installCheckoutRoutes(backend);
-  vtest::installInstapayRoutes(backend);
-  vtest::installPayTokenRoutes(backend);
-  vtest::installCustomerQrRoutes(backend);
-  vtest::installOnboardingRoutes(backend);
-  vtest::installOfflineSyncRoutes(backend);
-  vtest::installPharmacyRoutes(backend);
-  vtest::installShiftRoutes(backend);
-  vtest::installSyncFeedRoutes(backend);
-  vtest::installPerformanceRoutes(backend);
+  vtest::installDemoRoutes(backend);
   if (!backend.start(quint16(port))) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);
     return 1;
