@@ -130,7 +130,7 @@ TEST_F(WeightSheetUiTest, GramsTypedInTheFieldAndAScannedScaleLabel)
 
   // 0.750 kg of item 00042 on a weight label, typed by the keyboard wedge.
   const QString first12 = "200004200750";
-  const QString label = first12 + QString::number(vel::ScaleLabel::ean13CheckDigit(first12));
+  const QString label = first12 + QString::number(vel::ScaleLabel::checkDigit(first12));
   view->requestActivate();
   typeKeys(label);
   QTest::keyClick(view.get(), Qt::Key_Return);
