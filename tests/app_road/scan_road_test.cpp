@@ -30,7 +30,7 @@ class ScanRoadBase : public vtest::TillRoad {
   void seedTheStore()
   {
     ScanRoadJson products = vtest::MenuCatalog::products(40);
-    products[0]["barcode"] = "6290000000009";
+    products[0]["barcode"] = "6291000000006";
     backend.seed()["products"] = products;
     backend.seed()["store"]["catalog_profile"] = {{"scale_enabled", true}};
     backend.seed()["product_qr"] = {{"Tok-5", {{"id", "m5"}, {"store_id", 1}}}};
@@ -79,7 +79,7 @@ class ScanRoad : public ScanRoadBase {
 TEST_F(ScanRoad, AWedgeBurstOfAnEanAddsOneLine)
 {
   toTheMenu();
-  wedge("6290000000009", 20);
+  wedge("6291000000006", 20);
   ASSERT_TRUE(vtest::waitUntil([&] { return cart()->lineCount() == 1; }));
   vtest::drainEvents();
   EXPECT_EQ(cart()->lineCount(), 1);
@@ -119,8 +119,8 @@ TEST_F(ScanRoad, TheSameDigitsAtAPersonsPaceReachTheSearchAndAddNothing)
   QQuickItem* search = waitFor("menu-search");
   ASSERT_TRUE(search);
   ASSERT_TRUE(vtest::waitUntil([&] { return search->property("enabled").toBool(); }));
-  wedge("6290000000009", 120);
-  EXPECT_TRUE(vtest::waitUntil([&] { return search->property("text").toString() == "6290000000009"; }))
+  wedge("6291000000006", 120);
+  EXPECT_TRUE(vtest::waitUntil([&] { return search->property("text").toString() == "6291000000006"; }))
       << search->property("text").toString().toStdString();
   vtest::drainEvents();
   EXPECT_EQ(cart()->lineCount(), 0);
@@ -155,6 +155,8 @@ TEST_P(ScanTypeOffRoad, ItsTextShowsAndNothingIsAdded)
   })) << (banner ? banner->property("title").toString().toStdString() : std::string("no notice"));
   EXPECT_EQ(cart()->lineCount(), 0);
 
+  // The banner has faded in.
+  ASSERT_TRUE(vtest::waitUntil([&] { return banner->parentItem()->opacity() == 1; }));
   QTest::mouseMove(view.get(), QPoint(1, 1));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   const QImage whole = vtest::settledGrab(view.get());

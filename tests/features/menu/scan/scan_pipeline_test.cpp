@@ -124,10 +124,12 @@ TEST_F(ScanPipelineTest, WhatIsNotResolvedAtOnce)
   EXPECT_TRUE(host.lines.empty());
   host.focused = false;
 
-  // A type the store switched off.
+  // A type the store switched off (a code of that type: its check digit
+  // right).
   ports.scanner_settings.symbologies = QHash<QString, bool>{{"ean13", false}};
+  ports.index.insert("4006381333931", stest::product("9", "Blocked", "1"));
   clock.advance(1000);
-  pipe.scan("6281000000011");
+  pipe.scan("4006381333931");
   EXPECT_TRUE(host.lines.empty());
   ASSERT_EQ(host.warnings.size(), 1);
   EXPECT_EQ(host.warnings[0], "This code type is turned off in scanner settings");
