@@ -164,7 +164,6 @@ TEST_P(ScanTypeOffRoad, ItsTextShowsAndNothingIsAdded)
   const QRectF area = banner->mapRectToScene(QRectF(0, 0, banner->width(), banner->height()));
   const QImage shot = whole.copy(QRectF(area.topLeft() * dpr, area.size() * dpr).toRect());
   EXPECT_TRUE(vtest::compareShot(shot, QStringLiteral("scan_type_off_%1.png").arg(QLatin1String(lang))));
-  I18n::instance().setCurrentLanguage("en");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScanTypeOffRoad, ::testing::Values("en", "ar"));
