@@ -81,6 +81,10 @@ Json signInReply(FakeBackend& b, const Json& user)
   // read the tax rules.
   if (store.contains("vat")) u["store"]["vat"] = store["vat"];
   if (user.contains("branch_id")) u["branch_id"] = user["branch_id"];
+  // The store's scanner and catalog settings ride on its user, as the real
+  // sign-in answers them, when the seed's store has them.
+  for (const char* key : {"scanner_config", "catalog_profile"})
+    if (store.contains(key)) u["store"][key] = store[key];
   Json reply = {{"access_token", tokenFor(user)}, {"token_type", "Bearer"}, {"expires_in", 86400}, {"user", u},
                 {"branches", branchesOf(b, user)}};
   if (user.value("pos_pin_must_change", false)) reply["pos_pin_must_change"] = true;

@@ -1,4 +1,5 @@
-// Customer QR codes, answered from the seed's "customers".
+// Customer QR codes, answered from the seed's "customers", and signed
+// product links, from its "product_qr".
 #include "customer_qr_routes.h"
 
 #include "fake_backend.h"
@@ -43,6 +44,16 @@ void installCustomerQrRoutes(FakeBackend& b)
       if (startsWith((std::string(kind) + ":").c_str()))
         return FakeResponse::json(200, {{"data", {{"type", kind}}}});
     if (startsWith("elsewhere:")) return FakeResponse::json(404, notFound);
+    // A signed product link: its token after the path segment "pr".
+    if (const auto pr = code.find("/pr/"); pr != std::string::npos && code.find("://") != std::string::npos) {
+      std::string token = code.substr(pr + 4);
+      token = token.substr(0, token.find_first_of("/?#"));
+      const Json& products = be->seed()["product_qr"];
+      if (products.is_object() && products.contains(token) && products[token].is_object())
+        return FakeResponse::json(200, {{"data", {{"type", "product"}, {"id", products[token].value("id", Json())},
+                                                  {"store_id", products[token].value("store_id", Json())}}}});
+      return FakeResponse::json(404, {{"code", "product_not_found"}, {"message", "Product not found"}});
+    }
     return FakeResponse::json(422, {{"code", "unsupported_code"}, {"message", "Unsupported code"}});
   });
 }

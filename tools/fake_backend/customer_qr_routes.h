@@ -1,5 +1,5 @@
 #pragma once
-// What a customer's personal QR code stands for.
+// What a customer's personal QR code, or a signed product link, stands for.
 namespace vtest {
 
 class FakeBackend;
@@ -14,6 +14,10 @@ class FakeBackend;
 //   "table:…", "payment:…", "product:…"
 //                    200 {"data": {"type": "table"|"payment"|"product"}}
 //   "elsewhere:…"    404 {"code": "customer_not_found"}
+//   a link with "/pr/<token>"
+//                    200 {"data": {"type": "product", "id", "store_id"}} from
+//                    the seed's "product_qr" {token: {"id", "store_id"}}
+//                    (404 "product_not_found" for a token it has none of)
 //   anything else    422 {"code": "unsupported_code"}
 void installCustomerQrRoutes(FakeBackend& backend);
 

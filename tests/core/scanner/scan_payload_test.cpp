@@ -1,137 +1,154 @@
-// What a scanned code says (GS1 element strings, bracketed and link forms),
-// the keyboard-wedge scanner's key timing, signed product links, the
-// store's scanner settings, and weight and price labels.
+// What a scanned text says: GS1 element strings (with and without their
+// separators), the printed form in brackets, links, plain codes; and the
+// store's scanner settings with the code-type rule.
 #include <gtest/gtest.h>
 
-#include <QtTest/QSignalSpy>
-
-#include "core/scale/scale_label.h"
-#include "core/scanner/hid_barcode_scanner.h"
-#include "core/scanner/product_qr.h"
 #include "core/scanner/scan_payload.h"
 #include "core/scanner/scanner_settings.h"
-#include "core/time/clock.h"
 
 namespace {
 
-const QChar kGs(0x1D);
+using PayloadJson = nlohmann::ordered_json;
+const QString kPayloadGs(QChar(0x1D));
 
-TEST(ScanPayloadTest, CandidatesGtinBatchAndExpiry)
+TEST(ScanPayloadTest, CandidatesAndGs1Data)
 {
   const struct {
-    QString code;
+    const char* what;
+    QString input;
+    QString text;
     QStringList candidates;
-    std::optional<QString> batch;
+    std::optional<QString> gtin, lot;
     std::optional<QDate> expiry;
-    bool link;
+    bool fromUrl;
   } cases[] = {
-      {"6281000000011", {"6281000000011"}, {}, {}, false},
-      {QString("]C1") + kGs + "0100012345678905" + "17270215" + "10AB12" + kGs + "21X",
-       {"0100012345678905" "17270215" "10AB12" "21X", "00012345678905", "0012345678905", "012345678905"},
-       "AB12", QDate(2027, 2, 15), false},
-      {"(01)06281000000028(17)261200(10)L7", {"(01)06281000000028(17)261200(10)L7", "06281000000028", "6281000000028"},
-       "L7", QDate(2026, 12, 31), false},
-      {"https://id.example.com/01/06281000000028/10/B%201?17=280101",
-       {"https://id.example.com/01/06281000000028/10/B%201?17=280101", "06281000000028", "6281000000028"}, "B 1",
-       QDate(2028, 1, 1), true},
-      {"https://shop.example.com/p/ABC-9", {"https://shop.example.com/p/ABC-9", "ABC-9"}, {}, {}, true},
-      // A leading 01 without 14 digits after it is a plain code.
-      {"0123", {"0123"}, {}, {}, false},
+      {"a GS1 scan with its identifier and a separator",
+       "]C1010950600013435210ABC123" + kPayloadGs + "17250101",
+       "010950600013435210ABC123" + kPayloadGs + "17250101",
+       {"010950600013435210ABC12317250101", "09506000134352", "9506000134352"},
+       "09506000134352", "ABC123", QDate(2025, 1, 1), false},
+      {"the separator missing before the expiry is put back", "010950600013435210ABC17251231",
+       "010950600013435210ABC17251231", {"010950600013435210ABC17251231", "09506000134352", "9506000134352"},
+       "09506000134352", "ABC", QDate(2025, 12, 31), false},
+      {"the printed form; day 00 is the month's last", "(01)09506000134352(17)250100(10)L1",
+       "(01)09506000134352(17)250100(10)L1", {"(01)09506000134352(17)250100(10)L1", "09506000134352", "9506000134352"},
+       "09506000134352", "L1", QDate(2025, 1, 31), false},
+      {"31 February rolls on into March", "(01)09506000134352(17)250231", "(01)09506000134352(17)250231",
+       {"(01)09506000134352(17)250231", "09506000134352", "9506000134352"}, "09506000134352", {}, QDate(2025, 3, 3),
+       false},
+      {"day 00 of a leap February", "(17)240200", "(17)240200", {"(17)240200"}, {}, {}, QDate(2024, 2, 29), false},
+      {"month 13 is no date", "(01)09506000134352(17)251301", "(01)09506000134352(17)251301",
+       {"(01)09506000134352(17)251301", "09506000134352", "9506000134352"}, "09506000134352", {}, {}, false},
+      {"a bracketed identifier of a length no identifier has", "(0109)5", "(0109)5", {"(0109)5"}, {}, {}, {}, false},
+      {"a GTIN with leading zeros gives its shorter forms", "]C10100012345678905", "0100012345678905",
+       {"0100012345678905", "00012345678905", "0012345678905", "012345678905"}, "00012345678905", {}, {}, false},
+      {"01 and a GTIN followed by what no identifier reads", "0109506000134352XYZ", "0109506000134352XYZ",
+       {"0109506000134352XYZ", "09506000134352", "9506000134352"}, "09506000134352", {}, {}, false},
+      {"an ordinary EAN-13", "6281234567892", "6281234567892", {"6281234567892"}, {}, {}, {}, false},
+      {"a plain number that reads as one identifier is not GS1", "1012345678", "1012345678", {"1012345678"}, {}, {},
+       {}, false},
+      {"a lone GTIN without the scanner's mark is not GS1 either", "0109506000134352", "0109506000134352",
+       {"0109506000134352"}, {}, {}, {}, false},
+      {"three characters keep their prefix", "]C1", "]C1", {"]C1"}, {}, {}, {}, false},
+      {"leading separators and spaces go", "  " + kPayloadGs + kPayloadGs + "ABC-1 ", "ABC-1", {"ABC-1"}, {}, {},
+       {}, false},
+      {"a GS1 web link", "https://id.example.com/01/09506000134352/10/ABC?17=250101",
+       "https://id.example.com/01/09506000134352/10/ABC?17=250101",
+       {"https://id.example.com/01/09506000134352/10/ABC?17=250101", "09506000134352", "9506000134352"},
+       "09506000134352", "ABC", QDate(2025, 1, 1), true},
+      {"a shop link: the query's codes, then the last segment", "https://shop.example.com/p/6281234567892?sku=A1",
+       "https://shop.example.com/p/6281234567892?sku=A1",
+       {"https://shop.example.com/p/6281234567892?sku=A1", "A1", "6281234567892"}, {}, {}, {}, true},
+      {"a link's lot and expiry from the query, percent-decoded", "https://x.example/gtin/12345678?lot=B%201&exp=261200",
+       "https://x.example/gtin/12345678?lot=B%201&exp=261200",
+       {"https://x.example/gtin/12345678?lot=B%201&exp=261200", "12345678"}, "12345678", "B 1", QDate(2026, 12, 31),
+       true},
+      {"a last segment without a digit is no code", "https://shop.example.com/menu/coffee",
+       "https://shop.example.com/menu/coffee", {"https://shop.example.com/menu/coffee"}, {}, {}, {}, true},
   };
   for (const auto& c : cases) {
-    const vel::ScanPayload p = vel::ScanPayload::parse(c.code);
-    EXPECT_EQ(p.candidates, c.candidates) << c.code.toStdString();
-    EXPECT_EQ(p.batch, c.batch) << c.code.toStdString();
-    EXPECT_EQ(p.expiry, c.expiry) << c.code.toStdString();
-    EXPECT_EQ(p.isLink, c.link) << c.code.toStdString();
+    SCOPED_TRACE(c.what);
+    const vel::ScanPayload p = vel::ScanPayload::parse(c.input);
+    EXPECT_EQ(p.text, c.text);
+    EXPECT_EQ(p.candidates, c.candidates);
+    EXPECT_EQ(p.gtin, c.gtin);
+    EXPECT_EQ(p.lot, c.lot);
+    EXPECT_EQ(p.expiry, c.expiry);
+    EXPECT_EQ(p.fromUrl, c.fromUrl);
   }
+}
+
+TEST(ScanPayloadTest, DisplayShortensPast28Characters)
+{
   EXPECT_EQ(vel::ScanPayload::parse(QString(28, 'a')).display(), QString(28, 'a'));
   EXPECT_EQ(vel::ScanPayload::parse(QString(29, 'a')).display(), QString(25, 'a') + QChar(0x2026));
 }
 
-TEST(HidBarcodeScannerTest, AFastBurstEndedByEnterIsAScan)
+TEST(ScannerSettingsTest, AFlagIsOffOnlyWhenItSaysSoPlainly)
 {
-  vel::FakeClock clock;
-  vel::HidBarcodeScanner scanner;
-  QSignalSpy scans(&scanner, &vel::HidBarcodeScanner::scanned);
-  QSignalSpy rejects(&scanner, &vel::HidBarcodeScanner::rejected);
-  const auto burst = [&](const QString& text, qint64 gapMs) {
-    for (QChar c : text) {
-      EXPECT_FALSE(scanner.feedKey(Qt::Key_A, QString(c)));
-      clock.advance(gapMs);
-    }
-    return scanner.feedKey(Qt::Key_Return, "\r");
-  };
-  EXPECT_TRUE(burst("6281000000011", 10));
-  ASSERT_EQ(scans.size(), 1);
-  EXPECT_EQ(scans[0][0].toString(), "6281000000011");
-
-  // Typed by hand (slower than a burst), or too short: the Enter is not claimed.
-  EXPECT_FALSE(burst("1234", 120));
-  EXPECT_FALSE(burst("12", 5));
-  // A pause restarts the burst: only the keys after it count.
-  for (QChar c : QString("999")) scanner.feedKey(Qt::Key_9, QString(c));
-  clock.advance(500);
-  EXPECT_TRUE(burst("4711", 5));
-  EXPECT_EQ(scans.last()[0].toString(), "4711");
-
-  // Over-long: rejected, and the Enter still claimed.
-  EXPECT_TRUE(burst(QString(vel::HidBarcodeScanner::kMaxLength + 1, '7'), 1));
-  EXPECT_EQ(rejects.size(), 1);
-  EXPECT_EQ(scans.size(), 2);
-
-  // Capture off (a dialog that takes a code): nothing claimed or reported,
-  // and back on afterwards.
-  {
-    vel::ScanCaptureOff off(&scanner);
-    EXPECT_FALSE(burst("6281000000011", 5));
+  const struct {
+    PayloadJson value;
+    bool on;
+  } cases[] = {{false, false}, {0, false}, {0.0, false}, {"0", false}, {"false", false},
+               {true, true},   {1, true},  {"no", true}, {"False", true}, {"", true},
+               {nullptr, true}, {PayloadJson::array(), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value.dump());
+    const auto s = vel::ScannerSettings::fromJson(
+        {{"enabled", c.value}, {"auto_add_to_cart", c.value}, {"symbologies", {{"qr", c.value}}}});
+    EXPECT_EQ(s.enabled, c.on);
+    EXPECT_EQ(s.autoAddToCart, c.on);
+    EXPECT_TRUE(s.beepOnScan) << "a missing key keeps the beep";
+    EXPECT_EQ(s.allows("qr"), c.on);
   }
-  EXPECT_TRUE(scanner.capture());
-  EXPECT_EQ(scans.size(), 2);
-  EXPECT_TRUE(burst("6281000000011", 5));
+  for (const PayloadJson& none : {PayloadJson(), PayloadJson::array(), PayloadJson("x")}) {
+    const auto s = vel::ScannerSettings::fromJson(none);
+    EXPECT_TRUE(s.enabled && s.autoAddToCart && s.beepOnScan && s.symbologies.isEmpty()) << none.dump();
+  }
+  EXPECT_TRUE(vel::ScannerSettings::fromJson({{"symbologies", {"qr"}}}).symbologies.isEmpty());
+  // A name no scan is classified as is kept.
+  EXPECT_FALSE(vel::ScannerSettings::fromJson({{"symbologies", {{"itf14", false}}}}).allows("itf14"));
 }
 
-TEST(ProductQrTest, OnlyPrLinksCarryAToken)
+TEST(ScannerSettingsTest, ClassifyNamesTheCodeType)
 {
-  EXPECT_EQ(vel::ProductQrResolver::tokenOf("https://store.example.com/pr/tok123"), "tok123");
-  EXPECT_EQ(vel::ProductQrResolver::tokenOf("velmora://pr/tok9"), "tok9");
-  EXPECT_EQ(vel::ProductQrResolver::tokenOf("https://store.example.com/p/tok123"), std::nullopt);
-  EXPECT_EQ(vel::ProductQrResolver::tokenOf("https://store.example.com/pr/"), std::nullopt);
-  EXPECT_EQ(vel::ProductQrResolver::tokenOf("6281000000011"), std::nullopt);
+  const struct {
+    const char* text;
+    std::optional<QString> type;
+  } cases[] = {
+      {"4006381333931", "ean13"},
+      {" 4006381333931 ", "ean13"},
+      {"4006381333932", {}},  // wrong check digit
+      {"036000291452", "upc_a"},
+      {"036000291453", {}},  // a UPC-A with a wrong last digit
+      {"]E0036000291452", "upc_a"},
+      {"]E04006381333932", "ean13"},  // the scanner said so; no check of its own
+      {"]E012345", {}},
+      {"]C1010950600013435210ABC", "code128"},
+      {"]C1", "code128"},
+      {"]Q3https://x", "qr"},
+      {"]d2010950600013435210ABC", {}},
+      {"HTTPS://x", "qr"},
+      {"http://x.example/p/1", "qr"},
+      {"ftp://x.example", {}},
+      {"ABC-1", {}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vel::ScannerSettings::classify(c.text), c.type) << c.text;
 }
 
-TEST(ScannerSettingsTest, MissingFlagsAreOnAndSymbologiesBlockByType)
+TEST(ScannerSettingsTest, OnlyATypeTheStoreTurnedOffIsBlocked)
 {
-  const auto all = vel::ScannerSettings::fromJson(nlohmann::ordered_json::object());
-  EXPECT_TRUE(all.enabled && all.autoAddToCart && all.beepOnScan);
-  const auto s = vel::ScannerSettings::fromJson(
-      {{"auto_add_to_cart", false}, {"beep_on_scan", "0"}, {"symbologies", {{"ean13", false}, {"qr", true}}}});
-  EXPECT_TRUE(s.enabled);
-  EXPECT_FALSE(s.autoAddToCart);
-  EXPECT_FALSE(s.beepOnScan);
-  EXPECT_EQ(s.blockedSymbology("6281000000011"), "ean13");
-  EXPECT_EQ(s.blockedSymbology("012345678905"), std::nullopt);
-  EXPECT_EQ(s.blockedSymbology("https://x.example/pr/1"), std::nullopt);
-}
-
-TEST(ScaleLabelParseTest, LayoutPrefixValueAndCheckDigit)
-{
-  const auto& layout = vel::ScaleLabel::defaultLayout();
-  const QString first12 = "200004201250";
-  const QString code = first12 + QString::number(vel::ScaleLabel::ean13CheckDigit(first12));
-  const auto label = vel::ScaleLabel::parse(code, layout);
-  ASSERT_TRUE(label);
-  EXPECT_EQ(label->itemRef, "00042");
-  EXPECT_EQ(label->valueType, "weight");
-  EXPECT_DOUBLE_EQ(label->value, 1.25);
-  EXPECT_TRUE(label->checkDigitValid);
-  QString wrong = code;
-  wrong[12] = QChar('0' + (code[12].unicode() - '0' + 5) % 10);
-  EXPECT_FALSE(vel::ScaleLabel::parse(wrong, layout)->checkDigitValid);
-  EXPECT_FALSE(vel::ScaleLabel::parse("6281000000011", layout));   // not a label prefix
-  EXPECT_FALSE(vel::ScaleLabel::parse("20000420125", layout));     // 12 digits
-  EXPECT_FALSE(vel::ScaleLabel::parse("20000420125A", layout));
-  EXPECT_EQ(vel::ScaleLabel::ean13CheckDigit("400638133393"), 1);  // 4006381333931
+  const auto off = [](PayloadJson flag) { return vel::ScannerSettings::fromJson({{"symbologies", {{"qr", flag}}}}); };
+  EXPECT_EQ(off(false).blockedSymbology("https://velmora.app/pr/1"), "qr");
+  EXPECT_EQ(off("0").blockedSymbology("http://x"), "qr");
+  EXPECT_EQ(off("no").blockedSymbology("http://x"), std::nullopt);
+  const auto all = vel::ScannerSettings::fromJson(
+      {{"symbologies", {{"ean13", false}, {"upc_a", false}, {"code128", false}, {"qr", false}}}});
+  EXPECT_EQ(all.blockedSymbology("4006381333931"), "ean13");
+  // An unclassified scan is never blocked.
+  EXPECT_EQ(all.blockedSymbology("4006381333932"), std::nullopt);
+  EXPECT_EQ(all.blockedSymbology("ABC-1"), std::nullopt);
 }
 
 }  // namespace

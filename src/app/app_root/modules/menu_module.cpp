@@ -4,7 +4,9 @@
 
 #include "app_root/modules/menu_sale_pane.h"
 #include "app_root/modules/menu_setup_checklist.h"
+#include "core/env/app_environment.h"
 #include "core/routes/app_router.h"
+#include "core/scanner/hid_barcode_scanner.h"
 #include "features/delivery/data/delivery_sources.h"
 #include "features/menu/domain/scan_pipeline.h"
 
@@ -86,9 +88,11 @@ MenuModule::MenuModule(TillCore& core, HomeModule& home, PharmacyModule& pharmac
                        NotificationsModule& notifications, SoundsModule& sounds)
     : TillModule(core),
       tillScale_(std::make_unique<TillScale>(TillScale{core.platform().scaleFeed})),
+      scanner_(std::make_unique<HidBarcodeScanner>()),
       orderTypes_(std::make_unique<TillOrderTypes>(core.providers())),
       salePane_(makeTillSalePane(core.providers(), home.cartPanel(), *tillScale_, pharmacy, core.setupChecklist(),
-                                 core.sounds(), core.displayDefaults(), core.imageCache(), sounds.navFeedback())),
+                                 core.sounds(), core.displayDefaults(), core.imageCache(), sounds.navFeedback(),
+                                 *scanner_, PublicSite::domain())),
       checklistTill_(makeTillSetupChecklist(core.providers(), core.router(), printing, notifications,
                                             core.setupChecklist()))
 {

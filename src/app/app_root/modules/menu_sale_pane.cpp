@@ -115,11 +115,13 @@ class TillSalePane final : public SalePanePorts {
  public:
   TillSalePane(AppProviders& providers, CartPanelPrefs& cartPanel, TillScale& scale, PharmacyModule& pharmacy,
                SetupChecklist& checklist, PosSoundService& sounds, PosDisplayDefaults& displayDefaults,
-               VelImageCache& imageCache, NavFeedback& navFeedback)
+               VelImageCache& imageCache, NavFeedback& navFeedback, HidBarcodeScanner& scanner,
+               const QString& productQrDomain)
       : providers_(providers), cartPanel_(cartPanel), displayDefaults_(displayDefaults), imageCache_(&imageCache),
         navFeedback_(&navFeedback), scale_(scale),
         sheets_(providers, scale), quickAdd_(makeTillQuickAdd(providers, checklist)),
-        scanPorts_(providers.http(), providers.prefs(), *quickAdd_, pharmacy, sounds, providers.catalogs().codeIndex) {
+        scanPorts_(providers.http(), providers.prefs(), *quickAdd_, pharmacy, sounds, providers.catalogs().codeIndex,
+                   scanner, productQrDomain) {
     QObject::connect(&cartPanel_, &CartPanelPrefs::layoutChanged, this, &SalePanePorts::cartPanelChanged);
   }
 
@@ -236,9 +238,10 @@ class TillSalePane final : public SalePanePorts {
 std::unique_ptr<SalePanePorts> makeTillSalePane(AppProviders& providers, CartPanelPrefs& cartPanel, TillScale& scale,
                                                PharmacyModule& pharmacy, SetupChecklist& checklist,
                                                PosSoundService& sounds, PosDisplayDefaults& displayDefaults,
-                                               VelImageCache& imageCache, NavFeedback& navFeedback) {
+                                               VelImageCache& imageCache, NavFeedback& navFeedback,
+                                               HidBarcodeScanner& scanner, const QString& productQrDomain) {
   return std::make_unique<TillSalePane>(providers, cartPanel, scale, pharmacy, checklist, sounds, displayDefaults,
-                                        imageCache, navFeedback);
+                                        imageCache, navFeedback, scanner, productQrDomain);
 }
 
 }  // namespace vel

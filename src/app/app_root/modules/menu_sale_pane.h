@@ -3,8 +3,8 @@
 // main state's products and categories (the categories tab is its pane
 // "categories"), the live cart's add path and the cart panel
 // preferences; the options sheet, the weight entry sheet over the till's
-// scale, the scan pipeline's ports and the keyboard-wedge scanner (until the
-// product sheet is built, it tells the cashier so). And what a cart line's
+// scale and the scan pipeline's ports over the root's keyboard-wedge scanner
+// (until the product sheet is built, it tells the cashier so). And what a cart line's
 // tap into the options sheet needs of the till.
 #include <memory>
 
@@ -18,6 +18,7 @@ class CartPanelPrefs;
 class SetupChecklist;
 class NavFeedback;
 class VelImageCache;
+class HidBarcodeScanner;
 class PharmacyModule;
 class PosSoundService;
 class PosDisplayDefaults;
@@ -28,11 +29,13 @@ struct TillScale {
 };
 
 // Over the root's holders, which outlive what these make; so do `sounds`
-// (the scans' hit and miss) and `displayDefaults` (which the menu's view
-// preferences follow).
+// (the scans' hit and miss), `displayDefaults` (which the menu's view
+// preferences follow) and `scanner`, the root's keyboard-wedge scanner.
+// `productQrDomain` is the public site's domain of signed product links.
 std::unique_ptr<SalePanePorts> makeTillSalePane(AppProviders& providers, CartPanelPrefs& cartPanel, TillScale& scale,
                                                PharmacyModule& pharmacy, SetupChecklist& checklist,
                                                PosSoundService& sounds, PosDisplayDefaults& displayDefaults,
-                                               VelImageCache& imageCache, NavFeedback& navFeedback);
+                                               VelImageCache& imageCache, NavFeedback& navFeedback,
+                                               HidBarcodeScanner& scanner, const QString& productQrDomain);
 
 }  // namespace vel

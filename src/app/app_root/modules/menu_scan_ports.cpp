@@ -21,9 +21,10 @@
 namespace vel {
 
 TillScanPorts::TillScanPorts(HttpHelper& http, CacheHelper& prefs, QuickAddPorts& quickAdd, PharmacyModule& pharmacy,
-                             PosSoundService& sounds, std::shared_ptr<ProductCatalogIndex> codeIndex)
+                             PosSoundService& sounds, std::shared_ptr<ProductCatalogIndex> codeIndex,
+                             HidBarcodeScanner& scanner, QString productQrDomain)
     : http_(http), prefs_(prefs), quickAdd_(quickAdd), pharmacy_(pharmacy), sounds_(sounds), codeIndex_(std::move(codeIndex)),
-      scanner_(std::make_unique<HidBarcodeScanner>()) {}
+      scanner_(scanner), productQrDomain_(std::move(productQrDomain)) {}
 
 TillScanPorts::~TillScanPorts() = default;
 
@@ -77,9 +78,14 @@ QCoro::Task<std::optional<nlohmann::ordered_json>> TillScanPorts::lookupBarcode(
   co_return found;
 }
 
-QCoro::Task<ProductQrResult> TillScanPorts::resolveQr(QString raw)
+std::optional<QString> TillScanPorts::productQrToken(const QString& text) const
 {
-  co_return co_await ProductQrResolver::resolve(http_, prefs_, raw);
+  return ProductQrResolver::tokenOf(text, productQrDomain_);
+}
+
+QCoro::Task<ProductQrResult> TillScanPorts::resolveQr(QString text)
+{
+  co_return co_await ProductQrResolver::resolve(http_, prefs_, text);
 }
 
 void TillScanPorts::playScanHit() { sounds_.playScanHit(); }
@@ -96,7 +102,7 @@ QCoro::Task<std::optional<int>> TillScanPorts::confirmQuantity(QPointer<QQuickIt
 // the back end already had under it), which the pipeline then adds.
 QCoro::Task<std::optional<nlohmann::ordered_json>> TillScanPorts::quickAdd(QPointer<QQuickItem> context, QString code)
 {
-  ScanCaptureOff off(scanner_.get());
+  ScannerOff off(&scanner_);
   co_return co_await QuickAddSheets::showQuickAddForCode(context, &quickAdd_, code);
 }
 

@@ -3,7 +3,7 @@
 // scanner settings and catalog profile, the offline code index, the back
 // end's barcode lookup and signed product codes, the scan sounds, the
 // quantity and lookup dialogs, the quick add for a code no product has, and
-// the keyboard-wedge scanner, which it owns for the life of the root.
+// the root's keyboard-wedge scanner.
 #include <QtCore/QPointer>
 
 #include <memory>
@@ -15,6 +15,7 @@ class QQuickItem;
 namespace vel {
 
 class CacheHelper;
+class HidBarcodeScanner;
 class HttpHelper;
 class ProductCatalogIndex;
 class QuickAddPorts;
@@ -28,8 +29,11 @@ class TillScanPorts final : public ScanPorts {
   // through), `prefs` (the root's store, with the cached user's scanner
   // settings), `quickAdd`, `pharmacy` and `sounds` outlive the ports; the
   // code index is the till's, shared with the main state's menu that feeds it.
+  // `scanner` is the root's one; `productQrDomain` the public site's domain
+  // of signed product links.
   TillScanPorts(HttpHelper& http, CacheHelper& prefs, QuickAddPorts& quickAdd, PharmacyModule& pharmacy,
-                PosSoundService& sounds, std::shared_ptr<ProductCatalogIndex> codeIndex);
+                PosSoundService& sounds, std::shared_ptr<ProductCatalogIndex> codeIndex, HidBarcodeScanner& scanner,
+                QString productQrDomain);
   ~TillScanPorts() override;
 
   ScannerSettings settings() const override;
@@ -41,14 +45,15 @@ class TillScanPorts final : public ScanPorts {
   QCoro::Task<void> syncIndex() override;
   QCoro::Task<void> prepareIndex() override;
   QCoro::Task<std::optional<nlohmann::ordered_json>> lookupBarcode(QString code) override;
-  QCoro::Task<ProductQrResult> resolveQr(QString raw) override;
+  std::optional<QString> productQrToken(const QString& text) const override;
+  QCoro::Task<ProductQrResult> resolveQr(QString text) override;
   void playScanHit() override;
   void playScanMiss() override;
   QCoro::Task<std::optional<int>> confirmQuantity(QPointer<QQuickItem> context, QString name, int proposed) override;
   QCoro::Task<std::optional<nlohmann::ordered_json>> quickAdd(QPointer<QQuickItem> context, QString code) override;
   QCoro::Task<std::optional<nlohmann::ordered_json>> manualLookup(QPointer<QQuickItem> context) override;
   void afterPharmacyAdd(PharmacyAddFacts facts) override;
-  HidBarcodeScanner* scanner() override { return scanner_.get(); }
+  HidBarcodeScanner* scanner() override { return &scanner_; }
   ProductKitchenRoutes* productRoutes() override;
 
  private:
@@ -58,7 +63,8 @@ class TillScanPorts final : public ScanPorts {
   PharmacyModule& pharmacy_;
   PosSoundService& sounds_;
   std::shared_ptr<ProductCatalogIndex> codeIndex_;
-  std::unique_ptr<HidBarcodeScanner> scanner_;
+  HidBarcodeScanner& scanner_;
+  QString productQrDomain_;
 };
 
 // The pharmacy checks after a medicine was added.

@@ -1,5 +1,7 @@
 #include "app_root/modules/printing_module.h"
 
+#include "core/env/app_environment.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QPointer>
 #include <QtCore/QStandardPaths>
@@ -82,11 +84,7 @@ class TillReceiptPrintPorts final : public ReceiptPrintPorts {
 
 // The store's public site, for the order links receipts print: a
 // configuration value (VELMORA_PUBLIC_SITE_URL), https by default.
-QString receiptPublicSite()
-{
-  const QString configured = qEnvironmentVariable("VELMORA_PUBLIC_SITE_URL").trimmed();
-  return configured.isEmpty() ? QStringLiteral("https://velmora.app") : configured;
-}
+QString receiptPublicSite() { return PublicSite::address(); }
 
 // A refresh the realtime channel asked for; a failure is reported and the
 // next load tries again.

@@ -104,3 +104,20 @@ QString EndPoints::branchResume(const QString& branchId)
 }
 
 }  // namespace vel
+
+namespace vel {
+
+QString PublicSite::address()
+{
+  const QString configured = qEnvironmentVariable("VELMORA_PUBLIC_SITE_URL").trimmed();
+  return configured.isEmpty() ? QStringLiteral("https://velmora.app") : configured;
+}
+
+QString PublicSite::domain()
+{
+  const QString site = address();
+  const QUrl url(site.contains(QLatin1String("://")) ? site : QStringLiteral("https://") + site);
+  return url.host().toLower();
+}
+
+}  // namespace vel

@@ -38,6 +38,16 @@ class ApiConfig {
   static QString apiBaseUrl(const CacheHelper& prefs) { return apiBaseUrl(EnvRepository::current(prefs)); }
 };
 
+// The store's public site, which receipts link to and signed product QR codes
+// point at: a configuration value (VELMORA_PUBLIC_SITE_URL), by default
+// "https://velmora.app".
+class PublicSite {
+ public:
+  static QString address();
+  // The site's host in lower case ("velmora.app").
+  static QString domain();
+};
+
 class EndPoints {
  public:
   static QString branchAvailability(const QString& branchId);

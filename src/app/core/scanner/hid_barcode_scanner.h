@@ -1,70 +1,109 @@
 #pragma once
-// The keyboard-wedge scanner: a scanner that types its code as a fast burst
-// of keys ended by Enter. Keys are fed in as the window receives them and
-// still reach their target (a scanned code typed into a focused field is
-// what the field would have got); the Enter that ends a burst is claimed,
-// and the code is reported. A burst longer than the limit is rejected.
-// With capture off (a dialog that takes a typed code or quantity) nothing
-// is claimed or reported. Key timing is read on vel::Clock.
+// The keyboard-wedge scanner: a USB or Bluetooth scanner that "types" its
+// code as a fast burst of keys ended by Enter or Tab. One application-wide
+// key filter sees every key press before the focused control does, hands
+// it to the burst detector (key timing on vel::Clock), swallows the keys of
+// a scan and reports each finished scan once. The root makes one for the
+// till's life; whoever shows a screen that takes scans starts it.
+//
+// With the Arabic layout active the system turns the scanner's US key
+// positions into Arabic letters and digits: each key is read back by its
+// physical key.
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
 #include <functional>
+#include <optional>
+
+#include "core/scanner/scan_burst_detector.h"
+
+class QKeyEvent;
 
 namespace vel {
+
+// How the platform numbers its physical keys in QKeyEvent::nativeScanCode.
+enum class ScanCodeSet { windowsSet1, x11Evdev };
 
 class HidBarcodeScanner : public QObject {
   Q_OBJECT
 
  public:
-  // Keys of one burst follow each other within this many milliseconds.
-  static constexpr qint64 kBurstGapMs = 50;
-  static constexpr int kMinLength = 3;
-  static constexpr int kMaxLength = 256;
+  using Capture = std::function<void(const QString&)>;
 
-  using QObject::QObject;
+  explicit HidBarcodeScanner(QObject* parent = nullptr);
 
-  bool capture() const { return capture_; }
-  void setCapture(bool on);
+  // The first call installs the key filter on the application; later calls
+  // do nothing. It stays for the scanner's life.
+  void start();
+  bool started() const { return started_; }
 
-  // One key press: its Qt key and text. True when the scanner claimed it
-  // (only the Enter that ends a scan or a rejected burst).
-  bool feedKey(int key, const QString& text);
+  // While off, every key passes and nothing is detected: a dialog that needs
+  // the keyboard to itself turns it off and puts back what it found.
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on) { enabled_ = on; }
+
+  // While a capture is set, finished scans go to it, at once, instead of to
+  // `scans`. setCapture answers a handle; clearCapture clears only the
+  // capture of that handle (a sheet opened on top may have replaced it).
+  quint64 setCapture(Capture capture);
+  void clearCapture(quint64 handle);
+  bool hasCapture() const { return bool(capture_); }
+
+  // One key event: true when it is swallowed.
+  bool handleKeyEvent(QKeyEvent* event);
+
+  // The character a key event stands for, in Latin form: Arabic-Indic
+  // digits as ASCII digits, any other character beyond ASCII by its
+  // physical key on the US layout. Empty for a key without text.
+  static QString latinCharFor(const QKeyEvent& event);
+  // The HID keyboard usage (page 7, "0x00070004" for A) of a native scan
+  // code; none for a key outside the scanner's set.
+  static std::optional<quint32> hidUsageOf(quint32 nativeScanCode, ScanCodeSet set);
+  static ScanCodeSet nativeScanCodes();
+
+  const ScanBurstDetector& detector() const { return detector_; }
 
  signals:
-  void scanned(const QString& code);
-  // A burst over kMaxLength characters: the start of it.
-  void rejected(const QString& start);
+  // Each finished scan, delivered after the key handler returned.
+  void scans(const QString& text);
+  // One per over-long burst.
+  void rejects();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void reset();
-  bool capture_ = true;
-  QString buffer_;
-  int length_ = 0;
-  qint64 lastKeyMs_ = 0;
+  ScanBurstDetector detector_;
+  bool started_ = false;
+  bool enabled_ = true;
+  Capture capture_;
+  quint64 captureHandle_ = 0;
+  quint64 nextHandle_ = 0;
 };
 
-// Keeps capture off for its life and puts back what it was.
-class ScanCaptureOff {
+// Keeps the scanner off for its life, then puts back what it found, or
+// `after` when given.
+class ScannerOff {
  public:
-  explicit ScanCaptureOff(HidBarcodeScanner* scanner);
-  ~ScanCaptureOff();
-  ScanCaptureOff(const ScanCaptureOff&) = delete;
-  ScanCaptureOff& operator=(const ScanCaptureOff&) = delete;
+  explicit ScannerOff(HidBarcodeScanner* scanner, std::optional<bool> after = std::nullopt);
+  ~ScannerOff();
+  ScannerOff(const ScannerOff&) = delete;
+  ScannerOff& operator=(const ScannerOff&) = delete;
 
  private:
   QPointer<HidBarcodeScanner> scanner_;
-  bool was_ = true;
+  bool after_ = true;
 };
 
-// While alive, passes the scanner's scans and rejections to its actions.
+// While it lives (its screen is shown), hands the scanner's scans and
+// rejections to its actions; made, it starts the scanner.
 class HidScanListener : public QObject {
   Q_OBJECT
 
  public:
-  HidScanListener(HidBarcodeScanner* scanner, std::function<void(const QString&)> onScan,
-                  std::function<void(const QString&)> onReject, QObject* parent = nullptr);
+  HidScanListener(HidBarcodeScanner& scanner, std::function<void(const QString&)> onScan,
+                  std::function<void()> onReject, QObject* parent = nullptr);
   HidBarcodeScanner* scanner() const { return scanner_; }
 
  private:

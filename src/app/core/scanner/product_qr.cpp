@@ -5,67 +5,78 @@
 
 #include <QCoroTask>
 
-#include "core/helpers/caching_data.h"
-#include "core/models/login_model.h"
 #include "core/network/http_helper.h"
+#include "core/observability/report_caught.h"
 #include "core/utils/json_readers.h"
 
 namespace vel {
 namespace {
 
-std::optional<QString> qrText(const nlohmann::ordered_json& obj, std::string_view key)
+// A scalar as trimmed text; empty for anything else.
+QString productQrScalar(const nlohmann::ordered_json& obj, std::string_view key)
 {
-  const auto t = coerceString(jsonField(obj, key));
-  if (!t || t->trimmed().isEmpty()) return std::nullopt;
-  return t->trimmed();
+  const nlohmann::ordered_json& v = jsonField(obj, key);
+  if (!v.is_primitive() || v.is_null()) return QString();
+  return coerceString(v).value_or(QString()).trimmed();
 }
 
-std::optional<QString> qrStoreId(const CacheHelper& prefs)
+ProductQrResult productQrAnswer(const HttpResponse& response, const QString& ownStore)
 {
-  const auto user = CachingData::getCachedUserData(prefs);
-  if (!user || !user->user) return std::nullopt;
-  if (user->user->store && user->user->store->id) return user->user->store->id;
-  return user->user->storeId;
+  ProductQrResult out;
+  if (response.status != 200 || !response.data.is_object()) return out;
+  const nlohmann::ordered_json& data = jsonField(response.data, "data");
+  if (!data.is_object() || productQrScalar(data, "type") != QLatin1String("product")) return out;
+  const QString id = productQrScalar(data, "id");
+  const QString store = productQrScalar(data, "store_id");
+  if (id.isEmpty() || (!store.isEmpty() && !ownStore.isEmpty() && store != ownStore)) return out;
+  out.outcome = ProductQrOutcome::product;
+  out.productId = id;
+  return out;
 }
 
 }  // namespace
 
-std::optional<QString> ProductQrResolver::tokenOf(const QString& text)
+std::optional<QString> ProductQrResolver::tokenOf(const QString& text, const QString& siteDomain)
 {
-  const QUrl url(text.trimmed(), QUrl::StrictMode);
+  const QUrl url(text.trimmed());
   if (!url.isValid() || url.scheme().isEmpty()) return std::nullopt;
   QStringList segments = url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-  const bool web = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
-  // The app's own scheme writes the segment as the host: "<scheme>://pr/<token>".
-  if (!web && !url.host().isEmpty()) segments.prepend(url.host());
-  if (segments.size() < 2 || segments[0] != QLatin1String("pr")) return std::nullopt;
+  const QString scheme = url.scheme().toLower();
+  const QString host = url.host().toLower();
+  if (scheme == QLatin1String("https") || scheme == QLatin1String("http")) {
+    const QString site = siteDomain.trimmed().toLower();
+    if (site.isEmpty() || (host != site && host != QStringLiteral("www.") + site)) return std::nullopt;
+  } else if (scheme == QLatin1String("velmora")) {
+    // "velmora://pr/<token>" carries the first segment as its host.
+    if (!host.isEmpty()) segments.prepend(host);
+  } else {
+    return std::nullopt;
+  }
+  if (segments.size() < 2 || segments[0].toLower() != QLatin1String("pr")) return std::nullopt;
   const QString token = segments[1].trimmed();
   if (token.isEmpty()) return std::nullopt;
   return token;
 }
 
-QCoro::Task<ProductQrResult> ProductQrResolver::resolve(HttpHelper& http, CacheHelper& prefs, QString raw)
+QCoro::Task<ProductQrResult> ProductQrResolver::resolve(HttpHelper& http, CacheHelper& prefs, QString text)
 {
-  nlohmann::ordered_json body{{"code", raw.toStdString()}};
+  const QString ownStore = prefs.getDataString(QStringLiteral("storeId")).value_or(QString()).trimmed();
+  const nlohmann::ordered_json body{{"code", text.trimmed().toStdString()}};
   const QString path = QStringLiteral("/customer/qr/verify");
-  const HttpResult r = co_await http.postDataWithToken(http.token(), path, body);
+  const QString token = http.token();
   ProductQrResult out;
-  if (!r.ok()) {
-    const auto status = r.error().status();
-    out.outcome = status && *status < 500 ? ProductQrResult::Outcome::notFound : ProductQrResult::Outcome::offline;
-    co_return out;
+  out.outcome = ProductQrOutcome::offline;
+  try {
+    const HttpResult r = co_await http.postDataWithToken(token, path, body);
+    if (r.ok()) {
+      out = productQrAnswer(r.response(), ownStore);
+    } else if (const auto& answer = r.error().response) {
+      // A refusal of the code is the code's; a server error is no answer.
+      if (answer->status < 500) out.outcome = ProductQrOutcome::notFound;
+    }
+  } catch (...) {
+    reportCaught(u"resolving a product QR code");
   }
-  const nlohmann::ordered_json& data = r.data();
-  const nlohmann::ordered_json& inner = jsonField(data, "data").is_object() ? jsonField(data, "data") : data;
-  const nlohmann::ordered_json& product = jsonField(inner, "product");
-  std::optional<QString> id = qrText(inner, "product_id");
-  if (!id && product.is_object()) id = qrText(product, "id");
-  std::optional<QString> store = qrText(inner, "store_id");
-  if (!store && product.is_object()) store = qrText(product, "store_id");
-  const auto mine = qrStoreId(prefs);
-  if (!id || (store && mine && *store != *mine)) co_return out;
-  out.outcome = ProductQrResult::Outcome::product;
-  out.productId = id;
   co_return out;
 }
 

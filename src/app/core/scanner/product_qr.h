@@ -1,7 +1,8 @@
 #pragma once
-// Signed product QR codes: a link whose path starts with the segment "pr"
-// followed by the product's signed token. Only the back end can say which
-// product a token names and whether it is this store's.
+// Signed product QR codes: a link to the store's public site, or to the
+// app's own scheme, whose path is "pr" followed by the product's signed
+// token. Only the back end can read the token, check its signature and say
+// which product it names and whether it is this store's.
 #include <QtCore/QString>
 
 #include <optional>
@@ -13,20 +14,23 @@ namespace vel {
 class CacheHelper;
 class HttpHelper;
 
+enum class ProductQrOutcome { product, notFound, offline };
+
 struct ProductQrResult {
-  enum class Outcome { product, notFound, offline };
-  Outcome outcome = Outcome::notFound;
-  std::optional<QString> productId;
+  ProductQrOutcome outcome = ProductQrOutcome::notFound;
+  QString productId;  // set only for product
 };
 
 struct ProductQrResolver {
-  // The token of "https://<host>/pr/<token>" or "<scheme>://pr/<token>".
-  static std::optional<QString> tokenOf(const QString& text);
-  // POST "/customer/qr/verify" with "code": product when the answer names a
-  // product of this store; notFound for other answers and client errors;
-  // offline for no connection or a server error. Through `http`, with the
-  // store of the cached user in `prefs`; both outlive the request.
-  static QCoro::Task<ProductQrResult> resolve(HttpHelper& http, CacheHelper& prefs, QString raw);
+  // The token of "https://<site>/pr/<token>" (or "www." + the site, or
+  // http), or of "velmora://pr/<token>"; `siteDomain` is the public site's
+  // host, which the deployment configures.
+  static std::optional<QString> tokenOf(const QString& text, const QString& siteDomain);
+  // POST "/customer/qr/verify" {"code": text}: product when the answer names
+  // a product of this store ("storeId"); notFound for any other answer and
+  // for client errors; offline with no answer or a server error. Never
+  // fails. `http` and `prefs` outlive the request.
+  static QCoro::Task<ProductQrResult> resolve(HttpHelper& http, CacheHelper& prefs, QString text);
 };
 
 }  // namespace vel

@@ -1,8 +1,10 @@
 #pragma once
-// What one scanned code says: the text as scanned (symbology prefix and
-// leading group separators gone), the codes to look it up by in order, and
-// the GS1 facts it may carry (GTIN, batch, expiry), whether it came as a
-// GS1 element string, in brackets, or as a link.
+// What one scanned text says, wherever it came from (the keyboard-wedge
+// scanner, the camera, a code typed into the scan field): the text as
+// scanned, without its symbology identifier and leading group separators;
+// the codes to look it up by, in the order they are tried; and the GS1 data
+// it carries (GTIN, lot, expiry), read from an element string, its printed
+// form in brackets, or a link.
 #include <QtCore/QDate>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -12,17 +14,17 @@
 namespace vel {
 
 struct ScanPayload {
-  QString raw;
-  // First the raw text without group separators, then the GTIN forms
-  // (14, 13 and 12 digits, those that exist) or a code taken from a link.
+  QString text;
+  // No duplicates, no empty entries; the whole scan first.
   QStringList candidates;
-  std::optional<QString> gtin;   // the 14-digit GTIN (AI 01)
-  std::optional<QString> batch;  // AI 10
-  std::optional<QDate> expiry;   // AI 17; day 00 is the month's last day
-  bool isLink = false;
+  std::optional<QString> gtin;
+  std::optional<QString> lot;
+  std::optional<QDate> expiry;
+  bool fromUrl = false;
 
-  static ScanPayload parse(const QString& code);
-  // The raw text when at most 28 characters long, else its first 25 and "…".
+  static ScanPayload parse(const QString& input);
+  // The text when at most 28 characters long, else its first 25 and "…":
+  // what scan messages show.
   QString display() const;
 };
 

@@ -36,6 +36,7 @@
 #include "order_routes.h"
 #include "qml_view_host.h"
 #include "../menu_till_fixture.h"
+#include "person_typing.h"
 #include "test_support.h"
 
 namespace {
@@ -49,10 +50,7 @@ class MenuPaneUiTest : public vtest::MenuTillTest {
   }
   void show(QSize size = {1000, 720}) { showView("CustomProductWidget {}", size); }
   // Keys as a hardware keyboard gives them, to the window.
-  void typeText(const char* text)
-  {
-    for (const char* c = text; *c; ++c) QTest::keyClick(view.get(), *c);
-  }
+  void typeText(const char* text) { vtest::typeAsAPerson(view.get(), QString::fromLatin1(text)); }
   vel::OrderDetailsCubit& cart() { return *root->core().providers().orderDetailsCubit(); }
   vel::MenuViewPrefs& prefs() { return *root->menu().salePane().viewPrefs(); }
   // The whole menu is in: its last page reached the list (a take-away sale

@@ -108,9 +108,13 @@ struct FakeScanPorts final : vel::ScanPorts {
     const auto it = backend.constFind(code);
     co_return it == backend.constEnd() ? std::nullopt : std::optional<Json>(*it);
   }
-  QCoro::Task<vel::ProductQrResult> resolveQr(QString raw) override
+  std::optional<QString> productQrToken(const QString& text) const override
   {
-    qrAsked << raw;
+    return vel::ProductQrResolver::tokenOf(text, QStringLiteral("store.example.com"));
+  }
+  QCoro::Task<vel::ProductQrResult> resolveQr(QString text) override
+  {
+    qrAsked << text;
     co_return vel::ProductQrResult(qr);
   }
   void playScanHit() override { ++hits; }
@@ -118,7 +122,7 @@ struct FakeScanPorts final : vel::ScanPorts {
   QCoro::Task<std::optional<int>> confirmQuantity(QPointer<QQuickItem>, QString, int proposed) override
   {
     quantityAsked = proposed;
-    captureDuringDialog = wedge.capture();
+    captureDuringDialog = wedge.enabled();
     co_return quantityAnswer;
   }
   QCoro::Task<std::optional<Json>> quickAdd(QPointer<QQuickItem>, QString code) override
@@ -141,7 +145,7 @@ inline Json product(const char* id, const char* name, const char* price, const J
 // A 13-digit label with its check digit: prefix, item reference and value digits.
 inline QString labelCode(const QString& first12)
 {
-  return first12 + QString::number(vel::ScaleLabel::ean13CheckDigit(first12));
+  return first12 + QString::number(vel::ScaleLabel::checkDigit(first12));
 }
 
 }  // namespace stest

@@ -3,6 +3,8 @@
 // one line, and the window's keyboard-wedge burst reaches the pipeline.
 #include <gtest/gtest.h>
 
+#include <QtGui/QKeyEvent>
+
 #include "core/helpers/cache_helper.h"
 #include "memory_prefs.h"
 #include "core/i18n/app_i18n.h"
@@ -86,15 +88,23 @@ TEST_F(ScanPaneTest, ATypedQuantityGoesWithTheNextScanAsOneLine)
 TEST_F(ScanPaneTest, TheWedgeBurstReachesThePipelineAndItsEnterIsClaimed)
 {
   vel::HidBarcodeScanner& wedge = till.ports.wedge;
-  for (QChar c : QString("6281000000011")) wedge.feedKey(Qt::Key_0, QString(c));
-  EXPECT_TRUE(wedge.feedKey(Qt::Key_Return, "\r"));
+  const auto burst = [&wedge](const QString& code) {
+    for (QChar c : code) {
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + (c.unicode() - '0'), Qt::NoModifier, QString(c));
+      wedge.handleKeyEvent(&key);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    return wedge.handleKeyEvent(&enter);
+  };
+  EXPECT_TRUE(burst("6281000000011"));
+  vtest::drainEvents();
   ASSERT_EQ(till.lines.size(), 1u);
   EXPECT_EQ(till.lines[0].productId, "1");
   // Off the sale page the pipeline ignores it.
   pane.setAcceptsKeys(false);
   clock.advance(1000);
-  for (QChar c : QString("6281000000011")) wedge.feedKey(Qt::Key_0, QString(c));
-  wedge.feedKey(Qt::Key_Return, "\r");
+  EXPECT_TRUE(burst("6281000000011"));
+  vtest::drainEvents();
   EXPECT_EQ(till.lines.size(), 1u);
 }
 

@@ -124,10 +124,12 @@ TEST_F(ScanPipelineTest, WhatIsNotResolvedAtOnce)
   EXPECT_TRUE(host.lines.empty());
   host.focused = false;
 
-  // A type the store switched off.
+  // A type the store switched off (a code of that type: its check digit
+  // right).
   ports.scanner_settings.symbologies = QHash<QString, bool>{{"ean13", false}};
+  ports.index.insert("4006381333931", stest::product("9", "Blocked", "1"));
   clock.advance(1000);
-  pipe.scan("6281000000011");
+  pipe.scan("4006381333931");
   EXPECT_TRUE(host.lines.empty());
   ASSERT_EQ(host.warnings.size(), 1);
   EXPECT_EQ(host.warnings[0], "This code type is turned off in scanner settings");
@@ -157,13 +159,13 @@ TEST_F(ScanPipelineTest, ASignedProductCodeIsResolvedFirst)
 {
   const QString link = "https://store.example.com/pr/tok1";
   ports.index.insert(link, stest::product("8", "Not this", "1"));
-  using Outcome = vel::ProductQrResult::Outcome;
+  using Outcome = vel::ProductQrOutcome;
   const struct {
     vel::ProductQrResult result;
     const char* warning;  // empty: added
   } cases[] = {
-      {{Outcome::offline, std::nullopt}, "No internet — this code is not on this device"},
-      {{Outcome::notFound, std::nullopt}, "This code is not one of our products: https://store.example.com\u2026"},
+      {{Outcome::offline, {}}, "No internet — this code is not on this device"},
+      {{Outcome::notFound, {}}, "This code is not one of our products: https://store.example.com\u2026"},
       {{Outcome::product, QString("77")}, "This code is not one of our products: https://store.example.com\u2026"},
       {{Outcome::product, QString("5")}, ""},
   };
@@ -196,7 +198,7 @@ TEST_F(ScanPipelineTest, LookupFailuresTellTheCashier)
   } cases[] = {
       {[](const QString&) { throw vel::ProductNotSoldInPosException(); }, "*"},
       {[](const QString&) { throw vel::InvalidScaleBarcodeException("scale_label_zero", "00042"); },
-       "The scale label of item 00042 shows zero"},
+       "This label reads zero. Print it again from the scale."},
       {[](const QString&) { throw vel::BarcodeLookupOfflineException(); }, ""},
       {[](const QString&) { throw std::runtime_error("boom"); }, "Lookup failed"},
   };
@@ -243,7 +245,7 @@ TEST_F(ScaleLabelScanTest, WeightAndPriceLabelsArePricedOnTheTill)
   } cases[] = {
       {"200004200750", "15.0", "0.75", ""},        // 0.750 kg at 20 per kg
       {"200004300250", "750.0", "250", ""},        // 0.250 kg of a per-gram product: 250 g
-      {"200004200000", "", "", "The scale label of item 00042 shows zero"},
+      {"200004200000", "", "", "This label reads zero. Print it again from the scale."},
   };
   for (const auto& c : cases) {
     host.lines.clear();
@@ -277,7 +279,7 @@ TEST_F(ScaleLabelScanTest, WeightAndPriceLabelsArePricedOnTheTill)
   host.lines.clear();
   pipe.scan(stest::labelCode("210004401500"));
   ASSERT_EQ(host.warnings.size(), 1);
-  EXPECT_EQ(host.warnings[0], "Scale item 00044 has no price — set it in the store dashboard");
+  EXPECT_EQ(host.warnings[0], "This item has no unit price. Set its price, then scan again.");
   // A price label charges what it says: 15.00 of dates at 20 per kg.
   pipe.scan(stest::labelCode("210004201500"));
   ASSERT_EQ(host.lines.size(), 1u);
@@ -294,8 +296,8 @@ TEST_F(ScanPipelineTest, AScannedQuantityIsOneLineOrTheDialogAsks)
   EXPECT_EQ(host.lines[0].price, "27.0");
   EXPECT_FALSE(ports.quantityAsked);
 
-  // Auto-add off: the dialog opens at the quantity with the scanner's
-  // capture off, and gives it back after.
+  // Auto-add off: the dialog opens at the quantity with the scanner off,
+  // and puts it back on after.
   ports.scanner_settings.autoAddToCart = false;
   const struct {
     std::optional<int> answer;
@@ -309,7 +311,7 @@ TEST_F(ScanPipelineTest, AScannedQuantityIsOneLineOrTheDialogAsks)
     vtest::drainEvents();
     EXPECT_EQ(ports.quantityAsked, 3);
     EXPECT_FALSE(ports.captureDuringDialog);
-    EXPECT_TRUE(ports.wedge.capture());
+    EXPECT_TRUE(ports.wedge.enabled());
     EXPECT_EQ(host.lines.size(), c.lines);
   }
   EXPECT_EQ(host.lines.back().quantity, 5);

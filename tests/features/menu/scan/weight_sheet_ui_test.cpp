@@ -29,6 +29,7 @@
 #include "order_routes.h"
 #include "qml_view_host.h"
 #include "../menu_till_fixture.h"
+#include "person_typing.h"
 #include "test_support.h"
 
 namespace {
@@ -75,7 +76,7 @@ class WeightSheetUiTest : public vtest::MenuTillTest {
     click("product-tile-4");
     ASSERT_TRUE(waitFor("weight-confirm"));
   }
-  // Keys as a keyboard (or a keyboard-wedge scanner) gives them, to the window.
+  // Keys as a keyboard-wedge scanner gives them, to the window: all at once.
   void typeKeys(const QString& text)
   {
     for (QChar c : text) QTest::keyClick(view.get(), char(c.unicode()));
@@ -117,7 +118,7 @@ TEST_F(WeightSheetUiTest, GramsTypedInTheFieldAndAScannedScaleLabel)
   openDates();
   click("weight-field");
   QTest::keyClick(view.get(), Qt::Key_A, Qt::ControlModifier);
-  typeKeys("250");
+  vtest::typeAsAPerson(view.get(), "250");
   ASSERT_TRUE(vtest::waitUntil([&] { return find("weight-grams-hint")->isVisible(); }));
   EXPECT_EQ(find("weight-grams-hint")->property("text").toString(), "250 g = 0.250 kg");
   QTest::keyClick(view.get(), Qt::Key_Return);
@@ -130,7 +131,7 @@ TEST_F(WeightSheetUiTest, GramsTypedInTheFieldAndAScannedScaleLabel)
 
   // 0.750 kg of item 00042 on a weight label, typed by the keyboard wedge.
   const QString first12 = "200004200750";
-  const QString label = first12 + QString::number(vel::ScaleLabel::ean13CheckDigit(first12));
+  const QString label = first12 + QString::number(vel::ScaleLabel::checkDigit(first12));
   view->requestActivate();
   typeKeys(label);
   QTest::keyClick(view.get(), Qt::Key_Return);

@@ -11,7 +11,9 @@
 #include "core/widgets/keyboard/keyboard_presence.h"
 #include "core/observability/report_caught.h"
 #include "core/scale/scale_label.h"
+#include "core/scale/scale_label_strings.h"
 #include "core/scanner/hid_barcode_scanner.h"
+#include "core/scanner/scan_strings.h"
 #include "core/time/clock.h"
 #include "core/utils/json_readers.h"
 #include "core/catalog/product_model.h"
@@ -24,13 +26,6 @@ namespace {
 
 using ScanJson = nlohmann::ordered_json;
 constexpr double kScanPoundsPerKg = 2.2046226218;
-
-bool scanLatinUi()
-{
-  static const QStringList latin{QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("es"),
-                                 QStringLiteral("fr"), QStringLiteral("zh")};
-  return latin.contains(currentUiLanguage().left(2).toLower());
-}
 
 double scanBodyNumber(const ScanJson& v)
 {
@@ -50,24 +45,9 @@ ScanPipeline::ScanPipeline(ScanHost& host, ScanPorts& ports, NavFeedback* feedba
 {
 }
 
-QString ScanPipeline::scanText(const QString& key, const QString& detail)
-{
-  const QString text = translateArabicOrEnglish(!scanLatinUi(), QStringLiteral("scan.") + key);
-  return detail.isEmpty() ? text : text + QStringLiteral(": ") + detail;
-}
-
-QString ScanPipeline::scaleFailureText(const QString& code, const QString& itemRef)
-{
-  QString key = QStringLiteral("Invalid scale barcode");
-  if (code == QLatin1String("scale_label_unpriced") || code == QLatin1String("scale_label_zero") ||
-      code == QLatin1String("scale_label_unknown_item"))
-    key = QStringLiteral("scan.") + code;
-  return translate(key, {itemRef});
-}
-
 void ScanPipeline::scan(const QString& code) { onScanned(QPointer<ScanPipeline>(this), code, false); }
 
-void ScanPipeline::rejectTooLong() { showMessage(scanText(QStringLiteral("tooLong"))); }
+void ScanPipeline::rejectTooLong() { showMessage(ScanStrings::t(QStringLiteral("tooLong"))); }
 
 void ScanPipeline::barcodeLookup() { runBarcodeLookup(QPointer<ScanPipeline>(this)); }
 
@@ -132,13 +112,13 @@ QCoro::Task<void> ScanPipeline::onScanned(QPointer<ScanPipeline> self, QString c
   const ScannerSettings settings = self->ports_.settings();
   if (!settings.enabled) co_return;
   if (settings.blockedSymbology(code)) {
-    self->showMessage(scanText(QStringLiteral("symbologyOff")));
+    self->showMessage(ScanStrings::t(QStringLiteral("symbologyOff")));
     co_return;
   }
   const ScanPayload payload = ScanPayload::parse(code);
-  // The batch and expiry belong to this scan's own add alone.
-  ScanFacts facts{true, payload.batch, payload.expiry};
-  if (ProductQrResolver::tokenOf(payload.raw)) {
+  // The lot and expiry belong to this scan's own add alone.
+  ScanFacts facts{true, payload.lot, payload.expiry};
+  if (self->ports_.productQrToken(payload.text)) {
     co_await signedQr(self, payload, facts);
     co_return;
   }
@@ -156,16 +136,16 @@ QCoro::Task<void> ScanPipeline::onScanned(QPointer<ScanPipeline> self, QString c
         self->scanHit();
         co_await addProductBody(self, *local->body, facts);
       } else {
-        self->showMessage(scaleFailureText(local->failure, local->itemRef));
+        self->showMessage(ScaleLabelStrings::scanFailure(local->failure, local->itemRef));
       }
       co_return;
     }
   }
   QStringList server;
-  if (payload.isLink || payload.gtin) server = payload.candidates.mid(1, 3);
+  if (payload.fromUrl || payload.gtin) server = payload.candidates.mid(1, 3);
   else if (!payload.candidates.isEmpty()) server = payload.candidates.mid(0, 1);
   if (server.isEmpty()) {
-    self->showMessage(scanText(QStringLiteral("notProduct"), payload.display()));
+    self->showMessage(ScanStrings::t(QStringLiteral("notProduct"), payload.display()));
     co_return;
   }
   co_await serverLookup(self, server, facts);
@@ -218,7 +198,7 @@ QCoro::Task<void> ScanPipeline::serverLookup(QPointer<ScanPipeline> self, QStrin
       self->showMessage(productNotSoldInPosMessage());
       break;
     case ScanLookupEnd::invalidScale:
-      self->showMessage(scaleFailureText(scaleCode, scaleRef));
+      self->showMessage(ScaleLabelStrings::scanFailure(scaleCode, scaleRef));
       break;
     case ScanLookupEnd::failed:
       self->showMessage(translate(QStringLiteral("Lookup failed")));
@@ -231,16 +211,16 @@ QCoro::Task<void> ScanPipeline::signedQr(QPointer<ScanPipeline> self, ScanPayloa
 {
   self->setSlow(true);
   ScanPorts* ports = &self->ports_;
-  const QString notProduct = scanText(QStringLiteral("notProduct"), payload.display());
+  const QString notProduct = ScanStrings::t(QStringLiteral("notProduct"), payload.display());
   try {
-    const ProductQrResult result = co_await ports->resolveQr(payload.raw);
+    const ProductQrResult result = co_await ports->resolveQr(payload.text);
     if (!self) co_return;
-    if (result.outcome == ProductQrResult::Outcome::offline) {
-      self->showMessage(scanText(QStringLiteral("offlineMiss")));
-    } else if (result.outcome != ProductQrResult::Outcome::product || !result.productId) {
+    if (result.outcome == ProductQrOutcome::offline) {
+      self->showMessage(ScanStrings::t(QStringLiteral("offlineMiss")));
+    } else if (result.outcome != ProductQrOutcome::product || result.productId.isEmpty()) {
       self->showMessage(notProduct);
     } else {
-      std::optional<ScanJson> body = ports->productBodyById(*result.productId);
+      std::optional<ScanJson> body = ports->productBodyById(result.productId);
       if (!body) {
         try {
           co_await ports->syncIndex();
@@ -248,7 +228,7 @@ QCoro::Task<void> ScanPipeline::signedQr(QPointer<ScanPipeline> self, ScanPayloa
           reportCaught(u"code index sync");
         }
         if (!self) co_return;
-        body = ports->productBodyById(*result.productId);
+        body = ports->productBodyById(result.productId);
       }
       if (!body) {
         self->showMessage(notProduct);
@@ -291,13 +271,16 @@ std::optional<LocalScaleLabel> ScanPipeline::localScaleLabel(const QString& code
   if (!body) return std::nullopt;
   LocalScaleLabel out;
   out.itemRef = label->itemRef;
-  if (!label->checkDigitValid) {
+  if (!label->checkDigitOk) {
     out.failure = QStringLiteral("scale_label_check_digit");
     return out;
   }
   QString unit = coerceString(jsonField(*body, "price_unit")).value_or(QString()).trimmed();
   if (unit.isEmpty()) unit = profile.defaultUnit.value_or(QStringLiteral("kg"));
   const double price = scanBodyNumber(jsonField(*body, "price"));
+  // Kilograms or money, as the label says, in the doubles the weighed
+  // line's arithmetic runs in.
+  const double labelValue = label->value.toDouble();
   double weight = 0, quantity = 0;
   const bool priceLabel = label->valueType == QLatin1String("price");
   if (priceLabel) {
@@ -305,18 +288,18 @@ std::optional<LocalScaleLabel> ScanPipeline::localScaleLabel(const QString& code
       out.failure = QStringLiteral("scale_label_unpriced");
       return out;
     }
-    if (!(label->value > 0)) {
+    if (!(labelValue > 0)) {
       out.failure = QStringLiteral("scale_label_zero");
       return out;
     }
-    quantity = label->value / price;
+    quantity = labelValue / price;
     weight = unit == QLatin1String("g") ? quantity / 1000 : unit == QLatin1String("lb") ? quantity / kScanPoundsPerKg : quantity;
   } else {
-    if (!(label->value > 0)) {
+    if (!(labelValue > 0)) {
       out.failure = QStringLiteral("scale_label_zero");
       return out;
     }
-    weight = label->value;
+    weight = labelValue;
     quantity = unit == QLatin1String("g") ? weight * 1000 : unit == QLatin1String("lb") ? weight * kScanPoundsPerKg : weight;
   }
   if (!(weight > 0) || !(quantity > 0) || !std::isfinite(quantity)) {
@@ -326,13 +309,13 @@ std::optional<LocalScaleLabel> ScanPipeline::localScaleLabel(const QString& code
   ScanJson block{{"variable_measure",
                   {{"item_ref", label->itemRef.toStdString()},
                    {"weight_kg", weight},
-                   {"price", priceLabel ? ScanJson(label->value) : ScanJson()},
+                   {"price", priceLabel ? ScanJson(labelValue) : ScanJson()},
                    {"value_type", label->valueType.toStdString()}}},
                  {"quantity_in_price_unit", quantity},
                  {"value_type", label->valueType.toStdString()},
                  {"priced_on_device", true}};
   // A price label charges what it says.
-  if (priceLabel) block["line_total"] = label->value;
+  if (priceLabel) block["line_total"] = labelValue;
   (*body)["_weight_scan"] = block;
   out.body = *body;
   return out;
@@ -348,7 +331,7 @@ QCoro::Task<void> ScanPipeline::addProductBody(QPointer<ScanPipeline> self, Scan
     self->host_.addLine(*weighed);
     if (auto adjusted = labelPriceAdjustment(body))
       self->host_.notice(ScanNoticeKind::info,
-                         translate(QStringLiteral("scan.labelPriceAdjusted"), {adjusted->first, adjusted->second}));
+                         ScaleLabelStrings::t(QStringLiteral("labelPriceAdjusted"), {adjusted->first, adjusted->second}));
     co_return;
   }
   const bool pharmacy = self->ports_.pharmacy();
@@ -361,7 +344,7 @@ QCoro::Task<void> ScanPipeline::addProductBody(QPointer<ScanPipeline> self, Scan
     ScanPorts* ports = &self->ports_;
     std::optional<int> confirmed;
     {
-      ScanCaptureOff off(ports->scanner());
+      ScannerOff off(ports->scanner());
       QPointer<QQuickItem> where(self->host_.context());
       confirmed = co_await ports->confirmQuantity(where, name, qty);
     }
@@ -410,7 +393,8 @@ QCoro::Task<void> ScanPipeline::runBarcodeLookup(QPointer<ScanPipeline> self)
   ScanPorts* ports = &self->ports_;
   std::optional<ScanJson> result;
   {
-    ScanCaptureOff off(ports->scanner());
+    // The scanner is on again once the dialog closes, whatever it was.
+    ScannerOff off(ports->scanner(), true);
     QPointer<QQuickItem> where(self->host_.context());
     result = co_await ports->manualLookup(where);
   }

@@ -88,7 +88,10 @@ class ScanPorts {
   virtual QCoro::Task<void> prepareIndex() = 0;
   // PharmacyRepo::lookupBarcode, with its exceptions.
   virtual QCoro::Task<std::optional<nlohmann::ordered_json>> lookupBarcode(QString code) = 0;
-  virtual QCoro::Task<ProductQrResult> resolveQr(QString raw) = 0;
+  // The token of a signed product QR link of the store's public site (whose
+  // domain the deployment configures); none for any other text.
+  virtual std::optional<QString> productQrToken(const QString& text) const = 0;
+  virtual QCoro::Task<ProductQrResult> resolveQr(QString text) = 0;
   virtual void playScanHit() = 0;
   virtual void playScanMiss() = 0;
   // The quantity dialog, started at `proposed`; none when cancelled.
@@ -142,10 +145,6 @@ class ScanPipeline : public QObject {
 
   static std::optional<LocalScaleLabel> localScaleLabel(const QString& code, const CatalogProfile& profile,
                                                         ScanPorts& ports);
-  // The scanner's texts: Arabic unless the UI language is English, German,
-  // Spanish, French or Chinese; with a detail, ": " and the detail.
-  static QString scanText(const QString& key, const QString& detail = {});
-  static QString scaleFailureText(const QString& code, const QString& itemRef);
 
  signals:
   void slowScanChanged();

@@ -9,6 +9,10 @@ VoDialogPopup {
     objectName: "scan-qty-dialog"
     property string productName
     property int count: 1
+    // The scanner's own texts (ScanStrings), given by the dialog's opener.
+    property string addLabel
+    property string cancelLabel
+    property string quantityLabel
     property QtObject reply
     onFinished: function(value) { if (reply) reply.take(value === undefined ? null : value) }
     Component.onCompleted: if (count < 1) count = 1
@@ -17,9 +21,9 @@ VoDialogPopup {
         title: dialog.productName
         icon: "info"
         closeButton: false
-        primaryLabel: Tr.t("scan.confirmAdd")
+        primaryLabel: dialog.addLabel
         primaryKey: "scan-qty-add"
-        secondaryLabel: Tr.t("scan.cancel")
+        secondaryLabel: dialog.cancelLabel
         onPrimaryClicked: dialog.closeWith(dialog.count)
         onSecondaryClicked: dialog.closeWith(undefined)
         Row {
@@ -27,7 +31,7 @@ VoDialogPopup {
             spacing: 16
             Button { objectName: "scan-qty-minus"; text: "-"; ToolTip.text: "-"; enabled: dialog.count > 1; onClicked: dialog.count-- }
             Text { objectName: "scan-qty-count"; text: dialog.count; font.pixelSize: 22; anchors.verticalCenter: parent.verticalCenter
-                   Accessible.name: Tr.t("scan.qty") }
+                   Accessible.name: dialog.quantityLabel }
             Button { objectName: "scan-qty-plus"; text: "+"; ToolTip.text: "+"; enabled: dialog.count < 999; onClicked: dialog.count++ }
         }
     }

@@ -174,13 +174,9 @@ bool MenuPaneModel::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     // A sheet, dialog or popover over the pane takes the keys from it.
     setTopRoute(!modalPopupOpen(qobject_cast<QQuickWindow*>(watchedWindow_.data())));
+    // The keys of a scan never get here: the till's scanner swallows them
+    // before any window or item sees them.
     const bool textFocused = paneTextItemFocused(watchedWindow_);
-    // The scanner sees the keys first and claims only the Enter that ends a
-    // scan; a field of a sheet or dialog over the pane keeps its own keys.
-    HidBarcodeScanner* scanner = scanListener_ ? scanListener_->scanner() : nullptr;
-    if (scanner && acceptsKeys_ && topRoute_ && !key->isAutoRepeat() && (!textFocused || searchFocused()) &&
-        scanner->feedKey(key->key(), key->text()))
-      return true;
     return handleKey(key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), textFocused);
   }
   return QObject::eventFilter(watched, event);
@@ -737,9 +733,10 @@ void MenuPaneModel::attachScans() {
   ports->prepareIndex();
   connect(scan_.get(), &ScanPipeline::slowScanChanged, this, &MenuPaneModel::slowScanChanged);
   QPointer<MenuPaneModel> self(this);
-  scanListener_ = std::make_unique<HidScanListener>(
-      ports->scanner(), [self](const QString& code) { if (self) self->scanned(code); },
-      [self](const QString&) { if (self && self->scan_) self->scan_->rejectTooLong(); });
+  if (HidBarcodeScanner* scanner = ports->scanner())
+    scanListener_ = std::make_unique<HidScanListener>(
+        *scanner, [self](const QString& code) { if (self) self->scanned(code); },
+        [self] { if (self && self->scan_) self->scan_->rejectTooLong(); });
   emit slowScanChanged();
 }
 

@@ -4,13 +4,18 @@
 
 #include <QCoroTask>
 
+#include "core/scanner/scan_strings.h"
 #include "core/widgets/dialogs/window_dialog.h"
 
 namespace vel {
 
 QCoro::Task<std::optional<int>> ScanDialogs::confirmQuantity(QPointer<QQuickItem> context, QString name, int proposed)
 {
-  QVariantMap props{{QStringLiteral("productName"), name}, {QStringLiteral("count"), proposed < 1 ? 1 : proposed}};
+  QVariantMap props{{QStringLiteral("productName"), name},
+                    {QStringLiteral("count"), proposed < 1 ? 1 : proposed},
+                    {QStringLiteral("addLabel"), ScanStrings::t(QStringLiteral("confirmAdd"))},
+                    {QStringLiteral("cancelLabel"), ScanStrings::t(QStringLiteral("cancel"))},
+                    {QStringLiteral("quantityLabel"), ScanStrings::t(QStringLiteral("qty"))}};
   const std::optional<QVariant> v = co_await runWindowDialog(context, "ScanQuantityDialog", props);
   if (!v) co_return std::nullopt;
   const int count = v->toInt();
