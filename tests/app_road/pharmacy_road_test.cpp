@@ -66,7 +66,7 @@ class PharmacyRoad : public vtest::TillRoad {
     QQuickItem* box = waitFor(field);
     ASSERT_TRUE(box) << field.toStdString();
     box->forceActiveFocus();
-    for (const QChar ch : text) QTest::keyClick(view.get(), ch.toLatin1());
+    vtest::typeAsAPerson(view.get(), text);
   }
   bool gone(const char* name)
   {

@@ -75,7 +75,7 @@ class PointsRetailRoad : public vtest::TillRoad {
     QQuickItem* box = waitFor(field);
     ASSERT_TRUE(box) << field.toStdString();
     box->forceActiveFocus();
-    for (const QChar ch : text) QTest::keyClick(view.get(), ch.toLatin1());
+    vtest::typeAsAPerson(view.get(), text);
   }
   int drawerPulses() const { return vtest::escPosCount(printer.allBytes(), vtest::EscPosItem::drawerPulse); }
   int orders() { return int(backend.seed()["orders"].size()); }

@@ -31,6 +31,7 @@
 #include "features/printing/services/lan/lan_print_route.h"
 #include "fake_backend.h"
 #include "fake_printer.h"
+#include "person_typing.h"
 #include "qml_view_host.h"
 #include "test_platform.h"
 #include "test_support.h"
@@ -188,7 +189,7 @@ class TillRoad : public ::testing::Test {
     click(field);
     for (QQuickItem* child : box->childItems())
       if (child->inherits("QQuickTextInput")) child->forceActiveFocus();
-    for (const QChar ch : text) QTest::keyClick(view.get(), ch.toLatin1());
+    vtest::typeAsAPerson(view.get(), text);
   }
   bool onPage(const char* page) { return waitFor(QString::fromLatin1(page)) != nullptr; }
   // The seeded demo cashier of store CAFE42, signed in with the employee

@@ -107,6 +107,18 @@ TEST_F(WedgeTest, PausesKeysAndTerminators)
   }
 }
 
+// The system's time set back between two keys is no fast key: what follows
+// starts afresh, and a person's keys before it are not joined to a burst.
+TEST_F(WedgeTest, AClockSetBackBetweenKeysStartsAfresh)
+{
+  EXPECT_EQ(type("12", 20), "12");
+  clock.setNow(vel::Clock::now().addSecs(-10));
+  EXPECT_EQ(type("3456", 20), "34");
+  clock.advance(20);
+  EXPECT_TRUE(enter());
+  EXPECT_EQ(delivered(), QStringList{"3456"});
+}
+
 TEST_F(WedgeTest, ASymbologyIdentifierNeverReachesTheField)
 {
   EXPECT_EQ(type("]C1010950600013435210ABC", 10), "");

@@ -12,7 +12,11 @@ void ScanBurstDetector::reset()
 
 bool ScanBurstDetector::pausedTooLong(qint64 atMs) const
 {
-  return lastAt_ && atMs - *lastAt_ > (inBurst_ || overflow_ ? burstGap : keyGap);
+  if (!lastAt_) return false;
+  // A clock set back (the system's time corrected) says nothing of the
+  // gap: the key starts afresh rather than joining a burst it may not be in.
+  if (atMs < *lastAt_) return true;
+  return atMs - *lastAt_ > (inBurst_ || overflow_ ? burstGap : keyGap);
 }
 
 ScanKeyResult ScanBurstDetector::onCharacter(const QString& c, qint64 atMs)
