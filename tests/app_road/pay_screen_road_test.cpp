@@ -231,12 +231,11 @@ TEST_F(PayScreenRoad, ACashSalePrintsItsReceiptAndSendsItsTicketToTheKitchen)
 // named, and once saved the sale goes out with the buyer's keys.
 TEST_F(PayScreenRoad, ACompanyBuyerTypedOnThePayScreenGoesOutWithTheSale)
 {
+  // A Saudi store in the second phase of e-invoicing, as its back end says
+  // at the sign-in.
+  backend.seed()["store"]["country"] = "SA";
+  backend.seed()["store"]["zatca_phase2_enabled"] = true;
   signInWithOpenShift();
-  std::optional<LoginModel> session = CachingData::getCachedUserDataCopy(root->core().prefs());
-  ASSERT_TRUE(session && session->user && session->user->store);
-  session->user->store->country = QStringLiteral("SA");
-  session->user->store->zatcaPhase2Enabled = true;
-  ASSERT_TRUE(CachingData::replaceCachedUserData(root->core().prefs(), *session).result());
   tapProductAndPay();
   ASSERT_TRUE(waitFor("pay-buyer"));
   click("pay-buyer");

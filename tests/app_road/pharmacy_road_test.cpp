@@ -54,12 +54,10 @@ class PharmacyRoad : public vtest::TillRoad {
   // Signed in with an open shift, in a pharmacy store.
   void signIn()
   {
+    // A pharmacy, as its back end says at the sign-in.
+    backend.seed()["store"]["business_vertical"] = "pharmacy";
     signInAsCashier();
     openShiftFromItsPane();
-    std::optional<LoginModel> user = CachingData::getCachedUserDataCopy(root->core().prefs());
-    ASSERT_TRUE(user && user->user && user->user->store);
-    user->user->store->businessVertical = QStringLiteral("pharmacy");
-    CachingData::replaceCachedUserData(root->core().prefs(), *user).waitForFinished();
   }
   void typeText(const QString& field, const QString& text)
   {

@@ -54,20 +54,18 @@ class PointsRetailRoad : public vtest::TillRoad {
     TillRoad::SetUp();
     ASSERT_TRUE(printer.start());
   }
-  // Signed in with an open shift, the store's points rate set; a retail
-  // store when asked.
+  // Signed in with an open shift in a store whose points rate is set (the
+  // till reads it from the store's profile by itself); a retail store when
+  // asked.
   void signIn(bool retail)
   {
+    backend.seed()["store_profile"]["points_per_currency"] = "10";
+    if (retail) backend.seed()["store"]["business_vertical"] = "retail";
     signInAsCashier();
     ASSERT_NO_FATAL_FAILURE(connectPrinter(printer));
     openShiftFromItsPane();
-    backend.seed()["store_profile"]["points_per_currency"] = "10";
-    vtest::resultOf([this] { return root->core().providers().settingCubit()->getMyStoreData(true); });
-    ASSERT_EQ(root->core().providers().settingCubit()->pointsPerCurrency(), "10");
-    std::optional<LoginModel> user = CachingData::getCachedUserDataCopy(root->core().prefs());
-    ASSERT_TRUE(user && user->user && user->user->store);
-    if (retail) user->user->store->businessVertical = QStringLiteral("retail");
-    CachingData::replaceCachedUserData(root->core().prefs(), *user).waitForFinished();
+    ASSERT_TRUE(vtest::waitUntil([this] { return root->core().providers().settingCubit()->pointsPerCurrency() == u"10"; },
+                                 std::chrono::seconds(10)));
   }
   // Types into a plain text field of a dialog.
   void typeText(const QString& field, const QString& text)

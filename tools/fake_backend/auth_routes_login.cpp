@@ -77,13 +77,12 @@ Json signInReply(FakeBackend& b, const Json& user)
               {"pos_code", store.value("store_code", "")},
               {"currency", store.value("currency", "")},
               {"require_open_shift", store.value("require_open_shift", false)}}}};
-  // The store's VAT as a fraction, which the till prices with until it has
-  // read the tax rules.
-  if (store.contains("vat")) u["store"]["vat"] = store["vat"];
   if (user.contains("branch_id")) u["branch_id"] = user["branch_id"];
-  // The store's scanner and catalog settings ride on its user, as the real
-  // sign-in answers them, when the seed's store has them.
-  for (const char* key : {"scanner_config", "catalog_profile"})
+  // The rest of the store the real sign-in answers, when the seed's store
+  // has it: its VAT as a fraction (which the till prices with until it has
+  // read the tax rules), its kind of business, country and e-invoicing, its
+  // scanner and catalog settings.
+  for (const char* key : {"vat", "business_vertical", "country", "zatca_phase2_enabled", "scanner_config", "catalog_profile"})
     if (store.contains(key)) u["store"][key] = store[key];
   Json reply = {{"access_token", tokenFor(user)}, {"token_type", "Bearer"}, {"expires_in", 86400}, {"user", u},
                 {"branches", branchesOf(b, user)}};

@@ -389,7 +389,7 @@ TEST(FakeBackendSeed, EmbeddedDemoStoreAndLoading) {
   const json& s = backend.seed();
   EXPECT_EQ(s["store"]["store_code"], "CAFE42");
   EXPECT_EQ(s["store"]["currency"], "SAR");
-  EXPECT_EQ(s["store"]["vertical"], "restaurant");
+  EXPECT_EQ(s["store"]["business_vertical"], "restaurant");
   EXPECT_FALSE(s["store"]["name_ar"].get<std::string>().empty());
   EXPECT_EQ(s["branches"].size(), 2u);
   const json& owner = s["users"][0];
