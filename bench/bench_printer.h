@@ -62,4 +62,21 @@ inline std::shared_ptr<vel::BluetoothPosPrinterService> benchPrinterService(vel:
       std::make_shared<NoBluetooth>());
 }
 
+// The receipt printer a manager's typed address leaves behind: the network
+// printer at 127.0.0.1:`port`, the till's default and active one.
+inline void useLoopbackPrinter(vel::BluetoothPosPrinterService& service, quint16 port)
+{
+  vel::PrinterProfile p;
+  p.id = QStringLiteral("front");
+  p.host = QStringLiteral("127.0.0.1");
+  p.port = port;
+  p.isDefault = true;
+  service.saveProfiles({p});
+  service.saveActiveProfileId(p.id);
+  service.markPrinterConfigured();
+  service.saveTransport(vel::PrinterTransport::network);
+  service.saveNetworkHost(QStringLiteral("127.0.0.1"));
+  service.saveNetworkPort(port);
+}
+
 }  // namespace vbench

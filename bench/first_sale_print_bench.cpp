@@ -60,6 +60,7 @@
 #include "printer_settings_routes.h"
 #include "receipt_routes.h"
 #include "bench_main.h"
+#include "bench_till.h"
 #include "bench_printer.h"
 
 namespace vbench_first_sale_print_bench {
@@ -297,23 +298,6 @@ vel::TillPlatform salePlatform()
   return platform;
 }
 
-// The receipt printer as the devices pane leaves it once a manager typed
-// the fake printer's address.
-void connectSalePrinter(vel::BluetoothPosPrinterService& service, quint16 port)
-{
-  vel::PrinterProfile p;
-  p.id = QStringLiteral("front");
-  p.host = QStringLiteral("127.0.0.1");
-  p.port = port;
-  p.isDefault = true;
-  service.saveProfiles({p});
-  service.saveActiveProfileId(p.id);
-  service.markPrinterConfigured();
-  service.saveTransport(vel::PrinterTransport::network);
-  service.saveNetworkHost(QStringLiteral("127.0.0.1"));
-  service.saveNetworkPort(port);
-}
-
 int saleRefused(const char* why)
 {
   fprintf(stderr, "first_sale_print_bench: %s\n", why);
@@ -358,12 +342,7 @@ int run(int argc, char** argv)
     sale.arrivals.push_back({connection, printer.bytes(connection).size(), sale.clock.nsecsElapsed()});
   });
   qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-  auto prefs = std::make_unique<vel::CacheHelper>();
-  prefs->initInMemory();
-  for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
-           {"token", "demo-token-102"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
-    prefs->putString(k, v).waitForFinished();
-  prefs->putString(vel::ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+  auto prefs = vbench::signedInCashierPrefs();
   auto root = std::make_unique<vel::CompositionRoot>(std::move(prefs), salePlatform());
   // No start-up runs here, so the bench starts the root's helper itself,
   // before the wiring.
@@ -392,7 +371,7 @@ int run(int argc, char** argv)
   if (!saleSpin([&] { return fetched; }) ||
       root->printing().receiptSettings().load(false).autoPrintOnOrderCreate != true)
     return saleRefused("the store's receipt settings did not arrive");
-  connectSalePrinter(*root->printing().printerService(), printer.port());
+  vbench::useLoopbackPrinter(*root->printing().printerService(), printer.port());
 
   // One sale first: it warms the till and gives the bare send its bytes.
   if (!sellOnce()) return saleRefused("the first sale's receipt did not reach the printer");

@@ -33,6 +33,7 @@
 #include "offers_routes.h"
 #include "order_routes.h"
 #include "bench_main.h"
+#include "bench_till.h"
 
 namespace vbench_pay_confirm_bench {
 
@@ -62,10 +63,11 @@ bool payBenchSpin(const std::function<bool()>& done)
 void putPayBenchLine()
 {
   vel::SelectOrderProductModel line;
-  line.productId = QStringLiteral("m1");
-  line.name = QStringLiteral("Tea");
-  line.initialPrice = QStringLiteral("12");
-  line.price = QStringLiteral("12.0");
+  // The demo café's espresso, which its back end prices.
+  line.productId = QStringLiteral("1");
+  line.name = QStringLiteral("Espresso");
+  line.initialPrice = QStringLiteral("9");
+  line.price = QStringLiteral("9.0");
   g_payRoot->core().providers().orderDetailsCubit()->selectOrder(line);
 }
 
@@ -137,12 +139,7 @@ int run(int argc, char** argv)
   if (!backend.start()) return 1;
   g_payBackend = &backend;
   qputenv("VELMORA_API_BASE_URL", backend.apiUrl().toUtf8());
-  auto prefs = std::make_unique<vel::CacheHelper>();
-  prefs->initInMemory();
-  for (const auto& [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
-           {"token", "demo-token-102"}, {"storeId", "1"}, {"branchId", "11"}, {"lang", "en"}})
-    prefs->putString(k, v).waitForFinished();
-  prefs->putString(vel::ShiftGuard::kShiftKey, QStringLiteral(R"({"id": 7, "status": "open"})")).waitForFinished();
+  auto prefs = vbench::signedInCashierPrefs();
   auto root = std::make_unique<vel::CompositionRoot>(std::move(prefs), vel::TillPlatform::native());
   // No start-up runs here, so the bench starts the root's helper itself,
   // before the wiring.

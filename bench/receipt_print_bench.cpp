@@ -105,17 +105,7 @@ struct PrintBenchTill {
     prefs.initInMemory();
     printer.start();
     service = vbench::benchPrinterService(prefs);
-    vel::PrinterProfile p;
-    p.id = QStringLiteral("front");
-    p.host = QStringLiteral("127.0.0.1");
-    p.port = printer.port();
-    p.isDefault = true;
-    service->saveProfiles({p});
-    service->saveActiveProfileId(p.id);
-    service->markPrinterConfigured();
-    service->saveTransport(vel::PrinterTransport::network);
-    service->saveNetworkHost(QStringLiteral("127.0.0.1"));
-    service->saveNetworkPort(printer.port());
+    vbench::useLoopbackPrinter(*service, printer.port());
     queue = std::make_unique<vel::PendingPrintQueue>(prefs,
                                                      dir.filePath(QStringLiteral("pending_prints")), ledger, service,
                                                      std::make_shared<vel::KitchenPrinterSwitch>(service));

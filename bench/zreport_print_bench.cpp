@@ -71,17 +71,7 @@ struct ZBenchTill {
         .waitForFinished();
     printer.start();
     service = vbench::benchPrinterService(prefs);
-    vel::PrinterProfile p;
-    p.id = QStringLiteral("front");
-    p.host = QStringLiteral("127.0.0.1");
-    p.port = printer.port();
-    p.isDefault = true;
-    service->saveProfiles({p});
-    service->saveActiveProfileId(p.id);
-    service->markPrinterConfigured();
-    service->saveTransport(vel::PrinterTransport::network);
-    service->saveNetworkHost(QStringLiteral("127.0.0.1"));
-    service->saveNetworkPort(printer.port());
+    vbench::useLoopbackPrinter(*service, printer.port());
     ports = std::make_unique<vel::TillZReportPorts>(prefs, service, nullptr);
   }
   int cuts() const { return int(printer.allBytes().count(QByteArray("\x1D\x56\x30", 3))); }
