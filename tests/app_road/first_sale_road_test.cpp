@@ -63,15 +63,6 @@ class FirstSaleRoad : public vtest::TillRoad, public ::testing::WithParamInterfa
     return vtest::waitUntil([&] { return shown(QStringLiteral("shift.view.") + QLatin1String(name)); },
                             std::chrono::seconds(10));
   }
-  // Digits on a keypad of the shift console, where the page comes to rest.
-  void typeOnPad(const char* pad, const char* digits)
-  {
-    QQuickItem* keys = waitFor(QString::fromLatin1(pad) + QStringLiteral(".keypad"));
-    ASSERT_TRUE(keys) << pad;
-    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-    for (const char* d = digits; *d; ++d) click(QStringLiteral("keypad-") + QChar(*d), keys);
-    ASSERT_TRUE(vtest::waitUntil([&] { return keys->property("text").toString() == QLatin1String(digits); })) << pad;
-  }
   FirstSaleJson shifts() { return backend.seed().value("shifts", FirstSaleJson::array()); }
   FirstSaleJson orders() { return backend.seed().value("orders", FirstSaleJson::array()); }
   int lines() { return root->core().providers().orderDetailsCubit()->lineCount(); }

@@ -72,16 +72,6 @@ class ShiftConsoleRoad : public vtest::TillRoad {
     // The demo store speaks Arabic; the texts checked here are the English ones.
     I18n::instance().setCurrentLanguage("en");
   }
-  // Digits on the console's keypad of the view shown.
-  void typeAmount(const char* pane, const char* digits)
-  {
-    QQuickItem* pad = waitFor(QString::fromLatin1(pane) + QStringLiteral(".keypad"));
-    ASSERT_TRUE(pad) << pane;
-    // The keys are tapped where the page comes to rest.
-    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-    for (const char* d = digits; *d; ++d) click(QStringLiteral("keypad-") + QChar(*d), pad);
-    EXPECT_TRUE(vtest::waitUntil([&] { return pad->property("text").toString() == QLatin1String(digits); })) << pane;
-  }
   bool viewShown(const char* name)
   {
     return vtest::waitUntil([&] {
@@ -152,7 +142,7 @@ TEST_F(ShiftConsoleRoad, ACashierOpensAShiftFromThePaymentPaysInAndCountsBlind)
   click("shift.payNeedsShift.open");
   ASSERT_TRUE(onPage("page.ShiftConsolePage"));
   ASSERT_TRUE(viewShown("none"));
-  typeAmount("shift.openingCash", "100");
+  typeOnPad("shift.openingCash", "100");
   click("shift.openButton");
 
   // Opened: back where the payment was, and on to paying.
@@ -182,7 +172,7 @@ TEST_F(ShiftConsoleRoad, ACashierOpensAShiftFromThePaymentPaysInAndCountsBlind)
   ASSERT_TRUE(gone("pettyCash.type.pay_in"));
 
   // The cashier holds no "shift_z_report": the drawer is counted blind.
-  typeAmount("shift.countedCash", "120");
+  typeOnPad("shift.countedCash", "120");
   click("shift.reconcileButton");
   ASSERT_TRUE(viewShown("reconcile"));
   EXPECT_EQ(shifts()[0]["status"], "reconciliation");
@@ -207,7 +197,7 @@ TEST_F(ShiftConsoleRoad, AManagerClosesPastAnUnsentSaleAndACarriedOrderAndOpensT
 
   click("pos-panel-shift");
   ASSERT_TRUE(viewShown("none"));
-  typeAmount("shift.openingCash", "100");
+  typeOnPad("shift.openingCash", "100");
   click("shift.openButton");
   ASSERT_TRUE(vtest::waitUntil([&] { return shifts().size() == 1; }));
   ASSERT_TRUE(waitFor("product-tile-m1")) << "the open console leaves for selling";
@@ -230,7 +220,7 @@ TEST_F(ShiftConsoleRoad, AManagerClosesPastAnUnsentSaleAndACarriedOrderAndOpensT
   // Counted with the money shown, then closed.
   click("pos-panel-shift");
   ASSERT_TRUE(viewShown("open"));
-  typeAmount("shift.countedCash", "100");
+  typeOnPad("shift.countedCash", "100");
   click("shift.reconcileButton");
   ASSERT_TRUE(viewShown("reconcile"));
   EXPECT_TRUE(shown("shift.money"));
@@ -323,7 +313,7 @@ TEST_P(ShiftConsoleShots, ThePromptAndTheNoShiftConsole)
   shoot(QStringLiteral("shift_pay_needs_shift_%1.png").arg(QLatin1String(lang)));
   click("shift.payNeedsShift.open");
   ASSERT_TRUE(viewShown("none"));
-  typeAmount("shift.openingCash", "25");
+  typeOnPad("shift.openingCash", "25");
   shoot(QStringLiteral("shift_console_none_%1.png").arg(QLatin1String(lang)));
 }
 

@@ -208,18 +208,23 @@ class TillRoad : public ::testing::Test {
     pin("employeePin.pad", "4321");
     ASSERT_TRUE(onPage("page.LayoutScreen")) << root->core().router().location().toStdString();
   }
+  // Digits on the shift console's keypad `pad` ("shift.openingCash",
+  // "shift.countedCash", …), tapped where the page comes to rest.
+  void typeOnPad(const char* pad, const char* digits)
+  {
+    QQuickItem* keys = waitFor(QString::fromLatin1(pad) + QStringLiteral(".keypad"));
+    ASSERT_TRUE(keys) << pad;
+    ASSERT_TRUE(waitForAnimations(view.get()));
+    for (const char* d = digits; *d; ++d) click(QStringLiteral("keypad-") + QChar(*d), keys);
+    ASSERT_TRUE(waitUntil([&] { return keys->property("text").toString() == QLatin1String(digits); })) << pad;
+  }
   // The cashier opens the day's shift from the shift pane, with the
   // drawer's opening cash, as Pay asks before taking money; the console
   // then leaves for selling. The back end needs its shift routes.
   void openShiftFromItsPane(const char* openingCash = "100")
   {
     click("pos-nav-shift");
-    QQuickItem* pad = waitFor("shift.openingCash.keypad");
-    ASSERT_TRUE(pad);
-    // The keys are tapped where the page comes to rest.
-    ASSERT_TRUE(waitForAnimations(view.get()));
-    for (const char* d = openingCash; *d; ++d) click(QStringLiteral("keypad-") + QChar(*d), pad);
-    ASSERT_TRUE(waitUntil([&] { return pad->property("text").toString() == QLatin1String(openingCash); }));
+    ASSERT_NO_FATAL_FAILURE(typeOnPad("shift.openingCash", openingCash));
     click("shift.openButton");
     ASSERT_TRUE(waitUntil([&] {
       const nlohmann::ordered_json shifts = backend.seed().value("shifts", nlohmann::ordered_json::array());
