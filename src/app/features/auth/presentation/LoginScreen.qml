@@ -14,11 +14,19 @@ Item {
         ports: SignInPorts
         links: SigninLinks
         onFocusActiveField: keyScope.forceActiveFocus()
-        onForgotPasswordRequested: (email) => forgotPassword.openWith(email)
+        onForgotPasswordRequested: (email) => page.openForgotPassword(email)
     }
 
-
-    ForgotPasswordOverlay { id: forgotPassword }
+    // The parts of the screen that are not shown at first (the forgot-password
+    // page, the device state screen, the PIN step, the code keypads) are built
+    // at their first showing and kept from then on: the screen comes up
+    // without paying for them, and one that was shown keeps its state.
+    property ForgotPasswordOverlay forgotPassword: null
+    Component { id: forgotPasswordPage; ForgotPasswordOverlay {} }
+    function openForgotPassword(email) {
+        if (!page.forgotPassword) page.forgotPassword = forgotPasswordPage.createObject(page)
+        page.forgotPassword.openWith(email)
+    }
 
     function showSignupQr() {
         const dialog = signupQr.createObject(page)
@@ -27,11 +35,16 @@ Item {
     }
     Component { id: signupQr; LinkQrDialog { device: false } }
 
-    DeviceStateScreen {
+    Loader {
         anchors.fill: parent
         visible: vm.showDeviceScreen
-        kind: vm.deviceKind.length > 0 ? vm.deviceKind : "pending"
-        onContinued: vm.dismissDeviceScreen()
+        property bool kept: false
+        active: vm.showDeviceScreen || kept
+        onLoaded: kept = true
+        sourceComponent: DeviceStateScreen {
+            kind: vm.deviceKind.length > 0 ? vm.deviceKind : "pending"
+            onContinued: vm.dismissDeviceScreen()
+        }
     }
 
     AuthShell {
@@ -164,18 +177,23 @@ Item {
                         visible: vm.employeeMode && !keyScope.beside
                         width: parent.width
                         height: visible ? keyScope.placement.height : 0
-                        CodeKeypad {
-                            objectName: "login.keypadBelow"
+                        Loader {
                             anchors.horizontalCenter: parent.horizontalCenter
                             width: keyScope.placement.width
                             height: keyScope.placement.height
-                            lettersMode: !vm.employeeActive
-                            nextLabel: vm.nextLabel
-                            nextEnabled: vm.nextEnabled
-                            keypadEnabled: !vm.busy
-                            onCharacter: (ch) => vm.typeChar(ch)
-                            onDeleted: vm.deleteChar()
-                            onNextPressed: vm.next()
+                            property bool kept: false
+                            active: parent.visible || kept
+                            onLoaded: kept = true
+                            sourceComponent: CodeKeypad {
+                                objectName: "login.keypadBelow"
+                                lettersMode: !vm.employeeActive
+                                nextLabel: vm.nextLabel
+                                nextEnabled: vm.nextEnabled
+                                keypadEnabled: !vm.busy
+                                onCharacter: (ch) => vm.typeChar(ch)
+                                onDeleted: vm.deleteChar()
+                                onNextPressed: vm.next()
+                            }
                         }
                     }
 
@@ -302,29 +320,40 @@ Item {
                     visible: keyScope.beside
                     width: visible ? keyScope.placement.width : 0
                     height: Math.max(form.height, keyScope.placement.height)
-                    CodeKeypad {
-                        objectName: "login.keypad"
+                    Loader {
                         anchors.verticalCenter: parent.verticalCenter
                         width: keyScope.placement.width
                         height: keyScope.placement.height
-                        lettersMode: !vm.employeeActive
-                        nextLabel: vm.nextLabel
-                        nextEnabled: vm.nextEnabled
-                        keypadEnabled: !vm.busy
-                        onCharacter: (ch) => vm.typeChar(ch)
-                        onDeleted: vm.deleteChar()
-                        onNextPressed: vm.next()
+                        property bool kept: false
+                        active: parent.visible || kept
+                        onLoaded: kept = true
+                        sourceComponent: CodeKeypad {
+                            objectName: "login.keypad"
+                            lettersMode: !vm.employeeActive
+                            nextLabel: vm.nextLabel
+                            nextEnabled: vm.nextEnabled
+                            keypadEnabled: !vm.busy
+                            onCharacter: (ch) => vm.typeChar(ch)
+                            onDeleted: vm.deleteChar()
+                            onNextPressed: vm.next()
+                        }
                     }
                 }
             }
         }
     }
 
-    EmployeePinStep {
+    Loader {
         anchors.fill: parent
         visible: vm.pinStepOpen
         focus: vm.pinStepOpen
-        signin: vm
-        onVisibleChanged: if (visible) forceActiveFocus()
+        property bool kept: false
+        active: vm.pinStepOpen || kept
+        onLoaded: {
+            kept = true
+            if (visible) item.forceActiveFocus()
+        }
+        onVisibleChanged: if (visible && item) item.forceActiveFocus()
+        sourceComponent: EmployeePinStep { signin: vm }
     }
 }

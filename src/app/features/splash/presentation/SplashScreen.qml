@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Velmora
 
 // The first page: a short brand animation (the mark shrinks and rises, then
@@ -25,6 +26,13 @@ Rectangle {
         if (started) return
         started = true
         if (!ctl.shown) return
+        // The page it goes on to is made while the animation plays, so that
+        // its end waits for nothing.
+        const navigator = page.StackView.view
+        if (navigator && navigator.prepare) {
+            const next = ctl.nextPage()
+            navigator.prepare(next.source, next.properties)
+        }
         if (AppRoot && AppRoot.animationsDisabled) {
             page.t = 1
             ctl.goNext()
