@@ -247,8 +247,11 @@ QCoro::Task<Result<bool>> MenuCatalogRepo::fullFetch(QString scope, std::functio
   rows.clear();
   rows.shrink_to_fit();
   const QString path = cachePath(scope);
-  lastWrite_ = QtConcurrent::run(writer_.get(), [path, truncated, raw = std::move(raw)] {
-    return writeFileAtomically(path, encodeMenuCache(truncated, raw));
+  lastWrite_ = QtConcurrent::run(writer_.get(), [path, truncated, raw = std::move(raw)]() mutable {
+    const bool written = writeFileAtomically(path, encodeMenuCache(truncated, raw));
+    raw = {};
+    releaseScratchMemoryNow();
+    return written;
   });
   releaseScratchMemory();
   co_return Result<bool>(true);

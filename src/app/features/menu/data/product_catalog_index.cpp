@@ -410,8 +410,11 @@ QCoro::Task<bool> ProductCatalogIndex::persist(QString cursor)
 {
   PackedCodeIndex snap = snapshot(cursor);
   const QString path = filePath_;
-  QFuture<bool> write = QtConcurrent::run(writer_.get(), [snap = std::move(snap), path]() {
-    return writeFileAtomically(path, encodeCodeIndex(snap));
+  QFuture<bool> write = QtConcurrent::run(writer_.get(), [snap = std::move(snap), path]() mutable {
+    const bool written = writeFileAtomically(path, encodeCodeIndex(snap));
+    snap = {};
+    releaseScratchMemoryNow();
+    return written;
   });
   lastWrite_ = write;
   co_return co_await write;
