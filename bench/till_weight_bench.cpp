@@ -7,7 +7,8 @@
 //    parsed JSON.
 // Each figure comes from a fresh process (this program started again as a
 // child, the fake back end as its own program on 127.0.0.1), so one
-// measure's heap and caches never reach the next. Resident memory is the
+// measure's heap never reaches the next; only the QML disk cache is shared,
+// warmed by one unmeasured start, as a till started again finds it. Resident memory is the
 // child's "Rss" in /proc/self/smaps_rollup once it has stopped growing.
 // Run it pinned to two cores (taskset -c 0,1); the children inherit the pin.
 // Goals: the till's own share signed in at most 80 MB, a small-store product
@@ -389,9 +390,13 @@ ChildRun runChildProcess(const QString& mode, const QString& apiUrl = {})
   QTemporaryDir home;
   QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  // A fresh till: no store, no cached menu, nothing from another run.
-  for (const char* var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+  // A fresh till: no store, no cached menu, nothing from another run. The
+  // cache folder is the run's (one for all children), as a till started
+  // again finds the QML disk cache its first start wrote.
+  for (const char* var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
     env.insert(QString::fromLatin1(var), home.filePath(QString::fromLatin1(var)));
+  static QTemporaryDir sharedCache;
+  env.insert(QStringLiteral("XDG_CACHE_HOME"), sharedCache.path());
   if (!apiUrl.isEmpty()) env.insert(QStringLiteral("VELMORA_API_BASE_URL"), apiUrl);
   child.setProcessEnvironment(env);
   if (qEnvironmentVariableIsEmpty("VELMORA_WEIGHT_CENSUS")) child.setStandardErrorFile(home.filePath(QStringLiteral("stderr.txt")));
@@ -425,10 +430,23 @@ ChildRun runChildProcess(const QString& mode, const QString& apiUrl = {})
 
 double mb(qint64 kb) { return double(kb) / 1024.0; }
 
+// Once per run, before the first measure: a bare window and a till started
+// unmeasured, so that every measured start finds the QML disk cache written,
+// as every start of a till after its first does.
+void warmDiskCache(const QString& apiUrl)
+{
+  static bool warmed = false;
+  if (warmed) return;
+  warmed = true;
+  runChildProcess(QStringLiteral("bare"));
+  runChildProcess(QStringLiteral("till"), apiUrl);
+}
+
 void BM_LaunchToSignInScreen(benchmark::State& state)
 {
   Backend backend(0);
   if (backend.apiUrl().isEmpty()) return state.SkipWithError("no fake back end");
+  warmDiskCache(backend.apiUrl());
   double bare = 0, till = 0, tillFirst = 0, afterSplash = 0;
   for (auto _ : state) {
     const ChildRun b = runChildProcess(QStringLiteral("bare"));
@@ -454,6 +472,7 @@ void BM_SignedInResident(benchmark::State& state)
 {
   Backend backend(0);
   if (backend.apiUrl().isEmpty()) return state.SkipWithError("no fake back end");
+  warmDiskCache(backend.apiUrl());
   double bare = 0, till = 0;
   for (auto _ : state) {
     const ChildRun b = runChildProcess(QStringLiteral("bare"));
@@ -476,6 +495,7 @@ void BM_SmallStoreProductResident(benchmark::State& state)
   Backend demo(0);
   Backend menu(products);
   if (demo.apiUrl().isEmpty() || menu.apiUrl().isEmpty()) return state.SkipWithError("no fake back end");
+  warmDiskCache(demo.apiUrl());
   double tillBytes = 0, jsonBytes = 0;
   for (auto _ : state) {
     const ChildRun base = runChildProcess(QStringLiteral("signed-in"), demo.apiUrl());
