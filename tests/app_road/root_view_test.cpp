@@ -126,6 +126,20 @@ TEST_F(RootViewTest, ThePageMadeDuringTheSplashIsShownAndGoesWhenLeft) {
   }));
 }
 
+// With a token the page made ahead is the PIN screen, with its arguments.
+TEST_F(RootViewTest, WithATokenThePinScreenIsMadeDuringTheSplash) {
+  {
+    CacheHelper earlier;
+    ASSERT_TRUE(earlier.init().result());
+    earlier.putString("token", "cached-token").waitForFinished();
+  }
+  start();
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("page.PinCodeScreen") != nullptr; }));
+  EXPECT_EQ(root.core().router().currentPageItem(), find("page.PinCodeScreen"));
+  EXPECT_FALSE(QQmlProperty::read(find("page.PinCodeScreen"), "lock").toBool());
+  EXPECT_FALSE(find("page.SplashScreen"));
+}
+
 TEST_F(RootViewTest, WithATokenAndAnimationsOffTheSplashGoesStraightToThePinScreen) {
   // Kept in the file the start-up opens, by a store gone before it starts.
   {
