@@ -117,6 +117,10 @@ TEST_F(RootViewTest, ThePageMadeDuringTheSplashIsShownAndGoesWhenLeft) {
   QPointer<QQuickItem> login = find("page.LoginScreen");
   EXPECT_EQ(root.core().router().currentPageItem(), login.data());
   EXPECT_FALSE(find("page.SplashScreen"));
+  // It fills the window as a page made from its source does, also resized.
+  EXPECT_EQ(login->width(), 1194);
+  view->resize(900, 700);
+  EXPECT_TRUE(vtest::waitUntil([&] { return login->width() == 900 && login->height() == 700; }));
 
   ASSERT_TRUE(root.core().router().replace("/pinCodeScreen"));
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.PinCodeScreen") != nullptr; }));
