@@ -43,7 +43,8 @@ StackView {
             ahead.component.statusChanged.disconnect(nav.incubatePrepared)
         }
         if (ahead.component.status === Component.Ready && !ahead.incubator)
-            ahead.incubator = ahead.component.incubateObject(nav, Object.assign({ visible: false }, ahead.properties))
+            ahead.incubator = ahead.component.incubateObject(nav, Object.assign({ visible: false }, ahead.properties,
+                                                                                { width: nav.width, height: nav.height }))
     }
     // The page made ahead for the entry (finished now if it is not yet), or
     // null; a page made for another entry is let go.
@@ -58,6 +59,10 @@ StackView {
             item.destroy()
             return null
         }
+        // Made at the navigator's size, so that its layout is done before it
+        // shows; from now on it follows the navigator as every page does.
+        item.width = Qt.binding(function() { return nav.width })
+        item.height = Qt.binding(function() { return nav.height })
         madeAhead = madeAhead.concat([item])
         return item
     }

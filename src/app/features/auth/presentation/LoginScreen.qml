@@ -17,10 +17,11 @@ Item {
         onForgotPasswordRequested: (email) => page.openForgotPassword(email)
     }
 
-    // The parts of the screen that are not shown at first (the forgot-password
-    // page, the device state screen, the PIN step, the code keypads) are built
-    // at their first showing and kept from then on: the screen comes up
-    // without paying for them, and one that was shown keeps its state.
+    // The forgot-password page is built at its first opening and kept. The
+    // parts laid out inside the page (the device state screen, the PIN step,
+    // the keypads) are built with it: the page is made while the splash
+    // plays, and a part built at its showing would show before its first
+    // layout.
     property ForgotPasswordOverlay forgotPassword: null
     Component { id: forgotPasswordPage; ForgotPasswordOverlay {} }
     function openForgotPassword(email) {
@@ -35,16 +36,11 @@ Item {
     }
     Component { id: signupQr; LinkQrDialog { device: false } }
 
-    Loader {
+    DeviceStateScreen {
         anchors.fill: parent
         visible: vm.showDeviceScreen
-        property bool kept: false
-        active: vm.showDeviceScreen || kept
-        onLoaded: kept = true
-        sourceComponent: DeviceStateScreen {
-            kind: vm.deviceKind.length > 0 ? vm.deviceKind : "pending"
-            onContinued: vm.dismissDeviceScreen()
-        }
+        kind: vm.deviceKind.length > 0 ? vm.deviceKind : "pending"
+        onContinued: vm.dismissDeviceScreen()
     }
 
     AuthShell {
@@ -177,23 +173,18 @@ Item {
                         visible: vm.employeeMode && !keyScope.beside
                         width: parent.width
                         height: visible ? keyScope.placement.height : 0
-                        Loader {
+                        CodeKeypad {
+                            objectName: "login.keypadBelow"
                             anchors.horizontalCenter: parent.horizontalCenter
                             width: keyScope.placement.width
                             height: keyScope.placement.height
-                            property bool kept: false
-                            active: parent.visible || kept
-                            onLoaded: kept = true
-                            sourceComponent: CodeKeypad {
-                                objectName: "login.keypadBelow"
-                                lettersMode: !vm.employeeActive
-                                nextLabel: vm.nextLabel
-                                nextEnabled: vm.nextEnabled
-                                keypadEnabled: !vm.busy
-                                onCharacter: (ch) => vm.typeChar(ch)
-                                onDeleted: vm.deleteChar()
-                                onNextPressed: vm.next()
-                            }
+                            lettersMode: !vm.employeeActive
+                            nextLabel: vm.nextLabel
+                            nextEnabled: vm.nextEnabled
+                            keypadEnabled: !vm.busy
+                            onCharacter: (ch) => vm.typeChar(ch)
+                            onDeleted: vm.deleteChar()
+                            onNextPressed: vm.next()
                         }
                     }
 
@@ -320,40 +311,29 @@ Item {
                     visible: keyScope.beside
                     width: visible ? keyScope.placement.width : 0
                     height: Math.max(form.height, keyScope.placement.height)
-                    Loader {
+                    CodeKeypad {
+                        objectName: "login.keypad"
                         anchors.verticalCenter: parent.verticalCenter
                         width: keyScope.placement.width
                         height: keyScope.placement.height
-                        property bool kept: false
-                        active: parent.visible || kept
-                        onLoaded: kept = true
-                        sourceComponent: CodeKeypad {
-                            objectName: "login.keypad"
-                            lettersMode: !vm.employeeActive
-                            nextLabel: vm.nextLabel
-                            nextEnabled: vm.nextEnabled
-                            keypadEnabled: !vm.busy
-                            onCharacter: (ch) => vm.typeChar(ch)
-                            onDeleted: vm.deleteChar()
-                            onNextPressed: vm.next()
-                        }
+                        lettersMode: !vm.employeeActive
+                        nextLabel: vm.nextLabel
+                        nextEnabled: vm.nextEnabled
+                        keypadEnabled: !vm.busy
+                        onCharacter: (ch) => vm.typeChar(ch)
+                        onDeleted: vm.deleteChar()
+                        onNextPressed: vm.next()
                     }
                 }
             }
         }
     }
 
-    Loader {
+    EmployeePinStep {
         anchors.fill: parent
         visible: vm.pinStepOpen
         focus: vm.pinStepOpen
-        property bool kept: false
-        active: vm.pinStepOpen || kept
-        onLoaded: {
-            kept = true
-            if (visible) item.forceActiveFocus()
-        }
-        onVisibleChanged: if (visible && item) item.forceActiveFocus()
-        sourceComponent: EmployeePinStep { signin: vm }
+        signin: vm
+        onVisibleChanged: if (visible) forceActiveFocus()
     }
 }
