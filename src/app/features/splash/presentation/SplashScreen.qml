@@ -26,6 +26,11 @@ Rectangle {
         if (started) return
         started = true
         if (!ctl.shown) return
+        if (AppRoot && AppRoot.animationsDisabled) {
+            page.t = 1
+            ctl.goNext()
+            return
+        }
         // The page it goes on to is made while the animation plays, so that
         // its end waits for nothing.
         const navigator = page.StackView.view
@@ -33,12 +38,7 @@ Rectangle {
             const next = ctl.nextPage()
             navigator.prepare(next.source, next.properties)
         }
-        if (AppRoot && AppRoot.animationsDisabled) {
-            page.t = 1
-            ctl.goNext()
-        } else {
-            run.start()
-        }
+        run.start()
     }
 
     SplashController { id: ctl; router: AppRouter; prefs: Prefs }
