@@ -8,6 +8,7 @@
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
+#include <QPointer>
 #include <QQuickView>
 #include <QSet>
 #include <QStandardPaths>
@@ -105,6 +106,42 @@ TEST_F(RootViewTest, ShowsTheSplashThenTheSignInRouteInArabic) {
             root.core().providers().appUpdateCubit());
 
   EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "root_login.png"));
+}
+
+// The sign-in page is made while the splash plays and shown at its end; the
+// navigator lets it go once the stack no longer holds it, as it does a page
+// it made itself.
+TEST_F(RootViewTest, ThePageMadeDuringTheSplashIsShownAndGoesWhenLeft) {
+  start();
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("page.LoginScreen") != nullptr; }));
+  QPointer<QQuickItem> login = find("page.LoginScreen");
+  EXPECT_EQ(root.core().router().currentPageItem(), login.data());
+  EXPECT_FALSE(find("page.SplashScreen"));
+  // It fills the window as a page made from its source does, also resized.
+  EXPECT_EQ(login->width(), 1194);
+  view->resize(900, 700);
+  EXPECT_TRUE(vtest::waitUntil([&] { return login->width() == 900 && login->height() == 700; }));
+
+  ASSERT_TRUE(root.core().router().replace("/pinCodeScreen"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("page.PinCodeScreen") != nullptr; }));
+  EXPECT_TRUE(vtest::waitUntil([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return login.isNull();
+  }));
+}
+
+// With a token the page made ahead is the PIN screen, with its arguments.
+TEST_F(RootViewTest, WithATokenThePinScreenIsMadeDuringTheSplash) {
+  {
+    CacheHelper earlier;
+    ASSERT_TRUE(earlier.init().result());
+    earlier.putString("token", "cached-token").waitForFinished();
+  }
+  start();
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("page.PinCodeScreen") != nullptr; }));
+  EXPECT_EQ(root.core().router().currentPageItem(), find("page.PinCodeScreen"));
+  EXPECT_FALSE(QQmlProperty::read(find("page.PinCodeScreen"), "lock").toBool());
+  EXPECT_FALSE(find("page.SplashScreen"));
 }
 
 TEST_F(RootViewTest, WithATokenAndAnimationsOffTheSplashGoesStraightToThePinScreen) {

@@ -88,6 +88,29 @@ TEST(CatalogFilesTest, TheCodeIndexKeepsScopeCursorAndBodiesTogether) {
   EXPECT_THROW(decodeCodeIndex("[{"), nlohmann::json::exception);
 }
 
+// The index keeps its bodies packed and writes them from that form: the file
+// is the same, byte for byte, as the one written from the trees.
+TEST(CatalogFilesTest, APackedCodeIndexWritesTheSameFile) {
+  const std::vector<json> bodies = {
+      json::parse(R"({"id":"1","price":"12.50","name_ar":"قهوة \"خاصة\"","stock":3})"),
+      json::parse(R"({"id":2,"weight":0.125,"cost":1e-7,"big":18446744073709551615,"neg":-4,"none":null})"),
+      json::parse(R"({"id":"3","variants":[{"id":"3-s","size":"S","barcode":"111"}],"flags":[true,false],"empty":{}})"),
+  };
+  for (const char* cursor : {"", "2026-01-01T09:00:00Z"}) {
+    CodeIndexSnapshot trees;
+    PackedCodeIndex packed;
+    trees.scope = packed.scope = QStringLiteral("1|11");
+    trees.cursor = packed.cursor = QString::fromLatin1(cursor);
+    for (const json& b : bodies) {
+      trees.bodies.push_back(b);
+      packed.bodies.push_back({});
+      json::to_msgpack(b, packed.bodies.back());
+    }
+    EXPECT_EQ(encodeCodeIndex(packed), encodeCodeIndex(trees)) << cursor;
+  }
+  EXPECT_EQ(encodeCodeIndex(PackedCodeIndex{}), encodeCodeIndex(CodeIndexSnapshot{}));
+}
+
 TEST(CatalogFilesTest, FilesLiveInTheApplicationDataFolder) {
   const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   const QByteArray hex = QCryptographicHash::hash(QByteArray("1|11|0|ar"), QCryptographicHash::Sha1).toHex().left(16);

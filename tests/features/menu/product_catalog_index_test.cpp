@@ -143,6 +143,9 @@ TEST_F(CodeIndexTest, MenuProductsAnswerOnlyWhileTheFeedIsEmpty) {
   EXPECT_FALSE(index->isReady());
   EXPECT_EQ(id(index->lookup("999")), "\"50\"");
   EXPECT_EQ(id(index->lookup("998")), "\"50\"");
+  // The pack the code belongs to comes with it, read from the menu's lists.
+  EXPECT_EQ((*index->lookup("998"))["_matched_sell_unit"]["id"], "1");
+  EXPECT_FALSE(index->lookup("998")->contains("sell_units")) << "the stored body, not the indexed one";
 
   ASSERT_TRUE(sync());
   EXPECT_EQ(id(index->lookup("999")), "none");

@@ -37,9 +37,10 @@ TEST_F(SplashTest, GoesOnOnceByTheCachedToken) {
   struct Case {
     std::optional<QString> token;
     QString location;
+    QString page;
   };
-  for (const Case& c : {Case{std::nullopt, "/LoginScreen"}, Case{QString(""), "/LoginScreen"},
-                        Case{QString("abc"), "/pinCodeScreen"}}) {
+  for (const Case& c : {Case{std::nullopt, "/LoginScreen", "LoginScreen"}, Case{QString(""), "/LoginScreen", "LoginScreen"},
+                        Case{QString("abc"), "/pinCodeScreen", "PinCodeScreen"}}) {
     prefs.initInMemory();
     if (c.token) prefs.putString("token", *c.token).waitForFinished();
     AppRouter caseRouter{prefs};
@@ -47,6 +48,10 @@ TEST_F(SplashTest, GoesOnOnceByTheCachedToken) {
     SplashController ctl;
     ctl.setRouter(&caseRouter);
     ctl.setPrefs(&prefs);
+    // The page made while the animation plays is the one it goes on to.
+    const QVariantMap next = ctl.nextPage();
+    EXPECT_EQ(next.value("source").toUrl(), AppRouter::pageSource(c.page));
+    EXPECT_EQ(next.value("properties").toMap(), caseRouter.resolve(c.location)->properties);
     EXPECT_TRUE(ctl.goNext());
     EXPECT_TRUE(ctl.navigated());
     EXPECT_EQ(caseRouter.location(), c.location);
@@ -56,6 +61,11 @@ TEST_F(SplashTest, GoesOnOnceByTheCachedToken) {
     EXPECT_FALSE(ctl.goNext());
     EXPECT_EQ(caseRouter.location(), "/layoutScreen");
   }
+}
+
+TEST_F(SplashTest, WithoutARouterNoPageIsMadeAhead) {
+  SplashController ctl;
+  EXPECT_TRUE(ctl.nextPage().value("source").toUrl().isEmpty());
 }
 
 TEST_F(SplashTest, APageNoLongerShownDoesNotNavigate) {

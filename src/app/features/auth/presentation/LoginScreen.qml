@@ -14,11 +14,20 @@ Item {
         ports: SignInPorts
         links: SigninLinks
         onFocusActiveField: keyScope.forceActiveFocus()
-        onForgotPasswordRequested: (email) => forgotPassword.openWith(email)
+        onForgotPasswordRequested: (email) => page.openForgotPassword(email)
     }
 
-
-    ForgotPasswordOverlay { id: forgotPassword }
+    // The forgot-password page is built at its first opening and kept. The
+    // parts laid out inside the page (the device state screen, the PIN step,
+    // the keypads) are built with it: the page is made while the splash
+    // plays, and a part built at its showing would show before its first
+    // layout.
+    property ForgotPasswordOverlay forgotPassword: null
+    Component { id: forgotPasswordPage; ForgotPasswordOverlay {} }
+    function openForgotPassword(email) {
+        if (!page.forgotPassword) page.forgotPassword = forgotPasswordPage.createObject(page)
+        page.forgotPassword.openWith(email)
+    }
 
     function showSignupQr() {
         const dialog = signupQr.createObject(page)

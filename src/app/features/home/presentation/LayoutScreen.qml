@@ -115,7 +115,7 @@ DeviceLockGuard {
                 // Wide: the logo opens the panel again; tablet: the overlay.
                 hasLogoAction: screen.wide
                 onLogoAction: if (PosNavCollapse) PosNavCollapse.toggle()
-                onOpenOverlay: overlay.open()
+                onOpenOverlay: screen.openNavOverlay()
             }
         }
     }
@@ -182,7 +182,7 @@ DeviceLockGuard {
                         }
                         MouseArea {
                             anchors.fill: parent
-                            onClicked: drawer.open()
+                            onClicked: screen.openNavDrawer()
                         }
                     }
                     BrandLogo {
@@ -287,46 +287,69 @@ DeviceLockGuard {
     }
 
     // ---- The navigation panel as an overlay (tablet) and a drawer (portrait) ----
-    Popup {
-        id: overlay
-        parent: Overlay.overlay
-        modal: true
-        dim: true
-        padding: 0
-        width: 260
-        height: parent ? parent.height : screen.height
-        x: Tr.isRtl ? (parent ? parent.width - width : 0) : 0
-        y: 0
-        Overlay.modal: Rectangle { color: "#42000000" }
-        enter: Transition {
-            NumberAnimation {
-                property: "x"
-                from: Tr.isRtl ? (overlay.parent ? overlay.parent.width : 260) : -260
-                to: Tr.isRtl ? (overlay.parent ? overlay.parent.width - 260 : 0) : 0
-                duration: (AppRoot && AppRoot.animationsDisabled) ? 0 : 180
-                easing.type: Easing.OutCubic
+    // Each is built at its first opening (the drawer, which a swipe from the
+    // edge opens, when the screen is first portrait) and kept.
+    property Popup navOverlay: null
+    property Drawer navDrawer: null
+    function openNavOverlay() {
+        if (!navOverlay) navOverlay = navOverlayPanel.createObject(screen)
+        navOverlay.open()
+    }
+    function ensureNavDrawer() {
+        if (!navDrawer) navDrawer = navDrawerPanel.createObject(screen)
+    }
+    function openNavDrawer() {
+        ensureNavDrawer()
+        navDrawer.open()
+    }
+    onPortraitChanged: if (portrait) ensureNavDrawer()
+    Component.onCompleted: if (portrait) ensureNavDrawer()
+    Component {
+        id: navOverlayPanel
+        Popup {
+            id: overlay
+            parent: Overlay.overlay
+            modal: true
+            dim: true
+            padding: 0
+            width: 260
+            height: parent ? parent.height : screen.height
+            x: Tr.isRtl ? (parent ? parent.width - width : 0) : 0
+            y: 0
+            Overlay.modal: Rectangle { color: "#42000000" }
+            enter: Transition {
+                NumberAnimation {
+                    property: "x"
+                    from: Tr.isRtl ? (overlay.parent ? overlay.parent.width : 260) : -260
+                    to: Tr.isRtl ? (overlay.parent ? overlay.parent.width - 260 : 0) : 0
+                    duration: (AppRoot && AppRoot.animationsDisabled) ? 0 : 180
+                    easing.type: Easing.OutCubic
+                }
+            }
+            background: Rectangle { color: PosNavColors.surface }
+            PosNavPanel {
+                objectName: "pos-nav-overlay"
+                anchors.fill: parent
+                showCollapse: false
+                onNavigate: overlay.close()
             }
         }
-        background: Rectangle { color: PosNavColors.surface }
-        PosNavPanel {
-            objectName: "pos-nav-overlay"
-            anchors.fill: parent
-            showCollapse: false
-            onNavigate: overlay.close()
-        }
     }
-    Drawer {
-        id: drawer
-        width: 280
-        height: screen.height
-        edge: Tr.isRtl ? Qt.RightEdge : Qt.LeftEdge
-        interactive: screen.portrait
-        background: Rectangle { color: PosNavColors.surface }
-        PosNavPanel {
-            objectName: "pos-nav-drawer-panel"
-            anchors.fill: parent
-            showCollapse: false
-            onNavigate: drawer.close()
+    Component {
+        id: navDrawerPanel
+        Drawer {
+            id: drawer
+            width: 280
+            height: screen.height
+            edge: Tr.isRtl ? Qt.RightEdge : Qt.LeftEdge
+            interactive: screen.portrait
+            background: Rectangle { color: PosNavColors.surface }
+            PosNavPanel {
+                objectName: "pos-nav-drawer-panel"
+                anchors.fill: parent
+                showCollapse: false
+                onNavigate: drawer.close()
+            }
         }
     }
 }

@@ -138,6 +138,21 @@ QByteArray encodeCodeIndex(const CodeIndexSnapshot& s)
   return QByteArray(text.data(), qsizetype(text.size()));
 }
 
+QByteArray encodeCodeIndex(const PackedCodeIndex& s)
+{
+  const auto text = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
+  std::string out = R"({"v":2,"scope":)" + text(s.scope.toStdString()) + R"(,"cursor":)" + text(s.cursor.toStdString()) +
+                    R"(,"products":[)";
+  bool first = true;
+  for (const std::string& b : s.bodies) {
+    if (!first) out += ',';
+    first = false;
+    out += text(Json::from_msgpack(b.begin(), b.end()));
+  }
+  out += "]}";
+  return QByteArray(out.data(), qsizetype(out.size()));
+}
+
 std::optional<CodeIndexSnapshot> decodeCodeIndex(const QByteArray& text)
 {
   const Json doc = Json::parse(text.constData(), text.constData() + text.size());

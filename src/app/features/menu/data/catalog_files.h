@@ -6,6 +6,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -64,6 +65,15 @@ struct CodeIndexSnapshot {
 };
 
 QByteArray encodeCodeIndex(const CodeIndexSnapshot& snapshot);
+
+// The same, with the bodies packed (MessagePack, as the index keeps them):
+// the same bytes as the form above, unpacking one body at a time.
+struct PackedCodeIndex {
+  QString scope;
+  QString cursor;
+  std::vector<std::string> bodies;
+};
+QByteArray encodeCodeIndex(const PackedCodeIndex& snapshot);
 // Accepts the current form and the older bare list. Throws
 // nlohmann::json::exception for text that is not JSON; none for JSON of
 // another shape.

@@ -13,6 +13,7 @@
 #include "core/utils/json_readers.h"
 #include "features/menu/data/product_catalog_index.h"
 #include "features/menu/data/models/catalog_pages.h"
+#include "features/menu/data/scratch_memory.h"
 #include "core/catalog/product_model.h"
 
 namespace vel {
@@ -132,6 +133,7 @@ QCoro::Task<bool> MenuCatalogRepo::runLoad(QString scope, QStringList fallbacks)
   if (loadedScope_ == scope && products_) co_return false;
   setList(scope, std::move(read.list), read.truncated);
   lastFetch_.reset();  // so that the next revalidate fetches at once
+  releaseScratchMemory();
   co_return true;
 }
 
@@ -225,24 +227,33 @@ QCoro::Task<Result<bool>> MenuCatalogRepo::fullFetch(QString scope, std::functio
   if (openEnded)
     truncated = !shortPageSeen && int(pages.size()) == kMaxPages && pages.back().rows.size() >= size_t(kPerPage);
 
+  // The rows are moved out of their pages, not copied: a copy of a whole
+  // menu's trees is the largest peak of a refetch.
   std::vector<Json> rows;
   QSet<QString> seen;
-  for (const MenuPage& page : pages)
-    for (const Json& row : page.rows) {
+  QList<QByteArray> raw;
+  raw.reserve(qsizetype(pages.size()));
+  for (MenuPage& page : pages) {
+    for (Json& row : page.rows) {
       const QString key = menuRepoIdKey(row);
       if (seen.contains(key)) continue;
       seen.insert(key);
-      rows.push_back(row);
+      rows.push_back(std::move(row));
     }
+    raw.append(std::move(page.raw));
+  }
+  pages.clear();
   publish(scope, rows, true, truncated);
-
-  QList<QByteArray> raw;
-  raw.reserve(qsizetype(pages.size()));
-  for (const MenuPage& page : pages) raw.append(page.raw);
+  rows.clear();
+  rows.shrink_to_fit();
   const QString path = cachePath(scope);
-  lastWrite_ = QtConcurrent::run(writer_.get(), [path, truncated, raw = std::move(raw)] {
-    return writeFileAtomically(path, encodeMenuCache(truncated, raw));
+  lastWrite_ = QtConcurrent::run(writer_.get(), [path, truncated, raw = std::move(raw)]() mutable {
+    const bool written = writeFileAtomically(path, encodeMenuCache(truncated, raw));
+    raw = {};
+    releaseScratchMemoryNow();
+    return written;
   });
+  releaseScratchMemory();
   co_return Result<bool>(true);
 }
 

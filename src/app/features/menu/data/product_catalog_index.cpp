@@ -11,6 +11,7 @@
 #include "core/network/http_helper.h"
 #include "core/time/clock.h"
 #include "core/utils/json_readers.h"
+#include "features/menu/data/scratch_memory.h"
 #include "features/menu/domain/menu_search.h"
 
 namespace vel {
@@ -188,11 +189,22 @@ QString ProductCatalogIndex::bareScaleRef(const QString& ref)
   return bare.isEmpty() ? QStringLiteral("0") : bare;
 }
 
+ProductCatalogIndex::Packed ProductCatalogIndex::pack(const Json& body)
+{
+  Packed out;
+  Json::to_msgpack(body, out);
+  return out;
+}
+
+Json ProductCatalogIndex::unpack(const Packed& packed)
+{
+  if (packed.empty()) return Json::object();
+  return Json::from_msgpack(packed.begin(), packed.end(), true, false);
+}
+
 void ProductCatalogIndex::indexBody(CodeLayer& layer, const QString& id, const Json& body)
 {
-  forEachCode(body, [&](CodeKind kind, const QString& key, Json match) {
-    layer.of(kind).insert(key, Alias{id, std::move(match)});
-  });
+  forEachCode(body, [&](CodeKind kind, const QString& key, const Json&) { layer.of(kind).insert(key, id); });
 }
 
 void ProductCatalogIndex::unindexBody(CodeLayer& layer, const QString& id, const Json& body)
@@ -200,7 +212,7 @@ void ProductCatalogIndex::unindexBody(CodeLayer& layer, const QString& id, const
   forEachCode(body, [&](CodeKind kind, const QString& key, const Json&) {
     auto& map = layer.of(kind);
     const auto it = map.find(key);
-    if (it != map.end() && it->productId == id) map.erase(it);
+    if (it != map.end() && *it == id) map.erase(it);
   });
 }
 
@@ -213,31 +225,51 @@ void ProductCatalogIndex::put(const Json& body)
   if (copy.contains("cost") && !copy["cost"].is_null()) copy["cost"] = priceText(copy["cost"]);
   const auto it = synced_.find(id);
   if (it != synced_.end()) {
-    unindexBody(catalog_, id, *it);
-    *it = std::move(copy);
-    indexBody(catalog_, id, *it);
+    unindexBody(catalog_, id, unpack(*it));
+    *it = pack(copy);
   } else {
     order_.push_back(id);
-    indexBody(catalog_, id, *synced_.insert(id, std::move(copy)));
+    synced_.insert(id, pack(copy));
   }
+  indexBody(catalog_, id, copy);
 }
 
 void ProductCatalogIndex::remove(const QString& id)
 {
   const auto it = synced_.find(id);
   if (it == synced_.end()) return;
-  unindexBody(catalog_, id, *it);
+  unindexBody(catalog_, id, unpack(*it));
   synced_.erase(it);
   order_.erase(std::find(order_.begin(), order_.end(), id));
 }
 
-const ProductCatalogIndex::Alias* ProductCatalogIndex::pick(CodeKind kind, const QString& key) const
+ProductCatalogIndex::Pick ProductCatalogIndex::pick(CodeKind kind, const QString& key) const
 {
   const auto& cat = catalog_.of(kind);
-  if (const auto it = cat.constFind(key); it != cat.constEnd()) return &*it;
+  if (const auto it = cat.constFind(key); it != cat.constEnd()) return {&*it, false};
   const auto& menu = menu_.of(kind);
-  if (const auto it = menu.constFind(key); it != menu.constEnd() && !synced_.contains(it->productId)) return &*it;
-  return nullptr;
+  if (const auto it = menu.constFind(key); it != menu.constEnd() && !synced_.contains(*it)) return {&*it, true};
+  return {};
+}
+
+// The entry the code belongs to, read again from the body it was indexed
+// from: of that body's codes of the kind with this key, the last one, which
+// is the one indexing kept.
+Json ProductCatalogIndex::matchOf(CodeKind kind, const QString& key, const Pick& picked) const
+{
+  Json indexed;
+  if (picked.fromMenu) {
+    const auto m = menuBodies_.constFind(*picked.productId);
+    if (m != menuBodies_.constEnd()) indexed = unpack(m->lists);
+  } else {
+    const auto s = synced_.constFind(*picked.productId);
+    if (s != synced_.constEnd()) indexed = unpack(*s);
+  }
+  Json match = Json::object();
+  forEachCode(indexed, [&](CodeKind k, const QString& code, Json m) {
+    if (k == kind && code == key) match = std::move(m);
+  });
+  return match;
 }
 
 std::optional<Json> ProductCatalogIndex::productBody(const QString& id) const
@@ -247,14 +279,14 @@ std::optional<Json> ProductCatalogIndex::productBody(const QString& id) const
   const bool inSynced = s != synced_.constEnd();
   const bool inMenu = m != menuBodies_.constEnd();
   if (!inSynced && (!synced_.isEmpty() || !inMenu)) return std::nullopt;
-  Json out = Json::object();
-  if (inMenu)
-    for (auto it = m->begin(); it != m->end(); ++it) out[it.key()] = it.value();
-  if (inSynced)
-    for (auto it = s->begin(); it != s->end(); ++it) out[it.key()] = it.value();
-  if (inMenu)
-    for (const char* k : {"sell_by", "price_unit", "scale_item_ref"})
-      if (out.contains(k) && out[k].is_null() && m->contains(k)) out[k] = (*m)[k];
+  const Json menu = inMenu ? unpack(m->body) : Json::object();
+  if (!inSynced) return menu;
+  Json synced = unpack(*s);
+  if (!inMenu) return synced;
+  Json out = menu;
+  for (auto it = synced.begin(); it != synced.end(); ++it) out[it.key()] = std::move(it.value());
+  for (const char* k : {"sell_by", "price_unit", "scale_item_ref"})
+    if (out.contains(k) && out[k].is_null() && menu.contains(k)) out[k] = menu[k];
   return out;
 }
 
@@ -273,11 +305,11 @@ std::optional<Json> ProductCatalogIndex::lookup(const QString& code) const
                                    {CodeKind::extraBarcode, "_matched_barcode"},
                                    {CodeKind::productCode, nullptr}};
   for (const Step& step : steps) {
-    const Alias* alias = pick(step.kind, key);
-    if (!alias) continue;
-    auto body = productBody(alias->productId);
+    const Pick picked = pick(step.kind, key);
+    if (!picked.productId) continue;
+    auto body = productBody(*picked.productId);
     if (!body) continue;
-    if (step.marker) (*body)[step.marker] = alias->match;
+    if (step.marker) (*body)[step.marker] = matchOf(step.kind, key, picked);
     return body;
   }
   return std::nullopt;
@@ -286,8 +318,8 @@ std::optional<Json> ProductCatalogIndex::lookup(const QString& code) const
 std::optional<Json> ProductCatalogIndex::scaleProduct(const QString& ref) const
 {
   if (large_->active()) return large_->scaleProduct(ref);
-  const Alias* alias = pick(CodeKind::scaleRef, bareScaleRef(ref));
-  return alias ? productBody(alias->productId) : std::nullopt;
+  const Pick picked = pick(CodeKind::scaleRef, bareScaleRef(ref));
+  return picked.productId ? productBody(*picked.productId) : std::nullopt;
 }
 
 std::optional<Json> ProductCatalogIndex::productBodyById(const QString& id) const
@@ -300,23 +332,37 @@ bool ProductCatalogIndex::isReady() const { return large_->active() || (loaded_ 
 
 // ---- menu layer --------------------------------------------------------------
 
-void ProductCatalogIndex::absorbMenuBodies(std::vector<MenuBody> bodies)
+void ProductCatalogIndex::clearMenuLayer()
 {
   menu_.clear();
   menuBodies_.clear();
-  for (MenuBody& b : bodies) {
-    const QString id = indexText(b.body, "id");
-    if (id.isEmpty()) continue;
-    menuBodies_.insert(id, std::move(b.body));
-    indexBody(menu_, id, b.indexed);
+}
+
+void ProductCatalogIndex::absorbMenuBody(const MenuBody& b)
+{
+  const QString id = indexText(b.body, "id");
+  if (id.isEmpty()) return;
+  indexBody(menu_, id, b.indexed);
+  // Only the lists a match is read from are kept of the indexed body.
+  Json lists = Json::object();
+  for (const char* key : {"variants", "sell_units", "barcodes"}) {
+    const Json& list = jsonField(b.indexed, key);
+    if (list.is_array() && !list.empty()) lists[key] = list;
   }
+  menuBodies_.insert(id, MenuEntry{pack(b.body), lists.empty() ? Packed() : pack(lists)});
+}
+
+void ProductCatalogIndex::absorbMenuBodies(std::vector<MenuBody> bodies)
+{
+  clearMenuLayer();
+  for (const MenuBody& b : bodies) absorbMenuBody(b);
 }
 
 void ProductCatalogIndex::patchSellUnits(const QString& productId, const Json& sellUnits)
 {
   const auto it = synced_.constFind(productId);
   if (it == synced_.constEnd()) return;
-  Json copy = *it;
+  Json copy = unpack(*it);
   copy["sell_units"] = sellUnits;
   put(copy);
   persist(cursor_);  // not awaited: the write is queued behind any other
@@ -350,9 +396,9 @@ QString ProductCatalogIndex::currentScope() const
          prefs_->getDataString("branchId").value_or(QString());
 }
 
-CodeIndexSnapshot ProductCatalogIndex::snapshot(const QString& cursor) const
+PackedCodeIndex ProductCatalogIndex::snapshot(const QString& cursor) const
 {
-  CodeIndexSnapshot s;
+  PackedCodeIndex s;
   s.scope = dataScope_.value_or(currentScope());
   s.cursor = cursor;
   s.bodies.reserve(order_.size());
@@ -362,10 +408,13 @@ CodeIndexSnapshot ProductCatalogIndex::snapshot(const QString& cursor) const
 
 QCoro::Task<bool> ProductCatalogIndex::persist(QString cursor)
 {
-  CodeIndexSnapshot snap = snapshot(cursor);
+  PackedCodeIndex snap = snapshot(cursor);
   const QString path = filePath_;
-  QFuture<bool> write = QtConcurrent::run(writer_.get(), [snap = std::move(snap), path]() {
-    return writeFileAtomically(path, encodeCodeIndex(snap));
+  QFuture<bool> write = QtConcurrent::run(writer_.get(), [snap = std::move(snap), path]() mutable {
+    const bool written = writeFileAtomically(path, encodeCodeIndex(snap));
+    snap = {};
+    releaseScratchMemoryNow();
+    return written;
   });
   lastWrite_ = write;
   co_return co_await write;
@@ -417,6 +466,8 @@ QCoro::Task<void> ProductCatalogIndex::load()
   if (loaded_) co_return;
   loaded_ = true;  // a failed read is not retried
   co_await loadFlight_.run(read);
+  // The file was read as one tree.
+  releaseScratchMemory();
 }
 
 QCoro::Task<void> ProductCatalogIndex::clear()
@@ -444,7 +495,10 @@ QCoro::Task<Result<Unit>> ProductCatalogIndex::sync(bool force)
   if (!syncFlight_.isRunning() && !force && lastSync_ && lastSync_->msecsTo(Clock::now()) < kSyncSpacingMs)
     co_return Result<Unit>(Unit{});
   const auto run = [this] { return runSync(); };
-  co_return co_await syncFlight_.run(run);
+  const Result<Unit> synced = co_await syncFlight_.run(run);
+  // The feed was read as one tree.
+  releaseScratchMemory();
+  co_return synced;
 }
 
 QCoro::Task<Result<Unit>> ProductCatalogIndex::runSync()

@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -166,28 +167,45 @@ class ProductCatalogIndex {
   QCoro::Task<void> flushWrites();
 
  private:
-  struct Alias {
-    QString productId;
-    nlohmann::ordered_json match;
-  };
+  // A body is kept packed (MessagePack): a tree of the same body takes
+  // several times the room, and a question reads one body at a time.
+  using Packed = std::string;
+  // Each code's product id. The match a lookup hands back (the variant, pack
+  // or extra barcode the code belongs to) is read again from the body that
+  // was indexed, rather than kept beside every code.
   struct CodeLayer {
-    std::array<QHash<QString, Alias>, 6> maps;
+    std::array<QHash<QString, QString>, 6> maps;
     void clear() {
       for (auto& m : maps) m.clear();
     }
-    const QHash<QString, Alias>& of(CodeKind k) const { return maps[size_t(k)]; }
-    QHash<QString, Alias>& of(CodeKind k) { return maps[size_t(k)]; }
+    const QHash<QString, QString>& of(CodeKind k) const { return maps[size_t(k)]; }
+    QHash<QString, QString>& of(CodeKind k) { return maps[size_t(k)]; }
+  };
+  // A menu product: its stored body and, when the body its codes were read
+  // from carries variants, packs or extra barcodes, those lists.
+  struct MenuEntry {
+    Packed body;
+    Packed lists;
+  };
+  struct Pick {
+    const QString* productId = nullptr;
+    bool fromMenu = false;
   };
 
+  void clearMenuLayer();
+  void absorbMenuBody(const MenuBody& b);
+  static Packed pack(const nlohmann::ordered_json& body);
+  static nlohmann::ordered_json unpack(const Packed& packed);
   static void indexBody(CodeLayer& layer, const QString& id, const nlohmann::ordered_json& body);
   static void unindexBody(CodeLayer& layer, const QString& id, const nlohmann::ordered_json& body);
   void put(const nlohmann::ordered_json& body);
   void remove(const QString& id);
-  const Alias* pick(CodeKind kind, const QString& key) const;
+  Pick pick(CodeKind kind, const QString& key) const;
+  nlohmann::ordered_json matchOf(CodeKind kind, const QString& key, const Pick& picked) const;
   std::optional<nlohmann::ordered_json> productBody(const QString& id) const;
   void dropSecondCopy();
   void emptySynced();
-  CodeIndexSnapshot snapshot(const QString& cursor) const;
+  PackedCodeIndex snapshot(const QString& cursor) const;
   QCoro::Task<bool> persist(QString cursor);
   QCoro::Task<Result<Unit>> runSync();
   QCoro::Task<bool> readFile();
@@ -202,11 +220,11 @@ class ProductCatalogIndex {
   std::shared_ptr<ProductKitchenRoutes> routes_;
   std::unique_ptr<QThreadPool> writer_;
 
-  QHash<QString, nlohmann::ordered_json> synced_;
+  QHash<QString, Packed> synced_;
   std::vector<QString> order_;
   CodeLayer catalog_;
   CodeLayer menu_;
-  QHash<QString, nlohmann::ordered_json> menuBodies_;
+  QHash<QString, MenuEntry> menuBodies_;
   bool loaded_ = false;
   std::optional<QDateTime> lastSync_;
   QString cursor_;

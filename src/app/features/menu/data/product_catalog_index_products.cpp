@@ -11,7 +11,7 @@ std::shared_ptr<Products> ProductCatalogIndex::productById(const QString& id) co
   if (large_->active()) return large_->productById(id);
   const auto it = synced_.constFind(id);
   if (it == synced_.constEnd()) return nullptr;
-  return std::make_shared<Products>(Products::fromJson(*it, Products::catalogForm, routes_.get()));
+  return std::make_shared<Products>(Products::fromJson(unpack(*it), Products::catalogForm, routes_.get()));
 }
 
 CatalogProductList ProductCatalogIndex::allProducts() const
@@ -19,14 +19,16 @@ CatalogProductList ProductCatalogIndex::allProducts() const
   if (large_->active()) return large_->allView();
   QList<std::shared_ptr<Products>> out;
   out.reserve(qsizetype(order_.size()));
-  for (const QString& id : order_) out.append(std::make_shared<Products>(Products::fromJson(synced_.value(id), Products::catalogForm, routes_.get())));
+  for (const QString& id : order_)
+    out.append(std::make_shared<Products>(Products::fromJson(unpack(synced_.value(id)), Products::catalogForm, routes_.get())));
   return CatalogProductList(std::move(out));
 }
 
 void ProductCatalogIndex::absorbMenuProducts(const QList<std::shared_ptr<Products>>& products)
 {
-  std::vector<MenuBody> bodies;
-  bodies.reserve(size_t(products.size()));
+  // One body at a time: the bodies of a whole menu as trees at once would
+  // make a peak many times the size of what is kept.
+  clearMenuLayer();
   for (const auto& p : products) {
     if (!p || !p->id || p->id->isEmpty()) continue;
     MenuBody b;
@@ -52,9 +54,8 @@ void ProductCatalogIndex::absorbMenuProducts(const QList<std::shared_ptr<Product
     Json barcodes = Json::array();
     for (const ProductBarcode& c : p->barcodes) barcodes.push_back(c.toJson());
     b.indexed["barcodes"] = std::move(barcodes);
-    bodies.push_back(std::move(b));
+    absorbMenuBody(b);
   }
-  absorbMenuBodies(std::move(bodies));
 }
 
 }  // namespace vel

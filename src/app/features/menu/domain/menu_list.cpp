@@ -65,7 +65,11 @@ MenuList filterChannel(const MenuList& list, bool delivery)
       break;
     }
   if (!anyOff) return list;
+  // Nearly every product stays: room for all at once, where growing by
+  // doubling leaves up to as much again unused.
   MenuList out;
+  out.products_.reserve(list.size());
+  out.keys_.reserve(list.size());
   for (qsizetype i = 0; i < list.size(); ++i)
     if (list.products_[i]->isDelivery != false) out.append(list.products_[i], list.keys_[i]);
   return out;

@@ -1,5 +1,7 @@
 #include "features/menu/domain/menu_search.h"
 
+#include <algorithm>
+
 namespace vel {
 
 QString foldArabic(const QString& text)
@@ -86,6 +88,9 @@ QStringList ArabicFold::tokens(const QString& text)
 
 QString withoutBlanks(const QString& s)
 {
+  // Most codes and names of codes hold no blank: then the text itself,
+  // shared, rather than a copy of it kept beside it.
+  if (!s.isEmpty() && std::none_of(s.cbegin(), s.cend(), [](QChar c) { return c.isSpace(); })) return s;
   QString out;
   out.reserve(s.size());
   for (const QChar c : s)

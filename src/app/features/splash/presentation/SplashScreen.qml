@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Velmora
 
 // The first page: a short brand animation (the mark shrinks and rises, then
@@ -28,9 +29,16 @@ Rectangle {
         if (AppRoot && AppRoot.animationsDisabled) {
             page.t = 1
             ctl.goNext()
-        } else {
-            run.start()
+            return
         }
+        // The page it goes on to is made while the animation plays, so that
+        // its end waits for nothing.
+        const navigator = page.StackView.view
+        if (navigator && navigator.prepare) {
+            const next = ctl.nextPage()
+            navigator.prepare(next.source, next.properties)
+        }
+        run.start()
     }
 
     SplashController { id: ctl; router: AppRouter; prefs: Prefs }

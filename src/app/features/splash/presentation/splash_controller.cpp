@@ -29,6 +29,12 @@ QString SplashController::nextLocation() const {
   return token && !token->isEmpty() ? QStringLiteral("/pinCodeScreen") : QStringLiteral("/LoginScreen");
 }
 
+QVariantMap SplashController::nextPage() const {
+  const std::optional<RouteEntry> entry = router_ ? router_->resolve(nextLocation()) : std::nullopt;
+  if (!entry) return {{QStringLiteral("source"), QUrl()}, {QStringLiteral("properties"), QVariantMap()}};
+  return {{QStringLiteral("source"), AppRouter::pageSource(entry->page)}, {QStringLiteral("properties"), entry->properties}};
+}
+
 void SplashController::setShown(bool shown) {
   if (shown_ == shown) return;
   shown_ = shown;

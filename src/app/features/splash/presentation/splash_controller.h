@@ -4,6 +4,8 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <QtCore/QUrl>
+#include <QtCore/QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -44,6 +46,10 @@ class SplashController : public QObject {
   static QString versionLine(const std::optional<PackageInfo>& info);
   // Where the splash sends the user.
   QString nextLocation() const;
+  // The page at nextLocation(): {source: its QML file, properties: its
+  // arguments}; an empty source without a router or for a location that
+  // does not resolve.
+  Q_INVOKABLE QVariantMap nextPage() const;
 
   QString versionText() const { return versionText_; }
   bool navigated() const { return navigated_; }

@@ -37,42 +37,53 @@ Item {
         border.color: Qt.rgba(1, 1, 1, 0.85)
         Flag { anchors.centerIn: parent; code: I18n.language; size: 30 }
     }
-    MouseArea { anchors.fill: parent; onClicked: menu.open() }
+    // The menu is built at its first opening: six of these buttons sit on the
+    // sign-in screens, and most are never opened.
+    property Menu menu: null
+    MouseArea {
+        anchors.fill: parent
+        onClicked: {
+            if (!button.menu) button.menu = languageMenu.createObject(button)
+            button.menu.open()
+        }
+    }
 
-    Menu {
-        id: menu
-        objectName: "auth.language.menu"
-        y: button.height
-        width: 220
-        Repeater {
-            model: I18n.languages
-            MenuItem {
-                id: choice
-                required property string code
-                required property string name
-                objectName: "auth-lang-" + code
-                height: 48
-                contentItem: Row {
-                    spacing: 10
-                    LayoutMirroring.enabled: I18n.isRtl
-                    Item {
-                        width: 18; height: 48
-                        SigninIcon {
-                            anchors.centerIn: parent
-                            visible: I18n.language === choice.code
-                            width: 18; height: 18; name: "check"
-                            color: VoDialogKit.colors.dark ? "white" : ColorManager.blueMainColor
+    Component {
+        id: languageMenu
+        Menu {
+            objectName: "auth.language.menu"
+            y: button.height
+            width: 220
+            Repeater {
+                model: I18n.languages
+                MenuItem {
+                    id: choice
+                    required property string code
+                    required property string name
+                    objectName: "auth-lang-" + code
+                    height: 48
+                    contentItem: Row {
+                        spacing: 10
+                        LayoutMirroring.enabled: I18n.isRtl
+                        Item {
+                            width: 18; height: 48
+                            SigninIcon {
+                                anchors.centerIn: parent
+                                visible: I18n.language === choice.code
+                                width: 18; height: 18; name: "check"
+                                color: VoDialogKit.colors.dark ? "white" : ColorManager.blueMainColor
+                            }
+                        }
+                        Flag { anchors.verticalCenter: parent.verticalCenter; code: choice.code; size: 22 }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: choice.name
+                            color: AppTokens.ink
+                            font.family: "Cairo"; font.pixelSize: 15
                         }
                     }
-                    Flag { anchors.verticalCenter: parent.verticalCenter; code: choice.code; size: 22 }
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: choice.name
-                        color: AppTokens.ink
-                        font.family: "Cairo"; font.pixelSize: 15
-                    }
+                    onTriggered: I18n.switchLocale(choice.code, Prefs)
                 }
-                onTriggered: I18n.switchLocale(choice.code, Prefs)
             }
         }
     }
