@@ -318,10 +318,12 @@ TEST_F(PayScreenRoad, ASplitSaleIsPlacedOnceAndLeavesTheCartEmpty)
   }));
   click("split-banknote-1");
   ASSERT_TRUE(waitFor("split-chip-0"));
+  // The new chip grows the sheet, which then sits higher: tap where the
+  // method is once it has been laid out again.
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   click("split-method-card");
   ASSERT_TRUE(waitFor("split-chip-1"));
   click("split-confirm");
-  if (!waitFor("paid-new-order")) view->grabWindow().save("/tmp/dbg_split.png");
   ASSERT_TRUE(waitFor("paid-new-order")) << story();
   EXPECT_EQ(backend.seed()["orders"][0]["payment_status"], "paid") << story();
   click("paid-new-order");
