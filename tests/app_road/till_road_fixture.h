@@ -159,6 +159,7 @@ class TillRoad : public ::testing::Test {
   {
     QQuickItem* item = within ? findItem(within, name) : waitFor(name);
     ASSERT_TRUE(item) << name.toStdString();
+    waitForPolish(view.get());
     stamp_ += 1000;
     const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     vtest::sendTap(view.get(), c, stamp_, 5);

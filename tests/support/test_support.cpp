@@ -196,6 +196,11 @@ QImage settledGrab(QQuickWindow* window, std::chrono::milliseconds timeout)
   return last;
 }
 
+bool waitForPolish(QQuickWindow* window, std::chrono::milliseconds timeout)
+{
+  return waitUntil([window] { return !QQuickTest::qIsPolishScheduled(window); }, timeout);
+}
+
 bool waitForAnimations(QQuickWindow* window, std::chrono::milliseconds timeout)
 {
   // Animations declared in QML are QObject children of the item they sit in

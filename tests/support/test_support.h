@@ -201,6 +201,11 @@ void sendTap(QQuickWindow* window, QPointF scenePoint, ulong pressStamp, ulong h
 // Gives the last grab if the window keeps changing for `timeout`.
 QImage settledGrab(QQuickWindow* window, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
+// Waits until no layout of the window waits for its polish: an item shown
+// or grown a moment ago has its size at once but its place only then, so a
+// tap aimed before it may land where the item is not yet.
+bool waitForPolish(QQuickWindow* window, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
 // Waits until no QML animation of the window's scene runs (a slide-in, a
 // badge pop), no list is still moving and no layout waits for its polish:
 // their `running` and `moving` turning false and the polish done are the
