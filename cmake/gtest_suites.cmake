@@ -8,7 +8,7 @@
 # another case's views differ from their references.
 #
 # Inputs: PROGRAM, OUT, WORKDIR, ENVIRONMENT (";" kept as "|"), ISOLATED,
-# SUITE_TIMEOUT, CASE_TIMEOUT.
+# SUITE_TIMEOUT, CASE_TIMEOUT, COSTS ("name=seconds" entries kept as "|").
 cmake_minimum_required(VERSION 3.20)
 
 execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
@@ -25,6 +25,27 @@ foreach(e IN LISTS env)
 endforeach()
 
 string(REPLACE "|" ";" isolated "${ISOLATED}")
+# A test's COST makes CTest start it early when it has no timings of its own
+# yet (a clean clone): a long test started last runs alone at the end.
+string(REPLACE "|" ";" cost_entries "${COSTS}")
+set(cost_names "")
+set(cost_values "")
+foreach(entry IN LISTS cost_entries)
+  string(REGEX MATCH "^(.*)=([0-9]+)$" matched "${entry}")
+  if(matched)
+    list(APPEND cost_names "${CMAKE_MATCH_1}")
+    list(APPEND cost_values "${CMAKE_MATCH_2}")
+  endif()
+endforeach()
+function(cost_of test out)
+  list(FIND cost_names "${test}" at)
+  if(at EQUAL -1)
+    set(${out} "" PARENT_SCOPE)
+  else()
+    list(GET cost_values ${at} value)
+    set(${out} " COST ${value}" PARENT_SCOPE)
+  endif()
+endfunction()
 string(REPLACE "\n" ";" lines "${listing}")
 set(body "")
 set(suite "")
@@ -47,15 +68,17 @@ foreach(line IN LISTS lines)
     if(suite MATCHES "(^|/)DISABLED_")
       set(suite "")
     elseif(grouped)
+      cost_of("${suite}" cost)
       string(APPEND body "add_test([==[${suite}]==] \"${PROGRAM}\" [==[--gtest_filter=${suite}.*]==])\n"
         "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY \"${WORKDIR}\" "
-        "TIMEOUT ${SUITE_TIMEOUT} ENVIRONMENT${env_args})\n")
+        "TIMEOUT ${SUITE_TIMEOUT}${cost} ENVIRONMENT${env_args})\n")
     endif()
   elseif(NOT suite STREQUAL "" AND NOT grouped AND NOT name MATCHES "^DISABLED_")
     set(test "${suite}.${name}")
+    cost_of("${test}" cost)
     string(APPEND body "add_test([==[${test}]==] \"${PROGRAM}\" [==[--gtest_filter=${test}]==])\n"
       "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY \"${WORKDIR}\" "
-      "SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==] TIMEOUT ${CASE_TIMEOUT} ENVIRONMENT${env_args})\n")
+      "SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==] TIMEOUT ${CASE_TIMEOUT}${cost} ENVIRONMENT${env_args})\n")
   endif()
 endforeach()
 file(WRITE "${OUT}" "${body}")
