@@ -121,6 +121,9 @@ class BatchSyncBackend : public ::testing::Test {
   {
     // The store's catalog holds what the queued sales sold.
     backend.seed()["products"] = nlohmann::ordered_json::parse(R"([{"id": "m1", "price": "10"}])");
+    // A store without taxes: the queued sales' own totals hold none either.
+    backend.seed()["tax_rules"] = nlohmann::ordered_json::array();
+    backend.seed()["store"]["vat"] = "0";
     vtest::installAuthRoutes(backend);
     vtest::installOrderRoutes(backend);
     vtest::installOfflineSyncRoutes(backend);
@@ -256,7 +259,12 @@ TEST_F(BatchSyncBackend, ALostAnswerAndItsRetryLeaveEachSaleOnce)
   EXPECT_TRUE(vtest::resultOf([&] { return store->readAll(); }).empty());
   EXPECT_EQ(backend.seed()["orders"].size(), 12u);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(storedWithClientId(QStringLiteral("sale-%1").arg(i)), 1) << i;
-  // The totals the back end computed agree with the till's: no warning.
+  // The totals the back end computed agree with the till's: no warning once
+  // both synced sales have been read back.
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    return !backend.requestsTo(QStringLiteral("/api/store/order/ord-11")).empty() &&
+           !backend.requestsTo(QStringLiteral("/api/store/order/ord-12")).empty() && http.client().inFlight() == 0;
+  }));
   vtest::drainEvents();
   EXPECT_TRUE(ports.warnings.isEmpty()) << ports.warnings.join(u'|').toStdString();
 }
