@@ -14,6 +14,7 @@
 
 #include "core/scale/scale_driver.h"
 #include "core/scale/scale_parsers.h"
+#include "fake_printer.h"
 #include "fake_scale.h"
 #include "scripted_serial.h"
 #include "test_support.h"
@@ -220,6 +221,31 @@ TEST(TcpScaleDriver, ARefusedScaleIsRetriedAndALateConnectionIsDestroyed)
   clock.advance(10000);
   EXPECT_FALSE(d.isConnected());
   EXPECT_EQ(scale.connectionCount(), 2);
+}
+
+TEST(TcpScaleDriver, AScaleThatNeverAnswersIsTriedEveryEightSeconds)
+{
+  vel::FakeClock clock;
+  vtest::UnacceptingListener silent;
+  ASSERT_TRUE(silent.start());
+  vel::ScaleTcpDriver d("127.0.0.1", silent.port(), vel::scaleParserFor(ScaleProtocol::generic),
+                        vel::StabilityDetector::streaming());
+  auto first = vtest::start([&] { return d.connect(); });
+  vtest::drainEvents();
+  EXPECT_FALSE(first->done);  // neither connected nor refused
+  clock.advance(4999);
+  EXPECT_FALSE(first->done);
+  clock.advance(1);
+  ASSERT_TRUE(vtest::finish(first));
+  EXPECT_FALSE(d.isConnected());
+  // The next attempt starts 3 s later and waits its own 5 s.
+  EXPECT_EQ(clock.activeTimers(), 1);
+  clock.advance(3000);
+  EXPECT_EQ(clock.activeTimers(), 1);  // the new attempt's time-out
+  clock.advance(5000);
+  EXPECT_EQ(clock.activeTimers(), 1);  // and the reconnect after it
+  d.dispose();
+  EXPECT_EQ(clock.activeTimers(), 0);
 }
 
 TEST(ScaleSimulator, SettlesInFiveStepsAndEmptiesInTwo)
