@@ -1,6 +1,7 @@
 // Scales through the assembled till: a serial scale on a pseudo-terminal
 // (served by the QSerialPort backend the platform takes) streams 1.250 kg,
-// the weighed product's sheet shows it and adds it to the cart; then a
+// the weighed product's sheet shows it and adds it to the cart; the
+// diagnosis finds the same scale streaming CAS at 2400 baud; then a
 // network scale on 127.0.0.1 that answers "W" feeds the device test's scale
 // check. The scale is configured through the scale service, as the scale
 // settings screen hands it its configuration.
@@ -12,9 +13,11 @@
 #include <unistd.h>
 
 #include <QQuickItem>
+#include <QTimer>
 
 #include "app_root/modules/printing_module.h"
 #include "catalog_routes.h"
+#include "core/scale/scale_diagnosis.h"
 #include "core/scale/scale_service.h"
 #include "core/scale/serial_port.h"
 #include "fake_scale.h"
@@ -63,7 +66,7 @@ class ScaleRoad : public vtest::TillRoad {
   QString ptyName_;
 };
 
-TEST_F(ScaleRoad, ASerialScaleWeighsTheLineAndANetworkScaleAnswersTheDeviceTest)
+TEST_F(ScaleRoad, ASerialScaleWeighsTheLineIsDiagnosedAndANetworkScaleAnswersTheDeviceTest)
 {
   ASSERT_FALSE(ptyName_.isEmpty());
   // The weighed product first, so that its tile is on screen.
@@ -97,6 +100,28 @@ TEST_F(ScaleRoad, ASerialScaleWeighsTheLineAndANetworkScaleAnswersTheDeviceTest)
   ASSERT_TRUE(vtest::waitUntil([&] { return cart()->lineCount() == 1; }));
   ASSERT_TRUE(cart()->cart().products[0].weight);
   EXPECT_EQ(*cart()->cart().products[0].weight, *Decimal::parse("1.25"));
+
+  // The same scale streams CAS frames at 2400 baud, and noise at any other
+  // speed: the diagnosis, set to 9600, finds it at 2400.
+  QTimer streaming;
+  QObject::connect(&streaming, &QTimer::timeout, &streaming, [this] {
+    termios now{};
+    tcgetattr(slave_, &now);
+    const QByteArray bytes = cfgetospeed(&now) == B2400 ? QByteArray("\x02S 001.250kg\r\n")
+                                                         : QByteArray("\xf0\x8c\x11\x93\xfe\x80", 6);
+    (void)::write(master_, bytes.constData(), size_t(bytes.size()));
+  });
+  streaming.start(50);
+  std::vector<int> tried;
+  const ScaleDiagnosisResult found = vtest::resultOf([&] {
+    return root->core().scaleDiagnosis().run(serial, [&tried](std::optional<int> baud) { tried.push_back(baud.value_or(0)); });
+  });
+  streaming.stop();
+  EXPECT_EQ(tried, (std::vector<int>{9600, 4800, 2400}));
+  EXPECT_EQ(found.finding, ScaleFinding::ok);
+  EXPECT_EQ(found.protocol, ScaleProtocol::cas);
+  EXPECT_EQ(found.baud, 2400);
+  EXPECT_FALSE(root->core().scaleService().driver());  // released until the caller saves
 
   vtest::FakeTcpScale scale;
   ASSERT_TRUE(scale.start());
