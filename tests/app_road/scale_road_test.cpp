@@ -96,6 +96,8 @@ TEST_F(ScaleRoad, ASerialScaleWeighsTheLineIsDiagnosedAndANetworkScaleAnswersThe
       << find("weight-field")->property("text").toString().toStdString();
   EXPECT_TRUE(find("weight-confirm")->property("enabledNow").toBool());
   EXPECT_TRUE(waitFor("weight-connected"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), QStringLiteral("scale_weight_sheet_1250.png")));
   click("weight-confirm");
   ASSERT_TRUE(vtest::waitUntil([&] { return cart()->lineCount() == 1; }));
   ASSERT_TRUE(cart()->cart().products[0].weight);
