@@ -168,6 +168,18 @@ TEST(SerialScaleDriver, ReadsAPseudoTerminalThroughQSerialPort)
   ::close(master);
 }
 
+TEST(SerialScaleDriver, TheTillsLibSerialPortBackendRefusesWhatIsNoSerialPort)
+{
+  auto ports = vel::makeLibSerialPortBackend();
+  const QStringList listed = ports->listPorts();  // whatever this machine has; never fails
+  EXPECT_FALSE(listed.contains("/dev/velmora-no-such-port"));
+  auto port = ports->create("/dev/velmora-no-such-port");
+  EXPECT_FALSE(port->open({}));
+  EXPECT_FALSE(port->isOpen());
+  EXPECT_FALSE(port->write("W"));
+  port->close();
+}
+
 TEST(TcpScaleDriver, ConnectsPollsAndReconnectsThreeSecondsAfterTheScaleHangsUp)
 {
   vel::FakeClock clock;

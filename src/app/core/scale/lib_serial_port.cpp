@@ -6,6 +6,7 @@
 #include <QtCore/QMetaObject>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "core/scale/serial_port.h"
@@ -84,7 +85,12 @@ class LibScalePort final : public SerialPort {
       return;
     }
     char buffer[512];
+    // A hung-up line wakes every wait at once with nothing to read: after a
+    // run of such empty wake-ups the port is taken as gone, rather than
+    // spinning until the unplug watch notices.
+    int emptyWakeUps = 0;
     while (!stop_) {
+      const auto waited = std::chrono::steady_clock::now();
       if (sp_wait(events, 500) != SP_OK) {
         postFailure();
         break;
@@ -94,7 +100,16 @@ class LibScalePort final : public SerialPort {
         postFailure();
         break;
       }
-      if (n == 0) continue;
+      if (n == 0) {
+        const bool early = std::chrono::steady_clock::now() - waited < std::chrono::milliseconds(1);
+        emptyWakeUps = early ? emptyWakeUps + 1 : 0;
+        if (emptyWakeUps >= 100) {
+          postFailure();
+          break;
+        }
+        continue;
+      }
+      emptyWakeUps = 0;
       QByteArray chunk(buffer, n);
       QMetaObject::invokeMethod(
           this, [this, chunk] { emit received(chunk); }, Qt::QueuedConnection);
