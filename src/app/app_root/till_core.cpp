@@ -24,6 +24,7 @@
 #include "core/realtime/realtime_service.h"
 #include "core/realtime/sync_listener.h"
 #include "core/routes/app_router.h"
+#include "core/scale/scale_diagnosis.h"
 #include "core/scale/scale_service.h"
 #include "core/session/device_lock.h"
 #include "core/session/entitlements_refresher.h"
@@ -245,7 +246,8 @@ TillCore::TillCore(std::unique_ptr<CacheHelper> prefs, TillPlatform platform)
       screenUtil_(std::make_unique<ScreenUtil>(*posZoom_)),
       updateRequired_(std::make_unique<UpdateRequiredModel>(nullptr, router_.get())),
       noticeRoute_(std::make_unique<AppNoticeRouteObserver>()),
-      scale_(std::make_unique<ScaleService>()),
+      scale_(std::make_unique<ScaleService>(*prefs_, platform_.serialPorts)),
+      scaleDiagnosis_(std::make_unique<ScaleDiagnosis>(*scale_)),
       lanHub_(std::make_shared<LanHub>()),
       keepAlive_(std::make_unique<SessionKeepAlive>(*http_)),
       stateObserver_(std::make_unique<MyStateObserver>()),

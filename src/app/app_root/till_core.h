@@ -52,6 +52,7 @@ class PosThemeController;
 class PosZoom;
 class RealtimeService;
 class RefusalWordings;
+class ScaleDiagnosis;
 class ScaleService;
 class ScreenUtil;
 class SessionEnd;
@@ -187,6 +188,8 @@ class TillCore {
   UpdateRequiredModel& updateRequired() { return *updateRequired_; }
   // The weighing scales the start-up starts.
   ScaleService& scaleService() { return *scale_; }
+  // The scale diagnosis, which borrows the port from the scale service.
+  ScaleDiagnosis& scaleDiagnosis() { return *scaleDiagnosis_; }
   // The signed-in session's quiet renewal.
   SessionKeepAlive& keepAlive() { return *keepAlive_; }
   // The trace of every state holder (installed by the start-up).
@@ -243,6 +246,7 @@ class TillCore {
   std::unique_ptr<UpdateRequiredModel> updateRequired_;
   std::unique_ptr<AppNoticeRouteObserver> noticeRoute_;
   std::unique_ptr<ScaleService> scale_;
+  std::unique_ptr<ScaleDiagnosis> scaleDiagnosis_;
   std::shared_ptr<LanHub> lanHub_;
   std::unique_ptr<SessionKeepAlive> keepAlive_;
   std::unique_ptr<MyStateObserver> stateObserver_;

@@ -1,6 +1,6 @@
 #include "app_root/till_platform.h"
 
-#include "core/scale/scale_feed.h"
+#include "core/scale/serial_port.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "features/labels/tspl_label_printer.h"
 #include "features/card_terminal/payment_terminal.h"
@@ -9,7 +9,6 @@
 #include "features/printing/services/spooler/cups_print_spooler.h"
 #include "features/printing/services/spooler/win32_print_spooler.h"
 #include "features/printing/services/usb/android_usb_printer.h"
-#include "features/printing/tools/hw_test_ports.h"
 
 namespace vel {
 
@@ -24,8 +23,7 @@ TillPlatform TillPlatform::native()
   platform.osProbe = std::make_shared<SystemOsProbe>();
   platform.bluetooth = std::make_shared<ChannelBluetoothPrinterPlugin>();
   platform.usbPort = std::make_shared<DesktopUsbPrinterPort>();
-  platform.scaleFeed = std::make_shared<NoScaleFeed>();
-  platform.scaleTest = std::make_shared<NoScaleTestPort>();
+  platform.serialPorts = makeLibSerialPortBackend();
   platform.labelPrinter = std::make_shared<TsplLabelPrinter>();
   platform.dialogs = std::make_shared<WindowDialogPresenter>();
   return platform;

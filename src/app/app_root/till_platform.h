@@ -1,7 +1,7 @@
 #pragma once
 // What the till reaches the machine by: the print system, the network
-// facts, the Bluetooth and USB printer layers, the weighing scale and the
-// label printer the device tests reach, the card terminal, the yes/no
+// facts, the Bluetooth and USB printer layers, the serial ports scales are
+// reached on, the label printer the device tests reach, the card terminal, the yes/no
 // dialogs and the screen lock. The composition root is given one when it
 // is made and builds every part over it once: the running till's
 // (TillPlatform::native()), or a test's of fakes (loopback, in memory).
@@ -19,8 +19,7 @@ class BluetoothPrinterPlugin;
 class OsProbe;
 class PaymentTerminal;
 class PrintSpooler;
-class ScaleFeed;
-class ScaleTestPort;
+class SerialPortBackend;
 class TestLabelPrinter;
 class UsbPrinterPort;
 class VoDialogPresenter;
@@ -37,11 +36,10 @@ struct TillPlatform {
   QList<int> printerScanPorts{9100, 9101, 9102, 4000};
   std::shared_ptr<BluetoothPrinterPlugin> bluetooth;
   std::shared_ptr<UsbPrinterPort> usbPort;
-  // The connected scale the weight entry follows (none connected: a feed
-  // that is never enabled).
-  std::shared_ptr<ScaleFeed> scaleFeed;
-  // The scale and the label printer the device tests reach.
-  std::shared_ptr<ScaleTestPort> scaleTest;
+  // The serial ports a scale is reached on: libserialport on the running
+  // till; a test may serve pseudo-terminals through QSerialPort instead.
+  std::shared_ptr<SerialPortBackend> serialPorts;
+  // The label printer the device tests reach.
   std::shared_ptr<TestLabelPrinter> labelPrinter;
   // The store's card terminal: none on this build, so the card page takes
   // the slip details.

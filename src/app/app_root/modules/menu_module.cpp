@@ -87,7 +87,7 @@ class TillOrderTypes final : public OrderTypePorts {
 MenuModule::MenuModule(TillCore& core, HomeModule& home, PharmacyModule& pharmacy, PrintingModule& printing,
                        NotificationsModule& notifications, SoundsModule& sounds)
     : TillModule(core),
-      tillScale_(std::make_unique<TillScale>(TillScale{core.platform().scaleFeed})),
+      tillScale_(std::make_unique<TillScale>(TillScale{&core.scaleService()})),
       scanner_(std::make_unique<HidBarcodeScanner>()),
       orderTypes_(std::make_unique<TillOrderTypes>(core.providers())),
       salePane_(makeTillSalePane(core.providers(), home.cartPanel(), *tillScale_, pharmacy, core.setupChecklist(),
@@ -103,7 +103,7 @@ MenuModule::MenuModule(TillCore& core, HomeModule& home, PharmacyModule& pharmac
 
 MenuModule::~MenuModule() = default;
 
-ScaleFeed& MenuModule::scaleFeed() { return *tillScale_->feed; }
+ScaleService& MenuModule::scaleService() { return *tillScale_->service; }
 
 void MenuModule::listSeams(RootSeams& out) const
 {

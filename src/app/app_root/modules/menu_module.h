@@ -1,7 +1,7 @@
 #pragma once
 // The sale menu as the till runs it: the sale menu pane's view of the till
 // (QML: SalePanePorts) with the scan pipeline's ports, quick add and the
-// weight entry over the platform's scale, the till's keyboard-wedge scanner, the order types as the cart
+// weight entry over the scale service, the till's keyboard-wedge scanner, the order types as the cart
 // header's segment switches them (QML: OrderTypePorts), and the setup
 // checklist card's view of the till (QML: SetupChecklistTill).
 #include <QtQml/qqml.h>
@@ -22,6 +22,7 @@
 namespace vel {
 
 struct TillScale;
+class ScaleService;
 class HidBarcodeScanner;
 
 class MenuModule final : public TillModule {
@@ -35,8 +36,8 @@ class MenuModule final : public TillModule {
   SalePanePorts& salePane() { return *salePane_; }
   OrderTypePorts& orderTypes() { return *orderTypes_; }
   SetupChecklistCardPorts& setupChecklistTill() { return *checklistTill_; }
-  // The connected scale the weight entry follows (the platform's).
-  ScaleFeed& scaleFeed();
+  // The scale service the weight entry follows (the core's).
+  ScaleService& scaleService();
   // The till's one keyboard-wedge scanner: the sale pane's scans, and
   // whatever else takes scans, come from it.
   HidBarcodeScanner& scanner() { return *scanner_; }

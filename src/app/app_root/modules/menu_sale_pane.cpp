@@ -57,7 +57,7 @@ class TillProductSheets final : public ProductSheets {
     input.productId = product->id;
     input.liveScaleWeightKg = liveScaleKg;
     input.currencyCode = providers_.currencyCubit()->code();
-    WeightEntrySheet::show(context, providers_.prefs(), std::move(input), scale_.feed.get(), std::move(done));
+    WeightEntrySheet::show(context, providers_.prefs(), std::move(input), scale_.service, std::move(done));
   }
   void openProductActions(QQuickItem* context, ProductRef product, bool customise,
                           std::function<void(bool)> done) override {
@@ -195,7 +195,7 @@ class TillSalePane final : public SalePanePorts {
   }
   ProductSheets* sheets() override { return &sheets_; }
   ScanPorts* scanPorts() override { return &scanPorts_; }
-  ScaleFeed* scale() override { return scale_.feed.get(); }
+  ScaleService* scale() override { return scale_.service; }
   QuickAddPorts* quickAdd() override { return quickAdd_.get(); }
   NavFeedback* navFeedback() override { return navFeedback_; }
 

@@ -8,7 +8,7 @@
 // tap into the options sheet needs of the till.
 #include <memory>
 
-#include "core/scale/scale_feed.h"
+#include "core/scale/scale_service.h"
 #include "features/menu/presentation/sale_pane_ports.h"
 
 namespace vel {
@@ -23,9 +23,9 @@ class PharmacyModule;
 class PosSoundService;
 class PosDisplayDefaults;
 
-// The till's connected scale, the platform's.
+// The till's scale service, the root's.
 struct TillScale {
-  std::shared_ptr<ScaleFeed> feed = std::make_shared<NoScaleFeed>();
+  ScaleService* service = nullptr;
 };
 
 // Over the root's holders, which outlive what these make; so do `sounds`

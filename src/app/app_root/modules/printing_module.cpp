@@ -17,6 +17,7 @@
 #include "features/orders/presentation/order_details_entry.h"
 #include "core/currency/currency_cubit.h"
 #include "core/helpers/caching_data.h"
+#include "core/scale/scale_service.h"
 #include "core/observability/report_caught.h"
 #include "core/realtime/realtime_service.h"
 #include "core/session/entitlements_refresher.h"
@@ -96,6 +97,24 @@ QCoro::Task<void> receiptSettingsRefreshQuietly(std::shared_ptr<ReceiptSettingsS
     reportCaught(u"refreshing the receipt settings");
   }
 }
+
+// The device test's scale: the core's scale service.
+class TillScaleTest final : public ScaleTestPort {
+ public:
+  explicit TillScaleTest(ScaleService& scale) : scale_(&scale) {}
+  bool scaleEnabled() override { return scale_ && scale_->config().enabled; }
+  QCoro::Task<std::optional<ScaleTestReading>> testConnection() override
+  {
+    QPointer<ScaleService> scale = scale_;
+    if (!scale) co_return std::nullopt;
+    const std::optional<ScaleReading> reading = co_await scale->testConnection();
+    if (!reading) co_return std::nullopt;
+    co_return ScaleTestReading{reading->weightKg, reading->stable};
+  }
+
+ private:
+  QPointer<ScaleService> scale_;
+};
 
 // The no-sale audit of a test drawer pulse: the till's risk events.
 class TillDrawerNoSaleLog final : public DrawerNoSaleLog {
@@ -279,9 +298,10 @@ PrintingModule::PrintingModule(TillCore& core, SoundsModule& sounds, OrdersModul
   // The device tests.
   printerTests_ = std::make_shared<PrinterTestOutcomes>();
   noSaleLog_ = std::make_unique<TillDrawerNoSaleLog>(core.riskEvents());
+  scaleTest_ = std::make_unique<TillScaleTest>(core.scaleService());
   hardwareTester_ = std::make_shared<HardwareTester>(
       HardwareTesterParts{printerService_, *cashDrawer_, *noSaleLog_, *kitchenPresence_, storeLogo_,
-                          *platform.scaleTest, *platform.labelPrinter, receiptPublicSite()});
+                          *scaleTest_, *platform.labelPrinter, receiptPublicSite()});
   remoteTests_ = std::make_unique<RemoteTestPrintService>(
       http, prefs, RemoteTestPrintParts{printerService_, receiptSettings_, hardwareTester_, printerTests_},
       core.realtime());

@@ -158,6 +158,7 @@ class PrintingModule final : public TillModule {
   std::shared_ptr<OrderDetailsPorts> orderDetailsPorts_;
   std::shared_ptr<PrinterTestOutcomes> printerTests_;
   std::unique_ptr<DrawerNoSaleLog> noSaleLog_;
+  std::unique_ptr<ScaleTestPort> scaleTest_;
   std::shared_ptr<HardwareTester> hardwareTester_;
   std::unique_ptr<RemoteTestPrintService> remoteTests_;
   std::unique_ptr<ReceiptSlotService> receiptSlots_;

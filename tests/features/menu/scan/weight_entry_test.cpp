@@ -13,12 +13,18 @@
 
 namespace {
 
-class TestScale final : public vel::ScaleFeed {
+// A scale service switched on or off (a simulator), whose readings the
+// test sends itself.
+class TestScale {
  public:
-  bool on = true;
-  bool enabled() const override { return on; }
-  std::optional<vel::ScaleReading> latestStable() const override { return std::nullopt; }
-  void send(double kg, bool stable) { emit reading(vel::ScaleReading{kg, stable, 0, {}}); }
+  TestScale(vel::CacheHelper& prefs, bool on) : service(prefs, nullptr)
+  {
+    vel::ScaleConfig config;
+    config.enabled = on;
+    vtest::resultOf([&]() { return service.saveConfig(config); });
+  }
+  void send(double kg, bool stable) { emit service.readings(vel::ScaleReading{kg, stable, {}}); }
+  vel::ScaleService service;
 };
 
 class WeightEntryTest : public ::testing::Test {
@@ -32,7 +38,7 @@ class WeightEntryTest : public ::testing::Test {
   }
   std::unique_ptr<vel::WeightEntryModel> open(const char* step = nullptr, const char* unit = "kg",
                                               std::optional<double> live = std::nullopt, const char* price = "40",
-                                              vel::ScaleFeed* scale = nullptr)
+                                              TestScale* scale = nullptr)
   {
     vel::WeightSheetInput in;
     in.name = "Dates";
@@ -42,7 +48,7 @@ class WeightEntryTest : public ::testing::Test {
     if (unit) in.priceUnit = QString(unit);
     in.productId = QString("4");
     in.liveScaleWeightKg = live;
-    return std::make_unique<vel::WeightEntryModel>(prefs, in, scale);
+    return std::make_unique<vel::WeightEntryModel>(prefs, in, scale ? &scale->service : nullptr);
   }
 };
 
@@ -144,7 +150,7 @@ TEST_F(WeightEntryTest, MoneyToWeight)
 
 TEST_F(WeightEntryTest, ASettlingScaleKeepsConfirmDisabled)
 {
-  TestScale scale;
+  TestScale scale(prefs, true);
   auto m = open(nullptr, "kg", std::nullopt, "40", &scale);
   scale.send(0.512, false);
   EXPECT_TRUE(m->settling());
@@ -166,8 +172,7 @@ TEST_F(WeightEntryTest, ASettlingScaleKeepsConfirmDisabled)
   EXPECT_EQ(m->weightText(), "0.200");
 
   // A scale the store does not use is not followed.
-  TestScale off;
-  off.on = false;
+  TestScale off(prefs, false);
   auto quiet = open(nullptr, "kg", std::nullopt, "40", &off);
   off.send(2.0, false);
   EXPECT_FALSE(quiet->settling());

@@ -18,7 +18,7 @@
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
-#include "core/scale/scale_feed.h"
+#include "core/scale/scale_service.h"
 #include "core/scale/scale_label.h"
 #include "core/theme/app_tokens.h"
 #include "core/theme/pos_theme_controller.h"
@@ -36,13 +36,6 @@ namespace {
 
 using SheetJson = nlohmann::ordered_json;
 
-class SheetScale final : public vel::ScaleFeed {
- public:
-  bool enabled() const override { return true; }
-  std::optional<vel::ScaleReading> latestStable() const override { return std::nullopt; }
-  void send(double kg, bool stable) { emit reading(vel::ScaleReading{kg, stable, 0, {}}); }
-};
-
 class WeightSheetUiTest : public vtest::MenuTillTest {
  protected:
   void SetUp() override
@@ -50,14 +43,16 @@ class WeightSheetUiTest : public vtest::MenuTillTest {
     SheetJson store{{"id", "1"}, {"currency", "SAR"}, {"vat", "0.15"},
                     {"catalog_profile", {{"scale_enabled", true}, {"weight_step", "0.005"}}}};
     SheetJson user{{"id", "101"}, {"store_id", "1"}, {"branch_id", "11"}, {"store", store}};
+    // The till's scale is switched on: the simulator, whose readings the
+    // test sends through the scale service.
     ASSERT_NO_FATAL_FAILURE(startTill({.kept = {{"userdata", QString::fromStdString(
-                                         SheetJson{{"user", user}, {"branches", SheetJson::array()}}.dump())}}}));
+                                         SheetJson{{"user", user}, {"branches", SheetJson::array()}}.dump())},
+                                        {"scale_config_v1", R"({"enabled":true,"connection_type":"simulator"})"}}}));
+    vtest::resultOf([this] { return root->core().scaleService().init(); });
   }
-  vel::TillPlatform platform() override
+  void sendReading(double kg, bool stable)
   {
-    vel::TillPlatform parts = vtest::testPlatform();
-    parts.scaleFeed = scale;
-    return parts;
+    emit root->core().scaleService().readings(vel::ScaleReading{kg, stable, {}});
   }
   void setLanguage(const char* lang)
   {
@@ -87,20 +82,19 @@ class WeightSheetUiTest : public vtest::MenuTillTest {
     return root->core().providers().orderDetailsCubit()->cart().products;
   }
 
-  std::shared_ptr<SheetScale> scale = std::make_shared<SheetScale>();
 };
 
 TEST_F(WeightSheetUiTest, AWeighedProductFromTheScaleLandsInTheCart)
 {
   show();
   openDates();
-  scale->send(0.512, false);
+  sendReading(0.512, false);
   ASSERT_TRUE(vtest::waitUntil([&] { return find("weight-settling")->isVisible(); }));
   EXPECT_FALSE(confirmEnabled());
   click("weight-confirm");
   EXPECT_TRUE(lines().empty());
 
-  scale->send(0.5, true);
+  sendReading(0.5, true);
   ASSERT_TRUE(vtest::waitUntil([&] { return confirmEnabled(); }));
   EXPECT_TRUE(waitFor("weight-connected"));
   EXPECT_EQ(find("weight-field")->property("text").toString(), "0.500");
@@ -172,8 +166,8 @@ TEST_P(WeightSheetShotTest, BlockedAndReady)
   setLanguage(GetParam().lang);
   show();
   openDates();
-  if (GetParam().ready) scale->send(0.5, true);
-  else scale->send(0.512, false);
+  if (GetParam().ready) sendReading(0.5, true);
+  else sendReading(0.512, false);
   ASSERT_TRUE(vtest::waitUntil([&] { return confirmEnabled() == GetParam().ready; }));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   const QString name = QStringLiteral("weight_sheet_%1_%2.png")

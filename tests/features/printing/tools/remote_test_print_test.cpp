@@ -35,6 +35,13 @@ class RemoteNoSale final : public DrawerNoSaleLog {
   void drawerOpenedNoSale(RemoteJson) override {}
 };
 
+// A till with no scale configured.
+class RemoteNoScale final : public ScaleTestPort {
+ public:
+  bool scaleEnabled() override { return false; }
+  QCoro::Task<std::optional<ScaleTestReading>> testConnection() override { co_return std::nullopt; }
+};
+
 class RemoteTestPrintTest : public vtest::ReceiptPrintingFixture {
  protected:
   void SetUp() override {
@@ -68,7 +75,7 @@ class RemoteTestPrintTest : public vtest::ReceiptPrintingFixture {
   HttpHelper http{prefs};
   StoreCapabilities caps{http, prefs};
   KitchenPresenceService kitchens{http, prefs, caps};
-  NoScaleTestPort scale;
+  RemoteNoScale scale;
   NoTestLabelPrinter labels;
   RemoteNoSale noSale;
   std::shared_ptr<PrinterTestOutcomes> outcomes = std::make_shared<PrinterTestOutcomes>();

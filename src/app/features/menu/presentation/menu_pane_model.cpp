@@ -20,7 +20,7 @@
 #include "features/menu/data/large/large_catalog.h"
 #include "core/catalog/product_model.h"
 #include "features/menu/domain/alpha_index.h"
-#include "core/scale/scale_feed.h"
+#include "core/scale/scale_service.h"
 #include "features/menu/domain/weight_helpers.h"
 #include "features/menu/domain/weight_units.h"
 #include "features/menu/presentation/product_tile_facts.h"
@@ -566,9 +566,9 @@ void MenuPaneModel::addProductToCart(const ProductRef& product) {
       ProductRef kept = product;
       // The scale's last stable reading starts the sheet when the store weighs with one.
       std::optional<double> live;
-      ScaleFeed* scale = till_->scale();
-      if (scale && scale->enabled() && paneCatalogProfile(till_).scaleEnabled)
-        if (const auto reading = scale->latestStable()) live = reading->kg;
+      ScaleService* scale = till_->scale();
+      if (scale && scale->config().enabled && paneCatalogProfile(till_).scaleEnabled)
+        if (const auto reading = scale->lastStable()) live = reading->weightKg;
       sheets->openWeightEntry(context_, product, name, live, [guard, kept, name](std::optional<Decimal> kg) {
         if (!guard || !kg || !guard->till_) return;
         // The weight in kg becomes the line's weight in the product's price unit.

@@ -33,7 +33,7 @@ class LargeProductsView;
 class MenuViewPrefs;
 class NavFeedback;
 class QuickAddPorts;
-class ScaleFeed;
+class ScaleService;
 class ScanPorts;
 
 // The main state's catalog states the product area follows.
@@ -132,7 +132,7 @@ class SalePanePorts : public QObject {
   // What the scan pipeline asks of the till, and the connected scale; none
   // without a root.
   virtual ScanPorts* scanPorts() { return nullptr; }
-  virtual ScaleFeed* scale() { return nullptr; }
+  virtual ScaleService* scale() { return nullptr; }
   // What the empty menu and its quick add and starter menu sheets ask of the
   // till; none without a root.
   virtual QuickAddPorts* quickAdd() { return nullptr; }

@@ -22,7 +22,7 @@ std::vector<ListModel<WeightChipRow>::Role> weightChipRoles()
 
 }  // namespace
 
-WeightEntryModel::WeightEntryModel(CacheHelper& prefs, WeightSheetInput input, ScaleFeed* scale, QObject* parent)
+WeightEntryModel::WeightEntryModel(CacheHelper& prefs, WeightSheetInput input, ScaleService* scale, QObject* parent)
     : QObject(parent),
       prefs_(prefs),
       input_(std::move(input)),
@@ -43,8 +43,8 @@ WeightEntryModel::WeightEntryModel(CacheHelper& prefs, WeightSheetInput input, S
   const QString id = input_.productId.value_or(QString());
   recentKey_ = RecentWeights::preferenceKey(id, input_.name);
   recent_ = RecentWeights::decode(prefs_.getDataStringList(recentKey_).value_or(QStringList()));
-  if (scale_ && input_.profile.scaleEnabled && scale_->enabled())
-    connect(scale_, &ScaleFeed::reading, this, &WeightEntryModel::onReading);
+  if (scale_ && input_.profile.scaleEnabled && scale_->config().enabled)
+    connect(scale_, &ScaleService::readings, this, &WeightEntryModel::onReading);
   showChips();
 }
 
@@ -177,10 +177,10 @@ void WeightEntryModel::onReading(const ScaleReading& reading)
 {
   // The settling flag follows the scale alone: a weight the cashier set by
   // hand does not make an unsettled scale confirmable.
-  settling_ = !reading.stable && reading.kg > 0;
+  settling_ = !reading.stable && reading.weightKg > 0;
   if (!amountMode_) {
     stable_ = reading.stable;
-    weightKg_ = WeightEntryLogic::snap(step_, reading.kg);
+    weightKg_ = WeightEntryLogic::snap(step_, reading.weightKg);
     grams_.reset();
     weightText_ = formatWeight(weightInUnit());
     showChips();

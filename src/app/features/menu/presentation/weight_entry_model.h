@@ -14,7 +14,7 @@
 
 #include "core/models/catalog_profile.h"
 #include "core/money/decimal.h"
-#include "core/scale/scale_feed.h"
+#include "core/scale/scale_service.h"
 #include "core/state/list_model.h"
 
 namespace vel {
@@ -60,7 +60,7 @@ class WeightEntryModel : public QObject {
  public:
   // scale may be null (no scale on this till). The product's recent weights
   // are read from and kept in `prefs`, which outlives the model.
-  WeightEntryModel(CacheHelper& prefs, WeightSheetInput input, ScaleFeed* scale, QObject* parent = nullptr);
+  WeightEntryModel(CacheHelper& prefs, WeightSheetInput input, ScaleService* scale, QObject* parent = nullptr);
 
   QString name() const { return input_.name; }
   QString unit() const { return unit_; }
@@ -122,7 +122,7 @@ class WeightEntryModel : public QObject {
 
   CacheHelper& prefs_;
   WeightSheetInput input_;
-  QPointer<ScaleFeed> scale_;
+  QPointer<ScaleService> scale_;
   QString unit_;
   double step_ = 0.005;
   int decimals_ = 3;

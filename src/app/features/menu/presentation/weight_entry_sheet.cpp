@@ -8,7 +8,7 @@
 
 namespace vel {
 
-bool WeightEntrySheet::show(QQuickItem* context, CacheHelper& prefs, WeightSheetInput input, ScaleFeed* scale,
+bool WeightEntrySheet::show(QQuickItem* context, CacheHelper& prefs, WeightSheetInput input, ScaleService* scale,
                             std::function<void(std::optional<Decimal>)> done)
 {
   QQuickWindow* window = context ? context->window() : nullptr;

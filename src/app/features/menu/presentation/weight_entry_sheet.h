@@ -15,7 +15,7 @@ namespace vel {
 
 struct WeightEntrySheet {
   // False when there is no window to show it in (done then gets none).
-  static bool show(QQuickItem* context, CacheHelper& prefs, WeightSheetInput input, ScaleFeed* scale,
+  static bool show(QQuickItem* context, CacheHelper& prefs, WeightSheetInput input, ScaleService* scale,
                    std::function<void(std::optional<Decimal>)> done);
 };
 

@@ -6,8 +6,6 @@
 
 namespace vel {
 
-QCoro::Task<std::optional<ScaleTestReading>> NoScaleTestPort::testConnection() { co_return std::nullopt; }
-
 QCoro::Task<void> NoTestLabelPrinter::testLabel(PrinterProfile, QString) {
   throw std::runtime_error("label printing is not available on this till");
   co_return;

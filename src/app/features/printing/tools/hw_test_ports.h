@@ -32,13 +32,6 @@ class ScaleTestPort {
   virtual QCoro::Task<std::optional<ScaleTestReading>> testConnection() = 0;
 };
 
-// No scale configured on this till: the test says so.
-class NoScaleTestPort final : public ScaleTestPort {
- public:
-  bool scaleEnabled() override { return false; }
-  QCoro::Task<std::optional<ScaleTestReading>> testConnection() override;
-};
-
 enum class TsplIssue { headOpen, paperJam, outOfPaper, outOfRibbon, paused, error };
 
 // The label printer reported a problem with its status.
