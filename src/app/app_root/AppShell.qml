@@ -57,7 +57,7 @@ Item {
                                     PaidSuccessViewHost {}
                                     ReceiptPreviewDialogHost {}
                                     RetailReceiptChoiceHost {}
-                                    ManagerApprovalHostView { host: AppProviders.approvals }
+                                    ManagerApprovalHostView { host: AppProviders.approvals; feedback: PinPadFeedback }
                                 }
                             }
                         }
