@@ -41,6 +41,7 @@ Item {
                             prefs: Prefs
                             NewOrderAlertHost {
                                 anchors.fill: parent
+                                banner: NewOrderBanner
                                 LoadingOverlayHost {
                                     anchors.fill: parent
                                     overlay: LoadingOverlay
@@ -57,6 +58,8 @@ Item {
                                     PaidSuccessViewHost {}
                                     ReceiptPreviewDialogHost {}
                                     RetailReceiptChoiceHost {}
+                                    AcceptOrderSheetHostView { host: AcceptSheets }
+                                    NewOrderDetailsDialogHost { banner: NewOrderBanner }
                                     ManagerApprovalHostView { host: AppProviders.approvals; feedback: PinPadFeedback }
                                 }
                             }
