@@ -25,22 +25,22 @@ Item {
         z: 10
         anchors { top: parent.top; left: parent.left; right: parent.right }
         clip: true
-        property Item current: null
-        height: current ? current.implicitHeight : 0
+        height: stack.implicitHeight
         Behavior on height { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
 
         // One banner per shown order: another order's banner is made anew.
-        Repeater {
-            id: shown
-            model: host.showing ? [host.shownId] : []
-            onItemAdded: (index, item) => { area.current = item }
-            onItemRemoved: (index, item) => { if (area.current === item) area.current = null }
-            delegate: NewOrderBannerView {
-                required property string modelData
-                objectName: "new-order-banner-" + modelData
-                width: area.width
-                anchors.bottom: parent ? parent.bottom : undefined
-                banner: host.banner
+        Column {
+            id: stack
+            width: parent.width
+            anchors.bottom: parent.bottom
+            Repeater {
+                model: host.showing ? [host.shownId] : []
+                delegate: NewOrderBannerView {
+                    required property string modelData
+                    objectName: "new-order-banner-" + modelData
+                    width: stack.width
+                    banner: host.banner
+                }
             }
         }
     }

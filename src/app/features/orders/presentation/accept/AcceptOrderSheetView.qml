@@ -115,7 +115,7 @@ Popup {
                     text: (popup.busy ? "" : "✓  ") + Tr.t("Accept order")
                     font.family: "Cairo"; font.pixelSize: 18; font.weight: Font.Bold
                     onClicked: popup.sheet.acceptFromView()
-                    BusyIndicator { anchors.left: parent.left; anchors.leftMargin: 16; anchors.verticalCenter: parent.verticalCenter; width: 22; height: 22; running: popup.busy; visible: popup.busy }
+                    BusyIndicator { anchors.left: parent.left; anchors.leftMargin: 16; anchors.verticalCenter: parent.verticalCenter; width: 22; height: 22; running: popup.busy && !popup.sheet.rejecting; visible: popup.busy }
                 }
                 Button {
                     objectName: "accept.reject"
