@@ -19,6 +19,10 @@
 #include "features/orders/data/orders_repository.h"
 #include "features/orders/presentation/new_order_alert_controller.h"
 #include "features/orders/presentation/accept/accept_order_sheet.h"
+#include "features/orders/presentation/accept/accept_order_sheet_host.h"
+#include "features/orders/presentation/new_order_banner.h"
+#include "core/routes/app_router.h"
+#include "core/session/device_lock.h"
 #include "features/orders/presentation/order_action_cubit.h"
 #include "features/orders/domain/order_use_cases.h"
 #include "features/orders/presentation/order_details_entry.h"
@@ -673,6 +677,62 @@ TEST_F(OrdersListTest, ARejectionSendsTheReasonInTheScreensWordsAndTheNote)
     EXPECT_EQ(QString::fromStdString(sent[0].json().value("reason", std::string())), c.sent);
   }
   EXPECT_EQ(approvals.asked, 0);
+  I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
+}
+
+class BannerPaneStub final : public NewOrderBannerPorts {
+ public:
+  void openOrdersPane() override { ++opened; }
+  QString currencyCode() override { return QStringLiteral("SAR"); }
+  int currencyDecimals() override { return 2; }
+  int opened = 0;
+};
+
+TEST_F(OrdersListTest, TheBannerHoldsTheAlarmWhileItsSheetIsOpenAndRingsAgainAfter)
+{
+  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  AcceptSheetPorts ports{http, prefs};
+  NoApprovals approvals;
+  AcceptOrderSheetHost sheets{AcceptOrderParts{*list, approvals, ports}};
+  AppRouter router{prefs};
+  DeviceLock lock{prefs, router};
+  BannerPaneStub pane;
+  NewOrderBanner banner{NewOrderBannerParts{*alerts, sheets, *list, lock, pane}};
+  alerts->offer(Orders::fromJson(Json{{"id", "b1"}, {"order_number", 7}, {"status", "pos_review"},
+                                      {"total_price", "12.5"}, {"order_type", "delivery"}}));
+  alerts->offer(Orders::fromJson(Json{{"id", "b2"}, {"status", "pos_review"}}));
+  ASSERT_TRUE(banner.visible());
+  EXPECT_EQ(banner.title(), QStringLiteral("New order #007"));
+  EXPECT_EQ(banner.amount(), QStringLiteral("12.50 SAR"));
+  EXPECT_EQ(banner.others(), 1);
+  EXPECT_EQ(banner.typeIcon(), QStringLiteral("delivery"));
+  const int rang = sounds.newOrderAlarmsStarted();
+
+  auto accepting = vtest::start([&] { return banner.accept(); });
+  ASSERT_TRUE(vtest::waitUntil([&] { return sheets.sheet() != nullptr; }));
+  EXPECT_TRUE(banner.busy());
+  EXPECT_FALSE(banner.visible());
+  EXPECT_FALSE(sounds.newOrderAlarmRinging());
+  // A second action waits its turn; a new order does not ring meanwhile.
+  banner.detailsFromView();
+  EXPECT_FALSE(banner.detailsShown());
+  alerts->offer(Orders::fromJson(Json{{"id", "b3"}, {"status", "pos_review"}}));
+  EXPECT_FALSE(sounds.newOrderAlarmRinging());
+  banner.later();
+  EXPECT_FALSE(alerts->snoozed());
+  // Closed without a decision: the order still waits and the alarm rings.
+  sheets.sheet()->close();
+  ASSERT_TRUE(vtest::finish(accepting));
+  EXPECT_FALSE(banner.busy());
+  EXPECT_TRUE(banner.visible());
+  EXPECT_EQ(alerts->currentId(), QStringLiteral("b1"));
+  EXPECT_TRUE(sounds.newOrderAlarmRinging());
+  EXPECT_EQ(sounds.newOrderAlarmsStarted(), rang + 1);
+
+  // The queue chip opens the orders pane on the orders waiting for approval.
+  vtest::resultOf([&] { return banner.openQueue(); });
+  EXPECT_EQ(pane.opened, 1);
+  EXPECT_TRUE(list->state().filters.pendingApprovalOnly);
   I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
 }
 

@@ -84,7 +84,7 @@ QString NewOrderBanner::amount() const {
   if (!o) return QString();
   const int decimals = parts_.ports.currencyDecimals();
   const Decimal total = o->totalPrice.value_or(Decimal(0)).roundHalfAwayFromZero(decimals);
-  return total.toFixed(decimals) + QLatin1Char(' ') + currencyLabel(parts_.ports.currencyCode());
+  return total.toFixed(decimals) + QLatin1Char(' ') + currencyLabel(parts_.ports.currencyCode(), I18n::instance().isArabic());
 }
 
 QString NewOrderBanner::itemsLine() const {
