@@ -204,6 +204,45 @@ FakeResponse listOrders(FakeBackend& b, const FakeRequest& req) {
                                     {"total", total}}}});
 }
 
+// Who may approve a guarded status change, with their PINs: the seed's
+// "approvers", else the same two the item edits check.
+Json statusApprovers(FakeBackend& b) {
+  const Json list = b.seed().value("approvers", Json());
+  if (list.is_array()) return list;
+  return Json::array({{{"id", 101}, {"is_owner", true}, {"supervisor_pin", "2468"}},
+                      {{"id", 103}, {"is_owner", false}, {"supervisor_pin", "1357"},
+                       {"permissions", Json::array({"order_void", "order_refund"})}}});
+}
+
+// The status changes a back end refuses: a delivery order finished from the
+// till while it is still on its way ("use_delivery_flow"), and a cancel of an
+// order paid by card or online without a manager's PIN
+// ("supervisor_pin_required") or with a wrong one ("invalid_supervisor_pin").
+std::optional<FakeResponse> statusChangeRefusal(const Json& managers, const Json& order, const Json& body) {
+  const std::string status = orderRoutesText(body["status"]);
+  const std::string was = orderRoutesText(order.value("status", Json()));
+  if (status == "completed" && order.value("order_type", Json()) == "delivery" &&
+      (was == "pos_review" || was == "placed" || was == "preparing" || was == "ready" || was == "out_for_delivery" ||
+       was == "pending"))
+    return refusal(422, "use_delivery_flow", "Delivery orders are completed by the driver");
+  const std::string method = orderRoutesText(order.value("method", Json()));
+  if (status != "canceled" || order.value("payment_status", Json()) != "paid" || (method != "card" && method != "online"))
+    return std::nullopt;
+  const std::string pin = orderRoutesText(body.value("supervisor_pin", Json()));
+  if (pin.empty())
+    return FakeResponse::json(422, {{"code", "supervisor_pin_required"},
+                                    {"message", "A manager must approve cancelling a paid order"},
+                                    {"errors", {{"supervisor_pin", Json::array({"required"})}}}});
+  const std::string approver = orderRoutesText(body.value("approver_id", Json()));
+  for (const auto& a : managers) {
+    if (orderRoutesText(a.value("id", Json())) != approver) continue;
+    bool holds = a.value("is_owner", false) == true;
+    for (const auto& p : a.value("permissions", Json::array())) holds = holds || p == "order_void";
+    if (holds && orderRoutesText(a.value("supervisor_pin", Json())) == pin) return std::nullopt;
+  }
+  return refusal(422, "invalid_supervisor_pin", "The manager PIN is wrong.");
+}
+
 }  // namespace
 
 void installOrderRoutes(FakeBackend& b) {
@@ -253,15 +292,40 @@ void installOrderRoutes(FakeBackend& b) {
          return FakeResponse::json(200, {{"order", *o}});
        }));
   b.on("PUT", "/api/store/order/:id", authorized([&b](const FakeRequest& req) {
+         const Json body = req.json();
+         // Looked up after the approvers: reading them may add them to the
+         // seed, which moves its members and the order with them.
+         const Json managers = statusApprovers(b);
          Json* o = orderById(b, req.params.value(QStringLiteral("id")).toStdString());
          if (!o) return refusal(404, "not_found", "Order not found");
-         const Json body = req.json();
          if (!body.is_object() || !body.contains("status")) return refusal(422, "invalid_body", "status is required");
+         if (auto refused = statusChangeRefusal(managers, *o, body)) return *refused;
+         if (body["status"] == "canceled" && (*o).value("payment_status", Json()) == "paid" &&
+             (*o).contains("refund_on_cancel"))
+           (*o)["payment_status"] = (*o)["refund_on_cancel"];
          (*o)["status"] = body["status"];
          if (body.contains("payment_status")) (*o)["payment_status"] = body["payment_status"];
          else if (body["status"] == "canceled" && (*o).value("payment_status", Json()) == "paid")
            (*o)["payment_status"] = "refunded";
          return FakeResponse::json(200, {{"message", "Order updated"}, {"order", *o}});
+       }));
+  b.on("POST", "/api/store/order/:id/approve", authorized([&b](const FakeRequest& req) {
+         Json* o = orderById(b, req.params.value(QStringLiteral("id")).toStdString());
+         if (!o) return refusal(404, "not_found", "Order not found");
+         const Json body = req.json();
+         const Json minutes = body.is_object() ? body.value("prep_time_minutes", Json()) : Json();
+         if (!minutes.is_number_integer() || minutes.get<int>() < 1 || minutes.get<int>() > 480)
+           return refusal(422, "invalid_prep_time", "prep_time_minutes must be 1 to 480");
+         // An online payment still running holds the order back.
+         const std::string paying = orderRoutesText(o->value("payment_status", Json()));
+         if (o->value("awaiting_payment", false) == true && paying != "paid")
+           return refusal(422, paying == "pending" ? "payment_pending" : "payment_not_settled",
+                          "The order is not paid yet");
+         (*o)["status"] = "placed";
+         (*o)["prep_time_minutes"] = minutes;
+         (*o)["approved_at"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+         (*o)["updated_at"] = (*o)["approved_at"];
+         return FakeResponse::json(200, {{"message", "Order approved"}, {"order", *o}});
        }));
   b.on("GET", "/api/store/customer", authorized([&b](const FakeRequest& req) {
          const QString phone = req.query.queryItemValue(QStringLiteral("phone"), QUrl::FullyDecoded);

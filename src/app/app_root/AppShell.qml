@@ -41,6 +41,7 @@ Item {
                             prefs: Prefs
                             NewOrderAlertHost {
                                 anchors.fill: parent
+                                banner: NewOrderBanner
                                 LoadingOverlayHost {
                                     anchors.fill: parent
                                     overlay: LoadingOverlay
@@ -57,7 +58,9 @@ Item {
                                     PaidSuccessViewHost {}
                                     ReceiptPreviewDialogHost {}
                                     RetailReceiptChoiceHost {}
-                                    ManagerApprovalHostView { host: AppProviders.approvals }
+                                    AcceptOrderSheetHostView { host: AcceptSheets }
+                                    NewOrderDetailsDialogHost { banner: NewOrderBanner }
+                                    ManagerApprovalHostView { host: AppProviders.approvals; feedback: PinPadFeedback }
                                 }
                             }
                         }

@@ -28,6 +28,7 @@
 #include "app_root/modules/menu_module.h"
 #include "app_root/modules/notifications_module.h"
 #include "app_root/modules/offline_sync_module.h"
+#include "app_root/modules/orders_alerts_module.h"
 #include "app_root/modules/orders_module.h"
 #include "app_root/modules/performance_module.h"
 #include "app_root/modules/pharmacy_module.h"
@@ -62,6 +63,7 @@ class CompositionRoot {
   PrintingModule& printing() { return printing_; }
   CartModule& cart() { return cart_; }
   OrdersModule& orders() { return orders_; }
+  OrdersAlertsModule& ordersAlerts() { return ordersAlerts_; }
   AuthModule& auth() { return auth_; }
   HomeModule& home() { return home_; }
   MenuModule& menu() { return menu_; }
@@ -100,6 +102,7 @@ class CompositionRoot {
   OrdersModule orders_{core_, cart_};
   PrintingModule printing_{core_, sounds_, orders_};
   HomeModule home_{core_, printing_, offlineSync_, cardTerminal_, orders_};
+  OrdersAlertsModule ordersAlerts_{core_, orders_, printing_, home_};
   AuthModule auth_{core_, offlineSync_, home_};
   MenuModule menu_{core_, home_, pharmacy_, printing_, notifications_, sounds_};
   CheckoutModule checkout_{core_, home_, printing_, cardTerminal_};

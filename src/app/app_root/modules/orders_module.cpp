@@ -7,12 +7,15 @@
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_client.h"
+#include "core/realtime/realtime_service.h"
 #include "core/session/session_end.h"
 #include "core/widgets/notices/app_notice.h"
 #include "di/http_client_handle.h"
 #include "features/orders/data/order_remote_data_source.h"
 #include "features/orders/data/orders_repository.h"
 #include "features/orders/domain/cart_autosaver.h"
+#include "features/orders/presentation/approval/manager_approval_host.h"
+#include "features/orders/presentation/order_action_cubit.h"
 #include "features/orders/presentation/park_cart_action.h"
 #include "features/tables/data/table_order_repository.h"
 #include "features/tables/data/tables_repo.h"
@@ -167,6 +170,18 @@ void OrdersModule::everyModuleMade()
   parkedContext_ = std::make_unique<TillParkedCarts>(providers, providers.orderDetailsCubit()->liveCart(),
                                                      *parkedCarts_, cart_.cartSheets());
   core_.qml().put<ParkedCartsContext>(parkedContext_.get());
+  // A manager's PIN set or changed on the dashboard shows in an open dialog.
+  approvalsFollowSettings_ = QObject::connect(&core_.realtime(), &RealtimeService::storeSettingsEvent,
+                                              &core_.approvals(), &ManagerApprovalHost::storeSettingsChanged);
+}
+
+// The order actions are made from the locator, which the start-up fills
+// before the root view.
+void OrdersModule::rootViewMade()
+{
+  // An order accepted, cancelled or completed from any screen waits no more.
+  actionsResolveAlerts_ = QObject::connect(core_.providers().orderActionCubit(), &OrderActionCubit::orderDealtWith,
+                                           alerts_.get(), &NewOrderAlertController::resolve);
 }
 
 void OrdersModule::listSeams(RootSeams& out) const
@@ -174,6 +189,8 @@ void OrdersModule::listSeams(RootSeams& out) const
   addSeam(out, "parkedCarts.context", parkedContext_ && parkedContext_->complete());
   addSeam(out, "orders.list", ordersList_ != nullptr);
   addSeam(out, "orders.newOrderAlerts", alerts_ != nullptr);
+  addSeam(out, "orders.actionsResolveAlerts", bool(actionsResolveAlerts_));
+  addSeam(out, "orders.approvalsFollowSettings", bool(approvalsFollowSettings_));
   addSeam(out, "parkedCarts.parkRequests",
           parkedContext_ && static_cast<const TillParkedCarts&>(*parkedContext_).answersParkRequests());
 }

@@ -25,6 +25,7 @@ class OrdersModule final : public TillModule {
   ~OrdersModule() override;
 
   void everyModuleMade() override;
+  void rootViewMade() override;
   void listSeams(RootSeams& out) const override;
 
   ParkedCartStore& parkedCarts() { return *parkedCarts_; }
@@ -43,6 +44,8 @@ class OrdersModule final : public TillModule {
   std::unique_ptr<ParkedCartStore> parkedCarts_;
   // Over the store above and the sheets door, so it goes before them.
   std::unique_ptr<ParkedCartsContext> parkedContext_;
+  QMetaObject::Connection actionsResolveAlerts_;
+  QMetaObject::Connection approvalsFollowSettings_;
 };
 
 // What the parked carts sheet and chip and the autosaved cart's return work

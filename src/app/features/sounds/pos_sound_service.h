@@ -45,6 +45,10 @@ class PosSoundService : public QObject {
   void stopNewOrderAlarm() { alarmRinging_ = false; }
   bool newOrderAlarmRinging() const { return alarmRinging_; }
   int newOrderAlarmsStarted() const { return alarmsStarted_; }
+  // Stops the repeating online-order alert (played at once and once more
+  // four seconds later unless acknowledged); counted like the click.
+  void acknowledgeOnlineOrder() { ++onlineOrderAcks_; }
+  int onlineOrdersAcknowledged() const { return onlineOrderAcks_; }
 
  private:
   int clicks_ = 0;
@@ -56,6 +60,7 @@ class PosSoundService : public QObject {
   int scanMisses_ = 0;
   bool alarmRinging_ = false;
   int alarmsStarted_ = 0;
+  int onlineOrderAcks_ = 0;
 };
 
 }  // namespace vel

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "auth_routes.h"
+#include "checkout_routes.h"
 #include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
+#include "core/time/clock.h"
+#include "core/models/login_model.h"
 #include "fake_backend.h"
 #include "features/orders/presentation/approval/manager_approval_cubit.h"
 #include "order_items_routes.h"
@@ -92,6 +95,8 @@ class ApprovalDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     vtest::installAuthRoutes(backend);
+    // The own-PIN PUT; the item edits' approvers (with their PINs) after it.
+    vtest::installCheckoutRoutes(backend);
     vtest::installOrderItemsRoutes(backend);
     ASSERT_TRUE(vtest::startClientOn(backend, http));
     prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
@@ -264,6 +269,185 @@ TEST_F(ApprovalDialogTest, SomePermissionsAreAskedAgainAsOrderVoid) {
   const auto asked = backend.requestsTo(QStringLiteral("/api/store/users/approvers"));
   ASSERT_EQ(asked.size(), 2);
   EXPECT_EQ(asked[1].query.queryItemValue("permission"), QStringLiteral("order_void"));
+}
+
+// A signed-in user who holds `permissions` (none: a cashier without any).
+void approvalSignIn(vel::CacheHelper& prefs, const QString& id, ApprovalJson permissions) {
+  ApprovalJson j = {{"access_token", "t"},
+                    {"user",
+                     {{"id", id.toStdString()}, {"name_en", "Mona"}, {"email", "mona@demo.test"}, {"store_id", "1"},
+                      {"permission_names", permissions}, {"store", {{"id", "1"}}}}}};
+  QFuture<bool> f = vel::CachingData::cacheUserDataInfo(prefs, vel::LoginModel::fromJson(j));
+  vtest::waitUntil([&] { return f.isFinished(); });
+}
+
+TEST_F(ApprovalDialogTest, AnEmptyListOpensTheOwnPinSetupOnlyForAUserWhoMayApprove) {
+  backend.seed()["approvers"] = ApprovalJson::array();
+  approvalSignIn(prefs, QStringLiteral("107"), ApprovalJson::array());
+  auto cashier = open(QStringLiteral("order_void"), false, QStringLiteral("107"));
+  load(*cashier);
+  EXPECT_FALSE(cashier->selfMissing());
+  EXPECT_FALSE(cashier->setupMode());  // the view tells that nobody has a PIN yet
+  EXPECT_FALSE(cashier->hasApprovers());
+
+  approvalSignIn(prefs, QStringLiteral("108"), ApprovalJson::array({"order_void"}));
+  auto manager = open(QStringLiteral("order_void"), false, QStringLiteral("108"));
+  load(*manager);
+  EXPECT_TRUE(manager->selfMissing());
+  EXPECT_TRUE(manager->setupMode());
+}
+
+TEST_F(ApprovalDialogTest, TheOwnPinIsTypedTwiceSavedAndApprovesAtOnce) {
+  backend.seed()["approvers"] = ApprovalJson::array();
+  approvalSignIn(prefs, QStringLiteral("108"), ApprovalJson::array({"order_void"}));
+  auto dialog = open(QStringLiteral("order_void"), false, QStringLiteral("108"));
+  load(*dialog);
+  ASSERT_TRUE(dialog->setupMode());
+  // A sixth digit moves the typing to the confirmation; a seventh is not taken.
+  for (const char* d : {"1", "3", "5", "7", "9", "2"}) dialog->keypad(QString::fromLatin1(d));
+  EXPECT_EQ(dialog->setupField(), 1);
+  EXPECT_FALSE(dialog->canSaveSetup());  // nothing confirmed yet
+  for (const char* d : {"1", "3", "5", "7", "9", "9", "9"}) dialog->keypad(QString::fromLatin1(d));
+  EXPECT_EQ(dialog->setupConfirmLength(), 6);
+  vtest::resultOf([&] { return dialog->saveSetup(); });
+  EXPECT_EQ(dialog->setupError(), QStringLiteral("The two PINs don't match — enter the confirmation again"));
+  EXPECT_EQ(dialog->setupConfirmLength(), 0);
+  EXPECT_EQ(dialog->setupField(), 1);
+  EXPECT_TRUE(backend.requestsTo(QStringLiteral("/api/store/employees/108/supervisor-pin")).isEmpty());
+
+  for (const QString& d : {QStringLiteral("١"), QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("7"),
+                           QStringLiteral("۹"), QStringLiteral("2")})
+    dialog->keypad(d);
+  QSignalSpy finished(dialog.get(), &vel::ManagerApprovalCubit::finished);
+  vtest::resultOf([&] { return dialog->saveSetup(); });
+  const auto saved = backend.requestsTo(QStringLiteral("/api/store/employees/108/supervisor-pin"), "PUT");
+  ASSERT_EQ(saved.size(), 1);
+  EXPECT_EQ(saved[0].json().dump(), R"({"pin":"135792","pin_confirmation":"135792"})");
+  // The user heads the list, chosen, and the new PIN went to the verifier.
+  ASSERT_EQ(dialog->approverModel()->rowCount(), 1);
+  EXPECT_EQ(dialog->approverRows().at(0).label, QStringLiteral("Mona (you)"));
+  ASSERT_EQ(submitted.size(), 1u);
+  EXPECT_EQ(submitted[0].approverId, QStringLiteral("108"));
+  EXPECT_EQ(submitted[0].pin, QStringLiteral("135792"));
+  EXPECT_FALSE(dialog->setupMode());
+  EXPECT_EQ(finished.count(), 0);  // the verifier refused this PIN: the dialog stays
+  EXPECT_EQ(dialog->error(), QStringLiteral("Wrong manager PIN"));
+}
+
+TEST_F(ApprovalDialogTest, ASavedPinWaitsForTheReasonAndARefusedSaveShowsTheServersText) {
+  approvalSignIn(prefs, QStringLiteral("108"), ApprovalJson::array({"order_void"}));
+  auto dialog = open(QStringLiteral("order_void"), true, QStringLiteral("108"));
+  load(*dialog);
+  // Listed managers, but not this one: the setup is offered under the list.
+  ASSERT_TRUE(dialog->hasApprovers());
+  EXPECT_TRUE(dialog->selfMissing());
+  EXPECT_FALSE(dialog->setupMode());
+  dialog->openSetup(true);
+  for (const char* d : {"2", "4", "6", "8"}) dialog->keypad(QString::fromLatin1(d));
+  EXPECT_EQ(dialog->setupField(), 0);  // four digits: the confirmation is tapped
+  dialog->selectSetupField(1);
+  for (const char* d : {"2", "4", "6", "8"}) dialog->keypad(QString::fromLatin1(d));
+  backend.enqueue("PUT", QStringLiteral("/api/store/employees/108/supervisor-pin"),
+                  vtest::FakeResponse::json(422, {{"message", "This PIN is taken"}}));
+  vtest::resultOf([&] { return dialog->saveSetup(); });
+  EXPECT_EQ(dialog->setupError(), QStringLiteral("This PIN is taken"));
+  EXPECT_TRUE(dialog->setupMode());
+  EXPECT_EQ(dialog->setupNewLength(), 4);  // what was typed stays
+
+  vtest::resultOf([&] { return dialog->saveSetup(); });
+  EXPECT_FALSE(dialog->setupMode());
+  EXPECT_EQ(dialog->selectedId(), QStringLiteral("108"));
+  EXPECT_EQ(dialog->approverModel()->rowCount(), 3);
+  EXPECT_EQ(dialog->pinLength(), 4);
+  EXPECT_TRUE(submitted.empty());  // no reason chosen yet
+  dialog->chooseReason(QStringLiteral("free_key"));
+  EXPECT_TRUE(dialog->canSubmit());
+}
+
+TEST_F(ApprovalDialogTest, HardwareKeysActLikeThePinPad) {
+  auto dialog = open(QStringLiteral("order_void"), false);
+  load(*dialog);
+  dialog->selectApprover(QStringLiteral("103"));
+  struct Case {
+    int key;
+    QString text;
+    bool repeat;
+    bool editable;
+    bool handled;
+    QString pinAfter;
+  };
+  const std::vector<Case> cases = {
+      {Qt::Key_1, "1", false, false, true, "1"},
+      {Qt::Key_3, "3", true, false, false, "1"},  // a held digit types once
+      {0, QStringLiteral("٣"), false, false, true, "13"},
+      {0, QStringLiteral("۵"), false, false, true, "135"},
+      {Qt::Key_A, "a", false, false, false, "135"},
+      {Qt::Key_7, "7", false, true, false, "135"},  // typed into the note
+      {Qt::Key_Return, "\r", false, false, true, "135"},  // three digits: consumed, nothing sent
+      {Qt::Key_Backspace, "", true, false, true, "13"},  // a held Backspace keeps deleting
+      {Qt::Key_Backspace, "", true, false, true, "1"},
+      {Qt::Key_Delete, "", false, false, true, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(dialog->hardwareKey(c.key, c.text, c.repeat, c.editable), c.handled) << c.text.toStdString();
+    EXPECT_EQ(dialog->state().pin, c.pinAfter) << c.text.toStdString();
+  }
+  EXPECT_TRUE(submitted.empty());
+  // A sixth digit gives the tap feedback, a seventh none; "<" always does.
+  for (const char* d : {"1", "2", "3", "4", "5"}) dialog->keypad(QString::fromLatin1(d));
+  EXPECT_TRUE(dialog->keyGivesFeedback(QStringLiteral("6")));
+  dialog->keypad(QStringLiteral("6"));
+  EXPECT_FALSE(dialog->keyGivesFeedback(QStringLiteral("7")));
+  dialog->keypad(QStringLiteral("C"));
+  EXPECT_TRUE(dialog->keyGivesFeedback(QStringLiteral("<")));
+  // Enter with a valid PIN submits.
+  for (const char* d : {"1", "3", "5", "7"}) dialog->keypad(QString::fromLatin1(d));
+  QSignalSpy finished(dialog.get(), &vel::ManagerApprovalCubit::finished);
+  EXPECT_TRUE(dialog->hardwareKey(Qt::Key_Enter, "\r", false, false));
+  ASSERT_TRUE(vtest::waitUntil([&] { return finished.count() == 1; }));
+  EXPECT_TRUE(finished[0][0].toBool());
+}
+
+TEST_F(ApprovalDialogTest, StoreSettingsChangesReloadTheListButNotUnderASubmit) {
+  vel::FakeClock clock;
+  auto dialog = open(QStringLiteral("order_void"), false);
+  load(*dialog);
+  const auto asked = [&] { return backend.requestsTo(QStringLiteral("/api/store/users/approvers")).size(); };
+  ASSERT_EQ(asked(), 1);
+  // A burst of events is one load, half a second after the last.
+  dialog->storeSettingsChanged();
+  clock.advance(300);
+  dialog->storeSettingsChanged();
+  clock.advance(499);
+  EXPECT_EQ(asked(), 1);
+  clock.advance(1);
+  ASSERT_TRUE(vtest::waitUntil([&] { return asked() == 2; }));
+
+  // An event while a submit runs changes neither the list nor the choice.
+  auto held = std::make_shared<bool>(true);
+  vel::ManagerApprovalRequest req;
+  req.permission = QStringLiteral("order_void");
+  auto slowVerify = [held](vel::ManagerApprovalResult) -> QCoro::Task<std::optional<QString>> {
+    while (*held) co_await vel::Clock::sleep(100);
+    co_return QStringLiteral("no");
+  };
+  auto slow = std::make_unique<vel::ManagerApprovalCubit>(http, prefs, approvers, req, slowVerify, std::nullopt);
+  load(*slow);
+  slow->selectApprover(QStringLiteral("103"));
+  for (const char* d : {"1", "3", "5", "7"}) slow->keypad(QString::fromLatin1(d));
+  slow->submitFromView();
+  ASSERT_TRUE(slow->submitting());
+  backend.seed()["approvers"] = ApprovalJson::array({{{"id", 109}, {"name", "New"}}});
+  const auto before = asked();
+  slow->storeSettingsChanged();
+  clock.advance(600);
+  vtest::drainEvents();
+  EXPECT_EQ(asked(), before);
+  EXPECT_EQ(slow->approverModel()->rowCount(), 2);
+  EXPECT_EQ(slow->selectedId(), QStringLiteral("103"));
+  *held = false;
+  clock.advance(100);
+  ASSERT_TRUE(vtest::waitUntil([&] { return !slow->submitting(); }));
 }
 
 }  // namespace

@@ -18,6 +18,13 @@
 #include "features/orders/data/order_remote_data_source.h"
 #include "features/orders/data/orders_repository.h"
 #include "features/orders/presentation/new_order_alert_controller.h"
+#include "features/orders/presentation/accept/accept_order_sheet.h"
+#include "features/orders/presentation/accept/accept_order_sheet_host.h"
+#include "features/orders/presentation/new_order_banner.h"
+#include "core/routes/app_router.h"
+#include "core/session/device_lock.h"
+#include "features/orders/presentation/order_action_cubit.h"
+#include "features/orders/domain/order_use_cases.h"
 #include "features/orders/presentation/order_details_entry.h"
 #include "features/orders/presentation/orders_list_cubit.h"
 #include "features/sounds/pos_sound_service.h"
@@ -531,4 +538,204 @@ TEST_F(OrdersListTest, OddAnswersReadAsFarAsTheyGo)
 }
 
 }  // namespace
+namespace {
+
+// The accept sheet over this list: the preparation minutes it starts from
+// and takes, a rejection's reason text, and the list patched on success.
+class AcceptSheetPorts final : public AcceptOrderPorts {
+ public:
+  AcceptSheetPorts(HttpHelper& http, CacheHelper& prefs)
+      : actions(http, prefs, std::make_shared<UpdateOrderStatusUseCase>(std::make_shared<OrdersRepositoryImpl>(
+                                 std::make_shared<OrderRemoteDataSourceImpl>(prefs, HttpClientHandle(&http.client()))))) {}
+  OrderActionCubit& orderActions() override { return actions; }
+  std::optional<qint64> defaultPrepMinutes() override { return prep; }
+  void acknowledgeOnlineOrder() override { ++acknowledged; }
+  QCoro::Task<bool> receiptPrintsByItself() override { co_return prints; }
+  QCoro::Task<void> printReceipt(Orders order) override {
+    printed << order.id.value_or(QString());
+    co_return;
+  }
+  void notice(const QString& text, bool) override { notices << text; }
+
+  OrderActionCubit actions;
+  std::optional<qint64> prep;
+  bool prints = false;
+  int acknowledged = 0;
+  QStringList printed, notices;
+};
+
+class NoApprovals final : public ManagerApprovalPrompt {
+ public:
+  QCoro::Task<bool> ask(ManagerApprovalRequest, Verifier) override {
+    ++asked;
+    co_return false;
+  }
+  int asked = 0;
+};
+
+TEST_F(OrdersListTest, TheAcceptSheetsMinutesStartFromTheStoreAndTakeOneTo480)
+{
+  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  AcceptSheetPorts ports{http, prefs};
+  NoApprovals approvals;
+  const Orders order = Orders::fromJson(Json{{"id", "w1"}, {"status", "pos_review"}});
+  const auto sheetWith = [&](std::optional<qint64> prep) {
+    ports.prep = prep;
+    return std::make_unique<AcceptOrderSheet>(AcceptOrderParts{*list, approvals, ports}, order);
+  };
+  struct Start {
+    std::optional<qint64> prep;
+    int preset;
+    QString custom;
+  };
+  for (const Start& s : {Start{std::nullopt, 15, ""}, Start{30, 30, ""}, Start{20, 0, "20"}}) {
+    auto sheet = sheetWith(s.prep);
+    EXPECT_EQ(sheet->preset(), s.preset);
+    EXPECT_EQ(sheet->customMinutes(), s.custom);
+  }
+  auto sheet = sheetWith(std::nullopt);
+  const std::vector<std::pair<QString, std::optional<int>>> typed = {
+      {"0", std::nullopt}, {"481", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt},
+      {" 7 ", 7},          {"480", 480},          {"1", 1}};
+  for (const auto& [text, minutes] : typed) {
+    sheet->setCustomMinutes(text);
+    EXPECT_EQ(sheet->preset(), 0);
+    EXPECT_EQ(sheet->chosenMinutes(), minutes) << text.toStdString();
+  }
+  // A refused time asks nothing of the back end.
+  sheet->setCustomMinutes(QStringLiteral("abc"));
+  vtest::resultOf([&] { return sheet->accept(); });
+  EXPECT_EQ(sheet->error(), QStringLiteral("Enter a prep time between 1 and 480 minutes"));
+  EXPECT_TRUE(backend.requestsTo(QStringLiteral("/api/store/order/w1/approve"), "POST").isEmpty());
+  // A preset chosen afterwards wins over the text; a tap on the field gives it up.
+  sheet->choosePreset(45);
+  EXPECT_EQ(sheet->chosenMinutes(), 45);
+  EXPECT_EQ(sheet->error(), QString());
+  sheet->customTapped();
+  EXPECT_EQ(sheet->preset(), 0);
+  EXPECT_EQ(sheet->chosenMinutes(), std::nullopt);
+  I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
+}
+
+TEST_F(OrdersListTest, AnAcceptedOrderShowsPlacedAtOnceAndPrintsOnlyWhenTheTillPrintsByItself)
+{
+  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  seed({oltOrder("w1", "pos_review"), oltOrder("w2", "pos_review")});
+  load();
+  ASSERT_TRUE(list->state().orderById(QStringLiteral("w1")));
+  AcceptSheetPorts ports{http, prefs};
+  NoApprovals approvals;
+  for (const bool prints : {false, true}) {
+    ports.prints = prints;
+    const QString id = prints ? QStringLiteral("w2") : QStringLiteral("w1");
+    AcceptOrderSheet sheet(AcceptOrderParts{*list, approvals, ports}, *list->state().orderById(id));
+    QSignalSpy finished(&sheet, &AcceptOrderSheet::finished);
+    vtest::resultOf([&] { return sheet.accept(); });
+    ASSERT_EQ(finished.count(), 1) << sheet.error().toStdString();
+    EXPECT_TRUE(finished[0][0].toBool());
+    EXPECT_EQ(list->state().orderById(id)->status, QStringLiteral("placed"));
+    EXPECT_TRUE(list->state().orderById(id)->approvedAt.has_value());
+    EXPECT_EQ(ports.printed.contains(id), prints);
+  }
+  EXPECT_EQ(ports.acknowledged, 2);
+  I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
+}
+
+TEST_F(OrdersListTest, ARejectionSendsTheReasonInTheScreensWordsAndTheNote)
+{
+  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  struct Case {
+    QString reason;
+    QString note;
+    QString sent;  // empty: refused before any request
+  };
+  const std::vector<Case> cases = {
+      {"", "  ", ""},
+      {"", " out of milk ", "out of milk"},
+      {"Pricing issue", "", "Pricing issue"},
+      {"We are too busy right now", " back at 5 ", "We are too busy right now — back at 5"},
+  };
+  AcceptSheetPorts ports{http, prefs};
+  NoApprovals approvals;
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string id = "r" + std::to_string(++n);
+    seed({oltOrder(id, "pos_review")});
+    AcceptOrderSheet sheet(AcceptOrderParts{*list, approvals, ports},
+                           Orders::fromJson(Json{{"id", id}, {"status", "pos_review"}}));
+    sheet.startReject();
+    if (!c.reason.isEmpty()) sheet.chooseReason(c.reason);
+    sheet.setRejectNote(c.note);
+    vtest::resultOf([&] { return sheet.reject(); });
+    const auto sent = backend.requestsTo(QStringLiteral("/api/store/order/") + QString::fromStdString(id), "PUT");
+    if (c.sent.isEmpty()) {
+      EXPECT_TRUE(sent.isEmpty());
+      EXPECT_EQ(sheet.error(), QStringLiteral("Pick a rejection reason first"));
+      continue;
+    }
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(QString::fromStdString(sent[0].json().value("reason", std::string())), c.sent);
+  }
+  EXPECT_EQ(approvals.asked, 0);
+  I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
+}
+
+class BannerPaneStub final : public NewOrderBannerPorts {
+ public:
+  void openOrdersPane() override { ++opened; }
+  QString currencyCode() override { return QStringLiteral("SAR"); }
+  int currencyDecimals() override { return 2; }
+  int opened = 0;
+};
+
+TEST_F(OrdersListTest, TheBannerHoldsTheAlarmWhileItsSheetIsOpenAndRingsAgainAfter)
+{
+  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  AcceptSheetPorts ports{http, prefs};
+  NoApprovals approvals;
+  AcceptOrderSheetHost sheets{AcceptOrderParts{*list, approvals, ports}};
+  AppRouter router{prefs};
+  DeviceLock lock{prefs, router};
+  BannerPaneStub pane;
+  NewOrderBanner banner{NewOrderBannerParts{*alerts, sheets, *list, lock, pane}};
+  alerts->offer(Orders::fromJson(Json{{"id", "b1"}, {"order_number", 7}, {"status", "pos_review"},
+                                      {"total_price", "12.5"}, {"order_type", "delivery"}}));
+  alerts->offer(Orders::fromJson(Json{{"id", "b2"}, {"status", "pos_review"}}));
+  ASSERT_TRUE(banner.visible());
+  EXPECT_EQ(banner.title(), QStringLiteral("New order #007"));
+  EXPECT_EQ(banner.amount(), QStringLiteral("12.50 SAR"));
+  EXPECT_EQ(banner.others(), 1);
+  EXPECT_EQ(banner.typeIcon(), QStringLiteral("delivery"));
+  const int rang = sounds.newOrderAlarmsStarted();
+
+  auto accepting = vtest::start([&] { return banner.accept(); });
+  ASSERT_TRUE(vtest::waitUntil([&] { return sheets.sheet() != nullptr; }));
+  EXPECT_TRUE(banner.busy());
+  EXPECT_FALSE(banner.visible());
+  EXPECT_FALSE(sounds.newOrderAlarmRinging());
+  // A second action waits its turn; a new order does not ring meanwhile.
+  banner.detailsFromView();
+  EXPECT_FALSE(banner.detailsShown());
+  alerts->offer(Orders::fromJson(Json{{"id", "b3"}, {"status", "pos_review"}}));
+  EXPECT_FALSE(sounds.newOrderAlarmRinging());
+  banner.later();
+  EXPECT_FALSE(alerts->snoozed());
+  // Closed without a decision: the order still waits and the alarm rings.
+  sheets.sheet()->close();
+  ASSERT_TRUE(vtest::finish(accepting));
+  EXPECT_FALSE(banner.busy());
+  EXPECT_TRUE(banner.visible());
+  EXPECT_EQ(alerts->currentId(), QStringLiteral("b1"));
+  EXPECT_TRUE(sounds.newOrderAlarmRinging());
+  EXPECT_EQ(sounds.newOrderAlarmsStarted(), rang + 1);
+
+  // The queue chip opens the orders pane on the orders waiting for approval.
+  vtest::resultOf([&] { return banner.openQueue(); });
+  EXPECT_EQ(pane.opened, 1);
+  EXPECT_TRUE(list->state().filters.pendingApprovalOnly);
+  I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
+}
+
+}  // namespace
+
 }  // namespace vel

@@ -1,7 +1,10 @@
 #pragma once
 // The order-action state holder: what the cashier does to an order already
-// on the back end (status changes through its use case; editing the order's
-// items, with the void approval the back end may ask for).
+// on the back end: accepting an online order, cancelling and completing it
+// through the status change of its use case (a cancel then gives the card
+// payment back on the terminal), and editing the order's items, with the
+// void approval the back end may ask for. One per till; every action
+// publishes loading, then success or failure, with the text to show.
 #include <QCoroTask>
 #include <nlohmann/json.hpp>
 
@@ -9,7 +12,9 @@
 #include <optional>
 
 #include "core/state/cubit.h"
+#include "features/orders/data/models/order_page.h"
 #include "features/orders/data/order_items_update.h"
+#include "features/orders/domain/card_order_reversal.h"
 #include "features/orders/domain/order_use_cases.h"
 
 namespace vel {
@@ -24,6 +29,7 @@ struct OrderActionState {
   Status status = Status::Initial;
   std::optional<OrderActionType> type;
   QString orderId;
+  std::optional<QString> newStatus;  // the order's status after the action
   QString message;
   bool needsSupervisor = false;
   bool conflict = false;
@@ -31,18 +37,43 @@ struct OrderActionState {
   bool operator==(const OrderActionState&) const = default;
 };
 
+// The note about the customer's money after a cancel: "refunded" and
+// "refund_due" have one each; any other payment status none.
+std::optional<QString> cancelRefundNote(const std::optional<QString>& paymentStatus);
+
 class OrderActionCubit : public Cubit<OrderActionState> {
   Q_OBJECT
 
  public:
-  // `http`: the helper the item edits go through, and `prefs` the store
-  // their headers are read from; both outlive the cubit.
+  // `http`: the helper the approvals and item edits go through, and `prefs`
+  // the store their headers are read from; both outlive the cubit.
+  // `payments`: where the status change's data source keeps the payment
+  // status each answer reported (the cancel reads it); `reversal` gives a
+  // cancelled order's card payment back.
   OrderActionCubit(HttpHelper& http, CacheHelper& prefs, std::shared_ptr<UpdateOrderStatusUseCase> update,
+                   std::shared_ptr<OrderPaymentOutcome> payments = std::make_shared<OrderPaymentOutcome>(),
+                   std::shared_ptr<CardOrderReversal> reversal = std::make_shared<NoCardTerminalReversal>(),
                    QObject* parent = nullptr)
-      : Cubit(OrderActionState{}, parent), http_(http), prefs_(prefs), update_(std::move(update)) {}
+      : Cubit(OrderActionState{}, parent), http_(http), prefs_(prefs), update_(std::move(update)),
+        payments_(std::move(payments)), reversal_(std::move(reversal)) {}
   const std::shared_ptr<UpdateOrderStatusUseCase>& updateUseCase() const { return update_; }
 
   void reset();
+
+  // POST "/store/order/<id>/approve" with "prep_time_minutes". True on
+  // success (the order is then "placed" and leaves the new-order alert).
+  QCoro::Task<bool> approveOrder(QString orderId, int prepMinutes);
+  // The status change to "canceled"; on success the card payment is given
+  // back and the message carries the refund note and the terminal's answer.
+  QCoro::Task<bool> cancelOrder(QString orderId, QString reason, std::optional<QString> supervisorPin = std::nullopt,
+                                std::optional<QString> approverId = std::nullopt,
+                                std::optional<bool> restock = std::nullopt);
+  // The status change to "completed" and "paid", unless a delivery order is
+  // still on its way (then a failure saying to wait for the driver).
+  QCoro::Task<bool> completeOrder(QString orderId, QString status, QString orderType);
+  // The payment status the back end reported for the order of the last
+  // successful cancel; none after a failed one.
+  const std::optional<QString>& lastCancelPaymentStatus() const { return lastCancelPaymentStatus_; }
 
   // PATCH "/store/order/<id>/items" on the helper's shared client under
   // `idempotencyKey` (a new one when empty). True on success. A refusal
@@ -51,10 +82,22 @@ class OrderActionCubit : public Cubit<OrderActionState> {
 
   const std::optional<VoidApprovalRequired>& voidApprovalRequired() const { return voidApproval_; }
 
+ signals:
+  // An order was accepted or its status changed here: it no longer waits
+  // for the till (the root drops it from the new-order alert).
+  void orderDealtWith(const QString& orderId);
+
  private:
+  QCoro::Task<bool> perform(OrderActionType type, QString orderId, QString status, UpdateOrderStatusParams params);
+  QCoro::Task<std::optional<QString>> reverseOnTerminal(QString orderId, std::optional<Decimal> amount,
+                                                        QString reference);
+
   HttpHelper& http_;
   CacheHelper& prefs_;
   std::shared_ptr<UpdateOrderStatusUseCase> update_;
+  std::shared_ptr<OrderPaymentOutcome> payments_;
+  std::shared_ptr<CardOrderReversal> reversal_;
+  std::optional<QString> lastCancelPaymentStatus_;
   std::optional<VoidApprovalRequired> voidApproval_;
 };
 

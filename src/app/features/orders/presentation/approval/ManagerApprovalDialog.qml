@@ -4,12 +4,25 @@ import Velmora
 
 // The manager approval dialog over a ManagerApprovalCubit (`approval`): the
 // approvers who hold the permission, the reason and note when asked, the
-// restock choice when asked, the PIN keypad and the verifier's refusal. A
-// tap outside does not close it; it closes when the holder finishes.
+// restock choice when asked, the PIN keypad and the verifier's refusal; or
+// the own-PIN setup of a signed-in user who may approve but has no PIN yet.
+// A tap outside does not close it; it closes when the holder finishes.
+// `feedback`: the PIN pads' key feedback (the till's), or none.
 VoDialogPopup {
     id: dlg
     property var approval
+    property QtObject feedback: null
     dismissible: false
+    readonly property bool setupShown: approval && approval.setupMode && !approval.loading && approval.loadError.length === 0
+
+    function tapKey(key) {
+        if (!dlg.approval) return
+        if (dlg.feedback && dlg.approval.keyGivesFeedback(key)) dlg.feedback.tap(key)
+        dlg.approval.keypad(key)
+    }
+    function focusKeys() {
+        if (dlg.approval && !dlg.approval.submitting) keysScope.forceActiveFocus()
+    }
 
     Connections {
         target: dlg.approval
@@ -24,26 +37,34 @@ VoDialogPopup {
         icon: "lock"
         tone: "warning"
         closeButton: false
-        primaryLabel: dlg.approval && dlg.approval.hasApprovers ? Tr.t("approval.approve") : ""
-        primaryKey: "approval.approve"
-        busy: dlg.approval ? dlg.approval.submitting : false
+        primaryLabel: dlg.setupShown ? Tr.t("approval.setup.save")
+                      : (dlg.approval && dlg.approval.hasApprovers ? Tr.t("approval.approve") : "")
+        primaryKey: dlg.setupShown ? "approval.setup.save" : "approval.approve"
+        primaryEnabled: dlg.approval ? (dlg.setupShown ? dlg.approval.canSaveSetup : dlg.approval.canSubmit) : false
+        busy: dlg.approval ? (dlg.approval.submitting || (dlg.setupShown && dlg.approval.setupSaving)) : false
         secondaryLabel: Tr.t("approval.back")
-        onPrimaryClicked: if (dlg.approval.canSubmit) dlg.approval.submitFromView()
+        onPrimaryClicked: {
+            if (dlg.setupShown) { if (dlg.approval.canSaveSetup) dlg.approval.saveSetupFromView() }
+            else if (dlg.approval.canSubmit) dlg.approval.submitFromView()
+        }
         onSecondaryClicked: dlg.approval.cancel()
 
-        Column {
+        FocusScope {
+            id: keysScope
+            objectName: "approval.keys"
             width: Math.max(320, Math.min(460, parent.width))
-            spacing: 12
+            height: content.height
             focus: true
+            Component.onCompleted: forceActiveFocus()
             Keys.onPressed: (event) => {
-                if (!dlg.approval || dlg.approval.submitting || dlg.approval.loading || dlg.approval.loadError.length > 0) return
-                if (event.key === Qt.Key_Backspace) { dlg.approval.keypad("<"); event.accepted = true }
-                else if (event.key === Qt.Key_Delete) { dlg.approval.keypad("C"); event.accepted = true }
-                else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-                    if (dlg.approval.canSubmit) dlg.approval.submitFromView()
-                    event.accepted = true
-                } else if (dlg.approval.typed(event.text)) event.accepted = true
+                if (!dlg.approval) return
+                if (dlg.approval.hardwareKey(event.key, event.text, event.isAutoRepeat, noteField.activeFocus)) event.accepted = true
             }
+
+        Column {
+            id: content
+            width: parent.width
+            spacing: 12
 
             // Loading, load error, or nobody to approve.
             Row {
@@ -71,14 +92,98 @@ VoDialogPopup {
             }
             Text {
                 visible: dlg.approval && !dlg.approval.loading && dlg.approval.loadError.length === 0 && !dlg.approval.hasApprovers
+                         && !dlg.approval.selfMissing
                 width: parent.width; wrapMode: Text.Wrap
                 text: Tr.t("approval.empty")
                 color: card.c.body
                 font.family: "Cairo"; font.pixelSize: 14
             }
+            VoChoiceChip {
+                objectName: "approval.setup.open"
+                visible: dlg.approval && !dlg.approval.loading && dlg.approval.loadError.length === 0 && !dlg.approval.hasApprovers
+                         && dlg.approval.selfMissing && !dlg.setupShown
+                label: Tr.t("approval.setup.open"); icon: "lock"
+                onTapped: dlg.approval.openSetup(false)
+            }
+
+            // The own-PIN setup: the new PIN, its confirmation, the keypad.
+            Column {
+                visible: dlg.setupShown
+                width: parent.width
+                spacing: 12
+                Text {
+                    width: parent.width; wrapMode: Text.Wrap
+                    text: Tr.t("approval.setup.intro")
+                    color: card.c.body
+                    font.family: "Cairo"; font.pixelSize: 14
+                }
+                Repeater {
+                    model: 2
+                    delegate: Column {
+                        required property int index
+                        width: parent.width
+                        spacing: 4
+                        Text {
+                            text: Tr.t(index === 0 ? "approval.setup.newPin" : "approval.setup.confirmPin")
+                            color: card.c.title
+                            font.family: "Cairo"; font.pixelSize: 14; font.weight: Font.DemiBold
+                        }
+                        Rectangle {
+                            objectName: "approval.setup.pin" + index
+                            readonly property bool active: dlg.approval && dlg.approval.setupField === index
+                            width: parent.width; height: 48; radius: 12
+                            color: card.c.field
+                            border.width: active ? 2 : 1
+                            border.color: active ? card.c.button : card.c.border
+                            enabled: dlg.approval && !dlg.approval.setupSaving && !dlg.approval.submitting
+                            Accessible.role: Accessible.EditableText
+                            Accessible.name: Tr.t(index === 0 ? "approval.setup.newPin" : "approval.setup.confirmPin")
+                            Row {
+                                anchors.centerIn: parent
+                                LayoutMirroring.enabled: false
+                                spacing: 2
+                                Text {
+                                    text: dlg.approval ? "•".repeat(index === 0 ? dlg.approval.setupNewLength : dlg.approval.setupConfirmLength) : ""
+                                    color: card.c.title
+                                    font.pixelSize: 20; font.letterSpacing: 6
+                                }
+                                Rectangle { visible: parent.parent.active; width: 2; height: 22; color: card.c.button }
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: { dlg.approval.selectSetupField(index); dlg.focusKeys() }
+                            }
+                        }
+                    }
+                }
+                ApprovalKeypad { width: parent.width; dialog: dlg }
+                Rectangle {
+                    visible: dlg.approval && dlg.approval.setupError.length > 0
+                    width: parent.width
+                    height: setupErrorText.implicitHeight + 20
+                    radius: 10
+                    color: card.c.dark ? "#3F1D1D" : "#FEE2E2"
+                    Text {
+                        id: setupErrorText
+                        objectName: "approval.setup.error"
+                        anchors.fill: parent; anchors.margins: 10
+                        wrapMode: Text.Wrap
+                        text: dlg.approval ? dlg.approval.setupError : ""
+                        color: card.c.dark ? "#FCA5A5" : "#B91C1C"
+                        font.family: "Cairo"; font.pixelSize: 14
+                    }
+                }
+                VoChoiceChip {
+                    objectName: "approval.setup.pickOther"
+                    visible: dlg.approval && dlg.approval.approvers.count > 0
+                    enabled: dlg.approval && !dlg.approval.setupSaving
+                    label: Tr.t("approval.setup.pickOther"); icon: "circle"
+                    onTapped: dlg.approval.leaveSetup()
+                }
+            }
 
             Column {
-                visible: dlg.approval && dlg.approval.hasApprovers
+                visible: dlg.approval && dlg.approval.hasApprovers && !dlg.setupShown
                 width: parent.width
                 spacing: 12
                 Text {
@@ -108,6 +213,13 @@ VoDialogPopup {
                         }
                     }
                 }
+                VoChoiceChip {
+                    objectName: "approval.setup.open"
+                    visible: dlg.approval && dlg.approval.selfMissing
+                    enabled: dlg.approval && !dlg.approval.submitting
+                    label: Tr.t("approval.setup.open"); icon: "lock"
+                    onTapped: dlg.approval.openSetup(true)
+                }
                 Text {
                     visible: dlg.approval && dlg.approval.requireReason
                     text: Tr.t("approval.reasonLabel")
@@ -132,6 +244,7 @@ VoDialogPopup {
                     }
                 }
                 TextField {
+                    id: noteField
                     visible: dlg.approval && dlg.approval.requireReason
                     objectName: "approval.note"
                     width: parent.width
@@ -170,38 +283,20 @@ VoDialogPopup {
                     width: parent.width; height: 52; radius: 12
                     color: card.c.field
                     border.color: card.c.border
+                    border.width: keysScope.activeFocus ? 2 : 1
                     Accessible.role: Accessible.EditableText
                     Accessible.name: Tr.t("approval.pin")
+                    Accessible.passwordEdit: true
                     Text {
                         anchors.centerIn: parent
                         text: dlg.approval ? "•".repeat(dlg.approval.pinLength) : ""
                         color: card.c.title
                         font.pixelSize: 20; font.letterSpacing: 6
                     }
+                    MouseArea { anchors.fill: parent; onClicked: dlg.focusKeys() }
                 }
                 Text { text: Tr.t("approval.pinHint"); color: card.c.body; font.family: "Cairo"; font.pixelSize: 12 }
-                Grid {
-                    id: keys
-                    width: parent.width
-                    columns: 3
-                    spacing: 6
-                    LayoutMirroring.enabled: false
-                    readonly property real keyHeight: (dlg.parent && dlg.parent.height < 900) ? 48 : 64
-                    Repeater {
-                        model: ["1", "2", "3", "4", "5", "6", "7", "8", "9", "C", "0", "<"]
-                        delegate: Button {
-                            required property string modelData
-                            objectName: "approval.key." + modelData
-                            width: (keys.width - 12) / 3
-                            height: keys.keyHeight
-                            enabled: dlg.approval && !dlg.approval.submitting
-                            text: modelData === "<" ? "⌫" : modelData
-                            font.family: "Inter"; font.weight: Font.Bold
-                            font.pixelSize: keys.keyHeight === 48 ? 24 : 32
-                            onClicked: dlg.approval.keypad(modelData)
-                        }
-                    }
-                }
+                ApprovalKeypad { width: parent.width; dialog: dlg }
                 Rectangle {
                     visible: dlg.approval && dlg.approval.error.length > 0
                     width: parent.width
@@ -219,6 +314,7 @@ VoDialogPopup {
                     }
                 }
             }
+        }
         }
     }
 }

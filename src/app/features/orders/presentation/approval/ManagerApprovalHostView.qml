@@ -2,11 +2,13 @@ import QtQuick
 import Velmora
 
 // Shows the manager approval dialog whenever a flow asks the host for an
-// approval. Placed once over the app's pages, with the till's host.
+// approval. Placed once over the app's pages, with the till's host and the
+// PIN pads' key feedback.
 Item {
     id: hostView
     anchors.fill: parent
     property ManagerApprovalHost host
+    property QtObject feedback: null
 
     Loader {
         anchors.fill: parent
@@ -14,6 +16,7 @@ Item {
         sourceComponent: ManagerApprovalDialog {
             parent: hostView
             approval: hostView.host.current
+            feedback: hostView.feedback
             Component.onCompleted: open()
         }
     }

@@ -45,4 +45,8 @@ QCoro::Task<bool> ManagerApprovalHost::ask(ManagerApprovalRequest request, Verif
   co_return *answer;
 }
 
+void ManagerApprovalHost::storeSettingsChanged() {
+  if (current_) current_->storeSettingsChanged();
+}
+
 }  // namespace vel

@@ -31,6 +31,9 @@ class ManagerApprovalHost : public QObject, public ManagerApprovalPrompt {
   QCoro::Task<bool> ask(ManagerApprovalRequest request, Verifier verify) override;
   ManagerApprovalCubit* dialog() const { return current_; }
   QObject* current() const { return current_; }
+  // The store's settings changed (a realtime event): an open dialog reads
+  // its approvers again.
+  void storeSettingsChanged();
 
  signals:
   void currentChanged();

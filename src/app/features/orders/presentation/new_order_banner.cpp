@@ -1,0 +1,212 @@
+#include "features/orders/presentation/new_order_banner.h"
+
+#include <QCoroSignal>
+
+#include "core/async/async_notifier.h"
+#include "core/currency/app_currency.h"
+#include "core/i18n/app_i18n.h"
+#include "core/observability/report_caught.h"
+#include "core/session/device_lock.h"
+#include "features/orders/domain/order_status_labels.h"
+#include "features/orders/presentation/accept/accept_order_sheet.h"
+#include "features/orders/presentation/accept/accept_order_sheet_host.h"
+#include "features/orders/presentation/new_order_alert_controller.h"
+#include "features/orders/presentation/orders_list_cubit.h"
+
+namespace vel {
+namespace {
+
+QString bannerItemLabel(const orders::Items& item, bool arabic) {
+  if (arabic) {
+    const QString ar = item.lineLabelAr.value_or(QString()).trimmed();
+    if (!ar.isEmpty()) return ar;
+  }
+  if (!item.product) return QString();
+  const auto& p = *item.product;
+  QString name = (arabic ? p.nameAr : p.nameEn).value_or(QString()).trimmed();
+  if (name.isEmpty()) name = p.name.value_or(QString()).trimmed();
+  return name;
+}
+
+}  // namespace
+
+QString newOrderItemsLine(const Orders& order, bool arabic) {
+  if (!order.items || order.items->empty()) return QString();
+  const auto& items = *order.items;
+  QStringList parts;
+  for (size_t i = 0; i < items.size() && i < 3; ++i) {
+    const QString label = bannerItemLabel(items[i], arabic);
+    if (label.isEmpty()) continue;
+    parts << QString::number(items[i].quantity.value_or(1)) + QStringLiteral("× ") + label;
+  }
+  if (parts.isEmpty()) return QString();
+  QString line = parts.join(QStringLiteral(" · "));
+  if (items.size() > 3)
+    line += QLatin1Char(' ') + translate(QStringLiteral("newOrderAlert.moreItems"), {QString::number(items.size() - 3)});
+  return line;
+}
+
+NewOrderBanner::NewOrderBanner(NewOrderBannerParts parts, QObject* parent)
+    : QObject(parent),
+      parts_(parts),
+      detailsRows_([](const DetailsRow& r) { return r.key; },
+                   {{"line", [](const DetailsRow& r) { return QVariant(r.line); }}}) {
+  connect(&parts_.alerts, &NewOrderAlertController::changed, this, &NewOrderBanner::changed);
+  connect(&parts_.lock, &DeviceLock::lockedChanged, this, &NewOrderBanner::changed);
+}
+
+std::optional<Orders> NewOrderBanner::current() const { return parts_.alerts.current(); }
+bool NewOrderBanner::visible() const { return parts_.alerts.visible(); }
+QString NewOrderBanner::orderId() const { return parts_.alerts.currentId(); }
+
+QString NewOrderBanner::title() const {
+  const auto o = current();
+  return o ? translate(QStringLiteral("newOrderAlert.title"), {o->orderNo()}) : QString();
+}
+
+QString NewOrderBanner::typeLabel() const {
+  const auto o = current();
+  return o ? translateOrderType(o->orderType) : QString();
+}
+
+QString NewOrderBanner::typeIcon() const {
+  const auto o = current();
+  return o ? orderTypeIcon(o->orderType) : QString();
+}
+
+QString NewOrderBanner::age() const {
+  const auto o = current();
+  return o ? orderAgeLabel(o->createdAt.value_or(QString()), I18n::instance().isArabic()) : QString();
+}
+
+QString NewOrderBanner::amount() const {
+  const auto o = current();
+  if (!o) return QString();
+  const int decimals = parts_.ports.currencyDecimals();
+  const Decimal total = o->totalPrice.value_or(Decimal(0)).roundHalfAwayFromZero(decimals);
+  return total.toFixed(decimals) + QLatin1Char(' ') + currencyLabel(parts_.ports.currencyCode(), I18n::instance().isArabic());
+}
+
+QString NewOrderBanner::itemsLine() const {
+  const auto o = current();
+  return o ? newOrderItemsLine(*o, I18n::instance().isArabic()) : QString();
+}
+
+int NewOrderBanner::others() const { return std::max(0, parts_.alerts.queueLength() - 1); }
+bool NewOrderBanner::locked() const { return parts_.lock.locked(); }
+
+QString NewOrderBanner::spoken() const {
+  QStringList parts{title(), typeLabel(), amount()};
+  if (const QString items = itemsLine(); !items.isEmpty()) parts << items;
+  return parts.join(QStringLiteral("، "));
+}
+
+QString NewOrderBanner::detailsNumber() const { return details_ ? QStringLiteral("#") + details_->orderNo() : QString(); }
+
+QString NewOrderBanner::detailsStatus() const {
+  return details_ ? orderStatusLabel(details_->status.value_or(QString())) : QString();
+}
+
+bool NewOrderBanner::begin() {
+  if (busy_) return false;
+  busy_ = true;
+  parts_.alerts.hold();
+  emit changed();
+  return true;
+}
+
+void NewOrderBanner::end() {
+  parts_.alerts.release();
+  busy_ = false;
+  emit changed();
+}
+
+QCoro::Task<void> NewOrderBanner::accept() {
+  const auto order = current();
+  if (!order || locked() || !begin()) co_return;
+  QPointer<NewOrderBanner> self(this);
+  QPointer<NewOrderAlertController> alerts(&parts_.alerts);
+  bool decided = false;
+  try {
+    AcceptOrderSheetHost& sheet = parts_.acceptSheet;
+    decided = co_await sheet.show(*order);
+  } catch (...) {
+    reportCaught(u"the accept sheet of a new order");
+  }
+  if (decided && alerts) alerts->resolve(order->id.value_or(QString()));
+  if (self) self->end();
+}
+
+QCoro::Task<void> NewOrderBanner::details() {
+  const auto order = current();
+  if (!order || locked() || !begin()) co_return;
+  QPointer<NewOrderBanner> self(this);
+  details_ = order;
+  std::vector<DetailsRow> rows;
+  const bool arabic = I18n::instance().isArabic();
+  if (order->items) {
+    int position = 0;
+    for (const auto& item : *order->items) {
+      QString label = bannerItemLabel(item, arabic);
+      if (label.isEmpty()) label = QStringLiteral("—");
+      rows.push_back({QString::number(position++), QString::number(item.quantity.value_or(1)) + QStringLiteral("× ") + label});
+    }
+  }
+  detailsRows_.replace(std::move(rows));
+  emit detailsChanged();
+  auto closed = std::make_unique<AsyncNotifier>();
+  AsyncNotifier* notifier = closed.get();
+  connect(this, &NewOrderBanner::detailsClosed, notifier, &AsyncNotifier::fired);
+  co_await qCoro(notifier, &AsyncNotifier::fired);
+  if (self) self->end();
+}
+
+void NewOrderBanner::closeDetails() {
+  if (!details_) return;
+  details_.reset();
+  detailsRows_.replace({});
+  emit detailsChanged();
+  emit detailsClosed();
+}
+
+QCoro::Task<void> NewOrderBanner::openQueue() {
+  if (locked() || !begin()) co_return;
+  QPointer<NewOrderBanner> self(this);
+  QPointer<OrdersListCubit> list(&parts_.list);
+  try {
+    parts_.ports.openOrdersPane();
+    co_await list->ensurePendingApprovalFilter();
+    if (list) co_await list->refresh();
+  } catch (...) {
+    reportCaught(u"opening the waiting orders");
+  }
+  if (self) self->end();
+}
+
+void NewOrderBanner::later() {
+  if (busy_) return;
+  parts_.alerts.snooze();
+}
+
+void NewOrderBanner::acceptFromView() {
+  auto task = [](QPointer<NewOrderBanner> self) -> QCoro::Task<void> {
+    if (self) co_await self->accept();
+  };
+  task(QPointer<NewOrderBanner>(this));
+}
+
+void NewOrderBanner::detailsFromView() {
+  auto task = [](QPointer<NewOrderBanner> self) -> QCoro::Task<void> {
+    if (self) co_await self->details();
+  };
+  task(QPointer<NewOrderBanner>(this));
+}
+
+void NewOrderBanner::openQueueFromView() {
+  auto task = [](QPointer<NewOrderBanner> self) -> QCoro::Task<void> {
+    if (self) co_await self->openQueue();
+  };
+  task(QPointer<NewOrderBanner>(this));
+}
+
+}  // namespace vel

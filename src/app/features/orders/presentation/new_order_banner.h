@@ -1,0 +1,120 @@
+#pragma once
+// The strip across the top of every screen while orders wait for the till:
+// the oldest waiting order (its number, type, age, total and first items),
+// Accept (the accept sheet), Details (the order's number, status and
+// items), Later (a two-minute snooze) and the chip to the whole queue. The
+// alarm is held quiet while one of its actions runs, and the till's lock
+// leaves only Later. QML: NewOrderBanner, read by NewOrderAlertHost.
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QCoroTask>
+
+#include <optional>
+
+#include "core/state/list_model.h"
+#include "features/orders/data/models/orders_record.h"
+
+namespace vel {
+
+class AcceptOrderSheetHost;
+class DeviceLock;
+class NewOrderAlertController;
+class OrdersListCubit;
+
+// What the banner needs of the main screen.
+class NewOrderBannerPorts {
+ public:
+  virtual ~NewOrderBannerPorts() = default;
+  // Shows the orders pane of the main screen.
+  virtual void openOrdersPane() = 0;
+  // The store currency's code and decimals, which the total is shown in.
+  virtual QString currencyCode() = 0;
+  virtual int currencyDecimals() = 0;
+};
+
+struct NewOrderBannerParts {
+  NewOrderAlertController& alerts;
+  AcceptOrderSheetHost& acceptSheet;
+  OrdersListCubit& list;
+  DeviceLock& lock;
+  NewOrderBannerPorts& ports;
+};
+
+// The items line: the first three named items as "2× name" joined by " · ",
+// then "+n more items" for those beyond three; empty when none is named.
+QString newOrderItemsLine(const Orders& order, bool arabic);
+
+class NewOrderBanner : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(bool visible READ visible NOTIFY changed)
+  Q_PROPERTY(QString orderId READ orderId NOTIFY changed)
+  Q_PROPERTY(QString title READ title NOTIFY changed)
+  Q_PROPERTY(QString typeLabel READ typeLabel NOTIFY changed)
+  Q_PROPERTY(QString typeIcon READ typeIcon NOTIFY changed)
+  Q_PROPERTY(QString age READ age NOTIFY changed)
+  Q_PROPERTY(QString amount READ amount NOTIFY changed)
+  Q_PROPERTY(QString itemsLine READ itemsLine NOTIFY changed)
+  Q_PROPERTY(int others READ others NOTIFY changed)
+  Q_PROPERTY(bool locked READ locked NOTIFY changed)
+  Q_PROPERTY(bool busy READ busy NOTIFY changed)
+  Q_PROPERTY(QString spoken READ spoken NOTIFY changed)
+  // The order the Details dialog shows; empty while it is closed.
+  Q_PROPERTY(bool detailsShown READ detailsShown NOTIFY detailsChanged)
+  Q_PROPERTY(QString detailsNumber READ detailsNumber NOTIFY detailsChanged)
+  Q_PROPERTY(QString detailsStatus READ detailsStatus NOTIFY detailsChanged)
+  Q_PROPERTY(QAbstractItemModel* detailsItems READ detailsItems CONSTANT)
+
+ public:
+  // The parts outlive the banner.
+  explicit NewOrderBanner(NewOrderBannerParts parts, QObject* parent = nullptr);
+
+  bool visible() const;
+  QString orderId() const;
+  QString title() const;
+  QString typeLabel() const;
+  QString typeIcon() const;
+  QString age() const;
+  QString amount() const;
+  QString itemsLine() const;
+  int others() const;
+  bool locked() const;
+  bool busy() const { return busy_; }
+  QString spoken() const;
+  bool detailsShown() const { return details_.has_value(); }
+  QString detailsNumber() const;
+  QString detailsStatus() const;
+  QAbstractItemModel* detailsItems() { return &detailsRows_; }
+
+  // Each runs once at a time, with the alarm held quiet until it ends.
+  QCoro::Task<void> accept();
+  QCoro::Task<void> details();
+  QCoro::Task<void> openQueue();
+  Q_INVOKABLE void acceptFromView();
+  Q_INVOKABLE void detailsFromView();
+  Q_INVOKABLE void openQueueFromView();
+  Q_INVOKABLE void closeDetails();
+  Q_INVOKABLE void later();
+
+ signals:
+  void changed();
+  void detailsChanged();
+  void detailsClosed();
+
+ private:
+  struct DetailsRow {
+    QString key;
+    QString line;
+    bool operator==(const DetailsRow&) const = default;
+  };
+  std::optional<Orders> current() const;
+  // Holds the alarm, runs `action`, releases it; false when busy.
+  bool begin();
+  void end();
+
+  NewOrderBannerParts parts_;
+  bool busy_ = false;
+  std::optional<Orders> details_;
+  ListModel<DetailsRow> detailsRows_;
+};
+
+}  // namespace vel

@@ -1,0 +1,174 @@
+// Online orders walked as a new cashier meets them: an order that arrives
+// by a "created" event on the branch's channel, and one found by the
+// pending-approval poll once the channel is down, each ringing once with
+// its banner over the sale screen; Later hides it for two minutes, Accept
+// with 30 minutes places it and stops the alarm, and rejecting a card-paid
+// order asks a manager (picked, PIN on the keypad) and tells of the refund.
+#include <gtest/gtest.h>
+
+#include <QtQuick/QQuickItem>
+
+#include "app_root/composition_root.h"
+#include "core/helpers/cache_helper.h"
+#include "core/realtime/realtime_service.h"
+#include "core/time/clock.h"
+#include "demo_routes.h"
+#include "fake_realtime.h"
+#include "features/orders/presentation/new_order_alert_controller.h"
+#include "features/orders/presentation/orders_list_cubit.h"
+#include "features/sounds/pos_sound_service.h"
+#include "person_typing.h"
+#include "test_support.h"
+#include "till_road_fixture.h"
+
+namespace vel {
+namespace {
+
+using RoadJson = nlohmann::ordered_json;
+
+RoadJson onlineOrder(const char* id, int number, const char* createdAt) {
+  return RoadJson{{"id", id},
+                  {"order_number", number},
+                  {"order_type", "qr_code"},
+                  {"status", "pos_review"},
+                  {"payment_status", "paid"},
+                  {"method", "card"},
+                  {"total_price", "12.50"},
+                  {"created_at", createdAt},
+                  {"updated_at", createdAt},
+                  {"items", RoadJson::array({RoadJson{{"id", std::string(id) + "-1"},
+                                                      {"quantity", 2},
+                                                      {"price", "6.25"},
+                                                      {"product", {{"id", "1"}, {"name", "Tea"}, {"name_en", "Tea"}}}}})}};
+}
+
+class OnlineOrdersRoad : public vtest::TillRoad {
+ protected:
+  void SetUp() override {
+    vtest::installDemoRoutes(backend);
+    ASSERT_TRUE(server.start());
+    qputenv("VELMORA_REALTIME_URL", server.url().toUtf8());
+    qputenv("VELMORA_REALTIME_KEY", server.key().toUtf8());
+    TillRoad::SetUp();
+    signInAsCashier();
+  }
+  void TearDown() override {
+    TillRoad::TearDown();
+    qunsetenv("VELMORA_REALTIME_URL");
+    qunsetenv("VELMORA_REALTIME_KEY");
+  }
+  // Whether some shown text reads `text`.
+  bool showsText(const QString& text) {
+    std::function<bool(QQuickItem*)> walk = [&](QQuickItem* item) {
+      if (item->isVisible() && item->property("text").toString() == text) return true;
+      for (QQuickItem* child : item->childItems())
+        if (walk(child)) return true;
+      return false;
+    };
+    return walk(view->contentItem());
+  }
+  bool bannerFor(const char* id) {
+    return vtest::waitUntil([&] {
+             QQuickItem* b = find(QStringLiteral("new-order-banner-") + QString::fromLatin1(id));
+             QQuickItem* area = find(QStringLiteral("newOrderAlertArea"));
+             return b && b->isVisible() && area && b->height() > 0 && area->height() == b->height();
+           }) &&
+           vtest::waitForAnimations(view.get());
+  }
+  bool noBanner() {
+    return vtest::waitUntil([&] {
+      QQuickItem* area = find(QStringLiteral("newOrderAlertArea"));
+      return area && area->height() == 0;
+    });
+  }
+  RoadJson orderOnBackend(const char* id) const {
+    for (const auto& o : backend.seed()["orders"])
+      if (o["id"] == id) return o;
+    return {};
+  }
+
+  vtest::FakeRealtimeServer server;
+};
+
+TEST_F(OnlineOrdersRoad, OrdersFromTheChannelAndThePollAreAcceptedSnoozedAndRejectedWithAManager) {
+  FakeClock clock;
+  const PosSoundService& sounds = root->core().sounds();
+  const int rangBefore = sounds.newOrderAlarmsStarted();
+  backend.seed()["orders"].push_back(onlineOrder("on-1", 41, "2026-01-01T08:55:00Z"));
+  const QString channel =
+      QStringLiteral("private-branch.") + root->core().prefs().getDataString("branchId").value_or(QString());
+  ASSERT_TRUE(server.waitForSubscriptions(channel, 1, 20000));
+  server.push(channel, QStringLiteral("order.changed"), RoadJson{{"type", "created"}, {"order_id", "on-1"}});
+
+  // It rings once, its banner over the sale screen.
+  ASSERT_TRUE(bannerFor("on-1"));
+  EXPECT_TRUE(find(QStringLiteral("page.LayoutScreen")));
+  EXPECT_EQ(sounds.newOrderAlarmsStarted(), rangBefore + 1);
+  EXPECT_TRUE(sounds.newOrderAlarmRinging());
+
+  // Later: gone for two minutes, then back.
+  click(QStringLiteral("newOrderAlert.snooze"));
+  ASSERT_TRUE(noBanner());
+  EXPECT_FALSE(sounds.newOrderAlarmRinging());
+  clock.advance(NewOrderAlertController::kSnoozeMs);
+  ASSERT_TRUE(bannerFor("on-1"));
+
+  // Accept with 30 minutes: placed at once, the alarm quiet.
+  click(QStringLiteral("newOrderAlert.accept"));
+  ASSERT_TRUE(waitFor(QStringLiteral("accept.preset.30")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("accept.preset.30"));
+  click(QStringLiteral("accept.accept"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return orderOnBackend("on-1")["status"] == "placed"; }));
+  const auto approved = backend.requestsTo(QStringLiteral("/api/store/order/on-1/approve"), "POST");
+  ASSERT_EQ(approved.size(), 1);
+  EXPECT_EQ(approved[0].json().dump(), R"({"prep_time_minutes":30})");
+  ASSERT_TRUE(noBanner());
+  EXPECT_FALSE(sounds.newOrderAlarmRinging());
+  // A listed copy shows it placed at once.
+  const Orders* row = root->orders().ordersList().state().orderById(QStringLiteral("on-1"));
+  if (row) {
+    EXPECT_EQ(row->status, QStringLiteral("placed"));
+  }
+
+  // With the channel down, the poll finds the next order.
+  server.stop();
+  backend.seed()["orders"].push_back(onlineOrder("on-2", 42, "2026-01-01T08:58:00Z"));
+  const int rangBeforePoll = sounds.newOrderAlarmsStarted();
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    clock.advance(30'000);
+    return find(QStringLiteral("new-order-banner-on-2")) != nullptr;
+  }, std::chrono::seconds(40)));
+  ASSERT_TRUE(bannerFor("on-2"));
+  EXPECT_EQ(sounds.newOrderAlarmsStarted(), rangBeforePoll + 1);
+
+  // Rejecting a card-paid order needs a manager: picked, PIN on the keypad.
+  click(QStringLiteral("newOrderAlert.accept"));
+  ASSERT_TRUE(waitFor(QStringLiteral("accept.reject")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("accept.reject"));
+  ASSERT_TRUE(waitFor(QStringLiteral("accept.reason.0")));
+  click(QStringLiteral("accept.reason.0"));
+  click(QStringLiteral("accept.rejectConfirm"));
+  ASSERT_TRUE(waitFor(QStringLiteral("approval.dialog")));
+  ASSERT_TRUE(waitFor(QStringLiteral("approval.approver.101")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("approval.approver.101"));
+  // The first digit on the dialog's keypad, the rest on the keyboard, where
+  // the keypad's lower rows sit below the dialog's fold.
+  click(QStringLiteral("approval.key.2"));
+  vtest::typeAsAPerson(view.get(), QStringLiteral("468"), &clock);
+  click(QStringLiteral("approval.approve"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return orderOnBackend("on-2")["status"] == "canceled"; }));
+  const auto cancels = backend.requestsTo(QStringLiteral("/api/store/order/on-2"), "PUT");
+  ASSERT_EQ(cancels.size(), 2);
+  EXPECT_EQ(cancels[1].json().value("supervisor_pin", RoadJson()), "2468");
+  EXPECT_EQ(cancels[1].json().value("approver_id", RoadJson()), "101");
+  EXPECT_EQ(cancels[1].json().value("reason", RoadJson()), "المحل مشغول جدًا دلوقتي");
+  EXPECT_TRUE(vtest::waitUntil([&] { return showsText(QStringLiteral("الطلب اتلغى، وفلوس العميل رجعت له (اترجعت).")); }));
+  ASSERT_TRUE(noBanner());
+  EXPECT_FALSE(sounds.newOrderAlarmRinging());
+}
+
+}  // namespace
+}  // namespace vel

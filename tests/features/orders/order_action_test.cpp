@@ -1,0 +1,227 @@
+// The order actions against the fake back end: accepting an online order
+// (and the payment it waits for), cancelling with the refund note and the
+// card terminal's answer, the refusals that ask for a manager or for the
+// delivery flow, and the orders they take out of the new-order alert.
+#include <QSignalSpy>
+
+#include "orders_backend_fixture.h"
+
+#include "core/i18n/app_i18n.h"
+#include "features/orders/data/order_remote_data_source.h"
+#include "features/orders/domain/order_use_cases.h"
+#include "features/orders/presentation/order_action_cubit.h"
+
+namespace vel {
+using orders_test::finish;
+
+namespace {
+
+using ActionJson = nlohmann::ordered_json;
+
+// A terminal that answers every reversal the same, and counts them.
+class ScriptedReversal final : public CardOrderReversal {
+ public:
+  explicit ScriptedReversal(CardReversalOutcome outcome) : outcome_(outcome) {}
+  QCoro::Task<CardReversalOutcome> reverseForOrder(std::optional<Decimal> amount, QString orderId,
+                                                   QString reference) override {
+    asked.push_back({orderId, reference, amount.has_value()});
+    co_return outcome_;
+  }
+  struct Asked {
+    QString orderId, reference;
+    bool withAmount;
+  };
+  std::vector<Asked> asked;
+
+ private:
+  CardReversalOutcome outcome_;
+};
+
+class OrderActions : public orders_test::OrdersBackendFixture {
+ protected:
+  void SetUp() override {
+    OrdersBackendFixture::SetUp();
+    seedOrders();
+    I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  }
+  void seedOrders() {
+    backend.seed()["orders"] = ActionJson::parse(R"([
+      {"id": "o-cash", "order_number": 1, "order_type": "take_away", "status": "placed", "payment_status": "pending"},
+      {"id": "o-card", "order_number": 2, "order_type": "delivery", "status": "pos_review", "payment_status": "paid",
+       "method": "card"},
+      {"id": "o-due", "order_number": 3, "order_type": "qr_code", "status": "pos_review", "payment_status": "paid",
+       "method": "online", "refund_on_cancel": "refund_due"},
+      {"id": "o-paying", "order_number": 4, "order_type": "qr_code", "status": "pos_review", "payment_status": "pending",
+       "awaiting_payment": true},
+      {"id": "o-road", "order_number": 5, "order_type": "delivery", "status": "out_for_delivery", "payment_status": "paid"}
+    ])");
+  }
+  void TearDown() override {
+    I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
+    OrdersBackendFixture::TearDown();
+  }
+
+  std::unique_ptr<OrderActionCubit> actions(CardReversalOutcome terminal = CardReversalOutcome::notTerminal) {
+    reversal = std::make_shared<ScriptedReversal>(terminal);
+    auto repo = std::make_shared<OrdersRepositoryImpl>(
+        std::make_shared<OrderRemoteDataSourceImpl>(prefs, HttpClientHandle(&http.client()), outcome));
+    return std::make_unique<OrderActionCubit>(http, prefs, std::make_shared<UpdateOrderStatusUseCase>(repo), outcome,
+                                              reversal);
+  }
+  ActionJson order(const char* id) const {
+    for (const auto& o : backend.seed()["orders"])
+      if (o["id"] == id) return o;
+    return {};
+  }
+
+  std::shared_ptr<OrderPaymentOutcome> outcome = std::make_shared<OrderPaymentOutcome>();
+  std::shared_ptr<ScriptedReversal> reversal;
+};
+
+TEST_F(OrderActions, ApprovingSendsThePrepTimeAndLeavesTheAlert) {
+  auto cubit = actions();
+  QSignalSpy dealt(cubit.get(), &OrderActionCubit::orderDealtWith);
+  std::vector<OrderActionState::Status> seen;
+  QObject::connect(cubit.get(), &CubitBase::stateChanged, [&] { seen.push_back(cubit->state().status); });
+  ASSERT_EQ(finish(cubit->approveOrder(QStringLiteral("o-card"), 30)), true);
+  const auto sent = backend.requestsTo(QStringLiteral("/api/store/order/o-card/approve"), "POST");
+  ASSERT_EQ(sent.size(), 1);
+  EXPECT_EQ(sent[0].json().dump(), R"({"prep_time_minutes":30})");
+  EXPECT_EQ(sent[0].header("Authorization"), QByteArray("Bearer demo-token-102"));
+  EXPECT_EQ(order("o-card")["status"], "placed");
+  EXPECT_EQ(seen, (std::vector{OrderActionState::Status::Loading, OrderActionState::Status::Success}));
+  EXPECT_EQ(cubit->state().newStatus, QStringLiteral("placed"));
+  EXPECT_EQ(cubit->state().type, OrderActionType::approve);
+  EXPECT_EQ(cubit->state().message, QStringLiteral("Order approved — sent to kitchen"));
+  ASSERT_EQ(dealt.count(), 1);
+  EXPECT_EQ(dealt[0][0].toString(), QStringLiteral("o-card"));
+}
+
+TEST_F(OrderActions, AnApprovalHeldForTheOnlinePaymentSaysSoInTheTillsWords) {
+  struct Case {
+    ActionJson body;
+    QString language;
+    QString message;
+  };
+  const QString paying = QStringLiteral("This order is not paid yet — the customer is still paying online. Accept it "
+                                        "once the payment goes through; a failed payment cancels it on its own.");
+  const std::vector<Case> cases = {
+      {{{"code", "payment_pending"}, {"message", "server words"}}, "en", paying},
+      {{{"code", "payment_not_settled"}}, "en", paying},
+      // Arabic, as the till speaks when it has no language of its own.
+      {{{"code", "payment_pending"}}, "ar",
+       QStringLiteral("الطلب لسه ما اتدفعش — العميل لسه بيدفع أونلاين. اقبله بعد ما الدفع يخلص، ولو الدفع فشل الطلب "
+                      "هيتلغى لوحده.")},
+      {{{"code", "other"}, {"message", "server words"}}, "en", QStringLiteral("Something went wrong. Please try again.")},
+      {ActionJson::array({"payment_pending"}), "en", QStringLiteral("Something went wrong. Please try again.")},
+  };
+  auto cubit = actions();
+  QSignalSpy dealt(cubit.get(), &OrderActionCubit::orderDealtWith);
+  for (const auto& c : cases) {
+    I18n::instance().setCurrentLanguage(c.language);
+    backend.enqueue("POST", QStringLiteral("/api/store/order/o-card/approve"), vtest::FakeResponse::json(422, c.body));
+    EXPECT_EQ(finish(cubit->approveOrder(QStringLiteral("o-card"), 15)), false);
+    EXPECT_EQ(cubit->state().status, OrderActionState::Status::Failure);
+    EXPECT_EQ(cubit->state().message, c.message) << c.body.dump();
+  }
+  // The fake back end itself holds back an order still paying.
+  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  EXPECT_EQ(finish(cubit->approveOrder(QStringLiteral("o-paying"), 15)), false);
+  EXPECT_EQ(cubit->state().message, paying);
+  EXPECT_EQ(dealt.count(), 0);
+}
+
+TEST_F(OrderActions, ACancelEndsInTheRefundNoteAndTheTerminalsAnswer) {
+  struct Case {
+    const char* id;
+    CardReversalOutcome terminal;
+    std::optional<QString> paymentAfter;
+    QString message;
+  };
+  const QString refunded = QStringLiteral("Order cancelled — the customer's money was refunded.");
+  const QString due = QStringLiteral("Order cancelled, but the customer's money is not back yet (refund due). Return "
+                                     "it and confirm it under «Refunds due» in the store dashboard.");
+  const QString notBack = QStringLiteral("Recorded, but the terminal has not returned the money yet — finish it from "
+                                         "the card tab → «Retry»");
+  const std::vector<Case> cases = {
+      {"o-cash", CardReversalOutcome::notTerminal, QStringLiteral("pending"), QStringLiteral("Order cancelled successfully")},
+      {"o-cash", CardReversalOutcome::done, QStringLiteral("pending"),
+       QStringLiteral("Done — the money went back to the card on the terminal")},
+      {"o-cash", CardReversalOutcome::unknown, QStringLiteral("pending"), notBack},
+      {"o-road", CardReversalOutcome::notTerminal, QStringLiteral("refunded"), refunded},
+      {"o-due", CardReversalOutcome::declined, QStringLiteral("refund_due"), due + QLatin1Char('\n') + notBack},
+  };
+  for (const auto& c : cases) {
+    seedOrders();  // every case on a fresh order
+    auto cubit = actions(c.terminal);
+    QSignalSpy dealt(cubit.get(), &OrderActionCubit::orderDealtWith);
+    const bool managed = QString::fromLatin1(c.id) == u"o-due";
+    const auto pin = managed ? std::optional<QString>(QStringLiteral("2468")) : std::nullopt;
+    const auto approver = managed ? std::optional<QString>(QStringLiteral("101")) : std::nullopt;
+    ASSERT_EQ(finish(cubit->cancelOrder(QString::fromLatin1(c.id), QStringLiteral("Too busy"), pin, approver, false)), true)
+        << c.id << " " << cubit->state().message.toStdString();
+    EXPECT_EQ(cubit->state().message, c.message) << c.id;
+    EXPECT_EQ(cubit->state().newStatus, QStringLiteral("canceled"));
+    EXPECT_EQ(cubit->lastCancelPaymentStatus(), c.paymentAfter) << c.id;
+    EXPECT_EQ(dealt.count(), 1);
+    ASSERT_EQ(reversal->asked.size(), 1u);
+    EXPECT_EQ(reversal->asked[0].reference, QStringLiteral("cancel-") + QString::fromLatin1(c.id));
+    EXPECT_FALSE(reversal->asked[0].withAmount);  // the whole charged amount
+    backend.clearRequests();
+  }
+}
+
+TEST_F(OrderActions, ACancelWithoutTheManagersPinAsksForOne) {
+  auto cubit = actions(CardReversalOutcome::done);
+  // A remembered status of an earlier cancel is not this one's.
+  ASSERT_EQ(finish(cubit->cancelOrder(QStringLiteral("o-cash"), QStringLiteral("x"))), true);
+  ASSERT_TRUE(cubit->lastCancelPaymentStatus());
+  QSignalSpy dealt(cubit.get(), &OrderActionCubit::orderDealtWith);
+  EXPECT_EQ(finish(cubit->cancelOrder(QStringLiteral("o-card"), QStringLiteral("Too busy"))), false);
+  EXPECT_TRUE(cubit->state().needsSupervisor);
+  EXPECT_EQ(cubit->state().status, OrderActionState::Status::Failure);
+  EXPECT_EQ(cubit->lastCancelPaymentStatus(), std::nullopt);
+  EXPECT_EQ(reversal->asked.size(), 1u);  // only the first cancel's
+  const auto sent = backend.requestsTo(QStringLiteral("/api/store/order/o-card"), "PUT");
+  ASSERT_EQ(sent.size(), 1);
+  EXPECT_EQ(sent[0].json().dump(), R"({"status":"canceled","reason":"Too busy"})");
+
+  // A wrong PIN is the server's words, without the manager flag.
+  EXPECT_EQ(finish(cubit->cancelOrder(QStringLiteral("o-card"), QStringLiteral("Too busy"), QStringLiteral("0000"),
+                                      QStringLiteral("101"), true)),
+            false);
+  EXPECT_FALSE(cubit->state().needsSupervisor);
+  EXPECT_EQ(cubit->state().message, QStringLiteral("The manager PIN is wrong."));
+  const auto again = backend.requestsTo(QStringLiteral("/api/store/order/o-card"), "PUT");
+  ASSERT_EQ(again.size(), 2);
+  EXPECT_EQ(again[1].json().dump(),
+            R"({"status":"canceled","reason":"Too busy","supervisor_pin":"0000","approver_id":"101","restock":true})");
+  EXPECT_EQ(dealt.count(), 0);
+  EXPECT_EQ(order("o-card")["status"], "pos_review");
+}
+
+TEST_F(OrderActions, CompletingADeliveryOnItsWayIsLeftToTheDriver) {
+  auto cubit = actions();
+  // Refused by the till itself: no request.
+  EXPECT_EQ(finish(cubit->completeOrder(QStringLiteral("o-road"), QStringLiteral("out_for_delivery"),
+                                        QStringLiteral("delivery"))),
+            false);
+  EXPECT_EQ(cubit->state().message, QStringLiteral("Wait for the driver to deliver before completing this order"));
+  EXPECT_TRUE(backend.requestsTo(QStringLiteral("/api/store/order/o-road"), "PUT").isEmpty());
+  // The till's copy was older: the back end refuses with the delivery flow.
+  EXPECT_EQ(finish(cubit->completeOrder(QStringLiteral("o-road"), QStringLiteral("delivered"),
+                                        QStringLiteral("delivery"))),
+            false);
+  EXPECT_EQ(cubit->state().message, QStringLiteral("A delivery order finishes when the driver hands it over, not "
+                                                   "from the till. Follow it in Delivery."));
+  EXPECT_FALSE(cubit->state().needsSupervisor);
+  ASSERT_EQ(finish(cubit->completeOrder(QStringLiteral("o-cash"), QStringLiteral("placed"), QStringLiteral("take_away"))),
+            true);
+  EXPECT_EQ(cubit->state().message, QStringLiteral("Order completed successfully"));
+  const auto sent = backend.requestsTo(QStringLiteral("/api/store/order/o-cash"), "PUT");
+  ASSERT_EQ(sent.size(), 1);
+  EXPECT_EQ(sent[0].json().dump(), R"({"status":"completed","payment_status":"paid"})");
+}
+
+}  // namespace
+}  // namespace vel
