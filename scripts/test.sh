@@ -19,7 +19,9 @@ for f in win32_raw_spooler.cpp win32_native_calls.cpp; do
   "$win32_cxx" -std=c++20 -fsyntax-only -Wall -Wextra -Werror -I"$root/src/app" \
     "$root/src/app/features/printing/services/spooler/$f"
 done
-echo "mingw-w64: the Windows spooler layer compiles"
+"$win32_cxx" -std=c++20 -fsyntax-only -Wall -Wextra -Werror -I"$root/src/app" \
+  "$root/src/app/features/printing/scan/win32_system_folder.cpp"
+echo "mingw-w64: the Windows spooler layer and the system-folder helper compile"
 # Compiled for build time: see docs/build-time.md.
 build_type=${VELMORA_BUILD_TYPE:-Check}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
