@@ -167,7 +167,8 @@ void MdnsProbe::parse(const QByteArray& packet, const QString& sender, MdnsPrint
   for (const auto& [service, instance] : ptrs) {
     bool known = false;
     for (const char* s : kMdnsServices) known = known || service == QLatin1String(s);
-    if (!known) continue;
+    // A name lost to a broken pointer names no instance.
+    if (!known || instance.isEmpty()) continue;
     const QString key = instance.toLower();
     if (!printers.index.contains(key)) {
       printers.index.insert(key, printers.list.size());
