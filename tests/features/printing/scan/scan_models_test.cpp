@@ -54,7 +54,8 @@ TEST(ScanRecords, ASubnetNamesItsOwnAddressAndAFindingWritesOnlyWhatItHas)
   bare.steps = {QStringLiteral("local")};
   bare.savedProfileId = QStringLiteral("p1");  // never written
   QStringList keys;
-  for (const auto& [k, v] : bare.toJson().items()) keys << QString::fromStdString(k);
+  const nlohmann::ordered_json written = bare.toJson();
+  for (const auto& [k, v] : written.items()) keys << QString::fromStdString(k);
   EXPECT_EQ(keys, (QStringList{"key", "name", "connection", "verified", "pos", "health", "steps"}));
 
   ScanFinding full = bare;

@@ -65,7 +65,9 @@ QCoro::Task<std::optional<QString>> LanPrintRoute::sourceFor(QString host) {
   const std::optional<quint32> target = lanIpv4Number(host);
   if (!target) co_return std::nullopt;
   const qint64 now = Clock::nowMs();
-  if (!subnetsReadAt_ || subnets_.isEmpty() || now - *subnetsReadAt_ > kSubnetCacheMs) {
+  // At most once a minute, none found included: on Windows each read runs
+  // ipconfig.
+  if (!subnetsReadAt_ || now - *subnetsReadAt_ > kSubnetCacheMs) {
     subnetsReadAt_ = now;
     try {
       subnets_ = co_await os_->subnets();
