@@ -40,7 +40,7 @@ python3 "$root/scripts/check-plain-compile.py" "$build" -j "$jobs"
 fuzz_build="$build-fuzz"
 cmake -S "$root/fuzz" -B "$fuzz_build" -G Ninja -DCMAKE_CXX_COMPILER=clang++
 cmake --build "$fuzz_build" -j "$jobs"
-fuzz_targets=(login_model json_readers catalog_records order_records scan_payload)
+fuzz_targets=(login_model json_readers catalog_records order_records scan_payload mdns_packet os_text)
 fuzz_pids=()
 for target in "${fuzz_targets[@]}"; do
   work="$fuzz_build/corpus-$target"

@@ -41,10 +41,24 @@ std::optional<ManualTarget> PrinterScanEngine::parseManual(const QString& text)
 
 bool ProbingPrinterScanEngine::inSubnet(const QString& ip, const ScanSubnet& subnet)
 {
+  // Each "."-separated part as a number (0 when it is none), without range
+  // checks; read in place, as every connect of a sweep asks.
   const auto fold = [](const QString& text) {
     quint32 v = 0;
-    for (const QString& part : text.split(QLatin1Char('.'))) v = v * 256 + quint32(part.toInt());
-    return v;
+    quint32 part = 0;
+    bool number = true;
+    for (const QChar ch : text) {
+      if (ch == QLatin1Char('.')) {
+        v = v * 256 + (number ? part : 0);
+        part = 0;
+        number = true;
+      } else if (ch.isDigit() && ch.unicode() < 128) {
+        part = part * 10 + quint32(ch.unicode() - '0');
+      } else {
+        number = false;
+      }
+    }
+    return v * 256 + (number ? part : 0);
   };
   const quint32 mask = os_text::maskOf(std::max(subnet.prefix, 22));
   return (fold(ip) & mask) == (fold(subnet.address) & mask);
