@@ -29,7 +29,9 @@ class NoPrintSpooler final : public vel::PrintSpooler {
 
 class NoNetworkFacts final : public vel::OsProbe {
  public:
-  QList<vel::ScanSubnet> subnets() override { return {}; }
+  QCoro::Task<QList<vel::ScanSubnet>> subnets() override { co_return QList<vel::ScanSubnet>{}; }
+  QCoro::Task<vel::ArpTable> arpTable() override { co_return vel::ArpTable{}; }
+  QCoro::Task<QList<vel::ScanFinding>> localPrinters() override { co_return QList<vel::ScanFinding>{}; }
   QStringList localAddresses() override { return {}; }
 };
 
@@ -39,6 +41,16 @@ class NoEscPosProbe final : public vel::EscPosProbe {
   {
     co_return vel::EscPosIdentity{false};
   }
+  QCoro::Task<vel::TcpState> connectState(QString, int, std::optional<QString>, qint64) override
+  {
+    co_return vel::TcpState::refused;
+  }
+};
+
+// A scan that finds nothing.
+class NoPrinterScan final : public vel::PrinterScanEngine {
+ public:
+  QCoro::Task<vel::ScanReport> scan(vel::PrinterScanRequest) override { co_return vel::ScanReport{}; }
 };
 
 class NoBluetooth final : public vel::BluetoothPrinterPlugin {
@@ -55,7 +67,7 @@ class NoBluetooth final : public vel::BluetoothPrinterPlugin {
 inline std::shared_ptr<vel::BluetoothPosPrinterService> benchPrinterService(vel::CacheHelper& prefs)
 {
   auto lan = std::make_shared<vel::LanPrintRoute>(std::make_shared<NoNetworkFacts>(), std::make_shared<NoEscPosProbe>(),
-                                                  std::make_shared<vel::NoPrinterScanEngine>());
+                                                  std::make_shared<NoPrinterScan>());
   return std::make_shared<vel::BluetoothPosPrinterService>(
       prefs, std::make_shared<vel::WindowsPrintRouter>(std::make_shared<NoPrintSpooler>()), lan,
       std::make_shared<vel::AndroidUsbPrinter>(std::make_shared<vel::DesktopUsbPrinterPort>()),

@@ -90,7 +90,7 @@ class ListPorts final : public vel::ConnectDevicePorts {
   {
     vel::PrintingModule& printing = root_.printing();
     return std::make_shared<vel::PrintStationController>(vel::PrintStationParts{
-        root_.core().prefs(), printing.printerService(), scan, std::make_shared<vel::TcpEscPosProbe>(),
+        root_.core().prefs(), printing.printerService(), scan, printing.escPosProbe(),
         printing.receiptSettings(), printing.receiptPrints(), devices().peripherals(), devices().publisher(),
         devices().publishQueue(), QStringLiteral("bench")});
   }

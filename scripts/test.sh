@@ -19,7 +19,9 @@ for f in win32_raw_spooler.cpp win32_native_calls.cpp; do
   "$win32_cxx" -std=c++20 -fsyntax-only -Wall -Wextra -Werror -I"$root/src/app" \
     "$root/src/app/features/printing/services/spooler/$f"
 done
-echo "mingw-w64: the Windows spooler layer compiles"
+"$win32_cxx" -std=c++20 -fsyntax-only -Wall -Wextra -Werror -I"$root/src/app" \
+  "$root/src/app/features/printing/scan/win32_system_folder.cpp"
+echo "mingw-w64: the Windows spooler layer and the system-folder helper compile"
 # Compiled for build time: see docs/build-time.md.
 build_type=${VELMORA_BUILD_TYPE:-Check}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
@@ -38,7 +40,7 @@ python3 "$root/scripts/check-plain-compile.py" "$build" -j "$jobs"
 fuzz_build="$build-fuzz"
 cmake -S "$root/fuzz" -B "$fuzz_build" -G Ninja -DCMAKE_CXX_COMPILER=clang++
 cmake --build "$fuzz_build" -j "$jobs"
-fuzz_targets=(login_model json_readers catalog_records order_records scan_payload scale_frames)
+fuzz_targets=(login_model json_readers catalog_records order_records scan_payload scale_frames mdns_packet os_text)
 fuzz_pids=()
 for target in "${fuzz_targets[@]}"; do
   work="$fuzz_build/corpus-$target"

@@ -19,8 +19,8 @@ using Json = nlohmann::ordered_json;
 
 class ConnectPrinterRoad : public TillRoad {
  protected:
-  // The scan's scope is the two fake printers on loopback; the back end
-  // keeps the branch's printer settings.
+  // The till's one subnet is on loopback and the sweep's ports are the two
+  // fake printers'; the back end keeps the branch's printer settings.
   vel::TillPlatform platform() override
   {
     EXPECT_TRUE(receipt.start());
@@ -29,8 +29,10 @@ class ConnectPrinterRoad : public TillRoad {
     installPrinterSettingsRoutes(backend);
     vel::TillPlatform p = TillRoad::platform();
     if (scoped_) {
-      p.printerScanHosts = {QStringLiteral("127.0.0.1")};
-      p.printerScanPorts = {receipt.port(), label.port()};
+      auto os = std::make_shared<LoopbackOsProbe>();
+      os->subnetList = {{QStringLiteral("127.0.0.1"), 30}};
+      p.osProbe = os;
+      p.scanScope.ports = {receipt.port(), label.port()};
     }
     return p;
   }

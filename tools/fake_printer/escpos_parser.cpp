@@ -90,6 +90,10 @@ EscPosParse parseEscPos(const QByteArray& bytes) {
         item.image = decodeGsV0(d + i + 8, rowBytes, rows);
         parse.items.append(item);
         i += 8 + qsizetype(rowBytes) * rows;
+      } else if (c == 'I') {
+        if (!have(3)) break;
+        add(EscPosItem::identityQuery, d[i + 2]);
+        i += 3;
       } else {
         add(EscPosItem::unknown, b);
         i += 1;

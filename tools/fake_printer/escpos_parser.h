@@ -20,6 +20,7 @@ struct EscPosItem {
     cut,            // GS V m: value m
     raster,         // GS v 0 m xL xH yL yH data: value m, image
     statusQuery,    // DLE EOT n: value n
+    identityQuery,  // GS I n: value n
     drawerPulse,    // ESC p m t1 t2: value m
     text,           // printable bytes between commands
     unknown,        // a byte that starts nothing known: value the byte

@@ -171,6 +171,12 @@ void FakePrinter::take(int index, QTcpSocket* socket, const QByteArray& bytes) {
     return;
   Record& record = records_[index];
   record.bytes += bytes;
+  if (echo_) {
+    if (socket)
+      socket->write(bytes);
+    emit bytesReceived(index);
+    return;
+  }
   if (tspl_) {
     static const QByteArray query("\x1b!?", 3);
     for (qsizetype at = record.bytes.indexOf(query, record.tsplUpTo); at >= 0;
@@ -204,12 +210,23 @@ void FakePrinter::take(int index, QTcpSocket* socket, const QByteArray& bytes) {
         drawerOpen_ = !drawerOpen_;
     } else if (item.kind == EscPosItem::statusQuery) {
       ++statusQueries_;
-      if (!status_ || !socket)
+      if (!socket)
+        continue;
+      if (item.value != 1 && statusAnswers_.contains(item.value)) {
+        if (const std::optional<quint8> answer = statusAnswers_.value(item.value))
+          socket->write(QByteArray(1, char(*answer)));
+        continue;
+      }
+      if (!status_)
         continue;
       quint8 answer = *status_;
       if ((answer & 0x93) == 0x12)
-        answer = drawerOpen_ ? quint8(answer | 0x04) : quint8(answer & ~0x04);
+        answer = drawerOpen_ && item.value == 1 ? quint8(answer | 0x04) : quint8(answer & ~0x04);
       socket->write(QByteArray(1, char(answer)));
+    } else if (item.kind == EscPosItem::identityQuery) {
+      ++identityQueries_;
+      if (socket && identityAnswers_.contains(item.value))
+        socket->write(identityAnswers_.value(item.value));
     }
   }
   emit bytesReceived(index);

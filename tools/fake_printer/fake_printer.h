@@ -7,6 +7,7 @@
 // pulse (ESC p) flips, and raster images can be read back. Asked with a
 // folder, it also writes each job it receives as a picture of its paper.
 #include <QByteArray>
+#include <QHash>
 #include <QDir>
 #include <QList>
 #include <QObject>
@@ -66,6 +67,17 @@ class FakePrinter : public QObject {
   // none: queries go unanswered. A byte of the valid form (AND 0x93 = 0x12)
   // carries the drawer sensor in bit 0x04; any other is sent as it is.
   void setStatusByte(std::optional<quint8> status) { status_ = status; }
+  // The byte answered to DLE EOT n for n other than 1 (2: offline cause, 4:
+  // paper sensor); none: unanswered. Unset: the status byte without the
+  // drawer bit.
+  void setStatusAnswer(int n, std::optional<quint8> answer) { statusAnswers_.insert(n, answer); }
+  // The bytes answered to GS I n (a name: 0x5F, the text, 0x00; a model ID:
+  // one byte); unset: unanswered.
+  void setIdentityAnswer(int n, QByteArray answer) { identityAnswers_.insert(n, answer); }
+  int identityQueries() const { return identityQueries_; }
+  // Sends every byte back as it arrives, answering nothing else: a device
+  // that is no printer.
+  void setEcho(bool echo) { echo_ = echo; }
   // A label printer's TSPL answer: the byte answered to every ESC ! ?
   // status query (0x00: ready); none (the default): the query goes
   // unanswered, as on an ESC/POS printer.
@@ -134,6 +146,10 @@ class FakePrinter : public QObject {
   quint16 downPort_ = 0;
   int resets_ = 0;
   std::optional<quint8> status_ = quint8(0x12);
+  QHash<int, std::optional<quint8>> statusAnswers_;
+  QHash<int, QByteArray> identityAnswers_;
+  int identityQueries_ = 0;
+  bool echo_ = false;
   std::optional<quint8> tspl_;
   int tsplQueries_ = 0;
   bool drawerOpen_ = false;

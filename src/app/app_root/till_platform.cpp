@@ -5,6 +5,9 @@
 #include "features/labels/tspl_label_printer.h"
 #include "features/card_terminal/payment_terminal.h"
 #include "features/printing/services/bluetooth/bluetooth_printer_plugin.h"
+#include "features/printing/scan/escpos_probe.h"
+#include "features/printing/scan/os_probe.h"
+#include "features/printing/scan/win32_system_folder.h"
 #include "features/printing/services/lan/lan_print_route.h"
 #include "features/printing/services/spooler/cups_print_spooler.h"
 #include "features/printing/services/spooler/win32_print_spooler.h"
@@ -20,7 +23,13 @@ TillPlatform TillPlatform::native()
 #else
   platform.printSpooler = std::make_shared<CupsPrintSpooler>();
 #endif
-  platform.osProbe = std::make_shared<SystemOsProbe>();
+  SystemOsProbeParts os{std::make_shared<ProcessCommandRunner>(), platform.printSpooler, &systemNetInterfaces,
+                        std::nullopt};
+#ifdef _WIN32
+  if (const std::wstring folder = win32::systemFolder(); !folder.empty()) os.systemFolder = QString::fromStdWString(folder);
+#endif
+  platform.osProbe = std::make_shared<SystemOsProbe>(std::move(os));
+  platform.tcpConnector = std::make_shared<SocketTcpConnector>();
   platform.bluetooth = std::make_shared<ChannelBluetoothPrinterPlugin>();
   platform.usbPort = std::make_shared<DesktopUsbPrinterPort>();
   platform.serialPorts = makeLibSerialPortBackend();

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+#include "features/printing/scan/printer_scan_engine.h"
+
 class QObject;
 
 namespace vel {
@@ -20,6 +22,7 @@ class OsProbe;
 class PaymentTerminal;
 class PrintSpooler;
 class SerialPortBackend;
+class TcpConnector;
 class TestLabelPrinter;
 class UsbPrinterPort;
 class VoDialogPresenter;
@@ -29,11 +32,12 @@ struct TillPlatform {
   std::shared_ptr<PrintSpooler> printSpooler;
   // The machine's network facts the LAN printers are found and checked by.
   std::shared_ptr<OsProbe> osProbe;
-  // The hosts the printer scan's own search covers, each on these ports:
-  // none on the running till until the subnet sweep is built, so a scan
-  // finds saved and typed printers only; a test names its fake printers.
-  QStringList printerScanHosts;
-  QList<int> printerScanPorts{9100, 9101, 9102, 4000};
+  // Every TCP connect of the printer probes: real sockets, or a test's
+  // script of targets mapped onto fakes on 127.0.0.1.
+  std::shared_ptr<TcpConnector> tcpConnector;
+  // What the printer scan's own search may reach: address ranges, factory
+  // defaults, ports, the mDNS group and port, time-outs.
+  ScanScope scanScope;
   std::shared_ptr<BluetoothPrinterPlugin> bluetooth;
   std::shared_ptr<UsbPrinterPort> usbPort;
   // The serial ports a scale is reached on: libserialport on the running

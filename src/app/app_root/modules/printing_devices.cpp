@@ -1,7 +1,6 @@
 #include "app_root/modules/printing_devices.h"
 
 #include <QtCore/QSysInfo>
-#include <QtNetwork/QHostAddress>
 
 #include <QCoroTask>
 
@@ -18,7 +17,7 @@
 #include "features/printing/scan/printer_scan_engine.h"
 #include "features/printing/scan/printer_settings_publish.h"
 #include "features/printing/services/bluetooth_pos_printer_service.h"
-#include "features/printing/services/lan/tcp_link.h"
+#include "features/printing/scan/escpos_probe.h"
 #include "features/printing/tools/hardware_tester.h"
 #include "features/printing/tools/hw_test_ports.h"
 
@@ -35,7 +34,7 @@ class TillConnectDevicePorts final : public ConnectDevicePorts {
   {
     const QString host = QSysInfo::machineHostName();
     return std::make_shared<PrintStationController>(PrintStationParts{
-        core_.prefs(), printing_.printerService(), devices_.scanEngine(), std::make_shared<TcpEscPosProbe>(),
+        core_.prefs(), printing_.printerService(), devices_.scanEngine(), printing_.escPosProbe(),
         printing_.receiptSettings(), printing_.receiptPrints(), devices_.peripherals(), devices_.publisher(),
         devices_.publishQueue(), host.isEmpty() ? std::nullopt : std::optional<QString>(host)});
   }
@@ -43,15 +42,9 @@ class TillConnectDevicePorts final : public ConnectDevicePorts {
   std::optional<QString> activeProfileId() override { return printing_.printerService()->loadActiveProfileId(); }
   QCoro::Task<bool> connects(QString host, int port, qint64 ms) override
   {
-    const QHostAddress address(host);
-    if (address.isNull() || port < 1 || port > 65535) co_return false;
-    try {
-      std::unique_ptr<TcpLink> link = co_await TcpLink::open(address, quint16(port), std::nullopt, ms);
-      co_await link->close(0);
-      co_return true;
-    } catch (...) {
-      co_return false;
-    }
+    const std::optional<QString> source;
+    const TcpState state = co_await printing_.escPosProbe()->connectState(host, port, source, ms);
+    co_return state == TcpState::open;
   }
   QCoro::Task<std::optional<PrinterLanguage>> detectLanguage(PrinterProfile profile) override
   {
@@ -79,9 +72,7 @@ class TillConnectDevicePorts final : public ConnectDevicePorts {
 
 PrintingDevices::PrintingDevices(TillCore& core, PrintingModule& printing)
 {
-  const TillPlatform& platform = core.platform();
-  scanEngine_ = std::make_shared<ScopedPrinterScanEngine>(
-      std::make_shared<TcpEscPosProbe>(), PrinterScanScope{platform.printerScanHosts, platform.printerScanPorts});
+  scanEngine_ = printing.scanEngine();
   peripherals_ = std::make_unique<HeartbeatPeripheralStatus>(printing.printerTests(), printing.deviceHeartbeat());
   publisher_ = std::make_unique<PrinterSettingsPublisher>(core.http(), *peripherals_);
   publishQueue_ = std::make_unique<DevicePublishQueue>(core.prefs(), core.netStatus(), *publisher_);

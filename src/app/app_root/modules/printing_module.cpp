@@ -1,5 +1,7 @@
 #include "app_root/modules/printing_module.h"
 
+#include "features/printing/scan/printer_scan_engine.h"
+
 #include "core/env/app_environment.h"
 
 #include <QtCore/QDir>
@@ -254,10 +256,10 @@ PrintingModule::PrintingModule(TillCore& core, SoundsModule& sounds, OrdersModul
   CacheHelper& prefs = core.prefs();
   HttpHelper& http = core.http();
   printRouter_ = std::make_shared<WindowsPrintRouter>(platform.printSpooler);
-  // The network scan belongs to device discovery; until it is built a scan
-  // finds nothing and only a saved or typed LAN printer is used.
-  lanRoute_ = std::make_shared<LanPrintRoute>(platform.osProbe, std::make_shared<TcpEscPosProbe>(),
-                                              std::make_shared<NoPrinterScanEngine>());
+  escPosProbe_ = std::make_shared<TcpEscPosProbe>(platform.tcpConnector);
+  scanEngine_ = std::make_shared<ProbingPrinterScanEngine>(
+      PrinterScanParts{platform.osProbe, escPosProbe_, platform.scanScope});
+  lanRoute_ = std::make_shared<LanPrintRoute>(platform.osProbe, escPosProbe_, scanEngine_);
   usbPrinter_ = std::make_shared<AndroidUsbPrinter>(platform.usbPort);
   printerService_ =
       std::make_shared<BluetoothPosPrinterService>(prefs, printRouter_, lanRoute_, usbPrinter_, platform.bluetooth);

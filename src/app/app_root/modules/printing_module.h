@@ -38,6 +38,7 @@ class BluetoothPosPrinterService;
 class CashDrawerService;
 class DeviceHeartbeat;
 class DrawerNoSaleLog;
+class EscPosProbe;
 class HardwareTester;
 class HeartbeatPorts;
 class IncomingOrderPrintService;
@@ -50,6 +51,7 @@ class KitchenTicketPrintService;
 class LanPrintRoute;
 class PendingPrintQueue;
 class PrintJobLedger;
+class PrinterScanEngine;
 class PrintedIncomingOrders;
 class PrinterTestOutcomes;
 class QueuedTicketPrinter;
@@ -78,6 +80,10 @@ class PrintingModule final : public TillModule {
   std::shared_ptr<WindowsPrintRouter> printRouter() const { return printRouter_; }
   // The LAN route the printer service prints through.
   std::shared_ptr<LanPrintRoute> lanRoute() const { return lanRoute_; }
+  // The printer scan and the ESC/POS probe under it, over the platform's
+  // connector and scan scope.
+  std::shared_ptr<PrinterScanEngine> scanEngine() const { return scanEngine_; }
+  std::shared_ptr<EscPosProbe> escPosProbe() const { return escPosProbe_; }
   // The till's one printer service over the print queues, the LAN route,
   // the USB layer and the Bluetooth plugin.
   std::shared_ptr<BluetoothPosPrinterService> printerService() const { return printerService_; }
@@ -137,6 +143,8 @@ class PrintingModule final : public TillModule {
   std::shared_ptr<StoreLogoCache> storeLogo_;
   std::shared_ptr<ReceiptLinkResolver> receiptLinks_;
   std::shared_ptr<WindowsPrintRouter> printRouter_;
+  std::shared_ptr<EscPosProbe> escPosProbe_;
+  std::shared_ptr<PrinterScanEngine> scanEngine_;
   std::shared_ptr<LanPrintRoute> lanRoute_;
   std::shared_ptr<AndroidUsbPrinter> usbPrinter_;
   std::shared_ptr<BluetoothPosPrinterService> printerService_;

@@ -122,14 +122,26 @@ class LoopbackPrinters : public ::testing::Test {
   vtest::FakePrinter escpos, tspl, mute;
 };
 
-TEST_F(LoopbackPrinters, TheScopeIsSearchedOnItsPortsAndTypedAddressesAlwaysCount)
+// The till's one subnet is on loopback and every connect stays there.
+std::shared_ptr<ProbingPrinterScanEngine> loopbackScanEngine(QList<int> ports)
 {
-  ScopedPrinterScanEngine engine(std::make_shared<TcpEscPosProbe>(),
-                                 PrinterScanScope{{QStringLiteral("127.0.0.1")},
-                                                  {escpos.port(), tspl.port(), mute.port(), vtest::FakePrinter::closedPort()}});
+  auto os = std::make_shared<vtest::LoopbackOsProbe>();
+  os->subnetList = {{QStringLiteral("127.0.0.1"), 30}};
+  ScanScope scope = vtest::loopbackScanScope();
+  scope.ports = ports;
+  return std::make_shared<ProbingPrinterScanEngine>(PrinterScanParts{
+      os, std::make_shared<TcpEscPosProbe>(std::make_shared<vtest::ScriptedTcpConnector>()), scope});
+}
+
+TEST_F(LoopbackPrinters, TheSubnetIsSweptOnItsPortsAndTypedAddressesAlwaysCount)
+{
+  auto scan = loopbackScanEngine({escpos.port(), tspl.port(), mute.port(), vtest::FakePrinter::closedPort()});
+  ProbingPrinterScanEngine& engine = *scan;
   QStringList heard;
   QStringList steps;
   PrinterScanRequest request;
+  request.local = false;
+  request.mdns = false;
   request.onFinding = [&heard](const ScanFinding& f) { heard << f.key; };
   request.onStep = [&steps](ScanStep s, qint64) { steps << scanStepName(s); };
   const ScanReport report = vtest::resultOf([&] { return engine.scan(request); });
@@ -144,7 +156,7 @@ TEST_F(LoopbackPrinters, TheScopeIsSearchedOnItsPortsAndTypedAddressesAlwaysCoun
             (QSet<QString>{ScanFinding::lanKey("127.0.0.1", escpos.port()), ScanFinding::lanKey("127.0.0.1", tspl.port())}))
       << "a port that answers no status query is not listed unless it is the raw printing port";
   EXPECT_EQ(heard.size(), 2);
-  EXPECT_EQ(steps, QStringList{"sweep"});
+  EXPECT_EQ(steps, (QStringList{"arp", "sweep"}));
 
   // A typed address is listed as a POS printer even when it answers nothing.
   PrinterScanRequest typed;
@@ -159,7 +171,8 @@ TEST_F(LoopbackPrinters, TheScopeIsSearchedOnItsPortsAndTypedAddressesAlwaysCoun
 
 TEST_F(LoopbackPrinters, ATypedSharePathIsKeptAsTheCashierTypedIt)
 {
-  ScopedPrinterScanEngine engine(std::make_shared<TcpEscPosProbe>(), PrinterScanScope{});
+  auto scan = loopbackScanEngine({9100});
+  ProbingPrinterScanEngine& engine = *scan;
   PrinterScanRequest typed;
   typed.lan = false;
   typed.manual = {QStringLiteral(R"(  \\Front-PC\Kitchen Printer )")};
@@ -340,7 +353,7 @@ class PrintStationTest : public ::testing::Test {
   {
     PrintingModule& printing = root->printing();
     station = std::make_shared<PrintStationController>(PrintStationParts{
-        root->core().prefs(), printing.printerService(), scan, std::make_shared<TcpEscPosProbe>(),
+        root->core().prefs(), printing.printerService(), scan, std::make_shared<TcpEscPosProbe>(std::make_shared<vtest::ScriptedTcpConnector>()),
         printing.receiptSettings(), printing.receiptPrints(), status, *publisher, *queue, hostName});
     return station;
   }

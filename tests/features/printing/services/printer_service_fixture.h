@@ -57,7 +57,9 @@ class PrinterSvcBluetooth final : public vel::BluetoothPrinterPlugin {
 
 class PrinterSvcOs final : public vel::OsProbe {
  public:
-  QList<vel::ScanSubnet> subnets() override { return {}; }
+  QCoro::Task<QList<vel::ScanSubnet>> subnets() override { co_return QList<vel::ScanSubnet>{}; }
+  QCoro::Task<vel::ArpTable> arpTable() override { co_return vel::ArpTable{}; }
+  QCoro::Task<QList<vel::ScanFinding>> localPrinters() override { co_return QList<vel::ScanFinding>{}; }
   QStringList localAddresses() override { return {}; }
 };
 
@@ -66,6 +68,10 @@ class PrinterSvcProbe final : public vel::EscPosProbe {
   QMap<QString, bool> answers;  // "host:port"
   QCoro::Task<vel::EscPosIdentity> identify(QString host, int port, qint64, std::optional<QString>) override {
     co_return vel::EscPosIdentity{answers.value(host + QLatin1Char(':') + QString::number(port), false)};
+  }
+  QCoro::Task<vel::TcpState> connectState(QString host, int port, std::optional<QString>, qint64) override {
+    co_return answers.value(host + QLatin1Char(':') + QString::number(port), false) ? vel::TcpState::open
+                                                                                     : vel::TcpState::refused;
   }
 };
 

@@ -174,8 +174,6 @@ QCoro::Task<void> PrintStationController::scan()
   notify();
   try {
     PrinterScanRequest request;
-    request.poolSize = 256;
-    request.probeTimeoutMs = 300;
     request.manual = manualEntries_;
     for (const PrinterProfile& p : profiles_) {
       const QString host = p.host.value_or(QString()).trimmed();

@@ -69,6 +69,26 @@ nlohmann::ordered_json ScanFinding::toJson() const
   return j;
 }
 
+bool looksLikePosQueue(const QString& text)
+{
+  const QString t = text.toLower();
+  static constexpr std::array<const char*, 15> kNotPos{
+      "pdf",    "xps",   "onenote", "fax",    "anydesk", "teamviewer",     "send to",        "adobe",
+      "cutepdf", "nitro", "foxit",   "snagit", "remote desktop", "redirected", "microsoft print"};
+  static constexpr std::array<const char*, 43> kPos{
+      "pos",       "xp-",      "xprinter", "thermal",  "receipt",     "80mm",     "58mm",        "80 mm",
+      "58 mm",     "tm-",      "epson tm", "star ",    "tsp",         "generic / text", "text only", "rongta",
+      "gprinter",  "gp-",      "sunmi",    "bixolon",  "srp-",        "citizen",  "ct-s",        "hprt",
+      "zjiang",    "zj-",      "printer-80", "printer-58", "esc/pos", "escpos",   "kitchen",     "rp80",
+      "rp58",      "black copper", "munbyn", "hoin",   "netum",       "sewoo",    "posiflex",    "custom ",
+      "partner",   "winpos",   "x-printer"};
+  for (const char* w : kNotPos)
+    if (t.contains(QLatin1String(w))) return false;
+  for (const char* w : kPos)
+    if (t.contains(QLatin1String(w))) return true;
+  return false;
+}
+
 std::optional<int> paperFromModel(const std::optional<QString>& model)
 {
   QString t = model.value_or(QString()).toUpper();

@@ -59,6 +59,20 @@ struct SavedPrinterRef {
   bool operator==(const SavedPrinterRef&) const = default;
 };
 
+// One of the till's IPv4 networks: its own address there (also the source
+// of probes into it) and the prefix length, 0 to 30.
+struct ScanSubnet {
+  QString address;
+  int prefix = 0;
+  // The own address, not the network's: "192.168.1.23/24".
+  QString cidr() const { return address + QLatin1Char('/') + QString::number(prefix); }
+  bool operator==(const ScanSubnet&) const = default;
+};
+
+// Whether a printer's name or driver reads like a receipt or kitchen
+// printer: no word of an office or virtual printer, and a word of a POS one.
+bool looksLikePosQueue(const QString& text);
+
 // The paper width the model words suggest: 58, 80 or none.
 std::optional<int> paperFromModel(const std::optional<QString>& model);
 

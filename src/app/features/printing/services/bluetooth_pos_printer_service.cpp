@@ -93,7 +93,9 @@ QCoro::Task<std::unique_ptr<TcpLink>> printerAttempt(QString host, int port, std
   QHostAddress address(host);
   if (address.isNull()) address = co_await printerLookup(host, BluetoothPosPrinterService::kLookupMs);
   std::optional<QHostAddress> source;
-  if (const std::optional<QString> from = lan->sourceFor(address.toString())) source = QHostAddress(*from);
+  const QString target = address.toString();
+  const std::optional<QString> from = co_await lan->sourceFor(target);
+  if (from) source = QHostAddress(*from);
   if (port < 1 || port > 65535) throw TcpLinkError(TcpLinkError::Kind::socket, QStringLiteral("port out of range"));
   co_return co_await TcpLink::open(address, quint16(port), source, BluetoothPosPrinterService::kLanConnectMs);
 }

@@ -242,7 +242,7 @@ QCoro::Task<DrawerOpenState> CashDrawerService::send(std::optional<PrinterProfil
     if (active) co_await printer_->closeLanSocket();
     std::exception_ptr failure;
     try {
-      const std::optional<QString> source = lan_->sourceFor(host);
+      const std::optional<QString> source = co_await lan_->sourceFor(host);
       const DrawerOpenState state = co_await kickLan(host, drawer->port, source, pin, readStatus);
       co_return state;
     } catch (...) {

@@ -152,9 +152,11 @@ QCoro::Task<PrintTestOutcome> PrintTestHook::printTest(std::optional<QString> pr
 
   QStringList description{QStringLiteral("printer=") + quotedForLog(label)};
   if (lan) {
+    const QString host = lan->host;
+    const std::optional<QString> source = co_await parts.lan->sourceFor(host);
     description << QStringLiteral("kind=lan_escpos_raster")
                 << QStringLiteral("found_by=") + (lan->via.isEmpty() ? QStringLiteral("named") : lan->via)
-                << QStringLiteral("source=") + parts.lan->sourceFor(lan->host).value_or(QStringLiteral("os-default"));
+                << QStringLiteral("source=") + source.value_or(QStringLiteral("os-default"));
   } else {
     description << QStringLiteral("kind=") +
                        (queue->kind == WindowsPrinterKind::thermal ? QStringLiteral("thermal") : QStringLiteral("office"))

@@ -19,10 +19,12 @@ class LanTestOs final : public OsProbe {
   QList<ScanSubnet> subnetList;
   QStringList own;
   int subnetReads = 0;
-  QList<ScanSubnet> subnets() override {
+  QCoro::Task<QList<ScanSubnet>> subnets() override {
     ++subnetReads;
-    return subnetList;
+    co_return QList<ScanSubnet>(subnetList);
   }
+  QCoro::Task<ArpTable> arpTable() override { co_return ArpTable{}; }
+  QCoro::Task<QList<ScanFinding>> localPrinters() override { co_return QList<ScanFinding>{}; }
   QStringList localAddresses() override { return own; }
 };
 
@@ -35,6 +37,10 @@ class LanTestProbe final : public EscPosProbe {
     const QString key = host + QLatin1Char(':') + QString::number(port);
     asked.append(key);
     co_return EscPosIdentity{answers.value(key, false)};
+  }
+  QCoro::Task<TcpState> connectState(QString host, int port, std::optional<QString>, qint64) override {
+    co_return answers.value(host + QLatin1Char(':') + QString::number(port), false) ? TcpState::open
+                                                                                     : TcpState::refused;
   }
 };
 
@@ -93,28 +99,32 @@ TEST(LanPrinterParse, AcceptsIpv4WithAnOptionalPortOnly) {
   EXPECT_EQ(named.label(), QStringLiteral("10.0.0.9:9100"));
 }
 
+std::optional<QString> lanSourceOf(LanPrintRoute& route, const char* host) {
+  return vtest::resultOf([&] { return route.sourceFor(QString::fromLatin1(host)); });
+}
+
 TEST(LanRouteSource, PicksTheAdapterOnThePrintersSubnet) {
   LanRouteParts parts;
   parts.os->subnetList = {{"10.0.0.5", 8}, {"192.168.1.20", 24}, {"172.16.0.2", 31}, {"172.16.0.9", 32}};
-  EXPECT_EQ(parts.route.sourceFor("192.168.1.77"), QStringLiteral("192.168.1.20"));
-  EXPECT_EQ(parts.route.sourceFor("10.200.3.4"), QStringLiteral("10.0.0.5"));
+  EXPECT_EQ(lanSourceOf(parts.route, "192.168.1.77"), QStringLiteral("192.168.1.20"));
+  EXPECT_EQ(lanSourceOf(parts.route, "10.200.3.4"), QStringLiteral("10.0.0.5"));
   // Prefixes 31 and 32 are never a source.
-  EXPECT_EQ(parts.route.sourceFor("172.16.0.3"), std::nullopt);
-  EXPECT_EQ(parts.route.sourceFor("172.16.0.9"), std::nullopt);
-  EXPECT_EQ(parts.route.sourceFor("printer.local"), std::nullopt);
-  EXPECT_EQ(parts.route.sourceFor("::1"), std::nullopt);
+  EXPECT_EQ(lanSourceOf(parts.route, "172.16.0.3"), std::nullopt);
+  EXPECT_EQ(lanSourceOf(parts.route, "172.16.0.9"), std::nullopt);
+  EXPECT_EQ(lanSourceOf(parts.route, "printer.local"), std::nullopt);
+  EXPECT_EQ(lanSourceOf(parts.route, "::1"), std::nullopt);
 }
 
 TEST(LanRouteSource, RereadsTheSubnetsOnlyAfterAMinute) {
   FakeClock clock;
   LanRouteParts parts;
   parts.os->subnetList = {{"192.168.1.20", 24}};
-  parts.route.sourceFor("192.168.1.77");
-  parts.route.sourceFor("192.168.1.78");
+  lanSourceOf(parts.route, "192.168.1.77");
+  lanSourceOf(parts.route, "192.168.1.78");
   EXPECT_EQ(parts.os->subnetReads, 1);
   parts.os->subnetList = {{"192.168.5.2", 24}};
   clock.advance(LanPrintRoute::kSubnetCacheMs + 1);
-  EXPECT_EQ(parts.route.sourceFor("192.168.5.9"), QStringLiteral("192.168.5.2"));
+  EXPECT_EQ(lanSourceOf(parts.route, "192.168.5.9"), QStringLiteral("192.168.5.2"));
   EXPECT_EQ(parts.os->subnetReads, 2);
 }
 
@@ -144,14 +154,11 @@ TEST(LanRouteAuto, ASavedPrinterThatAnswersIsKeptForTwoMinutes) {
   EXPECT_EQ(parts.probe->asked.size(), 3);
   ASSERT_EQ(parts.scan->requests.size(), 1);
   const PrinterScanRequest& r = parts.scan->requests.first();
-  EXPECT_EQ(r.poolSize, 256);
-  EXPECT_EQ(r.probeTimeoutMs, 300);
-  EXPECT_EQ(r.sweepPorts, (QList<int>{9100, 9101, 9102, 4000}));
   EXPECT_TRUE(r.lan);
   EXPECT_FALSE(r.local);
   EXPECT_FALSE(r.mdns);
   EXPECT_TRUE(r.manual.isEmpty());
-  EXPECT_TRUE(r.saved.isEmpty());
+  EXPECT_TRUE(r.savedPrinters.isEmpty());
   vtest::resultOf([&] { return parts.route.autoLan(std::nullopt, 9100); });
   EXPECT_EQ(parts.probe->asked.size(), 3) << "a cleared cache has no candidate left";
 }
@@ -242,7 +249,7 @@ TEST_F(LanRouteWrite, AFlushThatStallsFailsAfterSixSeconds) {
 }
 
 TEST_F(LanRouteWrite, TheStatusProbeKnowsAnEscPosPrinter) {
-  TcpEscPosProbe probe;
+  TcpEscPosProbe probe(std::make_shared<SocketTcpConnector>());
   const struct {
     std::optional<quint8> status;
     bool escPos;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/observability/report_caught.h"
 #include "core/time/clock.h"
 #include "features/printing/services/lan/tcp_link.h"
 
@@ -30,10 +31,6 @@ std::optional<quint32> lanIpv4Number(const QString& text) {
     value = (value << 8) | octet;
   }
   return value;
-}
-
-bool isPrivateIpv4(quint32 a) {
-  return (a >> 24) == 10 || (a >> 20) == ((172u << 4) | 1u) || (a >> 16) == ((192u << 8) | 168u);
 }
 
 }  // namespace
@@ -64,29 +61,32 @@ LanPrintRoute::LanPrintRoute(std::shared_ptr<OsProbe> os, std::shared_ptr<EscPos
                              std::shared_ptr<PrinterScanEngine> scanner)
     : os_(std::move(os)), probe_(std::move(probe)), scanner_(std::move(scanner)) {}
 
-std::optional<QString> LanPrintRoute::sourceFor(const QString& host) {
+QCoro::Task<std::optional<QString>> LanPrintRoute::sourceFor(QString host) {
   const std::optional<quint32> target = lanIpv4Number(host);
-  if (!target) return std::nullopt;
+  if (!target) co_return std::nullopt;
   const qint64 now = Clock::nowMs();
-  if (!subnetsReadAt_ || subnets_.isEmpty() || now - *subnetsReadAt_ > kSubnetCacheMs) {
+  // At most once a minute, none found included: on Windows each read runs
+  // ipconfig.
+  if (!subnetsReadAt_ || now - *subnetsReadAt_ > kSubnetCacheMs) {
+    subnetsReadAt_ = now;
     try {
-      subnets_ = os_->subnets();
+      subnets_ = co_await os_->subnets();
     } catch (...) {
+      reportCaught(u"subnet list");
       subnets_.clear();
     }
-    subnetsReadAt_ = now;
   }
   for (const ScanSubnet& subnet : subnets_) {
     const std::optional<quint32> own = lanIpv4Number(subnet.address);
-    if (!own || subnet.prefixLength < 1 || subnet.prefixLength > 30) continue;
-    const quint32 mask = ~quint32(0) << (32 - subnet.prefixLength);
-    if ((*own & mask) == (*target & mask)) return subnet.address;
+    if (!own || subnet.prefix < 1 || subnet.prefix > 30) continue;
+    const quint32 mask = ~quint32(0) << (32 - subnet.prefix);
+    if ((*own & mask) == (*target & mask)) co_return subnet.address;
   }
-  return std::nullopt;
+  co_return std::nullopt;
 }
 
 QCoro::Task<void> LanPrintRoute::writeLan(LanPrinter printer, QByteArray bytes) {
-  const std::optional<QString> source = sourceFor(printer.host);
+  const std::optional<QString> source = co_await sourceFor(printer.host);
   std::optional<QHostAddress> from;
   if (source) from = QHostAddress(*source);
   std::unique_ptr<TcpLink> link;
@@ -112,8 +112,8 @@ QCoro::Task<void> LanPrintRoute::writeLan(LanPrinter printer, QByteArray bytes) 
 
 QCoro::Task<bool> LanPrintRoute::answers(LanPrinter printer) {
   try {
-    const EscPosIdentity id = co_await probe_->identify(printer.host, printer.port, kProbeConnectMs,
-                                                        sourceFor(printer.host));
+    const std::optional<QString> source = co_await sourceFor(printer.host);
+    const EscPosIdentity id = co_await probe_->identify(printer.host, printer.port, kProbeConnectMs, source);
     co_return id.isEscPos;
   } catch (...) {
     co_return false;
@@ -141,9 +141,6 @@ QCoro::Task<std::optional<LanPrinter>> LanPrintRoute::autoLan(std::optional<QStr
 
   try {
     PrinterScanRequest request;
-    request.poolSize = 256;
-    request.probeTimeoutMs = 300;
-    request.sweepPorts = {9100, 9101, 9102, 4000};
     request.lan = true;
     request.local = false;
     request.mdns = false;
@@ -182,60 +179,5 @@ QCoro::Task<std::optional<LanPrinter>> LanPrintRoute::autoLan(std::optional<QStr
     co_return std::nullopt;
   }
 }
-
-QList<ScanSubnet> SystemOsProbe::subnets() {
-  QList<ScanSubnet> out;
-  QSet<QString> seen;
-  for (const QNetworkInterface& iface : QNetworkInterface::allInterfaces()) {
-    const auto flags = iface.flags();
-    if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning) ||
-        flags.testFlag(QNetworkInterface::IsLoopBack) || iface.type() == QNetworkInterface::Virtual ||
-        iface.type() == QNetworkInterface::Loopback)
-      continue;
-    for (const QNetworkAddressEntry& entry : iface.addressEntries()) {
-      const QHostAddress ip = entry.ip();
-      if (ip.protocol() != QAbstractSocket::IPv4Protocol) continue;
-      const quint32 a = ip.toIPv4Address();
-      if (!isPrivateIpv4(a)) continue;
-      const int prefix = entry.prefixLength();
-      const quint32 mask = prefix <= 0 ? 0 : ~quint32(0) << (32 - std::min(prefix, 32));
-      const QString network = QHostAddress(a & mask).toString() + QLatin1Char('/') + QString::number(prefix);
-      if (seen.contains(network)) continue;
-      seen.insert(network);
-      out.append(ScanSubnet{ip.toString(), prefix});
-    }
-  }
-  return out;
-}
-
-QStringList SystemOsProbe::localAddresses() {
-  QStringList out;
-  for (const QHostAddress& a : QNetworkInterface::allAddresses()) out.append(a.toString());
-  return out;
-}
-
-QCoro::Task<EscPosIdentity> TcpEscPosProbe::identify(QString host, int port, qint64 connectTimeoutMs,
-                                                     std::optional<QString> source) {
-  EscPosIdentity identity;
-  const QHostAddress address(host);
-  if (address.isNull() || port < 1 || port > 65535) co_return identity;
-  try {
-    std::optional<QHostAddress> from;
-    if (source) from = QHostAddress(*source);
-    std::unique_ptr<TcpLink> link = co_await TcpLink::open(address, quint16(port), from, connectTimeoutMs);
-    link->write(QByteArray("\x10\x04\x01", 3));
-    co_await link->flush(connectTimeoutMs);
-    QByteArray answer = co_await link->read(connectTimeoutMs);
-    if (answer.size() == 1) answer += co_await link->read(60);
-    identity.isEscPos = answer.size() == 1 && (quint8(answer[0]) & 0x93) == 0x12;
-    if (identity.isEscPos) identity.health = (quint8(answer[0]) & 0x08) ? ScanHealth::offline : ScanHealth::ready;
-    co_await link->close(LanPrintRoute::kCloseTimeoutMs);
-  } catch (...) {
-    identity.isEscPos = false;
-  }
-  co_return identity;
-}
-
-QCoro::Task<ScanReport> NoPrinterScanEngine::scan(PrinterScanRequest) { co_return ScanReport{}; }
 
 }  // namespace vel

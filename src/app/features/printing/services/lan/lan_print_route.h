@@ -22,6 +22,8 @@
 #include <memory>
 #include <optional>
 
+#include "features/printing/scan/escpos_probe.h"
+#include "features/printing/scan/os_probe.h"
 #include "features/printing/scan/scan_models.h"
 
 namespace vel {
@@ -42,50 +44,12 @@ struct LanPrinter {
   bool operator==(const LanPrinter&) const = default;
 };
 
-// One of the till's IPv4 networks: its own address there and the prefix.
-struct ScanSubnet {
-  QString address;
-  int prefixLength = 0;
-  bool operator==(const ScanSubnet&) const = default;
-};
-
-// What the operating system tells of the till's networks.
-class OsProbe {
- public:
-  virtual ~OsProbe() = default;
-  // The private IPv4 subnets of the real (not virtual, not VPN) adapters,
-  // one per network, in adapter order; empty when nothing can be read.
-  virtual QList<ScanSubnet> subnets() = 0;
-  // Every address of every adapter of this computer.
-  virtual QStringList localAddresses() = 0;
-};
-
-struct EscPosIdentity {
-  bool isEscPos = false;
-  ScanHealth health = ScanHealth::unknown;
-  std::optional<QString> model;
-  std::optional<QString> maker;
-};
-
-// Asks a device whether it is an ESC/POS printer; never fails.
-class EscPosProbe {
- public:
-  virtual ~EscPosProbe() = default;
-  virtual QCoro::Task<EscPosIdentity> identify(QString host, int port, qint64 connectTimeoutMs,
-                                               std::optional<QString> source) = 0;
-};
-
-// How a network scan is run: what the engine is built with and which steps
-// its scan runs.
+// Which steps a scan runs.
 struct PrinterScanRequest {
-  int poolSize = 256;
-  qint64 probeTimeoutMs = 300;
-  QList<int> sweepPorts;
   bool lan = true;
   bool local = true;
   bool mdns = true;
   QStringList manual;
-  QStringList saved;
   // The saved LAN printers to check first, and what hears of each finding
   // as it comes in and of each step as it ends (with its duration).
   QList<SavedPrinterRef> savedPrinters;
@@ -124,7 +88,7 @@ class LanPrintRoute {
                 std::shared_ptr<PrinterScanEngine> scanner);
 
   // The till's address on the host's subnet, or none (the system chooses).
-  std::optional<QString> sourceFor(const QString& host);
+  QCoro::Task<std::optional<QString>> sourceFor(QString host);
   // One connection carrying all bytes. Throws LanWriteError.
   QCoro::Task<void> writeLan(LanPrinter printer, QByteArray bytes);
   QCoro::Task<bool> answers(LanPrinter printer);
@@ -155,27 +119,6 @@ class LanWriteError : public std::runtime_error {
  private:
   bool handedOver_;
   bool timedOut_;
-};
-
-// The operating system's view, through QNetworkInterface.
-class SystemOsProbe final : public OsProbe {
- public:
-  QList<ScanSubnet> subnets() override;
-  QStringList localAddresses() override;
-};
-
-// DLE EOT status query: an ESC/POS printer answers exactly one byte with
-// (byte AND 0x93) = 0x12, and nothing more within 60 ms.
-class TcpEscPosProbe final : public EscPosProbe {
- public:
-  QCoro::Task<EscPosIdentity> identify(QString host, int port, qint64 connectTimeoutMs,
-                                       std::optional<QString> source) override;
-};
-
-// Until device discovery brings the network scan, a scan finds nothing.
-class NoPrinterScanEngine final : public PrinterScanEngine {
- public:
-  QCoro::Task<ScanReport> scan(PrinterScanRequest request) override;
 };
 
 }  // namespace vel
