@@ -29,8 +29,9 @@ for _ in $(seq 100); do grep -q '^http' "$addr_file" && grep -q '127.0.0.1:' "$p
 base=$(grep -m1 '^http' "$addr_file")
 printer_addr=$(grep -m1 -o '127\.0\.0\.1:[0-9]*' "$printer_file")
 echo "Fake back end: $base"
-# The till looks for printers only where it is told: type this address in
-# Devices, Connect a device, Printer, "I have the printer address".
+# The demo's printer search stays on this machine (this machine's network is
+# not a till's): type this address in Devices, Connect a device, Printer,
+# "I have the printer address".
 echo "Fake receipt printer: $printer_addr"
 echo "Pictures of what it prints: $pictures"
-VELMORA_API_BASE_URL="$base/api" "$build/bin/velmora_pos" "$@"
+VELMORA_API_BASE_URL="$base/api" VELMORA_PRINTER_SCAN_SCOPE=loopback "$build/bin/velmora_pos" "$@"

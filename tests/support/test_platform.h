@@ -88,19 +88,7 @@ class NoBluetoothPlugin final : public vel::BluetoothPrinterPlugin {
   QCoro::Task<bool> write(QByteArray) override { co_return false; }
 };
 
-// Loopback only: the ranges, no factory defaults, the mDNS query sent to
-// 127.0.0.1 (a test's responder gives its port) and heard on any free port.
-inline vel::ScanScope loopbackScanScope()
-{
-  vel::ScanScope scope;
-  scope.ranges = {{QStringLiteral("127.0.0.0"), 8}};
-  scope.factoryDefaults.clear();
-  scope.mdns.group = QStringLiteral("127.0.0.1");
-  scope.mdns.port = 9;
-  scope.mdns.listenAddress = QStringLiteral("127.0.0.1");
-  scope.mdns.listenPort = 0;
-  return scope;
-}
+inline vel::ScanScope loopbackScanScope() { return vel::ScanScope::loopback(); }
 
 inline vel::TillPlatform testPlatform()
 {

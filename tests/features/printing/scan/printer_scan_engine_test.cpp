@@ -290,5 +290,26 @@ TEST(ScanEngine, APrinterInTheArpCacheAndAnnouncedByMdnsIsOneFindingWithItsAnnou
   EXPECT_FALSE(rig.probe->connects.join(' ').contains("10.1.2.3")) << "an answer pointing off the till's subnets";
 }
 
+// The running till scans the private ranges; told to stay on the machine
+// (the demo), it reaches no address outside 127.0.0.0/8, mDNS included.
+TEST(ScanEngine, TheConfiguredScopeIsThePrivateRangesOrLoopbackOnly)
+{
+  qunsetenv("VELMORA_PRINTER_SCAN_SCOPE");
+  const ScanScope till = ScanScope::configured();
+  EXPECT_EQ(till.ranges.size(), 3);
+  EXPECT_FALSE(till.factoryDefaults.isEmpty());
+  EXPECT_EQ(till.mdns.group, QStringLiteral("224.0.0.251"));
+
+  qputenv("VELMORA_PRINTER_SCAN_SCOPE", " Loopback ");
+  const ScanScope demo = ScanScope::configured();
+  qunsetenv("VELMORA_PRINTER_SCAN_SCOPE");
+  ASSERT_EQ(demo.ranges.size(), 1);
+  EXPECT_EQ(demo.ranges[0].address, QStringLiteral("127.0.0.0"));
+  EXPECT_EQ(demo.ranges[0].prefix, 8);
+  EXPECT_TRUE(demo.factoryDefaults.isEmpty());
+  EXPECT_EQ(demo.mdns.group, QStringLiteral("127.0.0.1"));
+  EXPECT_EQ(demo.mdns.listenAddress, QStringLiteral("127.0.0.1"));
+}
+
 }  // namespace
 }  // namespace vel

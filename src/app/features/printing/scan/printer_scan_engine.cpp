@@ -39,6 +39,24 @@ std::optional<ManualTarget> PrinterScanEngine::parseManual(const QString& text)
   return target;
 }
 
+ScanScope ScanScope::loopback()
+{
+  ScanScope scope;
+  scope.ranges = {{QStringLiteral("127.0.0.0"), 8}};
+  scope.factoryDefaults.clear();
+  scope.mdns.group = QStringLiteral("127.0.0.1");
+  scope.mdns.port = 9;
+  scope.mdns.listenAddress = QStringLiteral("127.0.0.1");
+  scope.mdns.listenPort = 0;
+  return scope;
+}
+
+ScanScope ScanScope::configured()
+{
+  const QString asked = qEnvironmentVariable("VELMORA_PRINTER_SCAN_SCOPE").trimmed().toLower();
+  return asked == QStringLiteral("loopback") ? loopback() : ScanScope{};
+}
+
 bool ProbingPrinterScanEngine::inSubnet(const QString& ip, const ScanSubnet& subnet)
 {
   // Each "."-separated part as a number (0 when it is none), without range

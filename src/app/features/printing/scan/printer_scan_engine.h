@@ -38,6 +38,14 @@ struct ScanScope {
   qint64 manualConnectMs = 1'500;
   // A raw port that did not answer the status query is asked once more.
   qint64 retryMs = 700;
+
+  // Loopback only: no range but 127.0.0.0/8, no factory defaults, the mDNS
+  // query sent to 127.0.0.1 and heard on any free port of it. A demo or a
+  // test on a machine whose network is not the till's reaches nothing else.
+  static ScanScope loopback();
+  // The running till's: the private ranges, unless the configuration
+  // (VELMORA_PRINTER_SCAN_SCOPE=loopback) keeps the scan on this machine.
+  static ScanScope configured();
 };
 
 struct PrinterScanParts {
