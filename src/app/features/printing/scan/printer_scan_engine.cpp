@@ -7,6 +7,7 @@
 #include <QCoroSignal>
 
 #include <algorithm>
+#include <coroutine>
 #include <deque>
 #include <exception>
 #include <map>
@@ -105,17 +106,29 @@ class ScanPool {
 
   QHash<QString, qint64> priorities;
 
-  QCoro::Task<void> acquire(std::optional<QString> key)
-  {
-    if (running_ < size_) {
-      ++running_;
-      co_return;
+  // Awaited once per connect, thousands of times a scan: a free slot is
+  // taken without suspending, and a waiter is resumed straight from the
+  // release that hands it the slot, with no signal or frame of its own.
+  class Slot {
+   public:
+    Slot(ScanPool& pool, qint64 priority) : pool_(pool), priority_(priority) {}
+    bool await_ready() const noexcept
+    {
+      if (pool_.running_ >= pool_.size_) return false;
+      ++pool_.running_;
+      return true;
     }
-    const qint64 priority = !key ? -1 : priorities.value(*key, qint64(1) << 30);
-    auto waiter = std::make_shared<AsyncNotifier>();
-    waiting_[priority].push_back(waiter);
-    // The slot is handed over by release(): the count stays.
-    co_await qCoro(waiter.get(), &AsyncNotifier::fired);
+    void await_suspend(std::coroutine_handle<> waiter) { pool_.waiting_[priority_].push_back(waiter); }
+    void await_resume() const noexcept {}
+
+   private:
+    ScanPool& pool_;
+    qint64 priority_;
+  };
+
+  Slot acquire(const std::optional<QString>& key)
+  {
+    return Slot(*this, !key ? -1 : priorities.value(*key, qint64(1) << 30));
   }
 
   void release()
@@ -124,17 +137,18 @@ class ScanPool {
       --running_;
       return;
     }
+    // The slot is handed over: the count stays.
     const auto first = waiting_.begin();
-    const std::shared_ptr<AsyncNotifier> next = first->second.front();
+    const std::coroutine_handle<> next = first->second.front();
     first->second.pop_front();
     if (first->second.empty()) waiting_.erase(first);
-    emit next->fired();
+    next.resume();
   }
 
  private:
   int size_;
   int running_ = 0;
-  std::map<qint64, std::deque<std::shared_ptr<AsyncNotifier>>> waiting_;
+  std::map<qint64, std::deque<std::coroutine_handle<>>> waiting_;
 };
 
 using IdentityOutcome = detail::SharedOutcome<EscPosIdentity>;
