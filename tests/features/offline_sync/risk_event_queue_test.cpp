@@ -11,6 +11,7 @@
 #include "core/time/clock.h"
 #include "fake_backend.h"
 #include "features/offline_sync/data/risk_event_queue.h"
+#include "features/shift/domain/shift_guard.h"
 #include "order_items_routes.h"
 #include "test_support.h"
 
@@ -58,7 +59,9 @@ class RiskQueueTest : public ::testing::Test {
   vel::FakeClock clock;
   vtest::MemoryPrefs prefs;
   vel::HttpHelper http{prefs};
-  vel::RiskEventQueue queue_{http, prefs};
+  vel::ShiftRepo shiftRepo{http};
+  vel::ShiftGuard shift{prefs, shiftRepo};
+  vel::RiskEventQueue queue_{http, prefs, shift};
 };
 
 TEST_F(RiskQueueTest, AnItemRemovedAfterPrintIsStoredAndSent) {
@@ -208,7 +211,7 @@ TEST_F(RiskQueueTest, AQueueGoneDuringItsUploadKeepsTheEventsAndTouchesNothing) 
     slow.delayMs = 200;
     backend.enqueue("POST", kRiskPath, slow);
     const auto before = backend.requestsTo(kRiskPath).size();
-    auto gone = std::make_unique<vel::RiskEventQueue>(http, prefs);
+    auto gone = std::make_unique<vel::RiskEventQueue>(http, prefs, shift);
     auto running = vtest::start([&] { return gone->flush(); });
     ASSERT_TRUE(backend.waitForRequestsTo(kRiskPath, int(before) + 1)) << status;
     gone.reset();
