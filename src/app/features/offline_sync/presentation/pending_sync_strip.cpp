@@ -57,7 +57,6 @@ PendingSyncStripModel::~PendingSyncStripModel() = default;
 
 void PendingSyncStripModel::refresh()
 {
-  ++readings_;
   const bool arabic = isArabicUi();
   const QDateTime now = Clock::now();
   int decimals = -1;  // asked once there is a total to show
@@ -88,7 +87,9 @@ void PendingSyncStripModel::refresh()
 
 void PendingSyncStripModel::onTick()
 {
-  if (onScreen_ && hadCards_) refresh();
+  if (!onScreen_ || !hadCards_) return;
+  ++readings_;
+  refresh();
 }
 
 void PendingSyncStripModel::setOnScreen(bool on)
@@ -96,7 +97,9 @@ void PendingSyncStripModel::setOnScreen(bool on)
   if (on == onScreen_) return;
   onScreen_ = on;
   emit onScreenChanged();
-  if (on) refresh();
+  if (!on) return;
+  ++readings_;
+  refresh();
 }
 
 QString PendingSyncStripModel::detailsLabel() const

@@ -63,7 +63,7 @@ class PendingSyncStripModel : public QObject {
   const std::vector<PendingSyncCard>& cardList() const { return cards_.rows(); }
   bool onScreen() const { return onScreen_; }
   void setOnScreen(bool on);
-  // How many times the ages were read (a test's witness of the ticks).
+  // How many times the ages were read again by the clock or a showing.
   int readings() const { return readings_; }
 
   Q_INVOKABLE void openSheet(QQuickItem* context);
