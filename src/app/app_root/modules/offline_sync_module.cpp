@@ -17,7 +17,10 @@
 #include "core/lan_link/lan_hub.h"
 #include "core/network/net_status.h"
 #include "core/observability/report_caught.h"
+#include "core/ui/app_window.h"
 #include "core/widgets/notices/app_notice.h"
+#include <QtQuick/QQuickWindow>
+#include <QtQuick/QQuickItem>
 #include "features/card_terminal/card_payment_controller.h"
 #include "features/offline_sync/data/batch_sync_remote_ds.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
@@ -162,7 +165,11 @@ OfflineSyncModule::OfflineSyncModule(TillCore& core, CardTerminalModule& cards, 
   Parts* parts = parts_.get();
   QObject::connect(cubit, &CubitBase::stateChanged, cubit, [cubit, parts] {
     const std::optional<SyncOutcome>& outcome = cubit->state().lastOutcome;
-    if (outcome && outcome != parts->lastOutcome) parts->notices->announce(nullptr, *outcome, cubit->state());
+    // Told over the till's window, in its language (a notice with no screen
+    // would fall back to Arabic).
+    QQuickWindow* window = appWindow();
+    QQuickItem* screen = window ? window->contentItem() : nullptr;
+    if (outcome && outcome != parts->lastOutcome) parts->notices->announce(screen, *outcome, cubit->state());
     parts->lastOutcome = outcome;
   });
   core.qml().put<UnsyncedQueueStripModel>(strip_.get());

@@ -9,7 +9,7 @@ import Velmora
 // dismissed, and whenever its model closes it (a discard).
 VoSheet {
     id: sheet
-    objectName: "offline-queue-sheet"
+    objectName: "offline-queue-sheet-popup"
     property QtObject reply
     property QtObject model
     readonly property var c: VoDialogKit.colors
@@ -29,6 +29,7 @@ VoSheet {
 
     Column {
         id: content
+        objectName: "offline-queue-sheet"
         x: 20
         y: 12
         width: sheet.width - 40
