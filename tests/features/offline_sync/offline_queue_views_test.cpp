@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoroTask>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QTemporaryDir>
+
+#include <ctime>
 
 #include <deque>
 
@@ -30,6 +35,7 @@
 #include "features/shift/domain/shift_guard.h"
 #include "memory_prefs.h"
 #include "pharmacy_routes.h"
+#include "qml_view_host.h"
 #include "test_support.h"
 
 namespace vel {
@@ -426,6 +432,41 @@ TEST_F(OfflineQueueSheetTest, RefusedSalesAreRetriedOrDiscardedThroughTheGate)
   EXPECT_EQ(dialogs.asked.back().message, QStringLiteral("2 order(s) will be removed from this device and never uploaded."));
   EXPECT_FALSE(sheet->hasFailed());
   EXPECT_TRUE(risk.readAll().empty()) << "unpaid: no audit event";
+}
+
+// The sheet and the pending strip as the cashier sees them, in both
+// languages (Arabic mirrored), compared with the kept references.
+class OfflineQueueShots : public OfflineQueueSheetTest {};
+
+TEST_F(OfflineQueueShots, TheSheetAndThePendingStripInArabicAndEnglish)
+{
+  // The slips' clock times read the same wherever the test runs.
+  qputenv("TZ", "UTC");
+  tzset();
+  start(3, 1);
+  ViewsSheet opened;
+  PendingSyncStripModel strip(*cubit, opened, currency);
+  for (const char* lang : {"en", "ar"}) {
+    SCOPED_TRACE(lang);
+    I18n::instance().setCurrentLanguage(QString::fromLatin1(lang));
+    vtest::QmlViewOptions options{.size = {900, 620}};
+    options.beforeCreate = [&](QQuickView& v) {
+      v.rootContext()->setContextProperty("sheetModel", sheet.get());
+      v.rootContext()->setContextProperty("stripModel", &strip);
+    };
+    QString why;
+    auto view = vtest::showQml("import QtQuick\nimport Velmora\n"
+                               "Rectangle { color: AppTokens.canvas; LayoutMirroring.enabled: Tr.isRtl;"
+                               " LayoutMirroring.childrenInherit: true;"
+                               " PendingSyncStrip { model: stripModel; x: 12; y: 12; width: parent.width - 24 }"
+                               " OfflineQueueSheetView { model: sheetModel; Component.onCompleted: open() } }",
+                               options, &why);
+    ASSERT_TRUE(view) << why.toStdString();
+    ASSERT_TRUE(vtest::waitUntil([&] { return vtest::findItem(view->contentItem(), QStringLiteral("offline-queue-sheet")); }));
+    vtest::waitForAnimations(view.get());
+    EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), QStringLiteral("offline_queue_%1.png").arg(QLatin1String(lang))));
+  }
+  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
 }
 
 // ---- the settings' manager unlock -------------------------------------------

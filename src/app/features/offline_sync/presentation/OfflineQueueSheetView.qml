@@ -104,6 +104,7 @@ VoSheet {
                 height: lines.implicitHeight + 16
                 Column {
                     id: lines
+                    anchors.left: parent.left
                     y: 8
                     width: parent.width - (row.failed ? 96 : 0)
                     spacing: 2

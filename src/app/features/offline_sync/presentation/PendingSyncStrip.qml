@@ -48,7 +48,7 @@ Item {
             Item {
                 width: parent.width
                 height: 32
-                KitIcon { id: icon; name: "cloud_upload"; width: 20; height: 20; color: strip.warn; anchors.verticalCenter: parent.verticalCenter }
+                KitIcon { id: icon; name: "cloud_upload"; width: 20; height: 20; color: strip.warn; anchors.left: parent.left; anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     objectName: "pending-sync-title"
                     anchors.left: icon.right; anchors.leftMargin: 8
@@ -121,7 +121,6 @@ Item {
                                 text: card.slipText
                                 color: strip.c.title
                                 font.family: "Inter"; font.pixelSize: 12; font.bold: true
-                                font.features: { "tnum": 1 }
                             }
                             Text {
                                 id: clock
@@ -129,7 +128,6 @@ Item {
                                 text: card.clockText
                                 color: strip.c.body
                                 font.family: "Inter"; font.pixelSize: 12
-                                font.features: { "tnum": 1 }
                             }
                         }
                         Text {
