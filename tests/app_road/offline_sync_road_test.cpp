@@ -18,6 +18,7 @@
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
 #include "offline_sync_routes.h"
 #include "order_routes.h"
+#include "core/widgets/notices/app_notice.h"
 #include "till_road_fixture.h"
 
 namespace vel {
@@ -208,6 +209,97 @@ TEST_F(OfflineRestartRoad, ACashSaleTakenOfflineIsThereOnceAfterARestart)
   // Whatever else the till tries after, the sale stays there once.
   ASSERT_TRUE(vtest::waitUntil([&] { return !root->offlineSync().cubit().state().isSyncing; }));
   EXPECT_EQ(offlineSalesOnTheBackEnd(), 1);
+}
+
+// Tried as a new user would: two cash sales taken while the back end is
+// gone; "Sync now", still offline, shows the queue sheet with both slips and
+// their ages; once the back end is back the till tells "Synced 2 orders ✓"
+// with both numbers.
+class OfflineQueueSheetRoad : public OfflineRestartRoad {
+ protected:
+  void cashSale()
+  {
+    tapProductAndPay();
+    click("pay-method-1");
+    ASSERT_TRUE(waitFor("pay-page-cash"));
+    for (const char* key : {"numpad-1", "numpad-0", "numpad-0"}) click(QString::fromLatin1(key));
+    click("cash-confirm");
+    // The sale is done: on to the next one.
+    ASSERT_TRUE(waitFor("paid-new-order"));
+    click("paid-new-order");
+    ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("paid-new-order")) == nullptr; }));
+  }
+  static std::optional<NoticeData> noticeStartingWith(const QString& text)
+  {
+    std::optional<NoticeData> hit;
+    vtest::waitUntil([&] {
+      AppNoticeHostState* host = AppNoticeHostState::globalHost();
+      if (!host) return false;
+      for (const auto& n : host->shown())
+        if (n.text.startsWith(text)) hit = n;
+      return hit.has_value();
+    }, std::chrono::seconds(60));
+    return hit;
+  }
+  QStringList sheetRows()
+  {
+    QStringList out;
+    QQuickItem* list = find(QStringLiteral("offline-queue-list"));
+    auto* view = list ? qobject_cast<QQuickItem*>(list->property("contentItem").value<QObject*>()) : nullptr;
+    if (!view) return out;
+    for (QQuickItem* row : view->childItems())
+      if (QQuickItem* slip = vtest::findItem(row, QStringLiteral("offline-queue-row-slip")))
+        out << slip->property("text").toString();
+    return out;
+  }
+};
+
+TEST_F(OfflineQueueSheetRoad, SyncNowOfflineShowsBothSlipsAndTheLinkBackTellsTheirNumbers)
+{
+  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  signInAsCashier();
+  click("pos-nav-menu");
+  ASSERT_TRUE(waitFor("product-tile-m1"));
+  backend.stop();
+  cashSale();
+  ASSERT_TRUE(vtest::waitUntil([&] { return stripShown(); }, std::chrono::seconds(60)));
+  cashSale();
+  ASSERT_TRUE(vtest::waitUntil([&] { return bannerTitle() == QStringLiteral("2 operations not synced yet"); },
+                               std::chrono::seconds(60)))
+      << bannerTitle().toStdString();
+
+  QQuickItem* strip = find(QStringLiteral("pos-unsynced-strip"));
+  click(QStringLiteral("appNotice.action"), strip);
+  ASSERT_TRUE(waitFor("offline-queue-sheet"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return sheetRows().size() == 2; })) << sheetRows().join(u'\n').toStdString();
+  for (const QString& row : sheetRows()) {
+    EXPECT_TRUE(row.startsWith(QStringLiteral("Offline slip "))) << row.toStdString();
+    EXPECT_TRUE(row.endsWith(QStringLiteral(" · just now"))) << row.toStdString();
+  }
+  QQuickItem* title = find(QStringLiteral("offline-queue-title"));
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->property("text").toString(), QStringLiteral("Orders waiting to sync (2)"));
+  QQuickItem* subtitle = find(QStringLiteral("offline-queue-subtitle"));
+  ASSERT_TRUE(subtitle);
+  EXPECT_TRUE(subtitle->property("text").toString().endsWith(QStringLiteral("Offline — they sync when the internet returns")))
+      << subtitle->property("text").toString().toStdString();
+
+  // Dismissed with a tap above it; the back end comes back.
+  vtest::waitForPolish(view.get());
+  vtest::sendTap(view.get(), QPointF(640, 20), stamp_ += 1000, 5);
+  ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("offline-queue-sheet")) == nullptr; }));
+  ASSERT_TRUE(backend.start());
+  // Once the till sees the back end again, the cashier taps "Sync now".
+  const OfflineSyncCubit& cubit = root->offlineSync().cubit();
+  ASSERT_TRUE(vtest::waitUntil([&] { return cubit.state().isOnline; }, std::chrono::seconds(40)));
+  if (stripShown() && !cubit.state().isSyncing) click(QStringLiteral("appNotice.action"), find(QStringLiteral("pos-unsynced-strip")));
+  const std::optional<NoticeData> synced = noticeStartingWith(QStringLiteral("Synced "));
+  ASSERT_TRUE(synced);
+  EXPECT_EQ(synced->text, QStringLiteral("Synced 2 orders ✓"));
+  const QString numbers = synced->detail.value_or(QString());
+  EXPECT_TRUE(numbers.startsWith(QStringLiteral("Numbers: #"))) << numbers.toStdString();
+  EXPECT_EQ(numbers.count(u'#'), 2) << numbers.toStdString();
+  EXPECT_EQ(offlineSalesOnTheBackEnd(), 2);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "app_root/modules/performance_module.h"
 #include "app_root/modules/pharmacy_module.h"
 #include "app_root/modules/printing_module.h"
+#include "app_root/modules/settings_module.h"
 #include "app_root/modules/shift_module.h"
 #include "app_root/modules/shift_zreport_module.h"
 #include "app_root/modules/sounds_module.h"
@@ -57,6 +58,7 @@ class CompositionRoot {
   TillCore& core() { return core_; }
   PharmacyModule& pharmacy() { return pharmacy_; }
   CardTerminalModule& cardTerminal() { return cardTerminal_; }
+  SettingsModule& settings() { return settings_; }
   OfflineSyncModule& offlineSync() { return offlineSync_; }
   SoundsModule& sounds() { return sounds_; }
   NotificationsModule& notifications() { return notifications_; }
@@ -95,7 +97,8 @@ class CompositionRoot {
   TillCore core_;
   PharmacyModule pharmacy_{core_};
   CardTerminalModule cardTerminal_{core_};
-  OfflineSyncModule offlineSync_{core_, cardTerminal_};
+  SettingsModule settings_{core_};
+  OfflineSyncModule offlineSync_{core_, cardTerminal_, settings_};
   SoundsModule sounds_{core_};
   NotificationsModule notifications_{core_};
   CartModule cart_{core_};

@@ -264,7 +264,7 @@ TillCore::TillCore(std::unique_ptr<CacheHelper> prefs, TillPlatform platform)
       net_(std::make_unique<NetStatus>(*http_)),
       realtime_(std::make_unique<RealtimeService>(*prefs_, *http_, *net_, std::make_shared<ConfiguredRealtimeEndpoint>())),
       sync_(std::make_unique<SyncListener>(*prefs_, *http_, *realtime_, std::make_unique<SystemConnectivitySource>())),
-      riskEvents_(std::make_unique<RiskEventQueue>(*http_, *prefs_)),
+      riskEvents_(std::make_unique<RiskEventQueue>(*http_, *prefs_, providers_->shiftGuard())),
       entitlements_(std::make_unique<EntitlementsRefresher>(
           *http_, *prefs_,
           std::make_shared<TillProfileRefreshPorts>(*prefs_, providers_->cartRepos().taxRules, *capabilities_, *theme_),

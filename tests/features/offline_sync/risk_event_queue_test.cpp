@@ -11,6 +11,7 @@
 #include "core/time/clock.h"
 #include "fake_backend.h"
 #include "features/offline_sync/data/risk_event_queue.h"
+#include "features/shift/domain/shift_guard.h"
 #include "order_items_routes.h"
 #include "test_support.h"
 
@@ -58,7 +59,9 @@ class RiskQueueTest : public ::testing::Test {
   vel::FakeClock clock;
   vtest::MemoryPrefs prefs;
   vel::HttpHelper http{prefs};
-  vel::RiskEventQueue queue_{http, prefs};
+  vel::ShiftRepo shiftRepo{http};
+  vel::ShiftGuard shift{prefs, shiftRepo};
+  vel::RiskEventQueue queue_{http, prefs, shift};
 };
 
 TEST_F(RiskQueueTest, AnItemRemovedAfterPrintIsStoredAndSent) {
@@ -208,7 +211,7 @@ TEST_F(RiskQueueTest, AQueueGoneDuringItsUploadKeepsTheEventsAndTouchesNothing) 
     slow.delayMs = 200;
     backend.enqueue("POST", kRiskPath, slow);
     const auto before = backend.requestsTo(kRiskPath).size();
-    auto gone = std::make_unique<vel::RiskEventQueue>(http, prefs);
+    auto gone = std::make_unique<vel::RiskEventQueue>(http, prefs, shift);
     auto running = vtest::start([&] { return gone->flush(); });
     ASSERT_TRUE(backend.waitForRequestsTo(kRiskPath, int(before) + 1)) << status;
     gone.reset();
@@ -234,6 +237,41 @@ TEST_F(RiskQueueTest, AnotherUsersEventsWaitForThatUser) {
   EXPECT_EQ(queue().refreshPending(), 2);
   flush();
   EXPECT_EQ(stored(), 0);
+}
+
+// Text that is not a list reads as an empty queue, but the next record
+// keeps it aside before replacing it; entries that cannot be read are
+// skipped one by one. An event carries the active shift's id.
+TEST_F(RiskQueueTest, UnreadableTextIsKeptAsideAndEventsCarryTheShift) {
+  signIn("102");
+  backend.reply("POST", kRiskPath, 503, RiskTestJson{{"message", "down"}});
+  const QString key = QString::fromLatin1(vel::RiskEventQueue::kPreference);
+  const QString aside = QString::fromLatin1(vel::RiskEventQueue::kUnreadablePreference);
+  for (const char* broken : {"{not json", "{\"events\": []}"}) {
+    SCOPED_TRACE(broken);
+    prefs.putString(key, QString::fromLatin1(broken));
+    EXPECT_TRUE(queue().readAll().empty());
+    vtest::resultOf([this] { return queue().drawerOpenedNoSale(RiskTestJson::object()); });
+    ASSERT_TRUE(vtest::waitUntil([this] { return !queue().isFlushing(); }));
+    EXPECT_EQ(prefs.getDataString(aside), QString::fromLatin1(broken));
+    ASSERT_EQ(stored(), 1);
+    EXPECT_FALSE(queue().readAll()[0].shiftId) << "no shift open";
+    prefs.removeData(key);
+  }
+
+  vel::ShiftEntity open;
+  open.id = QStringLiteral("77");
+  vtest::resultOf([this, open] { return shift.persist(open); });
+  RiskTestJson list = RiskTestJson::array({42, {{"type", "x"}}, {{"client_event_id", "e-1"}, {"type", "drawer_opened_no_sale"}}});
+  prefs.putString(key, QString::fromStdString(list.dump()));
+  ASSERT_EQ(stored(), 1) << "the readable entry stays";
+  vtest::resultOf([this] { return queue().drawerOpenedNoSale(RiskTestJson::object()); });
+  ASSERT_TRUE(vtest::waitUntil([this] { return !queue().isFlushing(); }));
+  const auto events = queue().readAll();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].clientEventId, QStringLiteral("e-1"));
+  EXPECT_EQ(events[1].shiftId, QStringLiteral("77"));
+  EXPECT_EQ(prefs.getDataString(aside), QStringLiteral("{\"events\": []}")) << "a readable list is not kept aside";
 }
 
 }  // namespace

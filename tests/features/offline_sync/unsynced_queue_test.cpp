@@ -19,6 +19,10 @@
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
 #include "features/offline_sync/presentation/unsynced_queue_strip_model.h"
 #include "features/offline_sync/data/risk_event_queue.h"
+#include "features/shift/domain/shift_guard.h"
+#include "core/widgets/dialogs/vo_dialog.h"
+#include "features/offline_sync/presentation/offline_queue_manager_gate.h"
+#include "features/offline_sync/presentation/offline_queue_review.h"
 #include "features/offline_sync/presentation/unsynced_queue.h"
 #include "features/offline_sync/presentation/unsynced_sign_out_guard.h"
 #include "qml_view_host.h"
@@ -175,6 +179,19 @@ class GuardDialogs final : public UnsyncedGuardPorts {
   QList<int> typedFor;
 };
 
+// The review's questions are never answered yes here.
+class GuardConfirm final : public VoDialogPresenter {
+ public:
+  QCoro::Task<bool> confirm(ConfirmRequest) override { co_return false; }
+};
+
+class GuardUnlock final : public ManagerUnlock {
+ public:
+  QCoro::Task<bool> require(QString, QString, QString, QString) override { co_return false; }
+  void relock() override {}
+  std::optional<QString> lastApproverId() const override { return std::nullopt; }
+};
+
 QueuedOrder guardSale(int i)
 {
   QueuedOrder o;
@@ -213,6 +230,8 @@ class UnsyncedGuardTest : public ::testing::Test {
     cubit->start();
     ASSERT_TRUE(vtest::waitUntil([&] { return cubit->started(); }));
     guard = std::make_unique<OfflineSignOutGuard>(cubit.get(), &risk, sheet, dialogs);
+    gate = std::make_unique<OfflineQueueManagerGate>(confirm, unlock, risk);
+    review = std::make_unique<OfflineQueueReview>(*cubit, *gate, confirm);
   }
   // The guard's waits for the risk upload run on the clock: let them pass.
   bool allow()
@@ -241,11 +260,17 @@ class UnsyncedGuardTest : public ::testing::Test {
   vtest::MemoryPrefs preferences;
   GuardSyncPorts syncPorts{preferences};
   HttpHelper http{preferences};
-  RiskEventQueue risk{http, preferences};
+  ShiftRepo shiftRepo{http};
+  ShiftGuard shift{preferences, shiftRepo};
+  RiskEventQueue risk{http, preferences, shift};
   GuardSheet sheet;
   GuardDialogs dialogs;
+  GuardConfirm confirm;
+  GuardUnlock unlock;
   std::unique_ptr<OfflineSyncCubit> cubit;
   std::unique_ptr<OfflineSignOutGuard> guard;
+  std::unique_ptr<OfflineQueueManagerGate> gate;
+  std::unique_ptr<OfflineQueueReview> review;
 };
 
 TEST_F(UnsyncedGuardTest, NothingPendingSignsOutAtOnce)
@@ -326,7 +351,7 @@ TEST_F(UnsyncedGuardTest, TheStripModelFollowsTheQueue)
   remote.down = true;
   startWith(0);
   I18n::instance().setCurrentLanguage(QStringLiteral("en"));
-  UnsyncedQueueStripModel strip(*cubit, risk, sheet);
+  UnsyncedQueueStripModel strip(*cubit, risk, sheet, *review);
   EXPECT_FALSE(strip.stripShown());
   EXPECT_FALSE(strip.buttonWanted());
   EXPECT_TRUE(strip.notice().isEmpty());
@@ -384,7 +409,7 @@ TEST_F(UnsyncedGuardTest, AQueueFileThatCannotBeReadCountsAsUnsynced)
   EXPECT_TRUE(cubit->state().queueUnreadable);
   EXPECT_EQ(cubit->state().pendingCount(), 1);
   EXPECT_EQ(cubit->state().retryableCount(), 0) << "nothing in it can be sent";
-  UnsyncedQueueStripModel strip(*cubit, risk, sheet);
+  UnsyncedQueueStripModel strip(*cubit, risk, sheet, *review);
   EXPECT_EQ(strip.total(), 1);
   EXPECT_TRUE(strip.stripShown());
   EXPECT_FALSE(allow());
@@ -405,7 +430,7 @@ TEST_F(UnsyncedStripShots, TheStripInArabicAndEnglish)
   remote.down = true;
   startWith(3);
   cubit->onConnectivityChanged(ConnectivitySource::Status::none);
-  UnsyncedQueueStripModel strip(*cubit, risk, sheet);
+  UnsyncedQueueStripModel strip(*cubit, risk, sheet, *review);
   for (const char* lang : {"en", "ar"}) {
     SCOPED_TRACE(lang);
     I18n::instance().setCurrentLanguage(QString::fromLatin1(lang));

@@ -9,12 +9,18 @@
 
 #include <optional>
 
+#include "app_root/app_providers.h"
+#include "core/currency/currency_cubit.h"
 #include "core/helpers/caching_data.h"
+#include "features/offline_sync/presentation/offline_queue_rows.h"
 #include "core/i18n/app_i18n.h"
 #include "core/lan_link/lan_hub.h"
 #include "core/network/net_status.h"
 #include "core/observability/report_caught.h"
+#include "core/ui/app_window.h"
 #include "core/widgets/notices/app_notice.h"
+#include <QtQuick/QQuickWindow>
+#include <QtQuick/QQuickItem>
 #include "features/card_terminal/card_payment_controller.h"
 #include "features/offline_sync/data/batch_sync_remote_ds.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
@@ -23,6 +29,10 @@
 #include "features/offline_sync/presentation/sync_notices.h"
 #include "features/offline_sync/presentation/unsynced_queue.h"
 #include "features/offline_sync/presentation/unsynced_sign_out_guard.h"
+#include "features/offline_sync/presentation/offline_queue_manager_gate.h"
+#include "features/offline_sync/presentation/offline_queue_review.h"
+#include "features/settings/domain/settings_manager_gate.h"
+#include "core/widgets/dialogs/vo_dialog.h"
 
 namespace vel {
 
@@ -66,6 +76,38 @@ class TillOfflineSyncPorts final : public OfflineSyncPorts {
   LanHub& hub_;
 };
 
+// The queue's manager unlock is the settings' gate ("order_void", asked
+// afresh: the queue gate relocks around it).
+class TillOfflineManagerUnlock final : public ManagerUnlock {
+ public:
+  explicit TillOfflineManagerUnlock(SettingsManagerGate& gate) : gate_(gate) {}
+  QCoro::Task<bool> require(QString titleAr, QString titleEn, QString detailAr, QString detailEn) override
+  {
+    ManagerGateAsk ask;
+    ask.titleAr = std::move(titleAr);
+    ask.titleEn = std::move(titleEn);
+    ask.detailAr = std::move(detailAr);
+    ask.detailEn = std::move(detailEn);
+    const bool approved = co_await gate_.require(std::move(ask));
+    co_return approved;
+  }
+  void relock() override { gate_.relock(); }
+  std::optional<QString> lastApproverId() const override { return gate_.lastApproverId(); }
+
+ private:
+  SettingsManagerGate& gate_;
+};
+
+// Local totals at the till's currency, read as they are shown.
+class TillQueueCurrency final : public QueueCurrency {
+ public:
+  explicit TillQueueCurrency(AppProviders& providers) : providers_(providers) {}
+  int decimals() const override { return providers_.currencyCubit()->decimals(); }
+
+ private:
+  AppProviders& providers_;
+};
+
 namespace {
 
 QCoro::Task<void> tillOfflineSyncDetached(QCoro::Task<void> task)
@@ -80,29 +122,41 @@ QCoro::Task<void> tillOfflineSyncDetached(QCoro::Task<void> task)
 }  // namespace
 
 struct OfflineSyncModule::Parts {
-  Parts(HttpHelper& http, CacheHelper& prefs, CardPaymentController& cards, LanHub& hub)
-      : remote(http), ports(prefs, cards, hub), guardPorts(prefs)
+  Parts(HttpHelper& http, CacheHelper& prefs, CardPaymentController& cards, LanHub& hub, SettingsManagerGate& manager,
+        AppProviders& providers)
+      : remote(http), ports(prefs, cards, hub), unlock(manager), currency(providers), guardPorts(prefs)
   {
   }
 
   BatchSyncRemoteDs remote;
   TillOfflineSyncPorts ports;
-  NoticeOfflineQueueSheet sheet;
+  TillOfflineManagerUnlock unlock;
+  TillQueueCurrency currency;
   QmlUnsyncedGuardPorts guardPorts;
-  SyncNotices notices{sheet};
+  std::unique_ptr<OfflineQueueManagerGate> gate;
+  std::unique_ptr<OfflineQueueReview> review;
+  std::unique_ptr<SyncNotices> notices;
   std::optional<SyncOutcome> lastOutcome;
 };
 
-OfflineSyncModule::OfflineSyncModule(TillCore& core, CardTerminalModule& cards)
+OfflineSyncModule::OfflineSyncModule(TillCore& core, CardTerminalModule& cards, SettingsModule& settings)
     : TillModule(core),
       store_(std::make_shared<OfflineOrderStore>()),
-      parts_(std::make_unique<Parts>(core.http(), core.prefs(), cards.cardPayments(), core.lanHub()))
+      parts_(std::make_unique<Parts>(core.http(), core.prefs(), cards.cardPayments(), core.lanHub(),
+                                     settings.managerGate(), core.providers()))
 {
   RiskEventQueue& risk = core.riskEvents();
   NetStatus& net = core.netStatus();
+  VoDialogPresenter& dialogs = *core.dialogs();
+  const QueueCurrency& currency = parts_->currency;
   cubit_ = std::make_unique<OfflineSyncCubit>(store_, parts_->remote, parts_->ports, &risk);
-  strip_ = std::make_unique<UnsyncedQueueStripModel>(*cubit_, risk, parts_->sheet);
-  guard_ = std::make_shared<OfflineSignOutGuard>(cubit_.get(), &risk, parts_->sheet, parts_->guardPorts);
+  parts_->gate = std::make_unique<OfflineQueueManagerGate>(dialogs, parts_->unlock, risk);
+  parts_->review = std::make_unique<OfflineQueueReview>(*cubit_, *parts_->gate, dialogs);
+  sheet_ = std::make_unique<OfflineQueueSheetModel>(*cubit_, *parts_->gate, currency);
+  pending_ = std::make_unique<PendingSyncStripModel>(*cubit_, *sheet_, currency);
+  parts_->notices = std::make_unique<SyncNotices>(*sheet_);
+  strip_ = std::make_unique<UnsyncedQueueStripModel>(*cubit_, risk, *sheet_, *parts_->review);
+  guard_ = std::make_shared<OfflineSignOutGuard>(cubit_.get(), &risk, *sheet_, parts_->guardPorts);
   OfflineSyncCubit* cubit = cubit_.get();
   reachability_ = QObject::connect(&net, &NetStatus::onlineChanged, cubit,
                                    [cubit](bool online) { cubit->onReachabilityChanged(online); });
@@ -111,10 +165,16 @@ OfflineSyncModule::OfflineSyncModule(TillCore& core, CardTerminalModule& cards)
   Parts* parts = parts_.get();
   QObject::connect(cubit, &CubitBase::stateChanged, cubit, [cubit, parts] {
     const std::optional<SyncOutcome>& outcome = cubit->state().lastOutcome;
-    if (outcome && outcome != parts->lastOutcome) parts->notices.announce(nullptr, *outcome, cubit->state());
+    // Told over the till's window, in its language (a notice with no screen
+    // would fall back to Arabic).
+    QQuickWindow* window = appWindow();
+    QQuickItem* screen = window ? window->contentItem() : nullptr;
+    if (outcome && outcome != parts->lastOutcome) parts->notices->announce(screen, *outcome, cubit->state());
     parts->lastOutcome = outcome;
   });
   core.qml().put<UnsyncedQueueStripModel>(strip_.get());
+  core.qml().put<OfflineQueueSheetModel>(sheet_.get());
+  core.qml().put<PendingSyncStripModel>(pending_.get());
 }
 
 OfflineSyncModule::~OfflineSyncModule()
@@ -138,6 +198,8 @@ void OfflineSyncModule::rootViewMade()
 void OfflineSyncModule::onSessionStarted() { tillOfflineSyncDetached(cubit_->onSessionStarted()); }
 
 void OfflineSyncModule::reload() { tillOfflineSyncDetached(cubit_->reload()); }
+
+OfflineQueueManagerGate& OfflineSyncModule::gate() { return *parts_->gate; }
 
 QCoro::Task<int> OfflineSyncModule::keptOrderCount()
 {

@@ -102,7 +102,7 @@ class LayoutAuditTest : public ::testing::Test {
   ShiftRepo shiftRepo{http};
   ShiftGuard shift{prefs, shiftRepo};
   OrderModelRepoImpl repoImpl{http, shift};
-  RiskEventQueue risk{http, prefs};
+  RiskEventQueue risk{http, prefs, shift};
   CartRepoSet repos{http, prefs};
   OrderDetailsCubit cart{repos.repos()};
   std::unique_ptr<LayoutCubit> layout;

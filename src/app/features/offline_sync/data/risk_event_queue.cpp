@@ -13,6 +13,7 @@
 #include "core/time/clock.h"
 #include "core/utils/uuid_v4.h"
 #include "features/offline_sync/domain/retry_backoff.h"
+#include "features/shift/domain/shift_guard.h"
 
 namespace vel {
 namespace {
@@ -119,8 +120,8 @@ RiskJson QueuedRiskEvent::toRequestBody() const {
   return j;
 }
 
-RiskEventQueue::RiskEventQueue(HttpHelper& http, CacheHelper& prefs, QObject* parent)
-    : QObject(parent), http_(http), prefs_(prefs), retry_(std::make_unique<ClockTimer>()) {
+RiskEventQueue::RiskEventQueue(HttpHelper& http, CacheHelper& prefs, ShiftGuard& shift, QObject* parent)
+    : QObject(parent), http_(http), prefs_(prefs), shift_(&shift), retry_(std::make_unique<ClockTimer>()) {
   retry_->setSingleShot(true);
   connect(retry_.get(), &ClockTimer::timeout, this, [this] { riskDetachedFlush(this); });
 }
@@ -153,7 +154,15 @@ std::vector<QueuedRiskEvent> RiskEventQueue::readAll() const {
   return out;
 }
 
+void RiskEventQueue::keepUnreadableAside() {
+  const auto text = prefs_.getDataString(QString::fromLatin1(kPreference));
+  if (!text || text->trimmed().isEmpty()) return;
+  if (RiskJson::parse(text->toStdString(), nullptr, false).is_array()) return;
+  prefs_.putString(QString::fromLatin1(kUnreadablePreference), *text);
+}
+
 void RiskEventQueue::writeAll(const std::vector<QueuedRiskEvent>& events) {
+  keepUnreadableAside();
   if (events.empty()) {
     prefs_.removeData(QString::fromLatin1(kPreference));
     setPending(0);
@@ -193,6 +202,13 @@ QCoro::Task<void> RiskEventQueue::record(QString type, RiskJson metadata, std::o
     e.userId = me.userId;
     e.amount = amount;
     e.orderId = orderId;
+    if (shift_) {
+      try {
+        e.shiftId = riskNonEmpty(shift_->activeShiftId());
+      } catch (...) {
+        reportCaught(u"reading the shift for a risk event");
+      }
+    }
     e.branchId = riskNonEmpty(prefs_.getDataString(QStringLiteral("branchId")));
     e.approverId = approverId;
     try {

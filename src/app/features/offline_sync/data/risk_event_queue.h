@@ -8,8 +8,16 @@
 // user's events are uploaded; others wait for their user. Network and
 // server errors keep the events and retry with a back-off; a refusal that
 // can never succeed drops the batch. Nothing here fails its caller.
+//
+// Stored text that cannot be read as a list counts as an empty queue, but
+// it is an audit trail: before a write replaces it, it is kept aside under
+// "pos_risk_events_queue_v1_unreadable" (the latest such text), so a
+// manager can still get it back. Every read and the write that follows it
+// run without a wait in between, so a record and an upload's removal never
+// interleave.
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QString>
 #include <QCoroTask>
@@ -24,6 +32,7 @@ namespace vel {
 class CacheHelper;
 class ClockTimer;
 class HttpHelper;
+class ShiftGuard;
 
 struct QueuedRiskEvent {
   QString clientEventId;
@@ -54,12 +63,13 @@ class RiskEventQueue : public QObject {
   static constexpr int kMaxEvents = 500;
   static constexpr int kBatchSize = 100;
   static constexpr const char* kPreference = "pos_risk_events_queue_v1";
+  static constexpr const char* kUnreadablePreference = "pos_risk_events_queue_v1_unreadable";
 
   // One per till, made by the composition root; tests make their own. The
   // events go up through `http`, which outlives the queue; its device id is
   // the one each event carries. They wait in `prefs`, which outlives the
-  // queue too.
-  RiskEventQueue(HttpHelper& http, CacheHelper& prefs, QObject* parent = nullptr);
+  // queue too. Each carries the id of `shift`'s active shift when recorded.
+  RiskEventQueue(HttpHelper& http, CacheHelper& prefs, ShiftGuard& shift, QObject* parent = nullptr);
 
   // Stores the event, then starts an upload (not awaited).
   QCoro::Task<void> record(QString type, nlohmann::ordered_json metadata, std::optional<double> amount = std::nullopt,
@@ -98,12 +108,15 @@ class RiskEventQueue : public QObject {
   enum class SendOutcome { sent, dropped, retry };
   QCoro::Task<SendOutcome> sendBatch(nlohmann::ordered_json events);
   void writeAll(const std::vector<QueuedRiskEvent>& events);
+  // The stored text, when it is not a readable list, kept aside first.
+  void keepUnreadableAside();
   void setPending(int n);
   void scheduleRetry();
   bool isMine(const QueuedRiskEvent& e) const;
 
   HttpHelper& http_;
   CacheHelper& prefs_;
+  QPointer<ShiftGuard> shift_;
   int pending_ = 0;
   bool flushing_ = false;
   int failureStreak_ = 0;

@@ -91,6 +91,7 @@ Row {
     }
 
     Rectangle {
+        id: review
         objectName: "sync-review-banner"
         visible: root.reviewShown
         anchors.verticalCenter: parent.verticalCenter
@@ -113,7 +114,7 @@ Row {
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
-        MouseArea { anchors.fill: parent; onClicked: root.model.tapReview(root) }
+        MouseArea { anchors.fill: parent; onClicked: root.model.tapReview(review) }
     }
 
     Rectangle {

@@ -9,7 +9,6 @@
 #include "core/i18n/app_i18n.h"
 #include "core/observability/report_caught.h"
 #include "core/utils/digits.h"
-#include "core/widgets/notices/app_notice.h"
 #include "features/offline_sync/data/risk_event_queue.h"
 
 namespace vel {
@@ -54,21 +53,6 @@ UnsyncedStripTexts unsyncedStripTexts(const OfflineSyncState& state, int total, 
 bool typedCountMatches(const QString& typed, int count)
 {
   return latinDigits(typed.trimmed()) == QString::number(count);
-}
-
-QCoro::Task<void> NoticeOfflineQueueSheet::show(QQuickItem*, OfflineSyncState state)
-{
-  const bool arabic = isArabicUi();
-  if (state.failedCount() > 0) {
-    AppNotice::showGlobal(translateArabicOrEnglish(arabic, QStringLiteral("offlineSync.queueFailed"),
-                                                   {unsyncedOps(state.failedCount(), arabic)}),
-                          NoticeKind::warning);
-  } else {
-    AppNotice::showGlobal(translateArabicOrEnglish(arabic, QStringLiteral("offlineSync.queueOffline"),
-                                                   {unsyncedOps(state.pendingCount(), arabic)}),
-                          NoticeKind::offline);
-  }
-  co_return;
 }
 
 QCoro::Task<void> syncQueuesNow(QPointer<QQuickItem> context, OfflineSyncState shown, QPointer<OfflineSyncCubit> cubit,

@@ -39,18 +39,12 @@ QString unsyncedTitle(int total, bool arabic);
 // digits read as ASCII, is the count in plain digits.
 bool typedCountMatches(const QString& typed, int count);
 
-// Where the cashier sees what is still waiting or refused. The till's
-// queue sheet is not built yet; the root's tells the cashier by a notice.
+// Where the cashier sees what is still waiting or refused: the offline
+// queue sheet (OfflineQueueSheetModel); completes when it closes.
 class OfflineQueueSheet {
  public:
   virtual ~OfflineQueueSheet() = default;
   virtual QCoro::Task<void> show(QQuickItem* context, OfflineSyncState state) = 0;
-};
-
-// A notice of what waits (offline) or was refused, in place of the sheet.
-class NoticeOfflineQueueSheet final : public OfflineQueueSheet {
- public:
-  QCoro::Task<void> show(QQuickItem* context, OfflineSyncState state) override;
 };
 
 // Online as the caller showed it: the queued sales uploaded (errors kept

@@ -9,6 +9,7 @@
 #include "core/widgets/notices/app_notice.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
 #include "features/offline_sync/data/risk_event_queue.h"
+#include "features/offline_sync/presentation/offline_queue_review.h"
 #include "features/offline_sync/presentation/unsynced_queue.h"
 
 namespace vel {
@@ -42,11 +43,20 @@ QCoro::Task<void> stripTapButton(QPointer<QQuickItem> context, QPointer<OfflineS
   }
 }
 
+QCoro::Task<void> stripReview(QCoro::Task<void> review)
+{
+  try {
+    co_await std::move(review);
+  } catch (...) {
+    reportCaught(u"the review of store-less queued sales");
+  }
+}
+
 }  // namespace
 
 UnsyncedQueueStripModel::UnsyncedQueueStripModel(OfflineSyncCubit& cubit, RiskEventQueue& risk,
-                                                 OfflineQueueSheet& sheet, QObject* parent)
-    : QObject(parent), cubit_(&cubit), risk_(&risk), sheet_(sheet), noticeId_(NoticeData::nextId())
+                                                 OfflineQueueSheet& sheet, OfflineQueueReview& review, QObject* parent)
+    : QObject(parent), cubit_(&cubit), risk_(&risk), sheet_(sheet), review_(review), noticeId_(NoticeData::nextId())
 {
   changes_ = std::make_unique<PropertyChanges>(this);
   connect(&cubit, &CubitBase::stateChanged, this, &UnsyncedQueueStripModel::onCubitState);
@@ -156,12 +166,7 @@ void UnsyncedQueueStripModel::syncNow(QQuickItem* context)
 
 void UnsyncedQueueStripModel::tapStatusButton(QQuickItem* context) { stripTapButton(context, cubit_, &sheet_); }
 
-void UnsyncedQueueStripModel::tapReview(QQuickItem*)
-{
-  // Assigning paid store-less sales needs the manager gate of the offline
-  // queue review, which this till does not have yet.
-  AppNotice::showGlobal(translate(QStringLiteral("offlineSync.reviewNotBuilt")), NoticeKind::warning);
-}
+void UnsyncedQueueStripModel::tapReview(QQuickItem* banner) { stripReview(review_.confirmAssign(banner)); }
 
 void UnsyncedTypedCount::setCount(int c)
 {

@@ -20,6 +20,7 @@ class QQuickItem;
 
 namespace vel {
 
+class OfflineQueueReview;
 class OfflineQueueSheet;
 class OfflineSyncCubit;
 class RiskEventQueue;
@@ -48,8 +49,9 @@ class UnsyncedQueueStripModel : public QObject {
   Q_PROPERTY(QString otherStoreTooltip READ otherStoreTooltip NOTIFY otherStoreTooltipChanged)
 
  public:
+  // All outlive the model.
   UnsyncedQueueStripModel(OfflineSyncCubit& cubit, RiskEventQueue& risk, OfflineQueueSheet& sheet,
-                          QObject* parent = nullptr);
+                          OfflineQueueReview& review, QObject* parent = nullptr);
   ~UnsyncedQueueStripModel() override;
 
   int total() const;
@@ -73,8 +75,9 @@ class UnsyncedQueueStripModel : public QObject {
   // The sync button: uploads when nothing was refused and online, then
   // shows the queue.
   Q_INVOKABLE void tapStatusButton(QQuickItem* context);
-  // The review banner of store-less sales.
-  Q_INVOKABLE void tapReview(QQuickItem* context);
+  // The review banner of store-less sales: two confirmations, then the
+  // manager gate for paid ones, then they are booked to this store.
+  Q_INVOKABLE void tapReview(QQuickItem* banner);
 
  signals:
   void totalChanged();
@@ -98,6 +101,7 @@ class UnsyncedQueueStripModel : public QObject {
   QPointer<OfflineSyncCubit> cubit_;
   QPointer<RiskEventQueue> risk_;
   OfflineQueueSheet& sheet_;
+  OfflineQueueReview& review_;
   int noticeId_;
   bool seen_ = false;
   bool lastSyncing_ = false;
