@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/errors/failures.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
 #include "core/time/clock.h"
