@@ -33,6 +33,9 @@ VoDialogPopup {
         id: card
         objectName: "approval.dialog"
         width: Math.min(520, dlg.parent ? dlg.parent.width - 48 : 520)
+        // The keypad's lower rows must not sit below a fold the cashier has
+        // to scroll to: the body takes all the height the window leaves.
+        bodyMaxHeight: Math.max(520, (dlg.parent ? dlg.parent.height - dlg.topMargin - dlg.bottomMargin : 0) - chromeHeight)
         title: dlg.approval ? dlg.approval.title : ""
         icon: "lock"
         tone: "warning"
