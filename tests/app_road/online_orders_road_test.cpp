@@ -3,7 +3,9 @@
 // pending-approval poll once the channel is down, each ringing once with
 // its banner over the sale screen; Later hides it for two minutes, Accept
 // with 30 minutes places it and stops the alarm, and rejecting a card-paid
-// order asks a manager (picked, PIN on the keypad) and tells of the refund.
+// order asks a manager (picked, PIN on the dialog's keypad, shown whole)
+// and tells of the refund; once the till is locked from the account sheet,
+// an order's banner offers only Later, with the hint to unlock first.
 #include <gtest/gtest.h>
 
 #include <QtQuick/QQuickItem>
@@ -81,6 +83,17 @@ class OnlineOrdersRoad : public vtest::TillRoad {
       return area && area->height() == 0;
     });
   }
+  // Whether the item shows whole: inside the window and inside every
+  // clipping area above it (a dialog's scrolling body).
+  bool wholeOnScreen(const QString& name) {
+    QQuickItem* item = waitFor(name);
+    if (!item) return false;
+    const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    if (!QRectF(0, 0, view->width(), view->height()).contains(rect)) return false;
+    for (QQuickItem* up = item->parentItem(); up; up = up->parentItem())
+      if (up->clip() && !up->mapRectToScene(QRectF(0, 0, up->width(), up->height())).contains(rect)) return false;
+    return true;
+  }
   RoadJson orderOnBackend(const char* id) const {
     for (const auto& o : backend.seed()["orders"])
       if (o["id"] == id) return o;
@@ -154,10 +167,11 @@ TEST_F(OnlineOrdersRoad, OrdersFromTheChannelAndThePollAreAcceptedSnoozedAndReje
   ASSERT_TRUE(waitFor(QStringLiteral("approval.approver.101")));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   click(QStringLiteral("approval.approver.101"));
-  // The first digit on the dialog's keypad, the rest on the keyboard, where
-  // the keypad's lower rows sit below the dialog's fold.
-  click(QStringLiteral("approval.key.2"));
-  vtest::typeAsAPerson(view.get(), QStringLiteral("468"), &clock);
+  // The whole keypad and the Approve button show without a scroll.
+  for (const char* key : {"1", "3", "7", "9", "C", "0", "<"})
+    EXPECT_TRUE(wholeOnScreen(QStringLiteral("approval.key.") + QLatin1String(key))) << key;
+  EXPECT_TRUE(wholeOnScreen(QStringLiteral("approval.approve")));
+  for (const char* key : {"2", "4", "6", "8"}) click(QStringLiteral("approval.key.") + QLatin1String(key));
   click(QStringLiteral("approval.approve"));
   ASSERT_TRUE(vtest::waitUntil([&] { return orderOnBackend("on-2")["status"] == "canceled"; }));
   const auto cancels = backend.requestsTo(QStringLiteral("/api/store/order/on-2"), "PUT");
@@ -168,6 +182,27 @@ TEST_F(OnlineOrdersRoad, OrdersFromTheChannelAndThePollAreAcceptedSnoozedAndReje
   EXPECT_TRUE(vtest::waitUntil([&] { return showsText(QStringLiteral("الطلب اتلغى، وفلوس العميل رجعت له (اترجعت).")); }));
   ASSERT_TRUE(noBanner());
   EXPECT_FALSE(sounds.newOrderAlarmRinging());
+
+  // A locked till offers only Later, with the hint to unlock first.
+  click(QStringLiteral("pos-nav-account"));
+  ASSERT_TRUE(waitFor(QStringLiteral("pos-account-lock")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("pos-account-lock"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->core().router().currentPageName() == "PinCodeScreen"; }));
+  backend.seed()["orders"].push_back(onlineOrder("on-3", 43, "2026-01-01T09:01:00Z"));
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    clock.advance(30'000);
+    return find(QStringLiteral("new-order-banner-on-3")) != nullptr;
+  }, std::chrono::seconds(40)));
+  ASSERT_TRUE(bannerFor("on-3"));
+  EXPECT_TRUE(find(QStringLiteral("newOrderAlert.snooze")));
+  EXPECT_TRUE(find(QStringLiteral("newOrderAlert.unlockFirst")));
+  EXPECT_FALSE(find(QStringLiteral("newOrderAlert.accept")));
+  EXPECT_FALSE(find(QStringLiteral("newOrderAlert.details")));
+  EXPECT_TRUE(showsText(QStringLiteral("افتح الجهاز عشان تقبل الطلب")));
+  click(QStringLiteral("newOrderAlert.snooze"));
+  ASSERT_TRUE(noBanner());
+  EXPECT_EQ(root->core().router().currentPageName(), "PinCodeScreen");
 }
 
 }  // namespace
