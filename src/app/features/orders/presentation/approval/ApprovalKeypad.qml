@@ -20,7 +20,7 @@ Grid {
         delegate: Item {
             required property string modelData
             width: keys.width / 3
-            height: (keys.compact ? 48 : 64) + 2 * keys.gap
+            height: (keys.compact ? 44 : 64) + 2 * keys.gap
             Button {
                 objectName: "approval.key." + modelData
                 anchors.fill: parent

@@ -298,8 +298,12 @@ VoDialogPopup {
                     }
                     MouseArea { anchors.fill: parent; onClicked: dlg.focusKeys() }
                 }
-                Text { text: Tr.t("approval.pinHint"); color: card.c.body; font.family: "Cairo"; font.pixelSize: 12 }
-                ApprovalKeypad { width: parent.width; dialog: dlg }
+                // The refusal takes the hint's place under the field, above
+                // the keypad, where it shows without a scroll.
+                Text {
+                    visible: !dlg.approval || dlg.approval.error.length === 0
+                    text: Tr.t("approval.pinHint"); color: card.c.body; font.family: "Cairo"; font.pixelSize: 12
+                }
                 Rectangle {
                     visible: dlg.approval && dlg.approval.error.length > 0
                     width: parent.width
@@ -316,6 +320,7 @@ VoDialogPopup {
                         font.family: "Cairo"; font.pixelSize: 14
                     }
                 }
+                ApprovalKeypad { width: parent.width; dialog: dlg }
             }
         }
         }
