@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QtQuick/QQuickItem>
+#include <QTest>
 
 #include "app_root/composition_root.h"
+#include "core/currency/app_currency.h"
 #include "core/helpers/cache_helper.h"
+#include "core/i18n/app_i18n.h"
 #include "core/realtime/realtime_service.h"
 #include "core/time/clock.h"
 #include "demo_routes.h"
@@ -204,6 +207,97 @@ TEST_F(OnlineOrdersRoad, OrdersFromTheChannelAndThePollAreAcceptedSnoozedAndReje
   ASSERT_TRUE(noBanner());
   EXPECT_EQ(root->core().router().currentPageName(), "PinCodeScreen");
 }
+
+// The banner, the accept sheet and the manager's dialog in both languages,
+// each beside its reference: the banner wide and narrow, a card-paid
+// order's sheet in both forms, the dialog's list of managers and its
+// refusal of a wrong PIN.
+class OnlineOrdersShots : public OnlineOrdersRoad, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void TearDown() override {
+    I18n::instance().setCurrentLanguage("ar");
+    setCurrencyLabelArabicDefault(true);
+    OnlineOrdersRoad::TearDown();
+  }
+  void expectShot(const char* itemName, const char* what) {
+    QQuickItem* item = waitFor(QString::fromLatin1(itemName));
+    ASSERT_TRUE(item) << itemName;
+    QTest::mouseMove(view.get(), QPoint(1, 1));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    const QImage whole = vtest::settledGrab(view.get());
+    const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const qreal dpr = whole.devicePixelRatio();
+    const QImage render = whole.copy(QRectF(area.topLeft() * dpr, area.size() * dpr).toRect());
+    const QString name = QStringLiteral("online_orders_%1_%2.png").arg(QLatin1String(what), QLatin1String(GetParam()));
+    EXPECT_TRUE(vtest::compareShot(render, name)) << name.toStdString();
+  }
+};
+
+TEST_P(OnlineOrdersShots, EachViewBesideItsReference) {
+  const bool arabic = QByteArray(GetParam()) == "ar";
+  I18n::instance().setCurrentLanguage(GetParam());
+  setCurrencyLabelArabicDefault(arabic);
+  FakeClock clock;
+  RoadJson cash = onlineOrder("on-1", 41, "2026-01-01T08:55:00Z");
+  cash["payment_status"] = "unpaid";
+  cash["method"] = "cash";
+  backend.seed()["orders"].push_back(cash);
+  const QString channel =
+      QStringLiteral("private-branch.") + root->core().prefs().getDataString("branchId").value_or(QString());
+  ASSERT_TRUE(server.waitForSubscriptions(channel, 1, 20000));
+  server.push(channel, QStringLiteral("order.changed"), RoadJson{{"type", "created"}, {"order_id", "on-1"}});
+  ASSERT_TRUE(bannerFor("on-1"));
+  expectShot("newOrderAlertArea", "banner_wide");
+  view->resize(700, view->height());
+  ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("new-order-banner-on-1"))->width() == 700; }));
+  ASSERT_TRUE(bannerFor("on-1"));
+  expectShot("newOrderAlertArea", "banner_narrow");
+  view->resize(1280, view->height());
+  ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("new-order-banner-on-1"))->width() == 1280; }));
+  ASSERT_TRUE(bannerFor("on-1"));
+
+  // Not paid by card: it is turned down without a manager.
+  click(QStringLiteral("newOrderAlert.accept"));
+  ASSERT_TRUE(waitFor(QStringLiteral("accept.reject")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("accept.reject"));
+  click(QStringLiteral("accept.reason.0"));
+  click(QStringLiteral("accept.rejectConfirm"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return orderOnBackend("on-1")["status"] == "canceled"; }));
+  ASSERT_TRUE(noBanner());
+
+  backend.seed()["orders"].push_back(onlineOrder("on-2", 42, "2026-01-01T08:58:00Z"));
+  server.push(channel, QStringLiteral("order.changed"), RoadJson{{"type", "created"}, {"order_id", "on-2"}});
+  ASSERT_TRUE(bannerFor("on-2"));
+  click(QStringLiteral("newOrderAlert.accept"));
+  ASSERT_TRUE(waitFor(QStringLiteral("accept.preset.30")));
+  expectShot("accept.sheet", "accept");
+  click(QStringLiteral("accept.reject"));
+  ASSERT_TRUE(waitFor(QStringLiteral("accept.reason.0")));
+  click(QStringLiteral("accept.reason.0"));
+  // The picked chip fades to the button colour, its border's at once.
+  QQuickItem* picked = find(QStringLiteral("accept.reason.0"));
+  ASSERT_TRUE(picked);
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    return picked->property("color").value<QColor>() == picked->property("border").value<QObject*>()->property("color").value<QColor>();
+  }));
+  expectShot("accept.sheet", "reject");
+  click(QStringLiteral("accept.rejectConfirm"));
+  ASSERT_TRUE(waitFor(QStringLiteral("approval.approver.101")));
+  expectShot("approval.dialog", "approval_list");
+  click(QStringLiteral("approval.approver.101"));
+  for (const char* key : {"1", "1", "1", "1"}) click(QStringLiteral("approval.key.") + QLatin1String(key));
+  click(QStringLiteral("approval.approve"));
+  ASSERT_TRUE(waitFor(QStringLiteral("approval.error")));
+  // The refusal and the whole keypad show together, without a scroll.
+  for (const char* name : {"approval.error", "approval.key.C", "approval.key.<", "approval.approve"})
+    EXPECT_TRUE(wholeOnScreen(QString::fromLatin1(name))) << name;
+  expectShot("approval.dialog", "approval_refused");
+  EXPECT_EQ(orderOnBackend("on-2")["status"], "pos_review");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, OnlineOrdersShots, ::testing::Values("ar", "en"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace vel
