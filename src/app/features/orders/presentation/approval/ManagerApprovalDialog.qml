@@ -32,7 +32,10 @@ VoDialogPopup {
     VoDialog {
         id: card
         objectName: "approval.dialog"
-        width: Math.min(520, dlg.parent ? dlg.parent.width - 48 : 520)
+        // Wide enough for the managers and the own-PIN chip on one row: a
+        // row fewer keeps the keypad above the fold.
+        maxWidth: 640
+        width: Math.min(640, dlg.parent ? dlg.parent.width - 48 : 640)
         // The keypad's lower rows must not sit below a fold the cashier has
         // to scroll to: the body takes all the height the window leaves.
         bodyMaxHeight: Math.max(520, (dlg.parent ? dlg.parent.height - dlg.topMargin - dlg.bottomMargin : 0) - chromeHeight)
@@ -55,7 +58,7 @@ VoDialogPopup {
         FocusScope {
             id: keysScope
             objectName: "approval.keys"
-            width: Math.max(320, Math.min(460, parent.width))
+            width: Math.max(320, parent.width)
             height: content.height
             focus: true
             Component.onCompleted: forceActiveFocus()
@@ -215,13 +218,14 @@ VoDialogPopup {
                             onTapped: dlg.approval.selectApprover(approverId)
                         }
                     }
-                }
-                VoChoiceChip {
-                    objectName: "approval.setup.open"
-                    visible: dlg.approval && dlg.approval.selfMissing
-                    enabled: dlg.approval && !dlg.approval.submitting
-                    label: Tr.t("approval.setup.open"); icon: "lock"
-                    onTapped: dlg.approval.openSetup(true)
+                    // Beside the managers, not on a row of its own: the
+                    // keypad below must still show without a scroll.
+                    VoChoiceChip {
+                        objectName: "approval.setup.open"
+                        visible: dlg.approval && dlg.approval.selfMissing
+                        label: Tr.t("approval.setup.open"); icon: "lock"
+                        onTapped: dlg.approval.openSetup(true)
+                    }
                 }
                 Text {
                     visible: dlg.approval && dlg.approval.requireReason
