@@ -51,6 +51,7 @@ class OnlineOrdersRoad : public vtest::TillRoad {
  protected:
   void SetUp() override {
     vtest::installDemoRoutes(backend);
+    seedStore();
     ASSERT_TRUE(server.start());
     qputenv("VELMORA_REALTIME_URL", server.url().toUtf8());
     qputenv("VELMORA_REALTIME_KEY", server.key().toUtf8());
@@ -62,6 +63,8 @@ class OnlineOrdersRoad : public vtest::TillRoad {
     qunsetenv("VELMORA_REALTIME_URL");
     qunsetenv("VELMORA_REALTIME_KEY");
   }
+  // The demo store as a road finds it; changed before the cashier signs in.
+  virtual void seedStore() {}
   // Whether some shown text reads `text`.
   bool showsText(const QString& text) {
     std::function<bool(QQuickItem*)> walk = [&](QQuickItem* item) {
@@ -210,10 +213,16 @@ TEST_F(OnlineOrdersRoad, OrdersFromTheChannelAndThePollAreAcceptedSnoozedAndReje
 
 // The banner, the accept sheet and the manager's dialog in both languages,
 // each beside its reference: the banner wide and narrow, a card-paid
-// order's sheet in both forms, the dialog's list of managers and its
-// refusal of a wrong PIN.
+// order's sheet in both forms, the dialog's list of managers, the setup of
+// the cashier's own PIN and the refusal of a wrong PIN.
 class OnlineOrdersShots : public OnlineOrdersRoad, public ::testing::WithParamInterface<const char*> {
  protected:
+  // The cashier may void orders but has no manager PIN yet: the dialog
+  // offers to set one up.
+  void seedStore() override {
+    for (auto& user : backend.seed()["users"])
+      if (user["employee_number"] == "1001") user["permission_names"].push_back("order_void");
+  }
   void TearDown() override {
     I18n::instance().setCurrentLanguage("ar");
     setCurrencyLabelArabicDefault(true);
@@ -285,6 +294,12 @@ TEST_P(OnlineOrdersShots, EachViewBesideItsReference) {
   click(QStringLiteral("accept.rejectConfirm"));
   ASSERT_TRUE(waitFor(QStringLiteral("approval.approver.101")));
   expectShot("approval.dialog", "approval_list");
+  click(QStringLiteral("approval.setup.open"));
+  ASSERT_TRUE(waitFor(QStringLiteral("approval.setup.pin0")));
+  expectShot("approval.dialog", "approval_setup");
+  click(QStringLiteral("approval.setup.pickOther"));
+  ASSERT_TRUE(waitFor(QStringLiteral("approval.approver.101")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   click(QStringLiteral("approval.approver.101"));
   for (const char* key : {"1", "1", "1", "1"}) click(QStringLiteral("approval.key.") + QLatin1String(key));
   click(QStringLiteral("approval.approve"));
