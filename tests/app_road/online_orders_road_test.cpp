@@ -3,13 +3,18 @@
 // pending-approval poll once the channel is down, each ringing once with
 // its banner over the sale screen; Later hides it for two minutes, Accept
 // with 30 minutes places it and stops the alarm, and rejecting a card-paid
-// order asks a manager (picked, PIN on the keypad) and tells of the refund.
+// order asks a manager (picked, PIN on the dialog's keypad, shown whole)
+// and tells of the refund; once the till is locked from the account sheet,
+// an order's banner offers only Later, with the hint to unlock first.
 #include <gtest/gtest.h>
 
 #include <QtQuick/QQuickItem>
+#include <QTest>
 
 #include "app_root/composition_root.h"
+#include "core/currency/app_currency.h"
 #include "core/helpers/cache_helper.h"
+#include "core/i18n/app_i18n.h"
 #include "core/realtime/realtime_service.h"
 #include "core/time/clock.h"
 #include "demo_routes.h"
@@ -46,6 +51,7 @@ class OnlineOrdersRoad : public vtest::TillRoad {
  protected:
   void SetUp() override {
     vtest::installDemoRoutes(backend);
+    seedStore();
     ASSERT_TRUE(server.start());
     qputenv("VELMORA_REALTIME_URL", server.url().toUtf8());
     qputenv("VELMORA_REALTIME_KEY", server.key().toUtf8());
@@ -57,6 +63,8 @@ class OnlineOrdersRoad : public vtest::TillRoad {
     qunsetenv("VELMORA_REALTIME_URL");
     qunsetenv("VELMORA_REALTIME_KEY");
   }
+  // The demo store as a road finds it; changed before the cashier signs in.
+  virtual void seedStore() {}
   // Whether some shown text reads `text`.
   bool showsText(const QString& text) {
     std::function<bool(QQuickItem*)> walk = [&](QQuickItem* item) {
@@ -80,6 +88,17 @@ class OnlineOrdersRoad : public vtest::TillRoad {
       QQuickItem* area = find(QStringLiteral("newOrderAlertArea"));
       return area && area->height() == 0;
     });
+  }
+  // Whether the item shows whole: inside the window and inside every
+  // clipping area above it (a dialog's scrolling body).
+  bool wholeOnScreen(const QString& name) {
+    QQuickItem* item = waitFor(name);
+    if (!item) return false;
+    const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    if (!QRectF(0, 0, view->width(), view->height()).contains(rect)) return false;
+    for (QQuickItem* up = item->parentItem(); up; up = up->parentItem())
+      if (up->clip() && !up->mapRectToScene(QRectF(0, 0, up->width(), up->height())).contains(rect)) return false;
+    return true;
   }
   RoadJson orderOnBackend(const char* id) const {
     for (const auto& o : backend.seed()["orders"])
@@ -154,10 +173,11 @@ TEST_F(OnlineOrdersRoad, OrdersFromTheChannelAndThePollAreAcceptedSnoozedAndReje
   ASSERT_TRUE(waitFor(QStringLiteral("approval.approver.101")));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   click(QStringLiteral("approval.approver.101"));
-  // The first digit on the dialog's keypad, the rest on the keyboard, where
-  // the keypad's lower rows sit below the dialog's fold.
-  click(QStringLiteral("approval.key.2"));
-  vtest::typeAsAPerson(view.get(), QStringLiteral("468"), &clock);
+  // The whole keypad and the Approve button show without a scroll.
+  for (const char* key : {"1", "3", "7", "9", "C", "0", "<"})
+    EXPECT_TRUE(wholeOnScreen(QStringLiteral("approval.key.") + QLatin1String(key))) << key;
+  EXPECT_TRUE(wholeOnScreen(QStringLiteral("approval.approve")));
+  for (const char* key : {"2", "4", "6", "8"}) click(QStringLiteral("approval.key.") + QLatin1String(key));
   click(QStringLiteral("approval.approve"));
   ASSERT_TRUE(vtest::waitUntil([&] { return orderOnBackend("on-2")["status"] == "canceled"; }));
   const auto cancels = backend.requestsTo(QStringLiteral("/api/store/order/on-2"), "PUT");
@@ -168,7 +188,131 @@ TEST_F(OnlineOrdersRoad, OrdersFromTheChannelAndThePollAreAcceptedSnoozedAndReje
   EXPECT_TRUE(vtest::waitUntil([&] { return showsText(QStringLiteral("الطلب اتلغى، وفلوس العميل رجعت له (اترجعت).")); }));
   ASSERT_TRUE(noBanner());
   EXPECT_FALSE(sounds.newOrderAlarmRinging());
+
+  // A locked till offers only Later, with the hint to unlock first.
+  click(QStringLiteral("pos-nav-account"));
+  ASSERT_TRUE(waitFor(QStringLiteral("pos-account-lock")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("pos-account-lock"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->core().router().currentPageName() == "PinCodeScreen"; }));
+  backend.seed()["orders"].push_back(onlineOrder("on-3", 43, "2026-01-01T09:01:00Z"));
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    clock.advance(30'000);
+    return find(QStringLiteral("new-order-banner-on-3")) != nullptr;
+  }, std::chrono::seconds(40)));
+  ASSERT_TRUE(bannerFor("on-3"));
+  EXPECT_TRUE(find(QStringLiteral("newOrderAlert.snooze")));
+  EXPECT_TRUE(find(QStringLiteral("newOrderAlert.unlockFirst")));
+  EXPECT_FALSE(find(QStringLiteral("newOrderAlert.accept")));
+  EXPECT_FALSE(find(QStringLiteral("newOrderAlert.details")));
+  EXPECT_TRUE(showsText(QStringLiteral("افتح الجهاز عشان تقبل الطلب")));
+  click(QStringLiteral("newOrderAlert.snooze"));
+  ASSERT_TRUE(noBanner());
+  EXPECT_EQ(root->core().router().currentPageName(), "PinCodeScreen");
 }
+
+// The banner, the accept sheet and the manager's dialog in both languages,
+// each beside its reference: the banner wide and narrow, a card-paid
+// order's sheet in both forms, the dialog's list of managers, the setup of
+// the cashier's own PIN and the refusal of a wrong PIN.
+class OnlineOrdersShots : public OnlineOrdersRoad, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // The cashier may void orders but has no manager PIN yet: the dialog
+  // offers to set one up.
+  void seedStore() override {
+    for (auto& user : backend.seed()["users"])
+      if (user["employee_number"] == "1001") user["permission_names"].push_back("order_void");
+  }
+  void TearDown() override {
+    I18n::instance().setCurrentLanguage("ar");
+    setCurrencyLabelArabicDefault(true);
+    OnlineOrdersRoad::TearDown();
+  }
+  void expectShot(const char* itemName, const char* what) {
+    QQuickItem* item = waitFor(QString::fromLatin1(itemName));
+    ASSERT_TRUE(item) << itemName;
+    QTest::mouseMove(view.get(), QPoint(1, 1));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    const QImage whole = vtest::settledGrab(view.get());
+    const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const qreal dpr = whole.devicePixelRatio();
+    const QImage render = whole.copy(QRectF(area.topLeft() * dpr, area.size() * dpr).toRect());
+    const QString name = QStringLiteral("online_orders_%1_%2.png").arg(QLatin1String(what), QLatin1String(GetParam()));
+    EXPECT_TRUE(vtest::compareShot(render, name)) << name.toStdString();
+  }
+};
+
+TEST_P(OnlineOrdersShots, EachViewBesideItsReference) {
+  const bool arabic = QByteArray(GetParam()) == "ar";
+  I18n::instance().setCurrentLanguage(GetParam());
+  setCurrencyLabelArabicDefault(arabic);
+  FakeClock clock;
+  RoadJson cash = onlineOrder("on-1", 41, "2026-01-01T08:55:00Z");
+  cash["payment_status"] = "unpaid";
+  cash["method"] = "cash";
+  backend.seed()["orders"].push_back(cash);
+  const QString channel =
+      QStringLiteral("private-branch.") + root->core().prefs().getDataString("branchId").value_or(QString());
+  ASSERT_TRUE(server.waitForSubscriptions(channel, 1, 20000));
+  server.push(channel, QStringLiteral("order.changed"), RoadJson{{"type", "created"}, {"order_id", "on-1"}});
+  ASSERT_TRUE(bannerFor("on-1"));
+  expectShot("newOrderAlertArea", "banner_wide");
+  view->resize(700, view->height());
+  ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("new-order-banner-on-1"))->width() == 700; }));
+  ASSERT_TRUE(bannerFor("on-1"));
+  expectShot("newOrderAlertArea", "banner_narrow");
+  view->resize(1280, view->height());
+  ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("new-order-banner-on-1"))->width() == 1280; }));
+  ASSERT_TRUE(bannerFor("on-1"));
+
+  // Not paid by card: it is turned down without a manager.
+  click(QStringLiteral("newOrderAlert.accept"));
+  ASSERT_TRUE(waitFor(QStringLiteral("accept.reject")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("accept.reject"));
+  click(QStringLiteral("accept.reason.0"));
+  click(QStringLiteral("accept.rejectConfirm"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return orderOnBackend("on-1")["status"] == "canceled"; }));
+  ASSERT_TRUE(noBanner());
+
+  backend.seed()["orders"].push_back(onlineOrder("on-2", 42, "2026-01-01T08:58:00Z"));
+  server.push(channel, QStringLiteral("order.changed"), RoadJson{{"type", "created"}, {"order_id", "on-2"}});
+  ASSERT_TRUE(bannerFor("on-2"));
+  click(QStringLiteral("newOrderAlert.accept"));
+  ASSERT_TRUE(waitFor(QStringLiteral("accept.preset.30")));
+  expectShot("accept.sheet", "accept");
+  click(QStringLiteral("accept.reject"));
+  ASSERT_TRUE(waitFor(QStringLiteral("accept.reason.0")));
+  click(QStringLiteral("accept.reason.0"));
+  // The picked chip fades to the button colour, its border's at once.
+  QQuickItem* picked = find(QStringLiteral("accept.reason.0"));
+  ASSERT_TRUE(picked);
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    return picked->property("color").value<QColor>() == picked->property("border").value<QObject*>()->property("color").value<QColor>();
+  }));
+  expectShot("accept.sheet", "reject");
+  click(QStringLiteral("accept.rejectConfirm"));
+  ASSERT_TRUE(waitFor(QStringLiteral("approval.approver.101")));
+  expectShot("approval.dialog", "approval_list");
+  click(QStringLiteral("approval.setup.open"));
+  ASSERT_TRUE(waitFor(QStringLiteral("approval.setup.pin0")));
+  expectShot("approval.dialog", "approval_setup");
+  click(QStringLiteral("approval.setup.pickOther"));
+  ASSERT_TRUE(waitFor(QStringLiteral("approval.approver.101")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("approval.approver.101"));
+  for (const char* key : {"1", "1", "1", "1"}) click(QStringLiteral("approval.key.") + QLatin1String(key));
+  click(QStringLiteral("approval.approve"));
+  ASSERT_TRUE(waitFor(QStringLiteral("approval.error")));
+  // The refusal and the whole keypad show together, without a scroll.
+  for (const char* name : {"approval.error", "approval.key.C", "approval.key.<", "approval.approve"})
+    EXPECT_TRUE(wholeOnScreen(QString::fromLatin1(name))) << name;
+  expectShot("approval.dialog", "approval_refused");
+  EXPECT_EQ(orderOnBackend("on-2")["status"], "pos_review");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, OnlineOrdersShots, ::testing::Values("ar", "en"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace vel

@@ -22,6 +22,12 @@ Rectangle {
     // False greys the primary button out (a typed confirmation not yet right).
     property bool primaryEnabled: true
     property real keyboardInset: 0
+    // The body scrolls past this; a dialog whose body must show whole (a PIN
+    // keypad) raises it to the room its window leaves (see chromeHeight).
+    property real bodyMaxHeight: 520
+    // The card's height besides its body: paddings, header and buttons.
+    readonly property real chromeHeight: column.topPadding + column.bottomPadding + header.height
+                                         + (card.hasBody ? 20 : 0) + (buttons.visible ? 24 + buttons.height : 0)
     signal primaryClicked()
     signal secondaryClicked()
     signal closeClicked()
@@ -107,7 +113,7 @@ Rectangle {
             id: bodyScroll
             visible: card.hasBody
             width: column.inner
-            height: Math.min(bodyHolder.childrenRect.height, 520)
+            height: Math.min(bodyHolder.childrenRect.height, card.bodyMaxHeight)
             contentHeight: bodyHolder.childrenRect.height
             clip: true
             interactive: contentHeight > height

@@ -41,7 +41,13 @@ Rectangle {
                 color: ColorManager.accentColor
                 property real pulse: 0
                 scale: 1 + 0.12 * pulse
+                // A till that asks for no motion (or has its animations off)
+                // keeps the bell still: an endless pulse is motion it refused.
+                readonly property bool still: (AppRoot && AppRoot.animationsDisabled)
+                                              || (NavFeedback ? NavFeedback.reduceMotion() : false)
+                onStillChanged: if (still) pulse = 0
                 SequentialAnimation on pulse {
+                    running: !bell.still
                     loops: Animation.Infinite
                     NumberAnimation { from: 0; to: 1; duration: 450 }
                     NumberAnimation { from: 1; to: 0; duration: 450 }
@@ -105,9 +111,13 @@ Rectangle {
 
         Row {
             id: actions
+            // Placed by anchors alone in both forms: a position left by an
+            // anchor that is dropped when the window narrows would stay put.
             anchors.right: root.wide ? parent.right : undefined
             anchors.verticalCenter: root.wide ? parent.verticalCenter : undefined
-            y: root.wide ? 0 : head.implicitHeight + 10
+            anchors.left: root.wide ? undefined : parent.left
+            anchors.top: root.wide ? undefined : head.bottom
+            anchors.topMargin: 10
             spacing: 10
             Text {
                 objectName: "newOrderAlert.unlockFirst"

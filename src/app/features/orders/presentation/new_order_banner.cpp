@@ -7,6 +7,7 @@
 #include "core/i18n/app_i18n.h"
 #include "core/observability/report_caught.h"
 #include "core/session/device_lock.h"
+#include "core/time/clock.h"
 #include "features/orders/domain/order_status_labels.h"
 #include "features/orders/presentation/accept/accept_order_sheet.h"
 #include "features/orders/presentation/accept/accept_order_sheet_host.h"
@@ -76,7 +77,7 @@ QString NewOrderBanner::typeIcon() const {
 
 QString NewOrderBanner::age() const {
   const auto o = current();
-  return o ? orderAgeLabel(o->createdAt.value_or(QString()), I18n::instance().isArabic()) : QString();
+  return o ? orderAgeLabel(o->createdAt.value_or(QString()), I18n::instance().isArabic(), Clock::now()) : QString();
 }
 
 QString NewOrderBanner::amount() const {

@@ -22,7 +22,7 @@ Rectangle {
             spacing: 8
             KitIcon { width: 20; height: 20; name: glance.sheet ? glance.sheet.typeIcon : "bag"; color: glance.c.title }
             Text {
-                width: parent.width - 28 - totalText.width
+                width: parent.width - 36 - totalText.width
                 text: glance.sheet ? glance.sheet.typeLabel : ""
                 color: glance.c.title; font.family: "Cairo"; font.pixelSize: 15; font.weight: Font.DemiBold
             }

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Velmora
 
 // The approval dialog's PIN keypad: 1 2 3 / 4 5 6 / 7 8 9 / C 0 <, always
-// left to right; compact on a screen under 900 high. Each key goes to the
+// left to right; compact on a screen under 1000 high (a 900-high till keeps
+// the whole dialog, keypad included, above the fold). Each key goes to the
 // dialog's tapKey (feedback, then the field being typed).
 Grid {
     id: keys
@@ -12,14 +13,14 @@ Grid {
     spacing: 0
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
-    readonly property bool compact: dialog && dialog.parent ? dialog.parent.height < 900 : false
+    readonly property bool compact: dialog && dialog.parent ? dialog.parent.height < 1000 : false
     readonly property real gap: compact ? 3 : 4
     Repeater {
         model: ["1", "2", "3", "4", "5", "6", "7", "8", "9", "C", "0", "<"]
         delegate: Item {
             required property string modelData
             width: keys.width / 3
-            height: (keys.compact ? 48 : 64) + 2 * keys.gap
+            height: (keys.compact ? 44 : 64) + 2 * keys.gap
             Button {
                 objectName: "approval.key." + modelData
                 anchors.fill: parent

@@ -32,7 +32,13 @@ VoDialogPopup {
     VoDialog {
         id: card
         objectName: "approval.dialog"
-        width: Math.min(520, dlg.parent ? dlg.parent.width - 48 : 520)
+        // Wide enough for the managers and the own-PIN chip on one row: a
+        // row fewer keeps the keypad above the fold.
+        maxWidth: 640
+        width: Math.min(640, dlg.parent ? dlg.parent.width - 48 : 640)
+        // The keypad's lower rows must not sit below a fold the cashier has
+        // to scroll to: the body takes all the height the window leaves.
+        bodyMaxHeight: Math.max(520, (dlg.parent ? dlg.parent.height - dlg.topMargin - dlg.bottomMargin : 0) - chromeHeight)
         title: dlg.approval ? dlg.approval.title : ""
         icon: "lock"
         tone: "warning"
@@ -52,7 +58,7 @@ VoDialogPopup {
         FocusScope {
             id: keysScope
             objectName: "approval.keys"
-            width: Math.max(320, Math.min(460, parent.width))
+            width: Math.max(320, parent.width)
             height: content.height
             focus: true
             Component.onCompleted: forceActiveFocus()
@@ -212,13 +218,14 @@ VoDialogPopup {
                             onTapped: dlg.approval.selectApprover(approverId)
                         }
                     }
-                }
-                VoChoiceChip {
-                    objectName: "approval.setup.open"
-                    visible: dlg.approval && dlg.approval.selfMissing
-                    enabled: dlg.approval && !dlg.approval.submitting
-                    label: Tr.t("approval.setup.open"); icon: "lock"
-                    onTapped: dlg.approval.openSetup(true)
+                    // Beside the managers, not on a row of its own: the
+                    // keypad below must still show without a scroll.
+                    VoChoiceChip {
+                        objectName: "approval.setup.open"
+                        visible: dlg.approval && dlg.approval.selfMissing
+                        label: Tr.t("approval.setup.open"); icon: "lock"
+                        onTapped: dlg.approval.openSetup(true)
+                    }
                 }
                 Text {
                     visible: dlg.approval && dlg.approval.requireReason
@@ -295,8 +302,12 @@ VoDialogPopup {
                     }
                     MouseArea { anchors.fill: parent; onClicked: dlg.focusKeys() }
                 }
-                Text { text: Tr.t("approval.pinHint"); color: card.c.body; font.family: "Cairo"; font.pixelSize: 12 }
-                ApprovalKeypad { width: parent.width; dialog: dlg }
+                // The refusal takes the hint's place under the field, above
+                // the keypad, where it shows without a scroll.
+                Text {
+                    visible: !dlg.approval || dlg.approval.error.length === 0
+                    text: Tr.t("approval.pinHint"); color: card.c.body; font.family: "Cairo"; font.pixelSize: 12
+                }
                 Rectangle {
                     visible: dlg.approval && dlg.approval.error.length > 0
                     width: parent.width
@@ -313,6 +324,7 @@ VoDialogPopup {
                         font.family: "Cairo"; font.pixelSize: 14
                     }
                 }
+                ApprovalKeypad { width: parent.width; dialog: dlg }
             }
         }
         }
