@@ -7,6 +7,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtNetwork/QAbstractSocket>
+#include <QtNetwork/QTcpSocket>
 
 #include <QCoroTask>
 
@@ -14,8 +15,6 @@
 #include <optional>
 
 #include "features/printing/scan/scan_models.h"
-
-class QTcpSocket;
 
 namespace vel {
 
