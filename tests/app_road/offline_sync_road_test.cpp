@@ -17,7 +17,9 @@
 #include "features/offline_sync/data/offline_order_store.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
 #include "offline_sync_routes.h"
+#include "order_items_routes.h"
 #include "order_routes.h"
+#include "pharmacy_routes.h"
 #include "core/widgets/notices/app_notice.h"
 #include "till_road_fixture.h"
 
@@ -300,6 +302,64 @@ TEST_F(OfflineQueueSheetRoad, SyncNowOfflineShowsBothSlipsAndTheLinkBackTellsThe
   EXPECT_TRUE(numbers.startsWith(QStringLiteral("Numbers: #"))) << numbers.toStdString();
   EXPECT_EQ(numbers.count(u'#'), 2) << numbers.toStdString();
   EXPECT_EQ(offlineSalesOnTheBackEnd(), 2);
+}
+
+// Tried as a new user would: the back end refuses every sale of the first
+// menu product. A cash sale of it taken offline comes back refused; the
+// notice's "View" opens the queue sheet; discarding the paid sale asks a
+// manager's PIN and leaves one audit event on the back end.
+TEST_F(OfflineQueueSheetRoad, ARefusedPaidSaleIsDiscardedWithAManagersPinAndOneAuditEvent)
+{
+  vtest::installPharmacyRoutes(backend);
+  vtest::installOrderItemsRoutes(backend);
+  backend.seed()["batch_sync_refuse_products"] = {{"m1", {{"error", "product_unavailable"}, {"retryable", false}}}};
+  backend.seed()["pharmacists"] = {{"101", {{"pin", "2468"}}}};
+  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  signInAsCashier();
+  click("pos-nav-menu");
+  ASSERT_TRUE(waitFor("product-tile-m1"));
+  backend.stop();
+  cashSale();
+  ASSERT_TRUE(vtest::waitUntil([&] { return stripShown(); }, std::chrono::seconds(60)));
+
+  ASSERT_TRUE(backend.start());
+  const OfflineSyncCubit& cubit = root->offlineSync().cubit();
+  ASSERT_TRUE(vtest::waitUntil([&] { return cubit.state().isOnline; }, std::chrono::seconds(40)));
+  if (stripShown() && !cubit.state().isSyncing) click(QStringLiteral("appNotice.action"), find(QStringLiteral("pos-unsynced-strip")));
+  const std::optional<NoticeData> refused = noticeStartingWith(QStringLiteral("One order needs a look"));
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(offlineSalesOnTheBackEnd(), 0);
+  QQuickItem* notice = waitFor(QStringLiteral("notice-%1").arg(refused->id));
+  ASSERT_TRUE(notice);
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("appNotice.action"), notice);
+  ASSERT_TRUE(waitFor("offline-queue-sheet"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return sheetRows().size() == 1; })) << sheetRows().join(u'\n').toStdString();
+  QQuickItem* discard = waitFor("offline-queue-row-discard");
+  ASSERT_TRUE(discard);
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("offline-queue-row-discard"));
+
+  // Paid: the manager is picked and gives the PIN, the first digit on the
+  // dialog's keypad, the rest on the keyboard.
+  ASSERT_TRUE(waitFor(QStringLiteral("approval.dialog")));
+  ASSERT_TRUE(waitFor(QStringLiteral("approval.approver.101")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("approval.approver.101"));
+  click(QStringLiteral("approval.key.2"));
+  vtest::typeAsAPerson(view.get(), QStringLiteral("468"));
+  click(QStringLiteral("approval.approve"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return cubit.state().pendingCount() == 0 && cubit.state().failedCount() == 0; },
+                               std::chrono::seconds(20)));
+  const QString riskPath = QStringLiteral("/api/store/risk-events");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !backend.requestsTo(riskPath, "POST").isEmpty(); }, std::chrono::seconds(30)));
+  const auto checks = backend.requestsTo(QStringLiteral("/api/store/kitchen/manager-check"));
+  ASSERT_FALSE(checks.isEmpty());
+  EXPECT_EQ(checks.last().json()["supervisor_pin"], "2468");
+  const nlohmann::ordered_json events = backend.seed().value("risk_events", nlohmann::ordered_json::array());
+  ASSERT_EQ(events.size(), 1u) << events.dump();
+  EXPECT_EQ(events[0].value("approver_id", nlohmann::ordered_json()).dump(), "\"101\"") << events[0].dump();
+  EXPECT_EQ(offlineSalesOnTheBackEnd(), 0);
 }
 
 }  // namespace
