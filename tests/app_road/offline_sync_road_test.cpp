@@ -17,7 +17,9 @@
 #include "features/offline_sync/data/offline_order_store.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
 #include "offline_sync_routes.h"
+#include "order_items_routes.h"
 #include "order_routes.h"
+#include "pharmacy_routes.h"
 #include "core/widgets/notices/app_notice.h"
 #include "till_road_fixture.h"
 
@@ -300,6 +302,129 @@ TEST_F(OfflineQueueSheetRoad, SyncNowOfflineShowsBothSlipsAndTheLinkBackTellsThe
   EXPECT_TRUE(numbers.startsWith(QStringLiteral("Numbers: #"))) << numbers.toStdString();
   EXPECT_EQ(numbers.count(u'#'), 2) << numbers.toStdString();
   EXPECT_EQ(offlineSalesOnTheBackEnd(), 2);
+}
+
+// Tried as a new user would: the back end refuses every sale of the first
+// menu product. A cash sale of it taken offline comes back refused; the
+// notice's "View" opens the queue sheet; discarding the paid sale asks a
+// manager's PIN and leaves one audit event on the back end.
+TEST_F(OfflineQueueSheetRoad, ARefusedPaidSaleIsDiscardedWithAManagersPinAndOneAuditEvent)
+{
+  vtest::installPharmacyRoutes(backend);
+  vtest::installOrderItemsRoutes(backend);
+  backend.seed()["batch_sync_refuse_products"] = {{"m1", {{"error", "product_unavailable"}, {"retryable", false}}}};
+  backend.seed()["pharmacists"] = {{"101", {{"pin", "2468"}}}};
+  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  signInAsCashier();
+  click("pos-nav-menu");
+  ASSERT_TRUE(waitFor("product-tile-m1"));
+  backend.stop();
+  cashSale();
+  ASSERT_TRUE(vtest::waitUntil([&] { return stripShown(); }, std::chrono::seconds(60)));
+
+  ASSERT_TRUE(backend.start());
+  const OfflineSyncCubit& cubit = root->offlineSync().cubit();
+  ASSERT_TRUE(vtest::waitUntil([&] { return cubit.state().isOnline; }, std::chrono::seconds(40)));
+  if (stripShown() && !cubit.state().isSyncing) click(QStringLiteral("appNotice.action"), find(QStringLiteral("pos-unsynced-strip")));
+  const std::optional<NoticeData> refused = noticeStartingWith(QStringLiteral("One order needs a look"));
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(offlineSalesOnTheBackEnd(), 0);
+  QQuickItem* notice = waitFor(QStringLiteral("notice-%1").arg(refused->id));
+  ASSERT_TRUE(notice);
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("appNotice.action"), notice);
+  ASSERT_TRUE(waitFor("offline-queue-sheet"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return sheetRows().size() == 1; })) << sheetRows().join(u'\n').toStdString();
+  QQuickItem* discard = waitFor("offline-queue-row-discard");
+  ASSERT_TRUE(discard);
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("offline-queue-row-discard"));
+
+  // Paid: the manager is picked and gives the PIN, the first digit on the
+  // dialog's keypad, the rest on the keyboard.
+  ASSERT_TRUE(waitFor(QStringLiteral("approval.dialog")));
+  ASSERT_TRUE(waitFor(QStringLiteral("approval.approver.101")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("approval.approver.101"));
+  click(QStringLiteral("approval.key.2"));
+  vtest::typeAsAPerson(view.get(), QStringLiteral("468"));
+  click(QStringLiteral("approval.approve"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return cubit.state().pendingCount() == 0 && cubit.state().failedCount() == 0; },
+                               std::chrono::seconds(20)));
+  const QString riskPath = QStringLiteral("/api/store/risk-events");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !backend.requestsTo(riskPath, "POST").isEmpty(); }, std::chrono::seconds(30)));
+  const auto checks = backend.requestsTo(QStringLiteral("/api/store/kitchen/manager-check"));
+  ASSERT_FALSE(checks.isEmpty());
+  EXPECT_EQ(checks.last().json()["supervisor_pin"], "2468");
+  const nlohmann::ordered_json events = backend.seed().value("risk_events", nlohmann::ordered_json::array());
+  ASSERT_EQ(events.size(), 1u) << events.dump();
+  EXPECT_EQ(events[0].value("approver_id", nlohmann::ordered_json()).dump(), "\"101\"") << events[0].dump();
+  EXPECT_EQ(offlineSalesOnTheBackEnd(), 0);
+}
+
+// Tried as a new user would: a cashier the back end books to no store sells
+// offline, so the sale is queued under no store and never uploaded by
+// itself. The till opened again, the store's own cashier takes it over and
+// sees the review; the paid sale is assigned after two confirmations and a
+// manager's PIN, leaves one audit event, and is uploaded.
+TEST_F(OfflineQueueSheetRoad, AStoreLessPaidSaleIsAssignedAfterTwoConfirmationsAndAPin)
+{
+  vtest::installPharmacyRoutes(backend);
+  vtest::installOrderItemsRoutes(backend);
+  backend.seed()["pharmacists"] = {{"101", {{"pin", "2468"}}}};
+  for (auto& u : backend.seed()["users"])
+    if (u.value("employee_number", "") == "1001") u["store_id"] = nullptr;
+  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  signInAsCashier();
+  click("pos-nav-menu");
+  ASSERT_TRUE(waitFor("product-tile-m1"));
+  backend.stop();
+  cashSale();
+  const OfflineSyncCubit& cubit = root->offlineSync().cubit();
+  ASSERT_TRUE(vtest::waitUntil([&] { return cubit.state().quarantinedCount == 1; }, std::chrono::seconds(60)));
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->core().prefs().getDataString(CashDrawerPrefKeys::log).has_value(); },
+                               std::chrono::seconds(30)));
+
+  restartTill();
+  ASSERT_TRUE(waitFor("page.PinCodeScreen")) << root->core().router().location().toStdString();
+  ASSERT_TRUE(backend.start());
+  // The store's own cashier takes the till over.
+  click("pin.switchUser");
+  for (int i = 0; i < 5 && !find("login.storeCode"); ++i) {
+    if (find("login.mode.employee")) click("login.mode.employee");
+    vtest::waitUntil([&] { return find("login.storeCode") != nullptr; }, std::chrono::seconds(1));
+  }
+  ASSERT_TRUE(find("login.storeCode")) << root->core().router().location().toStdString();
+  // The till remembers the store's code: only the employee's is typed.
+  click("login.storeCode");
+  click("codeKeypad.next");
+  keypad("1003");
+  click("codeKeypad.next");
+  pin("employeePin.pad", "8642");
+  ASSERT_TRUE(onPage("page.LayoutScreen")) << root->core().router().location().toStdString();
+  const OfflineSyncCubit& again = root->offlineSync().cubit();
+  ASSERT_TRUE(waitFor("sync-review-banner"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  EXPECT_EQ(offlineSalesOnTheBackEnd(), 0) << "a store-less sale is never uploaded by itself";
+  click("sync-review-banner");
+  click("offline-review-assign");
+  ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("offline-review-assign")) == nullptr; }));
+  click("offline-review-assign-final");
+  ASSERT_TRUE(waitFor(QStringLiteral("approval.dialog")));
+  ASSERT_TRUE(waitFor(QStringLiteral("approval.approver.101")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("approval.approver.101"));
+  click(QStringLiteral("approval.key.2"));
+  vtest::typeAsAPerson(view.get(), QStringLiteral("468"));
+  click(QStringLiteral("approval.approve"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return again.state().quarantinedCount == 0; }, std::chrono::seconds(20)));
+  if (stripShown() && !again.state().isSyncing) click(QStringLiteral("appNotice.action"), find(QStringLiteral("pos-unsynced-strip")));
+  ASSERT_TRUE(vtest::waitUntil([&] { return offlineSalesOnTheBackEnd() == 1; }, std::chrono::seconds(60)));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !backend.seed().value("risk_events", nlohmann::ordered_json::array()).empty(); },
+                               std::chrono::seconds(30)));
+  const nlohmann::ordered_json events = backend.seed()["risk_events"];
+  ASSERT_EQ(events.size(), 1u) << events.dump();
+  EXPECT_EQ(events[0].value("approver_id", nlohmann::ordered_json()).dump(), "\"101\"") << events[0].dump();
 }
 
 }  // namespace

@@ -12,6 +12,9 @@ struct FakeRequest;
 nlohmann::ordered_json* userByToken(FakeBackend& backend, const FakeRequest& req);
 
 // Sign-in, employee sign-in, branch choice, password recovery and change.
+// A signed-in user belongs to the seed's store, unless the seed user has
+// "store_id": null, who signs in with none, as an account the back end has
+// not booked to a store.
 void installLoginRoutes(FakeBackend& backend);
 // POS PIN status, verify, set and reset.
 void installPinRoutes(FakeBackend& backend);

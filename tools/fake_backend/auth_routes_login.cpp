@@ -67,7 +67,8 @@ Json signInReply(FakeBackend& b, const Json& user)
             {"name_en", user.value("name", "")},
             {"name_ar", user.value("name_ar", "")},
             {"email", user.value("email", "")},
-            {"store_id", store["id"]},
+            // A user the seed books to no store ("store_id": null) signs in without one.
+            {"store_id", user.contains("store_id") && user["store_id"].is_null() ? Json() : store["id"]},
             {"is_onboarding_completed", true},
             {"permission_names", user.value("permission_names", Json::array())},
             {"is_store_owner", user.value("type", "") == "owner"},

@@ -57,6 +57,19 @@ SyncRouteJson syncRouteOne(FakeBackend& b, const SyncRouteJson& o, const SyncRou
       if (refuse[clientId].contains(key)) r[key] = refuse[clientId][key];
     return r;
   }
+  // A sale that sells a product named in "batch_sync_refuse_products" is
+  // refused as one the till cannot know the client id of up front.
+  const SyncRouteJson refuseProducts = b.seed().value("batch_sync_refuse_products", SyncRouteJson::object());
+  if (refuseProducts.is_object() && !refuseProducts.empty())
+    for (const auto& line : o.value("products", SyncRouteJson::array())) {
+      const std::string product = line.is_object() ? syncRouteText(line.value("product_id", SyncRouteJson())) : std::string();
+      if (!refuseProducts.contains(product)) continue;
+      summary["failed"] = summary["failed"].get<int>() + 1;
+      SyncRouteJson r = {{"client_order_id", clientId}, {"status", "failed"}};
+      for (const char* key : {"error", "retryable"})
+        if (refuseProducts[product].contains(key)) r[key] = refuseProducts[product][key];
+      return r;
+    }
   // Priced as place-order prices, at the prices the till sold at; a sale
   // with a line the store does not sell is refused for good.
   const OrderPricing priced = priceOrder(b.seed(), o, syncRouteText(branch));

@@ -7,7 +7,9 @@
 // shows once) is "duplicate" with its server id; a new one is stored and
 // "synced"; an id named in the seed's "batch_sync_refuse" object
 // ({client id: {"error": code, "retryable": bool}}) is "failed" and not
-// stored. A new sale is priced as place-order prices one (order_pricing.h),
+// stored; so is a sale with a line whose "product_id" is named in the
+// seed's "batch_sync_refuse_products" (same shape, keyed by product id), a
+// rule a test can set before the till makes the sale. A new sale is priced as place-order prices one (order_pricing.h),
 // at the unit prices the till captured, with its lines as "items" and the
 // shift it names as "shift_id"; one with a line the catalog does not hold is
 // "failed" with that refusal's code as "error", not retryable, and not

@@ -9,10 +9,12 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <ctime>
 
 #include <deque>
+#include <string_view>
 
 #include "auth_routes.h"
 #include "client_start.h"
@@ -25,11 +27,15 @@
 #include "fake_backend.h"
 #include "features/offline_sync/data/batch_sync_remote_ds.h"
 #include "features/offline_sync/data/risk_event_queue.h"
+#include "core/ui/app_window.h"
+#include "features/home/domain/status_pills.h"
 #include "features/offline_sync/presentation/offline_queue_manager_gate.h"
+#include "features/offline_sync/presentation/offline_queue_review.h"
 #include "features/offline_sync/presentation/offline_queue_rows.h"
 #include "features/offline_sync/presentation/offline_queue_sheet.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
 #include "features/offline_sync/presentation/pending_sync_strip.h"
+#include "features/offline_sync/presentation/unsynced_queue_strip_model.h"
 #include "features/orders/presentation/approval/manager_approval.h"
 #include "features/settings/domain/settings_manager_gate.h"
 #include "features/shift/domain/shift_guard.h"
@@ -465,6 +471,78 @@ TEST_F(OfflineQueueShots, TheSheetAndThePendingStripInArabicAndEnglish)
     ASSERT_TRUE(vtest::waitUntil([&] { return vtest::findItem(view->contentItem(), QStringLiteral("offline-queue-sheet")); }));
     vtest::waitForAnimations(view.get());
     EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), QStringLiteral("offline_queue_%1.png").arg(QLatin1String(lang))));
+  }
+  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+}
+
+// The sync status row with a store-less sale and the live link degraded,
+// then the store-less review's two confirmations over the window, in both
+// languages, compared with the kept references.
+TEST_F(OfflineQueueShots, TheReviewsConfirmationsAndTheDegradedChipInArabicAndEnglish)
+{
+  QueuedOrder storeLess = viewsSale(QStringLiteral("q-1"), {{"products", ViewsJson::array({{{"quantity", 1}}})}});
+  storeLess.storeId.reset();
+  vtest::resultOf([&] { return store->enqueue(storeLess); });
+  start(2);
+  ASSERT_TRUE(vtest::waitUntil([&] { return cubit->state().quarantinedCount == 1; }));
+  WindowDialogPresenter windowDialogs;
+  OfflineQueueReview review(*cubit, gate, windowDialogs);
+  ViewsSheet unused;
+  UnsyncedQueueStripModel queue(*cubit, risk, unused, review);
+  for (const char* lang : {"en", "ar"}) {
+    SCOPED_TRACE(lang);
+    I18n::instance().setCurrentLanguage(QString::fromLatin1(lang));
+    const QString chip = syncHealthChipText(SyncHealth::degraded, QString::fromLatin1(lang));
+    vtest::QmlViewOptions options{.size = {900, 620}};
+    options.beforeCreate = [&](QQuickView& v) {
+      v.rootContext()->setContextProperty("queueModel", &queue);
+      v.rootContext()->setContextProperty("chipText", chip);
+    };
+    QString why;
+    auto view = vtest::showQml("import QtQuick\nimport Velmora\n"
+                               "Rectangle { color: AppTokens.canvas; LayoutMirroring.enabled: Tr.isRtl;"
+                               " LayoutMirroring.childrenInherit: true;"
+                               " Row { x: 12; y: 12; width: parent.width - 24; spacing: 12;"
+                               "  SyncStatusButton { model: queueModel; anchors.verticalCenter: parent.verticalCenter }"
+                               "  SyncHealthChip { text: chipText; anchors.verticalCenter: parent.verticalCenter } } }",
+                               options, &why);
+    ASSERT_TRUE(view) << why.toStdString();
+    setAppWindow(view.get());
+    QQuickItem* top = view->contentItem()->parentItem() ? view->contentItem()->parentItem() : view->contentItem();
+    const auto shown = [&](const char* name) {
+      QQuickItem* hit = nullptr;
+      vtest::waitUntil([&] {
+        hit = vtest::findItem(top, QString::fromLatin1(name));
+        return hit && hit->isVisible() && hit->width() > 0;
+      });
+      return hit;
+    };
+    ASSERT_TRUE(shown("sync-degraded-chip"));
+    ASSERT_TRUE(shown("sync-review-banner"));
+    vtest::waitForAnimations(view.get());
+    EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), QStringLiteral("sync_status_degraded_%1.png").arg(QLatin1String(lang))));
+
+    auto asked = vtest::start([&] { return review.confirmAssign(nullptr); });
+    const std::pair<const char*, const char*> steps[] = {{"offline-review-assign", "first"},
+                                                         {"offline-review-assign-final", "final"}};
+    for (const auto& [key, step] : steps) {
+      QQuickItem* confirm = shown(key);
+      ASSERT_TRUE(confirm) << key;
+      vtest::waitForAnimations(view.get());
+      EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()),
+                                     QStringLiteral("offline_review_%1_%2.png").arg(QLatin1String(step), QLatin1String(lang))));
+      if (std::string_view(key) == "offline-review-assign") {
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, confirm->mapToScene(QPointF(confirm->width() / 2, confirm->height() / 2)).toPoint());
+        ASSERT_TRUE(vtest::waitUntil([&] { return !vtest::findItem(top, QString::fromLatin1(key)); }));
+      }
+    }
+    QQuickItem* cancel = shown("voDialog.secondary");
+    ASSERT_TRUE(cancel);
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, cancel->mapToScene(QPointF(cancel->width() / 2, cancel->height() / 2)).toPoint());
+    ASSERT_TRUE(vtest::finish(asked));
+    EXPECT_EQ(cubit->state().quarantinedCount, 1) << "cancelled at the last step";
+    EXPECT_TRUE(unlock.titles.isEmpty());
+    setAppWindow(nullptr);
   }
   I18n::instance().setCurrentLanguage(QStringLiteral("en"));
 }

@@ -29,6 +29,10 @@ VoDialogPopup {
         onPrimaryClicked: dlg.closeWith(true)
         onSecondaryClicked: dlg.closeWith(false)
         onCloseClicked: dlg.closeWith(false)
+        // The popup sits on the window's overlay, out of reach of the
+        // mirroring the screens under it inherit.
+        LayoutMirroring.enabled: I18n.isRtl
+        LayoutMirroring.childrenInherit: true
     }
     property real maxWidth: 520
 }
