@@ -139,9 +139,10 @@ class GuardSyncPorts final : public OfflineSyncPorts {
  public:
   // `prefs` is the test's store; it outlives the ports.
   explicit GuardSyncPorts(vel::CacheHelper& prefs) : prefs_(prefs) {}
-  std::optional<QString> currentStoreId() override { return QStringLiteral("1"); }
+  std::optional<QString> currentStoreId() override { return store; }
   QCoro::Task<void> attachServerId(QString, QString) override { co_return; }
   void warnTotalsChanged(QString, QString) override {}
+  std::optional<QString> store = QStringLiteral("1");
   bool arabicApi() override { return false; }
   vel::CacheHelper& prefs() override { return prefs_; }
 
@@ -182,7 +183,12 @@ class GuardDialogs final : public UnsyncedGuardPorts {
 // The review's questions are never answered yes here.
 class GuardConfirm final : public VoDialogPresenter {
  public:
-  QCoro::Task<bool> confirm(ConfirmRequest) override { co_return false; }
+  QCoro::Task<bool> confirm(ConfirmRequest) override
+  {
+    ++asked;
+    co_return false;
+  }
+  int asked = 0;
 };
 
 class GuardUnlock final : public ManagerUnlock {
@@ -272,6 +278,25 @@ class UnsyncedGuardTest : public ::testing::Test {
   std::unique_ptr<OfflineQueueManagerGate> gate;
   std::unique_ptr<OfflineQueueReview> review;
 };
+
+// Signed in with no store, the review of a store-less sale asks nothing:
+// there is no store to book it to, so no PIN and no audit event either.
+TEST_F(UnsyncedGuardTest, WithNoStoreSignedInTheReviewAsksNothing)
+{
+  QueuedOrder storeLess = guardSale(7);
+  storeLess.storeId.reset();
+  vtest::resultOf([&] { return store->enqueue(storeLess); });
+  syncPorts.store.reset();
+  startWith(0);
+  ASSERT_EQ(cubit->state().quarantinedCount, 1);
+  vtest::resultOf([&] { return review->confirmAssign(nullptr); });
+  EXPECT_EQ(confirm.asked, 0);
+  EXPECT_EQ(cubit->state().quarantinedCount, 1);
+
+  syncPorts.store = QStringLiteral("1");
+  vtest::resultOf([&] { return review->confirmAssign(nullptr); });
+  EXPECT_EQ(confirm.asked, 1) << "with a store signed in, the review asks";
+}
 
 TEST_F(UnsyncedGuardTest, NothingPendingSignsOutAtOnce)
 {

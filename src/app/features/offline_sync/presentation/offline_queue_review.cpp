@@ -33,7 +33,9 @@ QCoro::Task<void> OfflineQueueReview::confirmAssign(QPointer<QQuickItem> banner)
   QPointer<VoDialogPresenter> dialogs = dialogs_;
   OfflineQueueManagerGate* gate = &gate_;
   const bool hadBanner = !banner.isNull();
-  if (!cubit || !dialogs) co_return;
+  // With no store signed in there is nothing to assign to: no question, no
+  // PIN and no audit event for an assignment that could not happen.
+  if (!cubit || !dialogs || !cubit->hasCurrentStore()) co_return;
   ConfirmRequest first;
   first.title = translate(QStringLiteral("Orders need review"));
   first.message = translate(QStringLiteral(

@@ -144,6 +144,8 @@ class OfflineSyncCubit : public Cubit<OfflineSyncState> {
   QCoro::Task<void> discard(QString clientOrderId);
   QCoro::Task<void> discardFailed();
   QCoro::Task<void> assignQuarantinedToCurrentStore();
+  // Whether a store is signed in to take the store-less sales.
+  bool hasCurrentStore() { return ports_.currentStoreId().has_value(); }
   std::vector<QueuedOrder> quarantinedOrders() const;
 
   // The platform's link kind, and whether the back end answers.
