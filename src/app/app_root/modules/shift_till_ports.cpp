@@ -19,8 +19,8 @@
 #include "core/observability/report_caught.h"
 #include "core/routes/app_router.h"
 #include "core/routes/json_route_arg.h"
+#include "core/session/manager_check.h"
 #include "core/ui/app_window.h"
-#include "core/utils/digits.h"
 #include "core/utils/json_readers.h"
 #include "core/widgets/dialogs/window_dialog.h"
 #include "features/cart/presentation/kitchen/cart_kitchen_send.h"
@@ -44,14 +44,7 @@ QCoro::Task<std::optional<QString>> shiftManagerCheck(QPointer<HttpHelper> http,
                                                      QString pin)
 {
   if (!http) co_return translate(QStringLiteral("pettyCash.failed"));
-  nlohmann::ordered_json body = nlohmann::ordered_json::object();
-  body["supervisor_pin"] = normalizePinDigits(pin).toStdString();
-  body["approver_id"] = approverId.toStdString();
-  body["permission"] = permission.toStdString();
-  const QString token = http->token();
-  const QString path = QStringLiteral("/store/kitchen/manager-check");
-  HttpBody sent(body);
-  const HttpResult r = co_await http->postDataWithToken(token, path, std::move(sent));
+  const HttpResult r = co_await postManagerCheck(*http, permission, approverId, pin);
   if (r.ok()) co_return std::nullopt;
   const QString refused = AppNotice::messageFor(r.failure());
   co_return refused;

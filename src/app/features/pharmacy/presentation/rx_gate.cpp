@@ -12,6 +12,7 @@
 #include "core/helpers/caching_data.h"
 #include "core/network/http_helper.h"
 #include "core/observability/report_caught.h"
+#include "core/session/manager_check.h"
 #include "core/time/clock.h"
 #include "core/utils/digits.h"
 #include "core/utils/json_readers.h"
@@ -58,12 +59,7 @@ QCoro::Task<std::optional<QString>> rxVerifyPin(HttpHelper& http, QString pin, Q
 {
   try {
     const QString digits = normalizePinDigits(pin);
-    RxJson body = RxJson::object();
-    body["supervisor_pin"] = digits.toStdString();
-    body["approver_id"] = approverId.toStdString();
-    body["permission"] = RxGate::kPermission;
-    const QString checkPath = QStringLiteral("/store/kitchen/manager-check");
-    const HttpResult r = co_await http.postDataWithToken(http.token(), checkPath, HttpBody(body));
+    const HttpResult r = co_await postManagerCheck(http, QString::fromLatin1(RxGate::kPermission), approverId, pin);
     if (r.ok()) {
       const RxJson& answer = r.data();
       const RxJson& may = jsonField(answer, "can_dispense_controlled");

@@ -5,8 +5,8 @@
 #include "core/errors/failures.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
+#include "core/session/manager_check.h"
 #include "core/time/clock.h"
-#include "core/utils/digits.h"
 #include "core/utils/json_readers.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/orders/presentation/approval/manager_approval.h"
@@ -20,14 +20,7 @@ QCoro::Task<std::optional<QString>> gateManagerCheck(QPointer<QObject> alive, Ht
                                                      QString approverId, QString pin, bool arabic)
 {
   if (!alive) co_return AppNotice::messageForText(std::nullopt, arabic);
-  nlohmann::ordered_json body = nlohmann::ordered_json::object();
-  body["supervisor_pin"] = normalizePinDigits(pin).toStdString();
-  body["approver_id"] = approverId.toStdString();
-  body["permission"] = permission.toStdString();
-  const QString token = http->token();
-  const QString path = QStringLiteral("/store/kitchen/manager-check");
-  HttpBody sent(body);
-  const HttpResult r = co_await http->postDataWithToken(token, path, std::move(sent));
+  const HttpResult r = co_await postManagerCheck(*http, permission, approverId, pin);
   if (r.ok()) co_return std::nullopt;
   if (auto missing = SettingsManagerGate::approverMissingPermission(r.error().body(), arabic)) co_return *missing;
   co_return AppNotice::messageFor(r.failure(), arabic);
