@@ -280,6 +280,8 @@ TEST_F(PayScreenRoad, EscapeGoesBackToTheMenuAndDigitsPickMethods)
   QTest::keyClick(view.get(), Qt::Key_3);
   ASSERT_TRUE(waitFor("pay-page-instapay"));
   EXPECT_TRUE(waitFor("instapay-qr"));
+  // The next key once the page has come to rest, as a cashier reads it first.
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   QTest::keyClick(view.get(), Qt::Key_2);
   ASSERT_TRUE(waitFor("pay-page-card"));
   // Escape from the note field.
