@@ -8,9 +8,7 @@
 
 #include <algorithm>
 #include <coroutine>
-#include <deque>
 #include <exception>
-#include <map>
 #include <vector>
 
 #include "core/async/async.h"
@@ -118,7 +116,11 @@ class ScanPool {
       ++pool_.running_;
       return true;
     }
-    void await_suspend(std::coroutine_handle<> waiter) { pool_.waiting_[priority_].push_back(waiter); }
+    void await_suspend(std::coroutine_handle<> waiter)
+    {
+      pool_.waiting_.push_back({priority_, pool_.queued_++, waiter});
+      std::push_heap(pool_.waiting_.begin(), pool_.waiting_.end(), Waiter::later);
+    }
     void await_resume() const noexcept {}
 
    private:
@@ -138,17 +140,29 @@ class ScanPool {
       return;
     }
     // The slot is handed over: the count stays.
-    const auto first = waiting_.begin();
-    const std::coroutine_handle<> next = first->second.front();
-    first->second.pop_front();
-    if (first->second.empty()) waiting_.erase(first);
+    std::pop_heap(waiting_.begin(), waiting_.end(), Waiter::later);
+    const std::coroutine_handle<> next = waiting_.back().handle;
+    waiting_.pop_back();
     next.resume();
   }
 
  private:
   int size_;
   int running_ = 0;
-  std::map<qint64, std::deque<std::coroutine_handle<>>> waiting_;
+  // A heap in one vector rather than a queue per rank: a sweep gives every
+  // host a rank of its own, and a node and a block for each would be most of
+  // the pool's cost. The arrival count keeps equal ranks in their order.
+  struct Waiter {
+    qint64 priority;
+    quint64 arrival;
+    std::coroutine_handle<> handle;
+    static bool later(const Waiter& a, const Waiter& b)
+    {
+      return a.priority != b.priority ? a.priority > b.priority : a.arrival > b.arrival;
+    }
+  };
+  std::vector<Waiter> waiting_;
+  quint64 queued_ = 0;
 };
 
 using IdentityOutcome = detail::SharedOutcome<EscPosIdentity>;
@@ -290,7 +304,12 @@ QCoro::Task<EscPosIdentity> scanIdent(std::shared_ptr<ScanRun> run, QString host
 QCoro::Task<TcpState> scanProbeHostPort(std::shared_ptr<ScanRun> run, QString host, int port, ScanStep step,
                                         std::optional<QString> mac, std::optional<QString> rankOf)
 {
-  const TcpState state = co_await scanConnect(run, host, port, rankOf);
+  // The connect is made here rather than through scanConnect: a sweep makes
+  // thousands, and a frame fewer each is a tenth of the engine's own cost.
+  co_await run->pool.acquire(rankOf);
+  const std::optional<QString> source = run->src(host);
+  const TcpState state = co_await run->probe->connectState(host, port, source, run->scope.probeTimeoutMs);
+  run->pool.release();
   if (state == TcpState::open) {
     const EscPosIdentity id = co_await scanIdent(run, host, port);
     if (id.isEscPos || port == 9100) run->emitFinding(scanLanFinding(host, port, id, step, mac));
