@@ -103,6 +103,19 @@ class ListPorts final : public vel::ConnectDevicePorts {
   bool scaleEnabled() override { return false; }
   bool signedIn() override { return false; }
   bool showKitchenSend() override { return false; }
+  // The other steps are not timed here.
+  vel::ScaleService& scaleService() override { return root_.core().scaleService(); }
+  vel::ScaleDiagnosis& scaleDiagnosis() override { return root_.core().scaleDiagnosis(); }
+  QCoro::Task<vel::HwTestResult> testScale() override { co_return vel::HwTestResult{}; }
+  QCoro::Task<void> openScaleSettings() override { co_return; }
+  QCoro::Task<QList<vel::PrinterProfile>> drawerCandidates() override { co_return QList<vel::PrinterProfile>{}; }
+  std::optional<QString> drawerPrinterId() override { return std::nullopt; }
+  void saveDrawerPrinterId(std::optional<QString>) override {}
+  QCoro::Task<vel::HwTestResult> testDrawer(bool) override { co_return vel::HwTestResult{}; }
+  vel::ScannerSettings scannerSettings() override { return vel::ScannerSettings{}; }
+  QCoro::Task<QList<vel::PairedDisplay>> listDisplays() override { co_return QList<vel::PairedDisplay>{}; }
+  QCoro::Task<vel::DisplayPairCode> pairCode(QString) override { co_return vel::DisplayPairCode{}; }
+  QString displayPageAddress() override { return QString(); }
 
  private:
   vel::CompositionRoot& root_;

@@ -1,23 +1,26 @@
-// Scales through the assembled till: a serial scale on a pseudo-terminal
-// (served by the QSerialPort backend the platform takes) streams 1.250 kg,
-// the weighed product's sheet shows it and adds it to the cart; the
-// diagnosis finds the same scale streaming CAS at 2400 baud; then a
-// network scale on 127.0.0.1 that answers "W" feeds the device test's scale
-// check. The scale is configured through the scale service, as the scale
-// settings screen hands it its configuration.
+// Scales through the assembled till, set up as a new manager does: Devices
+// → Connect a device → Scale → Detect the scale. A scale behind a socat
+// pseudo-terminal (served by the QSerialPort backend the platform takes)
+// streams CAS frames of 1.250 kg: the wizard finds and saves it, reads its
+// weight, and the weighed product's sheet shows it and adds it to the cart.
+// On a scripted line of two ports, the second answering only at 2400 baud,
+// the wizard finds the scale there on the fake clock and saves it. A
+// network scale on 127.0.0.1 that answers "W" feeds the device test's
+// scale check.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include "../core/scale/scripted_serial.h"
 #include "app_root/modules/printing_module.h"
 #include "catalog_routes.h"
-#include "core/scale/scale_diagnosis.h"
+#include "core/i18n/app_i18n.h"
 #include "core/scale/scale_service.h"
 #include "core/scale/serial_port.h"
 #include "fake_scale.h"
@@ -29,102 +32,184 @@
 namespace vel {
 namespace {
 
+// A scale on the far side of a socat pseudo-terminal pair: what the test
+// writes to socat's input, the scale sends.
+class SocatScale {
+ public:
+  bool start()
+  {
+    if (!dir_.isValid()) return false;
+    link_ = QDir(dir_.path()).filePath(QStringLiteral("scale"));
+    socat_.start(QStringLiteral("socat"), {QStringLiteral("PTY,raw,echo=0,link=") + link_, QStringLiteral("STDIN")});
+    if (!socat_.waitForStarted(5000)) return false;
+    return vtest::waitUntil([&] { return QFileInfo::exists(link_); });
+  }
+  ~SocatScale()
+  {
+    socat_.kill();
+    socat_.waitForFinished(5000);
+  }
+  void sends(const QByteArray& bytes) { socat_.write(bytes); }
+  const QString& port() const { return link_; }
+
+ private:
+  QTemporaryDir dir_;
+  QString link_;
+  QProcess socat_;
+};
+
 class ScaleRoad : public vtest::TillRoad {
  protected:
-  ScaleRoad()
-  {
-    char name[128] = {};
-    if (openpty(&master_, &slave_, name, nullptr, nullptr) == 0) {
-      fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-      termios raw{};
-      tcgetattr(slave_, &raw);
-      cfmakeraw(&raw);
-      tcsetattr(slave_, TCSANOW, &raw);
-      ptyName_ = QString::fromLocal8Bit(name);
-    }
-  }
-  ~ScaleRoad() override
-  {
-    if (slave_ >= 0) ::close(slave_);
-    if (master_ >= 0) ::close(master_);
-  }
   TillPlatform platform() override
   {
     TillPlatform parts = vtest::testPlatform();
-    parts.serialPorts = makeQtSerialPortBackend({ptyName_});
+    if (scripted_) {
+      parts.serialPorts = scripted_;
+    } else {
+      EXPECT_TRUE(scale_.start());
+      parts.serialPorts = makeQtSerialPortBackend({scale_.port()});
+    }
     return parts;
   }
-  void scaleSends(const QByteArray& bytes) { ASSERT_EQ(::write(master_, bytes.constData(), size_t(bytes.size())), bytes.size()); }
+  void seedWeighedMenu()
+  {
+    // The weighed product first, so that its tile is on screen.
+    nlohmann::ordered_json products = nlohmann::ordered_json::array({vtest::MenuCatalog::product(27)});
+    for (int i = 0; i < 12; ++i) products.push_back(vtest::MenuCatalog::product(i));
+    backend.seed()["products"] = products;
+    backend.seed()["store"]["catalog_profile"] = {{"scale_enabled", true}, {"weight_step", "0.005"}};
+    vtest::installCatalogRoutes(backend);
+  }
+  void toTheScaleStep()
+  {
+    signInAsCashier();
+    // The sale screen first, as the till opens on it.
+    click("pos-nav-menu");
+    ASSERT_TRUE(waitFor("product-tile-m28"));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    click("pos-nav-devices");
+    ASSERT_TRUE(waitFor("page.DevicesScreen"));
+    click("devices-connect");
+    click("connect-kind-scale");
+    ASSERT_TRUE(waitFor("connect-scale-primary"));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  }
+  QString text(const char* name)
+  {
+    QQuickItem* item = find(QString::fromLatin1(name));
+    return item ? item->property("text").toString() : QString();
+  }
+  bool shown(const char* name)
+  {
+    QQuickItem* item = find(QString::fromLatin1(name));
+    return item && item->isVisible() && item->width() > 0;
+  }
   void save(const ScaleConfig& config)
   {
     vtest::resultOf([&] { return root->core().scaleService().saveConfig(config); });
   }
   OrderDetailsCubit* cart() { return root->core().providers().orderDetailsCubit(); }
 
-  int master_ = -1;
-  int slave_ = -1;
-  QString ptyName_;
+  SocatScale scale_;
+  std::shared_ptr<vtest::ScriptedSerialBackend> scripted_;
 };
 
-TEST_F(ScaleRoad, ASerialScaleWeighsTheLineIsDiagnosedAndANetworkScaleAnswersTheDeviceTest)
+TEST_F(ScaleRoad, TheWizardFindsASerialScaleReadsItAndTheSaleWeighsWithIt)
 {
-  ASSERT_FALSE(ptyName_.isEmpty());
-  // The weighed product first, so that its tile is on screen.
-  nlohmann::ordered_json products = nlohmann::ordered_json::array({vtest::MenuCatalog::product(27)});
-  for (int i = 0; i < 12; ++i) products.push_back(vtest::MenuCatalog::product(i));
-  backend.seed()["products"] = products;
-  backend.seed()["store"]["catalog_profile"] = {{"scale_enabled", true}, {"weight_step", "0.005"}};
-  vtest::installCatalogRoutes(backend);
-  signInAsCashier();
+  seedWeighedMenu();
+  ASSERT_NO_FATAL_FAILURE(toTheScaleStep());
+  QTimer streaming;
+  QObject::connect(&streaming, &QTimer::timeout, &streaming, [this] { scale_.sends("\x02S 001.250kg\r\n"); });
+  streaming.start(50);
+
+  click("connect-scale-primary");
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown("connect-scale-result"); }, std::chrono::seconds(30)));
+  EXPECT_TRUE(waitFor("connect-scale-result")->property("ok").toBool()) << text("connect-scale-result").toStdString();
+  // The till's first language.
+  EXPECT_EQ(text("connect-scale-result"),
+            QString::fromUtf8("الميزان شغّال\nاتعرف واتحفظ: كاس · سرعة 9600\nالوزن دلوقتي 1.250 كجم"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown("connect-primary"); }));
+  EXPECT_EQ(find("connect-primary")->property("label").toString(), QString::fromUtf8("تم"));
+
+  click("connect-scale-read");
+  ASSERT_TRUE(vtest::waitUntil([&] { return text("connect-scale-result") == QString::fromUtf8("الميزان بيقرا 1.250 كجم"); },
+                               std::chrono::seconds(10)))
+      << text("connect-scale-result").toStdString();
+  click("connect-primary");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !shown("connect-device-dialog"); }));
+
   click("pos-nav-menu");
   ASSERT_TRUE(waitFor("product-tile-m28"));
-
-  ScaleConfig serial;
-  serial.enabled = true;
-  serial.connectionType = ScaleConnectionType::serial;
-  serial.serialPortName = ptyName_;
-  save(serial);
-  ASSERT_TRUE(root->core().scaleService().isConnected());
-
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   click("product-tile-m28");
   ASSERT_TRUE(waitFor("weight-confirm"));
-  QByteArray frames;
-  for (int i = 0; i < 6; ++i) frames += "ST,GS,+0001.250kg\r\n";
-  scaleSends(frames);
   ASSERT_TRUE(vtest::waitUntil([&] { return find("weight-field")->property("text").toString() == "1.250"; }))
       << find("weight-field")->property("text").toString().toStdString();
   EXPECT_TRUE(find("weight-confirm")->property("enabledNow").toBool());
   EXPECT_TRUE(waitFor("weight-connected"));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-  EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), QStringLiteral("scale_weight_sheet_1250.png")));
+  // The sheet and what it covers; the category strip above it comes to rest
+  // at a place of its own after the devices screen was shown.
+  const QImage grab = vtest::settledGrab(view.get());
+  const int top = int(find("weight-field")->mapToScene(QPointF(0, 0)).y()) - 180;
+  EXPECT_TRUE(vtest::compareShot(grab.copy(0, top, grab.width(), grab.height() - top),
+                                 QStringLiteral("scale_weight_sheet_1250.png")));
   click("weight-confirm");
   ASSERT_TRUE(vtest::waitUntil([&] { return cart()->lineCount() == 1; }));
   ASSERT_TRUE(cart()->cart().products[0].weight);
   EXPECT_EQ(*cart()->cart().products[0].weight, *Decimal::parse("1.25"));
+}
 
-  // The same scale streams CAS frames at 2400 baud, and noise at any other
-  // speed: the diagnosis, set to 9600, finds it at 2400.
-  QTimer streaming;
-  QObject::connect(&streaming, &QTimer::timeout, &streaming, [this] {
-    termios now{};
-    tcgetattr(slave_, &now);
-    const QByteArray bytes = cfgetospeed(&now) == B2400 ? QByteArray("\x02S 001.250kg\r\n")
-                                                         : QByteArray("\xf0\x8c\x11\x93\xfe\x80", 6);
-    (void)::write(master_, bytes.constData(), size_t(bytes.size()));
-  });
-  streaming.start(50);
-  std::vector<int> tried;
-  const ScaleDiagnosisResult found = vtest::resultOf([&] {
-    return root->core().scaleDiagnosis().run(serial, [&tried](std::optional<int> baud) { tried.push_back(baud.value_or(0)); });
-  });
-  streaming.stop();
-  EXPECT_EQ(tried, (std::vector<int>{9600, 4800, 2400}));
-  EXPECT_EQ(found.finding, ScaleFinding::ok);
-  EXPECT_EQ(found.protocol, ScaleProtocol::cas);
-  EXPECT_EQ(found.baud, 2400);
-  EXPECT_FALSE(root->core().scaleService().driver());  // released until the caller saves
+class ScriptedScaleRoad : public ScaleRoad {
+ protected:
+  ScriptedScaleRoad()
+  {
+    scripted_ = std::make_shared<vtest::ScriptedSerialBackend>();
+    scripted_->ports = {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB1")};
+    // A CAS scale on the second port that speaks only at 2400 baud; the
+    // first port is silent.
+    scripted_->stream = [this](const ScaleSerialParams& p) {
+      const bool scale = scripted_->current && scripted_->current->name() == u"/dev/ttyUSB1";
+      if (!scale) return QByteArray();
+      return p.baudRate == 2400 ? QByteArray("\x02S 000.480kg\r\n") : QByteArray("\xf0\x8c\x11\x93\xfe\x80", 6);
+    };
+  }
+};
 
+TEST_F(ScriptedScaleRoad, TheWizardFindsTheScaleOnTheSecondPortAtItsSpeedAndSavesIt)
+{
+  seedWeighedMenu();
+  ASSERT_NO_FATAL_FAILURE(toTheScaleStep());
+  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  FakeClock clock(QDateTime::currentDateTimeUtc());
+  click("connect-scale-primary");
+  QStringList statuses;
+  for (int i = 0; i < 1000 && !shown("connect-scale-result"); ++i) {
+    clock.advance(100);
+    const QString now = text("connect-scale-status");
+    if (!now.isEmpty() && (statuses.isEmpty() || statuses.last() != now)) statuses << now;
+  }
+  ASSERT_TRUE(shown("connect-scale-result"));
+  EXPECT_EQ(text("connect-scale-result"),
+            "Scale works\nRecognised and saved: CAS · speed 2400\nWeight now 0.480 kg");
+  EXPECT_TRUE(statuses.contains("Looking for the scale on /dev/ttyUSB0 · speed 38400…")) << statuses.join(" | ").toStdString();
+  EXPECT_EQ(statuses.last(), "Looking for the scale on /dev/ttyUSB1 · speed 2400…");
+  // The till keeps it: the configuration the scale reconnects with.
+  const ScaleConfig kept = root->core().scaleService().config();
+  EXPECT_TRUE(kept.enabled);
+  EXPECT_EQ(kept.serialPortName, "/dev/ttyUSB1");
+  EXPECT_EQ(kept.baudRate, 2400);
+  EXPECT_EQ(kept.protocol, ScaleProtocol::cas);
+  EXPECT_TRUE(root->core().scaleService().isConnected());
+  EXPECT_EQ(scripted_->opens.back().name, "/dev/ttyUSB1");
+  EXPECT_EQ(scripted_->opens.back().params.baudRate, 2400);
+}
+
+// The device test's scale check reads a network scale.
+TEST_F(ScaleRoad, ANetworkScaleAnswersTheDeviceTest)
+{
+  seedWeighedMenu();
+  signInAsCashier();
   vtest::FakeTcpScale scale;
   ASSERT_TRUE(scale.start());
   scale.answer("W", "\x02" "02.340\r");

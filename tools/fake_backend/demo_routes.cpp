@@ -5,6 +5,7 @@
 #include "checkout_routes.h"
 #include "customer_qr_routes.h"
 #include "delivery_routes.h"
+#include "display_routes.h"
 #include "fake_backend.h"
 #include "instapay_routes.h"
 #include "kitchen_routes.h"
@@ -48,6 +49,7 @@ void installDemoRoutes(FakeBackend& backend)
   installInstapayRoutes(backend);
   installPayTokenRoutes(backend);
   installCustomerQrRoutes(backend);
+  installDisplayRoutes(backend);
   installOnboardingRoutes(backend);
   installOfflineSyncRoutes(backend);
   installPharmacyRoutes(backend);

@@ -2,20 +2,26 @@
 
 #include <QtCore/QSysInfo>
 
+#include <QCoroFuture>
 #include <QCoroTask>
 
 #include "app_root/modules/printing_module.h"
 #include "app_root/till_core.h"
 #include "app_root/till_platform.h"
+#include "core/env/app_environment.h"
 #include "core/helpers/cache_helper.h"
+#include "core/routes/app_router.h"
+#include "core/scale/scale_service.h"
 #include "core/vertical/vertical_gate.h"
 #include "features/printing/presentation/connect_device_flow.h"
 #include "features/printing/presentation/connect_device_host.h"
 #include "features/printing/scan/device_publish_queue.h"
+#include "features/printing/services/cash_drawer_service.h"
 #include "features/printing/scan/peripheral_status_service.h"
 #include "features/printing/scan/print_station_controller.h"
 #include "features/printing/scan/printer_scan_engine.h"
 #include "features/printing/scan/printer_settings_publish.h"
+#include "features/printing/scan/store_display_service.h"
 #include "features/printing/services/bluetooth_pos_printer_service.h"
 #include "features/printing/scan/escpos_probe.h"
 #include "features/printing/tools/hardware_tester.h"
@@ -61,6 +67,26 @@ class TillConnectDevicePorts final : public ConnectDevicePorts {
   bool scaleEnabled() override { return VerticalGate::catalogProfile(core_.prefs()).scaleEnabled; }
   bool signedIn() override { return !core_.prefs().getDataString(QStringLiteral("token")).value_or(QString()).isEmpty(); }
   bool showKitchenSend() override { return VerticalGate::showKitchenSend(core_.prefs(), &core_.capabilities()); }
+  ScaleService& scaleService() override { return core_.scaleService(); }
+  ScaleDiagnosis& scaleDiagnosis() override { return core_.scaleDiagnosis(); }
+  QCoro::Task<HwTestResult> testScale() override { co_return co_await printing_.hardwareTester().testScale(); }
+  QCoro::Task<void> openScaleSettings() override
+  {
+    QFuture<void> gone = core_.router().pushUntilGone(QStringLiteral("/scale-settings"));
+    co_await gone;
+  }
+  QCoro::Task<QList<PrinterProfile>> drawerCandidates() override { co_return co_await printing_.cashDrawer().candidates(); }
+  std::optional<QString> drawerPrinterId() override { return printing_.cashDrawer().loadPrinterId(); }
+  void saveDrawerPrinterId(std::optional<QString> id) override { printing_.cashDrawer().savePrinterId(id); }
+  QCoro::Task<QList<PairedDisplay>> listDisplays() override { co_return co_await devices_.displays().list(); }
+  QCoro::Task<DisplayPairCode> pairCode(QString type) override { co_return co_await devices_.displays().pairCode(type); }
+  // The pairing page of the store's public site, whose host is configuration.
+  QString displayPageAddress() override { return PublicSite::domain() + QStringLiteral("/display"); }
+  ScannerSettings scannerSettings() override { return ScannerSettings::current(core_.prefs()); }
+  QCoro::Task<HwTestResult> testDrawer(bool otherWay) override
+  {
+    co_return co_await printing_.hardwareTester().testDrawer(otherWay);
+  }
 
  private:
   TillCore& core_;
@@ -76,6 +102,7 @@ PrintingDevices::PrintingDevices(TillCore& core, PrintingModule& printing)
   peripherals_ = std::make_unique<HeartbeatPeripheralStatus>(printing.printerTests(), printing.deviceHeartbeat());
   publisher_ = std::make_unique<PrinterSettingsPublisher>(core.http(), *peripherals_);
   publishQueue_ = std::make_unique<DevicePublishQueue>(core.prefs(), core.netStatus(), *publisher_);
+  displays_ = std::make_unique<StoreDisplayService>(core.http(), core.prefs());
   ports_ = std::make_unique<TillConnectDevicePorts>(core, printing, *this);
   host_ = std::make_unique<ConnectDeviceHost>(*ports_);
   core.qml().put<ConnectDeviceHost>(host_.get());

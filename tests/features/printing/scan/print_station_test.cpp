@@ -13,6 +13,8 @@
 #include "app_root/composition_root.h"
 #include "auth_routes.h"
 #include "core/i18n/app_i18n.h"
+#include "core/scale/scale_service.h"
+#include "core/scale/serial_port.h"
 #include "fake_backend.h"
 #include "fake_printer.h"
 #include "features/labels/tspl_label_printer.h"
@@ -645,6 +647,37 @@ class FlowPorts final : public ConnectDevicePorts {
   bool scaleEnabled() override { return scale; }
   bool signedIn() override { return token; }
   bool showKitchenSend() override { return kitchenSend; }
+  ScaleService& scaleService() override { return ownScale; }
+  ScaleDiagnosis& scaleDiagnosis() override { return ownDiagnosis; }
+  QCoro::Task<HwTestResult> testScale() override { co_return HwTestResult{}; }
+  QCoro::Task<void> openScaleSettings() override { co_return; }
+  QCoro::Task<QList<PrinterProfile>> drawerCandidates() override { co_return QList<PrinterProfile>(); }
+  std::optional<QString> drawerPrinterId() override { return std::nullopt; }
+  void saveDrawerPrinterId(std::optional<QString>) override {}
+  ScannerSettings scannerSettings() override { return scanner; }
+  QCoro::Task<QList<PairedDisplay>> listDisplays() override
+  {
+    ++listings;
+    co_return QList<PairedDisplay>(displays);
+  }
+  QCoro::Task<DisplayPairCode> pairCode(QString type) override
+  {
+    pairTypes << type;
+    if (pairRefusal) throw DisplayPairError(*pairRefusal);
+    co_return DisplayPairCode{QStringLiteral("042917"), Clock::now().addSecs(pairTtl)};
+  }
+  QString displayPageAddress() override { return QStringLiteral("shop.example/display"); }
+  QCoro::Task<HwTestResult> testDrawer(bool) override { co_return HwTestResult{}; }
+
+  ScannerSettings scanner;
+  QList<PairedDisplay> displays;
+  int listings = 0;
+  QStringList pairTypes;
+  std::optional<QString> pairRefusal;
+  int pairTtl = 600;
+  vtest::MemoryPrefs scalePrefs;
+  ScaleService ownScale{scalePrefs, makeQtSerialPortBackend()};
+  ScaleDiagnosis ownDiagnosis{ownScale};
 };
 
 class ConnectFlowTest : public PrintStationTest {

@@ -115,12 +115,37 @@ Popup {
                     }
                 }
 
-                // The other kinds' set-up is not in this build.
-                Text {
-                    objectName: "connect-other-kind"
-                    visible: dialog.flow && dialog.flow.kind !== "" && dialog.flow.kind !== "printer"
-                    width: parent.width; wrapMode: Text.WordWrap
-                    text: dialog.dt("connect.otherKindsLater"); color: dialog.muted; font.family: "Cairo"; font.pixelSize: 15
+                // The steps of the other kinds, each built when first shown.
+                Loader {
+                    width: parent.width
+                    active: dialog.flow !== null && dialog.flow.kind === "scale"
+                    visible: active
+                    sourceComponent: Component { ConnectScaleStep { flow: dialog.flow } }
+                }
+                Loader {
+                    width: parent.width
+                    active: dialog.flow !== null && dialog.flow.kind === "drawer"
+                    visible: active
+                    sourceComponent: Component { ConnectDrawerStep { flow: dialog.flow } }
+                }
+                Loader {
+                    width: parent.width
+                    active: dialog.flow !== null && dialog.flow.kind === "scanner"
+                    visible: active
+                    sourceComponent: Component { ScannerTestPanel { testCard: dialog.flow.scannerCard } }
+                }
+                Loader {
+                    width: parent.width
+                    active: dialog.flow !== null && dialog.flow.kind === "payment"
+                    visible: active
+                    sourceComponent: Component { ConnectPaymentStep { flow: dialog.flow } }
+                }
+
+                Loader {
+                    width: parent.width
+                    active: dialog.flow !== null && (dialog.flow.kind === "customerDisplay" || dialog.flow.kind === "orderBoard")
+                    visible: active
+                    sourceComponent: Component { ConnectScreenStep { flow: dialog.flow } }
                 }
 
                 // Step 2 of the printer: pick it.

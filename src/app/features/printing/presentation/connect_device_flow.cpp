@@ -74,9 +74,15 @@ ConnectDeviceFlow::ConnectDeviceFlow(ConnectDevicePorts& ports, std::optional<Co
              {{"role", [](const ConnectRoleOption& o) { return QVariant(o.role); }},
               {"label", [](const ConnectRoleOption& o) { return QVariant(o.label); }},
               {"line", [](const ConnectRoleOption& o) { return QVariant(o.line); }},
-              {"chosen", [](const ConnectRoleOption& o) { return QVariant(o.chosen); }}})
+              {"chosen", [](const ConnectRoleOption& o) { return QVariant(o.chosen); }}}),
+      drawerChips_([](const ConnectDrawerChip& c) { return c.key; },
+                   {{"key", [](const ConnectDrawerChip& c) { return QVariant(c.key); }},
+                    {"label", [](const ConnectDrawerChip& c) { return QVariant(c.label); }},
+                    {"selected", [](const ConnectDrawerChip& c) { return QVariant(c.selected); }}})
 {
   kinds_.replace(std::vector<ConnectKindTile>());
+  connect(&pairTick_, &ClockTimer::timeout, this, [this] { redraw(); });
+  connect(&pairPoll_, &ClockTimer::timeout, this, [this] { checkPaired(pairType()); });
   // Every text follows the UI language.
   connect(&I18n::instance(), &I18n::revisionChanged, this, [this] { redraw(); });
   redraw();
@@ -100,6 +106,7 @@ QString ConnectDeviceFlow::kindName() const { return kind_ ? QString::fromLatin1
 QString ConnectDeviceFlow::resultText() const
 {
   if (!result_) return {};
+  if (result_->compose) return result_->compose();
   QStringList args;
   for (const QString& k : result_->argKeys) args << DevUi::t(k);
   QString text = DevUi::t(result_->key, args);
@@ -223,7 +230,7 @@ QString ConnectDeviceFlow::primaryLabel() const
       return {};
     case ConnectKind::payment: return flowText("connect.done");
     case ConnectKind::customerDisplay:
-    case ConnectKind::orderBoard: return {};
+    case ConnectKind::orderBoard: return paired_ ? flowText("connect.done") : QString();
     default: return step_ == 3 ? flowText("connect.done") : QString();
   }
 }
@@ -283,6 +290,7 @@ void ConnectDeviceFlow::redraw()
     option(Role::label, "connect.role.label", flowText("connect.role.labelLine"));
   }
   roles_.replace(options);
+  fillDrawerChips();
   emit stateChanged();
 }
 
@@ -297,7 +305,25 @@ QCoro::Task<void> ConnectDeviceFlow::chooseKind(ConnectKind kind)
   step_ = 2;
   result_.reset();
   redraw();
+  if (kind == ConnectKind::scanner) {
+    QPointer<ConnectDeviceFlow> me(this);
+    scannerCard_ = std::make_unique<ScannerTestCard>([me] { return me ? me->ports_.scannerSettings() : ScannerSettings{}; },
+                                                     [me] {
+                                                       if (!me || !me->open_) return;
+                                                       me->changed_ = true;
+                                                       me->step_ = 3;
+                                                       me->redraw();
+                                                     });
+    scannerCard_->show();
+    redraw();
+  }
+  if (kind == ConnectKind::customerDisplay || kind == ConnectKind::orderBoard) co_await startPairing(pairType());
   if (kind == ConnectKind::printer) co_await startPrinterScan();
+  if (kind == ConnectKind::drawer) {
+    auto self = shared_from_this();
+    co_await loadReceipt();
+    co_await loadDrawer();
+  }
 }
 
 QCoro::Task<void> ConnectDeviceFlow::loadReceipt()
@@ -517,6 +543,12 @@ void ConnectDeviceFlow::back()
   } else {
     step_ = 1;
     kind_.reset();
+    scannerCard_.reset();
+    ++pairingRun_;
+    stopPairing();
+    pairCode_.reset();
+    pairError_.reset();
+    paired_.reset();
     selected_.reset();
     role_.reset();
     result_.reset();
@@ -529,6 +561,8 @@ void ConnectDeviceFlow::close()
   if (!open_) return;
   redraw();
   open_ = false;
+  stopPairing();
+  if (scannerCard_) scannerCard_->hide();
   if (station_) {
     disconnect(stationLink_);
     station_->dispose();

@@ -9,6 +9,7 @@
 #include <QtCore/QSet>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -16,6 +17,11 @@
 #include "core/state/list_model.h"
 #include "features/printing/models/printer_profile.h"
 #include "features/printing/scan/scan_models.h"
+#include "core/scale/scale_diagnosis.h"
+#include "core/scanner/scanner_settings.h"
+#include "core/time/clock.h"
+#include "features/printing/presentation/scanner_test_card.h"
+#include "features/printing/scan/store_display_service.h"
 #include "features/printing/tools/hardware_tester.h"
 
 namespace QCoro { template <typename T> class Task; }
@@ -23,6 +29,8 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class PrintStationController;
+class ScaleDiagnosis;
+class ScaleService;
 
 enum class ConnectKind { printer, drawer, scanner, scale, customerDisplay, orderBoard, payment };
 
@@ -42,6 +50,32 @@ class ConnectDevicePorts {
   virtual bool scaleEnabled() = 0;
   virtual bool signedIn() = 0;
   virtual bool showKitchenSend() = 0;
+  // The scale step: the till's scale, its diagnosis, the device test's
+  // weight read, and the manual scale settings (done when they close).
+  virtual ScaleService& scaleService() = 0;
+  virtual ScaleDiagnosis& scaleDiagnosis() = 0;
+  virtual QCoro::Task<HwTestResult> testScale() = 0;
+  virtual QCoro::Task<void> openScaleSettings() = 0;
+  // The drawer step: the printers that can drive the drawer, the one saved
+  // for it (none: the receipt printer) and the device test's drawer pulse.
+  virtual QCoro::Task<QList<PrinterProfile>> drawerCandidates() = 0;
+  virtual std::optional<QString> drawerPrinterId() = 0;
+  virtual void saveDrawerPrinterId(std::optional<QString> id) = 0;
+  virtual QCoro::Task<HwTestResult> testDrawer(bool otherWay) = 0;
+  // The store's scanner settings, read afresh.
+  virtual ScannerSettings scannerSettings() = 0;
+  // Screen pairing: the branch's displays (empty on any failure), a pairing
+  // code (throws DisplayPairError), and the address of the page a display
+  // opens to type it.
+  virtual QCoro::Task<QList<PairedDisplay>> listDisplays() = 0;
+  virtual QCoro::Task<DisplayPairCode> pairCode(QString type) = 0;
+  virtual QString displayPageAddress() = 0;
+};
+
+struct ConnectDrawerChip {
+  QString key, label;
+  bool selected = false;
+  bool operator==(const ConnectDrawerChip&) const = default;
 };
 
 struct ConnectKindTile {
@@ -91,6 +125,20 @@ class ConnectDeviceFlow : public QObject, public std::enable_shared_from_this<Co
   Q_PROPERTY(bool askSlip READ askSlip NOTIFY stateChanged)
   Q_PROPERTY(QString testSubtitle READ testSubtitle NOTIFY stateChanged)
   Q_PROPERTY(bool anythingChanged READ anythingChanged NOTIFY stateChanged)
+  Q_PROPERTY(QString scaleFix READ scaleFixName NOTIFY stateChanged)
+  Q_PROPERTY(QString scaleStatus READ scaleStatus NOTIFY stateChanged)
+  Q_PROPERTY(bool scaleConfigured READ scaleConfigured NOTIFY stateChanged)
+  Q_PROPERTY(QObject* drawerChips READ drawerChips CONSTANT)
+  Q_PROPERTY(bool drawerReady READ drawerReady NOTIFY stateChanged)
+  Q_PROPERTY(bool drawerTryOther READ drawerTryOther NOTIFY stateChanged)
+  Q_PROPERTY(QObject* scannerCard READ scannerCard NOTIFY stateChanged)
+  Q_PROPERTY(QString pairCode READ pairCodeText NOTIFY stateChanged)
+  Q_PROPERTY(bool pairExpired READ pairExpired NOTIFY stateChanged)
+  Q_PROPERTY(QString pairRemaining READ pairRemaining NOTIFY stateChanged)
+  Q_PROPERTY(QString pairError READ pairErrorText NOTIFY stateChanged)
+  Q_PROPERTY(bool paired READ isPaired NOTIFY stateChanged)
+  Q_PROPERTY(QString pairedName READ pairedName NOTIFY stateChanged)
+  Q_PROPERTY(QString displayAddress READ displayAddress NOTIFY stateChanged)
 
  public:
   static constexpr qint64 kReceiptProbeMs = 1'200;
@@ -117,10 +165,34 @@ class ConnectDeviceFlow : public QObject, public std::enable_shared_from_this<Co
   Q_INVOKABLE void addManual(const QString& text);
   Q_INVOKABLE void primary();
   Q_INVOKABLE void answerSlip(bool cameOut);
+  // The scale step's buttons: "probe" and "retry" detect, "settings" opens
+  // the manual settings, "read" reads the weight.
+  Q_INVOKABLE void scaleAction(const QString& fix);
+  // A text of the scale step's table.
+  Q_INVOKABLE QString scaleText(const QString& key) const;
+  // The drawer step: "" picks the receipt printer.
+  Q_INVOKABLE void pickDrawerPrinter(const QString& id);
+  Q_INVOKABLE void testDrawer(bool otherWay);
+  // A new pairing code for the screen being paired.
+  Q_INVOKABLE void newPairCode();
 
   QCoro::Task<void> chooseKind(ConnectKind kind);
   QCoro::Task<void> saveAndTest();
   QCoro::Task<void> submitManual(QString text);
+  QCoro::Task<void> autoProbeScale();
+  QCoro::Task<void> runScaleTest();
+  QCoro::Task<void> openScaleSettings();
+  QCoro::Task<void> pickDrawer(std::optional<QString> id);
+  QCoro::Task<void> runDrawerTest(bool otherWay);
+  QCoro::Task<void> startPairing(QString type);
+  QCoro::Task<void> checkPaired(QString type);
+
+  static constexpr qint64 kPairTickMs = 1'000;
+  static constexpr qint64 kPairPollMs = 3'000;
+
+  enum class ScaleFix { probe, retry, settings, read };
+  // Best first: the detection keeps the best of the ports' findings.
+  static int findingRank(ScaleFinding finding);
 
   int step() const { return step_; }
   std::optional<ConnectKind> kind() const { return kind_; }
@@ -152,6 +224,29 @@ class ConnectDeviceFlow : public QObject, public std::enable_shared_from_this<Co
   const std::optional<PrinterProfile>& receiptPrinter() const { return receipt_; }
   bool receiptDown() const { return receiptDown_; }
   std::shared_ptr<PrintStationController> station() const { return station_; }
+  std::optional<ScaleFix> currentScaleFix() const { return scaleFix_; }
+  QString scaleFixName() const;
+  QString scaleStatus() const { return scaleStatus_.value_or(QString()); }
+  bool scaleConfigured() const;
+  QObject* drawerChips() { return &drawerChips_; }
+  // A receipt printer or a drawer candidate is known.
+  bool drawerReady() const { return receipt_.has_value() || !drawerCandidates_.isEmpty(); }
+  bool drawerTryOther() const { return drawerTryOther_; }
+  const std::optional<QString>& drawerSelection() const { return drawerSelection_; }
+  ScannerTestCard* scannerCard() const { return scannerCard_.get(); }
+  // The code as "123 456", empty before one came.
+  QString pairCodeText() const;
+  bool pairExpired() const;
+  // The time the code has left as "mm:ss".
+  QString pairRemaining() const;
+  QString pairErrorText() const;
+  const std::optional<QString>& pairErrorReason() const { return pairError_; }
+  bool isPaired() const { return paired_.has_value(); }
+  QString pairedName() const { return paired_ ? paired_->name : QString(); }
+  const std::optional<PairedDisplay>& pairedDisplay() const { return paired_; }
+  QString displayAddress() const;
+  bool pairTicking() const { return pairTick_.isActive(); }
+  bool pairPolling() const { return pairPoll_.isActive(); }
 
   // The printers offered: POS findings that can be reached.
   QList<ScanFinding> candidateFindings() const;
@@ -170,6 +265,8 @@ class ConnectDeviceFlow : public QObject, public std::enable_shared_from_this<Co
   void redraw();
   QCoro::Task<void> loadReceipt();
   QCoro::Task<void> startPrinterScan();
+  QCoro::Task<void> loadDrawer();
+  void fillDrawerChips();
   QCoro::Task<void> probeLanguage(ScanFinding f);
   std::optional<ScanFinding> selectedFinding() const;
   QList<ConnectKindTile> kindTiles() const;
@@ -189,6 +286,8 @@ class ConnectDeviceFlow : public QObject, public std::enable_shared_from_this<Co
     QString key;
     QStringList argKeys;
     std::optional<QString> note;
+    // A result worded by the step itself, in the current language.
+    std::function<QString()> compose;
   };
   std::optional<Outcome> result_;
   std::shared_ptr<PrintStationController> station_;
@@ -204,6 +303,23 @@ class ConnectDeviceFlow : public QObject, public std::enable_shared_from_this<Co
   ListModel<ConnectKindTile> kinds_;
   ListModel<ConnectCandidateRow> candidates_;
   ListModel<ConnectRoleOption> roles_;
+  std::optional<ScaleFix> scaleFix_;
+  std::optional<QString> scaleStatus_;
+  QList<PrinterProfile> drawerCandidates_;
+  std::optional<QString> drawerSelection_;
+  bool drawerTryOther_ = false;
+  ListModel<ConnectDrawerChip> drawerChips_;
+  std::unique_ptr<ScannerTestCard> scannerCard_;
+  void stopPairing();
+  QString pairType() const;
+  std::optional<DisplayPairCode> pairCode_;
+  std::optional<QString> pairError_;
+  std::optional<PairedDisplay> paired_;
+  QSet<QString> knownDisplays_;
+  // Each pairing start: answers of an earlier one are dropped.
+  int pairingRun_ = 0;
+  ClockTimer pairTick_;
+  ClockTimer pairPoll_;
 };
 
 }  // namespace vel
