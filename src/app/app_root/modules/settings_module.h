@@ -2,10 +2,12 @@
 // The settings' manager unlock as the till runs it: the one
 // SettingsManagerGate over the till's manager approval prompt and HTTP
 // helper, for every guarded action that asks a manager's PIN for a
-// permission (the offline queue's discards and assignments among them).
+// permission (the offline queue's discards and assignments among them),
+// and the scale settings page's view of the till's scale.
 #include <memory>
 
 #include "app_root/till_core.h"
+#include "features/settings/presentation/scale/scale_settings_model.h"
 
 namespace vel {
 
@@ -20,6 +22,17 @@ class SettingsModule final : public TillModule {
 
  private:
   std::unique_ptr<SettingsManagerGate> gate_;
+  std::unique_ptr<ScaleSettingsPorts> scalePorts_;
+};
+
+// What the scale settings page asks of the till.
+struct ScaleSettingsPortsForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::ScaleSettingsPorts)
+  QML_NAMED_ELEMENT(ScaleSettingsPorts)
+  QML_SINGLETON
+ public:
+  static ScaleSettingsPorts* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<ScaleSettingsPorts>(engine); }
 };
 
 }  // namespace vel
