@@ -193,5 +193,45 @@ TEST_F(LabelServiceTest, AReceiptPrinterTakesFiftyStickersInChunksAndIsActiveAga
   EXPECT_FALSE(t.unsupported);
 }
 
+TEST_F(LabelServiceTest, AReceiptPrinterThatIsOffGetsTheLabelsQueuedAndTheActivePrinterStays)
+{
+  vtest::FakePrinter other;
+  ASSERT_TRUE(other.start());
+  PrinterProfile shelf;
+  shelf.id = QStringLiteral("shelf-escpos");
+  shelf.host = QStringLiteral("127.0.0.1");
+  shelf.port = other.port();
+  shelf.role = PrinterRole::label;
+  shelf.language = PrinterLanguage::escpos;
+  addProfile(shelf);
+  other.goDown();
+  const LabelBatchResult r = print(std::vector<LabelItem>(30, sticker(QStringLiteral("1"))), shelf);
+  EXPECT_EQ(r, (LabelBatchResult{0, 30, {}, 0}));
+  ASSERT_EQ(queue.jobs().size(), 1);
+  EXPECT_TRUE(queue.jobs().front().id.startsWith(QStringLiteral("labels:")));
+  EXPECT_EQ(queue.jobs().front().profileId, shelf.id);
+  EXPECT_EQ(service.loadActiveProfileId(), QStringLiteral("front-lan"));
+  EXPECT_EQ(queue.foregroundCount(), 0);
+}
+
+TEST_F(LabelServiceTest, TargetsPreferALabelPrinterTheTillCanDrive)
+{
+  PrinterProfile zebra;
+  zebra.id = QStringLiteral("zebra");
+  zebra.name = QStringLiteral("Zebra ZD420");
+  zebra.model = QStringLiteral("Zebra ZD420");
+  zebra.roles = std::vector<PrinterRole>{PrinterRole::label};
+  addProfile(zebra);
+  LabelTargets t = vtest::resultOf([&] { return labels.targets(); });
+  ASSERT_TRUE(t.labelPrinter);
+  EXPECT_EQ(t.labelPrinter->id, zebra.id) << "the last label printer seen when none is supported";
+  EXPECT_TRUE(t.unsupported);
+  addProfile(labelProfile());
+  t = vtest::resultOf([&] { return labels.targets(); });
+  ASSERT_TRUE(t.labelPrinter);
+  EXPECT_EQ(t.labelPrinter->id, labelProfile().id);
+  EXPECT_FALSE(t.unsupported);
+}
+
 }  // namespace
 }  // namespace vel
