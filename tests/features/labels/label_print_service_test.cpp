@@ -11,6 +11,7 @@
 #include "core/network/http_helper.h"
 #include "fake_printer.h"
 #include "features/labels/label_print_service.h"
+#include "features/labels/tspl_commands.h"
 #include "features/labels/tspl_label_printer.h"
 #include "features/printing/services/kitchen_ticket_print_service.h"
 #include "features/printing/services/pending_print_queue.h"
@@ -231,6 +232,32 @@ TEST_F(LabelServiceTest, TargetsPreferALabelPrinterTheTillCanDrive)
   ASSERT_TRUE(t.labelPrinter);
   EXPECT_EQ(t.labelPrinter->id, labelProfile().id);
   EXPECT_FALSE(t.unsupported);
+}
+
+TEST_F(LabelServiceTest, ALinkThatFailsInTheSecondJobLeavesItUncertainAndQueuesTheThird)
+{
+  PrinterProfile bt = labelProfile();
+  bt.transport = PrinterTransport::bluetooth;
+  bt.macAddress = QStringLiteral("11:22:33");
+  bluetooth->paired = {PrinterDevice{QStringLiteral("Labels"), QStringLiteral("11:22:33")}};
+  const LabelItem one = sticker(QStringLiteral("1"));
+  const std::vector<QByteArray> bodies = vtest::resultOf([&] {
+    return driver->labelBodies(LabelContent{}, QStringLiteral("SAR"), {one}, QString(), bt, LabelTemplate::gap40x30);
+  });
+  ASSERT_EQ(bodies.size(), 1u);
+  // The first job is the set-up, the body and PRINT 1,20, in 512-byte slices;
+  // the slice after them, the second job's first, is refused.
+  const qsizetype first = TsplCommands::setup(LabelTemplate::gap40x30, bt.paperSize, false).size() +
+                          bodies[0].size() + TsplCommands::printCopies(20).size();
+  bluetooth->rejectSlice = int((first + 511) / 512);
+  const LabelBatchResult r = print(std::vector<LabelItem>(45, one), bt);
+  EXPECT_EQ(r.printed, 20);
+  EXPECT_EQ(r.uncertain.size(), 20u) << "the second job may have printed";
+  EXPECT_EQ(r.queued, 5) << "the third job waits for the printer";
+  EXPECT_EQ(r.failed, 0);
+  EXPECT_EQ(progress, (QList<int>{0, 20}));
+  ASSERT_EQ(queue.jobs().size(), 1);
+  EXPECT_EQ(queue.jobs().front().label, QStringLiteral("Print sticker · 5"));
 }
 
 }  // namespace
