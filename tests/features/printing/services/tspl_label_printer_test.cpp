@@ -228,5 +228,48 @@ TEST_F(TsplDriverTest, ABluetoothLabelRunGivesTheReceiptPrinterBack)
             PrinterErrorCode::printerNotPaired);
 }
 
+TEST_F(TsplDriverTest, CalibrationImageModeAndTheSpoolerLink)
+{
+  vtest::resultOf([&] { return driver.calibrate(lanProfile(tspl.port()), LabelTemplate::gap50x30); });
+  ASSERT_TRUE(tspl.waitForClosed(1));
+  EXPECT_EQ(tspl.bytes(0), QByteArray("\r\nSIZE 50 mm,30 mm\r\nGAP 2 mm,0 mm\r\nDIRECTION 1,0\r\nREFERENCE 0,0\r\n"
+                                      "GAPDETECT\r\n"))
+      << "no status query before a calibration";
+
+  LabelItem item;
+  item.productId = QStringLiteral("p");
+  item.baseNameAr = QStringLiteral("شاي");
+  item.barcode = QStringLiteral("4006381333931");
+  PrinterProfile p = lanProfile(tspl.port());
+  const auto bodyOf = [&](const PrinterProfile& profile) {
+    return vtest::resultOf([&] {
+             return driver.labelBodies(LabelContent{}, QStringLiteral("SAR"), {item}, QString(), profile,
+                                       LabelTemplate::gap40x30);
+           })
+        .at(0);
+  };
+  EXPECT_TRUE(bodyOf(p).contains("BARCODE "));
+  p.labelImageMode = true;
+  const QByteArray full = bodyOf(p);
+  EXPECT_FALSE(full.contains("BARCODE ")) << "image mode sends every label as one bitmap";
+  EXPECT_TRUE(full.startsWith("CLS\r\nBITMAP 0,0,40,240,0,"));
+
+  spooler->setPrinters({WindowsPrinterInfo{QStringLiteral("Label Queue"), QStringLiteral("USB001"),
+                                           QStringLiteral("TSC TE210"), 0, 0}});
+  PrinterProfile queued;
+  queued.transport = PrinterTransport::system;
+  queued.host = QStringLiteral(" Label Queue ");
+  vtest::resultOf([&] { return driver.testLabel(queued, QStringLiteral("Label printer test")); });
+  const QList<vtest::MemoryPrintSpooler::Document> docs = spooler->documents();
+  ASSERT_EQ(docs.size(), 1);
+  EXPECT_EQ(docs[0].printer, QStringLiteral("Label Queue"));
+  EXPECT_EQ(docs[0].job, QStringLiteral("Velmora labels"));
+  EXPECT_TRUE(docs[0].bytes.endsWith("PRINT 1,1\r\n"));
+  queued.host = QStringLiteral("Elsewhere");
+  const PrinterException missing = tsplPrinterError(
+      failureOf<void>([&] { return driver.testLabel(queued, QStringLiteral("Label printer test")); }));
+  EXPECT_EQ(missing.message(), QStringLiteral("Windows label printer not found."));
+}
+
 }  // namespace
 }  // namespace vel
