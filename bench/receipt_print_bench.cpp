@@ -22,6 +22,7 @@
 #include "fake_printer.h"
 #include "features/orders/data/models/place_order.h"
 #include "features/printing/services/bluetooth_pos_printer_service.h"
+#include "features/labels/tspl_label_printer.h"
 #include "features/printing/services/pending_print_queue.h"
 #include "features/printing/services/print_job_ledger.h"
 #include "features/printing/services/printed_incoming_orders.h"
@@ -108,7 +109,14 @@ struct PrintBenchTill {
     vbench::useLoopbackPrinter(*service, printer.port());
     queue = std::make_unique<vel::PendingPrintQueue>(prefs,
                                                      dir.filePath(QStringLiteral("pending_prints")), ledger, service,
-                                                     std::make_shared<vel::KitchenPrinterSwitch>(service));
+                                                     std::make_shared<vel::KitchenPrinterSwitch>(
+                                                         service, std::make_shared<vel::TsplLabelPrinter>(
+                                                                      vel::TsplLabelPrinterParts{
+                                                                          service, std::make_shared<vbench::NoBluetooth>(),
+                                                                          std::make_shared<vel::WindowsPrintRouter>(
+                                                                              std::make_shared<vbench::NoPrintSpooler>()),
+                                                                          std::make_shared<vel::AndroidUsbPrinter>(
+                                                                              std::make_shared<vel::DesktopUsbPrinterPort>())})));
     settings = std::make_unique<vel::ReceiptSettingsStore>(
         prefs, service, std::make_shared<PrintBenchRemote>(http));
     receipts = std::make_unique<vel::ReceiptPrintService>(vel::ReceiptPrintParts{

@@ -97,6 +97,10 @@ TEST_F(ConnectPrinterRoad, ALabelPrinterAndAReceiptPrinterAreConnectedFromTheDev
   QByteArray printed;
   for (int i = 0; i < label.connections(); ++i) printed += label.bytes(i);
   EXPECT_TRUE(printed.contains("SIZE 40 mm,30 mm") && printed.contains("BITMAP ") && printed.endsWith("PRINT 1,1\r\n"));
+  // The label as the printer draws it: title, printer name and the test code's bars.
+  const QList<QImage> stickers = FakePrinter::tsplLabels(printed);
+  ASSERT_EQ(stickers.size(), 1);
+  EXPECT_TRUE(compareShot(stickers[0], QStringLiteral("connect_test_label.png")));
   EXPECT_TRUE(waitUntil([&] { return putsToSettings() == 1; })) << "the label printer reaches the branch";
 
   // The test view as the cashier sees it, in Arabic and in English.

@@ -1,6 +1,7 @@
 #include "fake_printer.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QEventLoop>
 #include <QFile>
 #include <QHostAddress>
@@ -187,6 +188,15 @@ void FakePrinter::take(int index, QTcpSocket* socket, const QByteArray& bytes) {
         socket->write(QByteArray(1, char(*tspl_)));
     }
   }
+  if (tsplModel_) {
+    static const QByteArray modelQuery("~!T");
+    for (qsizetype at = record.bytes.indexOf(modelQuery, record.modelUpTo); at >= 0;
+         at = record.bytes.indexOf(modelQuery, record.modelUpTo)) {
+      record.modelUpTo = at + modelQuery.size();
+      if (socket)
+        socket->write(*tsplModel_);
+    }
+  }
   // Only whole commands are acted on; a command split across reads waits
   // for the rest.
   const EscPosParse parse = parseEscPos(record.bytes.mid(record.answeredUpTo));
@@ -340,6 +350,61 @@ bool FakePrinter::waitForClosed(int count, std::chrono::milliseconds guard) {
   timer.start(guard);
   loop.exec();
   return closedCount() >= count;
+}
+
+QList<QImage> FakePrinter::tsplLabels(const QByteArray& bytes) {
+  struct Band {
+    int x = 0, y = 0, rowBytes = 0, rows = 0;
+    QByteArray raster;
+  };
+  QList<QImage> labels;
+  QList<Band> bands;
+  bool open = false;
+  qsizetype at = 0;
+  while (at < bytes.size()) {
+    if (bytes.mid(at, 3) == "CLS") {
+      bands.clear();
+      open = true;
+      at += 3;
+    } else if (bytes.mid(at, 7) == "BITMAP ") {
+      // BITMAP x,y,bytes,rows,mode, then bytes*rows raster bytes.
+      qsizetype p = at + 7;
+      int fields[5] = {0, 0, 0, 0, 0};
+      for (int f = 0; f < 5; ++f) {
+        const qsizetype comma = bytes.indexOf(',', p);
+        if (comma < 0)
+          return labels;
+        fields[f] = bytes.mid(p, comma - p).trimmed().toInt();
+        p = comma + 1;
+      }
+      Band b{fields[0], fields[1], fields[2], fields[3], bytes.mid(p, qsizetype(fields[2]) * fields[3])};
+      bands.append(b);
+      at = p + b.raster.size();
+    } else if (bytes.mid(at, 6) == "PRINT ") {
+      if (open) {
+        int w = 0, h = 0;
+        for (const Band& b : bands) {
+          w = std::max(w, b.x + b.rowBytes * 8);
+          h = std::max(h, b.y + b.rows);
+        }
+        QImage img(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        for (const Band& b : bands)
+          for (int r = 0; r < b.rows; ++r)
+            for (int c = 0; c < b.rowBytes * 8; ++c) {
+              const qsizetype i = qsizetype(r) * b.rowBytes + c / 8;
+              if (i < b.raster.size() && !(quint8(b.raster[i]) & (0x80 >> (c % 8))))
+                img.setPixel(b.x + c, b.y + r, qRgb(0, 0, 0));
+            }
+        labels.append(img);
+      }
+      open = false;
+      at += 6;
+    } else {
+      ++at;
+    }
+  }
+  return labels;
 }
 
 }  // namespace vtest

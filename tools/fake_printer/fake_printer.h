@@ -83,6 +83,13 @@ class FakePrinter : public QObject {
   // unanswered, as on an ESC/POS printer.
   void setTsplStatus(std::optional<quint8> status) { tspl_ = status; }
   int tsplQueries() const { return tsplQueries_; }
+  // The bytes answered to every ~!T model query (a name and CR LF, or
+  // anything); none (the default): unanswered.
+  void setTsplModel(std::optional<QByteArray> answer) { tsplModel_ = std::move(answer); }
+  // The labels of a TSPL stream: each CLS starts a white label, each BITMAP
+  // is drawn onto it (a 0 bit black), each PRINT ends it; a label is as
+  // wide as its widest raster and as high as its lowest row.
+  static QList<QImage> tsplLabels(const QByteArray& bytes);
   bool drawerOpen() const { return drawerOpen_; }
   void setDrawerOpen(bool open) { drawerOpen_ = open; }
   int statusQueries() const { return statusQueries_; }
@@ -130,6 +137,7 @@ class FakePrinter : public QObject {
     bool closed = false;
     qsizetype answeredUpTo = 0;  // bytes whose commands were acted on
     qsizetype tsplUpTo = 0;      // bytes searched for TSPL status queries
+    qsizetype modelUpTo = 0;     // bytes searched for TSPL model queries
     QList<EscPosItem> job;       // the commands since the last cut, while pictures are written
   };
 
@@ -152,6 +160,7 @@ class FakePrinter : public QObject {
   bool echo_ = false;
   std::optional<quint8> tspl_;
   int tsplQueries_ = 0;
+  std::optional<QByteArray> tsplModel_;
   bool drawerOpen_ = false;
   bool drawerJammed_ = false;
   QList<int> drawerPulses_;

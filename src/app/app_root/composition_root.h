@@ -25,6 +25,7 @@
 #include "app_root/modules/cart_module.h"
 #include "app_root/modules/checkout_module.h"
 #include "app_root/modules/home_module.h"
+#include "app_root/modules/labels_module.h"
 #include "app_root/modules/menu_module.h"
 #include "app_root/modules/notifications_module.h"
 #include "app_root/modules/offline_sync_module.h"
@@ -63,6 +64,7 @@ class CompositionRoot {
   SoundsModule& sounds() { return sounds_; }
   NotificationsModule& notifications() { return notifications_; }
   PrintingModule& printing() { return printing_; }
+  LabelsModule& labels() { return labels_; }
   CartModule& cart() { return cart_; }
   OrdersModule& orders() { return orders_; }
   OrdersAlertsModule& ordersAlerts() { return ordersAlerts_; }
@@ -104,6 +106,7 @@ class CompositionRoot {
   CartModule cart_{core_};
   OrdersModule orders_{core_, cart_};
   PrintingModule printing_{core_, sounds_, orders_};
+  LabelsModule labels_{core_, printing_};
   HomeModule home_{core_, printing_, offlineSync_, cardTerminal_, orders_};
   OrdersAlertsModule ordersAlerts_{core_, orders_, printing_, home_};
   AuthModule auth_{core_, offlineSync_, home_};

@@ -2,7 +2,6 @@
 
 #include "core/scale/serial_port.h"
 #include "core/widgets/dialogs/vo_dialog.h"
-#include "features/labels/tspl_label_printer.h"
 #include "features/card_terminal/payment_terminal.h"
 #include "features/printing/services/bluetooth/bluetooth_printer_plugin.h"
 #include "features/printing/scan/escpos_probe.h"
@@ -34,7 +33,6 @@ TillPlatform TillPlatform::native()
   platform.bluetooth = std::make_shared<ChannelBluetoothPrinterPlugin>();
   platform.usbPort = std::make_shared<DesktopUsbPrinterPort>();
   platform.serialPorts = makeLibSerialPortBackend();
-  platform.labelPrinter = std::make_shared<TsplLabelPrinter>();
   platform.dialogs = std::make_shared<WindowDialogPresenter>();
   return platform;
 }

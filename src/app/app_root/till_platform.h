@@ -1,7 +1,7 @@
 #pragma once
 // What the till reaches the machine by: the print system, the network
 // facts, the Bluetooth and USB printer layers, the serial ports scales are
-// reached on, the label printer the device tests reach, the card terminal, the yes/no
+// reached on, the card terminal, the yes/no
 // dialogs and the screen lock. The composition root is given one when it
 // is made and builds every part over it once: the running till's
 // (TillPlatform::native()), or a test's of fakes (loopback, in memory).
@@ -23,7 +23,6 @@ class PaymentTerminal;
 class PrintSpooler;
 class SerialPortBackend;
 class TcpConnector;
-class TestLabelPrinter;
 class UsbPrinterPort;
 class VoDialogPresenter;
 
@@ -43,8 +42,6 @@ struct TillPlatform {
   // The serial ports a scale is reached on: libserialport on the running
   // till; a test may serve pseudo-terminals through QSerialPort instead.
   std::shared_ptr<SerialPortBackend> serialPorts;
-  // The label printer the device tests reach.
-  std::shared_ptr<TestLabelPrinter> labelPrinter;
   // The store's card terminal: none on this build, so the card page takes
   // the slip details.
   std::shared_ptr<PaymentTerminal> cardTerminal;

@@ -54,7 +54,7 @@ class TillConnectDevicePorts final : public ConnectDevicePorts {
   }
   QCoro::Task<std::optional<PrinterLanguage>> detectLanguage(PrinterProfile profile) override
   {
-    co_return co_await core_.platform().labelPrinter->detectLanguage(std::move(profile));
+    co_return co_await printing_.labelTests().detectLanguage(std::move(profile));
   }
   QCoro::Task<HwTestResult> testPrint(PrinterProfile profile) override
   {

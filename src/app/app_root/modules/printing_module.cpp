@@ -22,6 +22,7 @@
 #include "core/scale/scale_service.h"
 #include "core/observability/report_caught.h"
 #include "core/realtime/realtime_service.h"
+#include "app_root/modules/printing_labels.h"
 #include "core/session/entitlements_refresher.h"
 #include "features/printing/receipts/incoming_order_print_service.h"
 #include "features/printing/receipts/receipt_composer.h"
@@ -270,7 +271,8 @@ PrintingModule::PrintingModule(TillCore& core, SoundsModule& sounds, OrdersModul
   printLedger_ = std::make_unique<PrintJobLedger>(prefs);
   printLedger_->reload();
   printedOrders_ = std::make_unique<PrintedIncomingOrders>();
-  kitchenSwitch_ = std::make_shared<KitchenPrinterSwitch>(printerService_);
+  labelPort_ = std::make_shared<TillLabelPrinterPort>();
+  kitchenSwitch_ = std::make_shared<KitchenPrinterSwitch>(printerService_, labelPort_);
   queuedTickets_ = kitchenSwitch_;
   pendingPrints_ = std::make_unique<PendingPrintQueue>(
       prefs,
@@ -303,7 +305,7 @@ PrintingModule::PrintingModule(TillCore& core, SoundsModule& sounds, OrdersModul
   scaleTest_ = std::make_unique<TillScaleTest>(core.scaleService());
   hardwareTester_ = std::make_shared<HardwareTester>(
       HardwareTesterParts{printerService_, *cashDrawer_, *noSaleLog_, *kitchenPresence_, storeLogo_,
-                          *scaleTest_, *platform.labelPrinter, receiptPublicSite()});
+                          *scaleTest_, *labelPort_, receiptPublicSite()});
   remoteTests_ = std::make_unique<RemoteTestPrintService>(
       http, prefs, RemoteTestPrintParts{printerService_, receiptSettings_, hardwareTester_, printerTests_},
       core.realtime());
@@ -348,10 +350,19 @@ void PrintingModule::rootViewMade()
   devices_->publishQueue().start();
 }
 
+void PrintingModule::installLabelPrinter(std::shared_ptr<TestLabelPrinter> tests,
+                                         std::shared_ptr<QueuedLabelPrinter> queued)
+{
+  labelPort_->install(std::move(tests), std::move(queued));
+}
+
+TestLabelPrinter& PrintingModule::labelTests() { return *labelPort_; }
+
 void PrintingModule::listSeams(RootSeams& out) const
 {
   addSeam(out, "printing.settingsEvents", bool(settingsEvents_));
   addSeam(out, "printing.kitchenTickets", queuedTickets_ == kitchenSwitch_);
+  addSeam(out, "printing.labelPrinter", labelPort_->isInstalled());
   addSeam(out, "printing.remoteTestPrints", remoteTests_->isStarted());
   addSeam(out, "printing.devicePublishQueue", devices_->publishQueue().started());
 }

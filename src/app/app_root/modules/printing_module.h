@@ -47,6 +47,9 @@ class OrderDetailsPorts;
 class KitchenAutoTicketService;
 class KitchenPresenceService;
 class KitchenPrinterSwitch;
+class QueuedLabelPrinter;
+class TestLabelPrinter;
+class TillLabelPrinterPort;
 class KitchenTicketPrintService;
 class LanPrintRoute;
 class PendingPrintQueue;
@@ -87,6 +90,11 @@ class PrintingModule final : public TillModule {
   // The till's one printer service over the print queues, the LAN route,
   // the USB layer and the Bluetooth plugin.
   std::shared_ptr<BluetoothPosPrinterService> printerService() const { return printerService_; }
+  std::shared_ptr<AndroidUsbPrinter> usbPrinter() const { return usbPrinter_; }
+  // The label printer the device tests and the queue's label replays reach:
+  // the labels module installs its driver when every module is made.
+  void installLabelPrinter(std::shared_ptr<TestLabelPrinter> tests, std::shared_ptr<QueuedLabelPrinter> queued);
+  TestLabelPrinter& labelTests();
   // The cash drawer: the payment completion kicks it after a cash sale.
   CashDrawerService& cashDrawer() { return *cashDrawer_; }
   ReceiptSettingsStore& receiptSettings() { return *receiptSettings_; }
@@ -152,6 +160,7 @@ class PrintingModule final : public TillModule {
   std::unique_ptr<KitchenPresenceService> kitchenPresence_;
   std::unique_ptr<PrintJobLedger> printLedger_;
   std::unique_ptr<PrintedIncomingOrders> printedOrders_;
+  std::shared_ptr<TillLabelPrinterPort> labelPort_;
   std::shared_ptr<KitchenPrinterSwitch> kitchenSwitch_;
   std::shared_ptr<QueuedTicketPrinter> queuedTickets_;
   std::unique_ptr<PendingPrintQueue> pendingPrints_;

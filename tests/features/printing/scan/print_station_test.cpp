@@ -17,7 +17,6 @@
 #include "core/scale/serial_port.h"
 #include "fake_backend.h"
 #include "fake_printer.h"
-#include "features/labels/tspl_label_printer.h"
 #include "features/printing/presentation/connect_device_flow.h"
 #include "features/printing/presentation/dev_ui.h"
 #include "features/printing/receipts/receipt_print_service.h"
@@ -187,52 +186,6 @@ TEST_F(LoopbackPrinters, ATypedSharePathIsKeptAsTheCashierTypedIt)
   EXPECT_TRUE(f.pos);
   EXPECT_FALSE(f.verified);
   EXPECT_EQ(escpos.connections() + tspl.connections() + mute.connections(), 0) << "a share path is not probed";
-}
-
-TEST_F(LoopbackPrinters, TheLanguageProbeTellsTsplFromEscPosAndASilentPrinterFromBoth)
-{
-  TsplLabelPrinter driver;
-  EXPECT_EQ(vtest::resultOf([&] { return driver.detectLanguage(lanProfile(tspl.port())); }), PrinterLanguage::tspl);
-  EXPECT_EQ(vtest::resultOf([&] { return driver.detectLanguage(lanProfile(escpos.port())); }), PrinterLanguage::escpos);
-  EXPECT_EQ(vtest::resultOf([&] { return driver.detectLanguage(lanProfile(mute.port())); }), std::nullopt);
-  EXPECT_EQ(vtest::resultOf([&] { return driver.detectLanguage(lanProfile(vtest::FakePrinter::closedPort())); }),
-            std::nullopt);
-  PrinterProfile usb = lanProfile(tspl.port());
-  usb.transport = PrinterTransport::usb;
-  EXPECT_EQ(vtest::resultOf([&] { return driver.detectLanguage(usb); }), std::nullopt);
-  EXPECT_EQ(tspl.tsplQueries(), 1) << "a link that is not on the network is not probed";
-  // The TSPL answer ends the query with CR LF; the ESC/POS one initialises.
-  ASSERT_TRUE(tspl.waitForClosed(1));
-  EXPECT_TRUE(tspl.bytes(0).endsWith("\r\n"));
-  ASSERT_TRUE(escpos.waitForClosed(1));
-  EXPECT_TRUE(escpos.bytes(0).endsWith(QByteArray("\x1b@", 2)));
-}
-
-TEST_F(LoopbackPrinters, ATestLabelChecksTheStatusFirstAndPrintsOneLabel)
-{
-  TsplLabelPrinter driver;
-  PrinterProfile p = lanProfile(tspl.port());
-  p.name = QStringLiteral("Shelf labels");
-  vtest::resultOf([&] { return driver.testLabel(p, QStringLiteral("Label printer test")); });
-  ASSERT_TRUE(tspl.waitForClosed(1));
-  const QByteArray sent = tspl.bytes(0);
-  EXPECT_TRUE(sent.startsWith(QByteArray("\x1b!?\r\nSIZE 40 mm,30 mm\r\nGAP 2 mm,0 mm\r\nDIRECTION 1,0\r\n", 47)))
-      << sent.left(60).toStdString();
-  EXPECT_TRUE(sent.contains("CLS\r\nBITMAP 0,0,40,240,0,"));
-  EXPECT_TRUE(sent.endsWith("PRINT 1,1\r\n"));
-
-  tspl.setTsplStatus(quint8(0x05));
-  auto run = vtest::start([&] { return driver.testLabel(p, QStringLiteral("Label printer test")); });
-  ASSERT_TRUE(vtest::waitUntil([&] { return run->done; }));
-  ASSERT_TRUE(run->threw<TsplStatusException>());
-  EXPECT_EQ(run->errorAs<TsplStatusException>()->issue(), TsplIssue::headOpen) << "bit 0 wins over bit 2";
-  ASSERT_TRUE(tspl.waitForClosed(2));
-  EXPECT_FALSE(tspl.bytes(1).contains("PRINT")) << "nothing prints on a printer reporting an issue";
-
-  const std::pair<quint8, std::optional<TsplIssue>> bytes[] = {
-      {0x00, std::nullopt}, {0x20, std::nullopt}, {0x04, TsplIssue::outOfPaper}, {0x06, TsplIssue::outOfPaper},
-      {0x02, TsplIssue::paperJam}, {0x08, TsplIssue::outOfRibbon}, {0x10, TsplIssue::paused}, {0x80, TsplIssue::error}};
-  for (const auto& [b, issue] : bytes) EXPECT_EQ(TsplLabelPrinter::issueOf(b), issue) << int(b);
 }
 
 TEST(PrinterSettingsMergeTest, OneProfileIsMergedIntoTheBranchList)

@@ -4,6 +4,7 @@
 // is, unreachable printers queued as "kitchen:<key>:k<n>" and replayed
 // through the same switch, and a ticket cut off mid-print neither queued
 // nor printed again.
+#include "features/labels/tspl_label_printer.h"
 #include "features/printing/services/kitchen_ticket_print_service.h"
 #include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
@@ -116,7 +117,8 @@ class KitchenTicketPrintTest : public vtest::ReceiptPrintingFixture {
   // Never started: the settings are never fetched here.
   HttpHelper http{prefs};
   ReceiptSettingsStore settings{prefs, sharedService(), std::make_shared<KitchenSvcRemote>(http)};
-  std::shared_ptr<KitchenPrinterSwitch> printerSwitch = std::make_shared<KitchenPrinterSwitch>(sharedService());
+  std::shared_ptr<KitchenPrinterSwitch> printerSwitch = std::make_shared<KitchenPrinterSwitch>(
+      sharedService(), std::make_shared<TsplLabelPrinter>(TsplLabelPrinterParts{sharedService(), bluetooth, router, usb}));
   std::unique_ptr<KitchenTicketPrintService> svc;
 
  private:

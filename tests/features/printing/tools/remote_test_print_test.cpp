@@ -20,6 +20,7 @@
 #include "features/printing/scan/kitchen_presence_service.h"
 #include "features/printing/tools/hardware_tester.h"
 #include "features/printing/tools/hw_test_ports.h"
+#include "features/labels/tspl_label_printer.h"
 #include "printer_settings_routes.h"
 #include "printer_test_routes.h"
 #include "../services/receipt_printing_fixture.h"
@@ -76,7 +77,7 @@ class RemoteTestPrintTest : public vtest::ReceiptPrintingFixture {
   StoreCapabilities caps{http, prefs};
   KitchenPresenceService kitchens{http, prefs, caps};
   RemoteNoScale scale;
-  NoTestLabelPrinter labels;
+  TsplLabelPrinter labels{TsplLabelPrinterParts{sharedService(), bluetooth, router, usb}};
   RemoteNoSale noSale;
   std::shared_ptr<PrinterTestOutcomes> outcomes = std::make_shared<PrinterTestOutcomes>();
   std::shared_ptr<ReceiptSettingsStore> settings =

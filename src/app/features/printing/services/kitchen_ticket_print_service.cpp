@@ -62,8 +62,9 @@ QString KitchenTicketLine::displayName(bool arabic) const {
 
 // ---------------------------------------------------------------- the switch
 
-KitchenPrinterSwitch::KitchenPrinterSwitch(std::shared_ptr<BluetoothPosPrinterService> printer)
-    : printer_(std::move(printer)) {}
+KitchenPrinterSwitch::KitchenPrinterSwitch(std::shared_ptr<BluetoothPosPrinterService> printer,
+                                           std::shared_ptr<QueuedLabelPrinter> labels)
+    : printer_(std::move(printer)), labels_(std::move(labels)) {}
 
 QCoro::Task<void> KitchenPrinterSwitch::connectDefault() {
   const bool connected = co_await printer_->connectToAvailablePrinter();
@@ -146,11 +147,7 @@ QCoro::Task<void> KitchenPrinterSwitch::printBytes(QByteArray pdf, PrinterPaperS
 
 QCoro::Task<void> KitchenPrinterSwitch::printTsplLabel(PrinterProfile profile, QByteArray pdf,
                                                        std::optional<QString> labelTemplate) {
-  Q_UNUSED(pdf);
-  Q_UNUSED(labelTemplate);
-  throw PrinterException(PrinterErrorCode::unsupportedPrinter,
-                         QStringLiteral("Label printing is not available for ") + profile.name);
-  co_return;
+  co_await labels_->printQueuedLabel(profile, pdf, labelTemplate);
 }
 
 QCoro::Task<void> KitchenPrinterSwitch::restore() {

@@ -85,11 +85,11 @@ struct KitchenTicketPage {
 };
 
 // Puts the printer service on a kitchen printer and back; the pending-print
-// queue's ticket printer (labels on TSPL printers are refused: the label
-// service prints them).
+// queue's ticket printer (queued labels on TSPL printers go to the label
+// driver).
 class KitchenPrinterSwitch final : public QueuedTicketPrinter {
  public:
-  explicit KitchenPrinterSwitch(std::shared_ptr<BluetoothPosPrinterService> printer);
+  KitchenPrinterSwitch(std::shared_ptr<BluetoothPosPrinterService> printer, std::shared_ptr<QueuedLabelPrinter> labels);
 
   // Ready to print on that profile's printer (none: the default printer).
   // Throws PrinterException connectionFailed "Kitchen printer did not answer."
@@ -108,6 +108,7 @@ class KitchenPrinterSwitch final : public QueuedTicketPrinter {
   QCoro::Task<void> restore();
 
   std::shared_ptr<BluetoothPosPrinterService> printer_;
+  std::shared_ptr<QueuedLabelPrinter> labels_;
   std::optional<PrinterProfile> remembered_;
 };
 

@@ -48,6 +48,15 @@ class QueuedTicketPrinter {
                                            std::optional<QString> labelTemplate) = 0;
 };
 
+// How a queued label job prints again on a TSPL label printer: the label
+// driver provides it; `labelTemplate` names the label stock.
+class QueuedLabelPrinter {
+ public:
+  virtual ~QueuedLabelPrinter() = default;
+  virtual QCoro::Task<void> printQueuedLabel(PrinterProfile profile, QByteArray pdf,
+                                             std::optional<QString> labelTemplate) = 0;
+};
+
 struct PendingEnqueueOptions {
   std::optional<PendingPrintKind> kind;
   bool kitchen = false;

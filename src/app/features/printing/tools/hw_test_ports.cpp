@@ -6,15 +6,6 @@
 
 namespace vel {
 
-QCoro::Task<void> NoTestLabelPrinter::testLabel(PrinterProfile, QString) {
-  throw std::runtime_error("label printing is not available on this till");
-  co_return;
-}
-
-QCoro::Task<std::optional<PrinterLanguage>> NoTestLabelPrinter::detectLanguage(PrinterProfile) {
-  co_return std::nullopt;
-}
-
 void PrinterTestOutcomes::recordPrinter(QString profileId, bool ok, std::optional<QString> error) {
   PrinterTestRecord r;
   r.ok = ok;

@@ -2,7 +2,7 @@
 // What the one-tap device tests ask of the parts that live elsewhere: the
 // scale, the TSPL label printer, the no-sale drawer audit and the device
 // registry that keeps each printer's latest test. The root passes the till's
-// own; where a part is not in this build yet it passes the plain forms below.
+// own.
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QString>
@@ -54,13 +54,6 @@ class TestLabelPrinter {
   // The command language a network printer answers in: tspl, escpos, or
   // none when it is not known. Never fails.
   virtual QCoro::Task<std::optional<PrinterLanguage>> detectLanguage(PrinterProfile profile) = 0;
-};
-
-// Label printing is not in this build: every test label fails plainly.
-class NoTestLabelPrinter final : public TestLabelPrinter {
- public:
-  QCoro::Task<void> testLabel(PrinterProfile profile, QString title) override;
-  QCoro::Task<std::optional<PrinterLanguage>> detectLanguage(PrinterProfile profile) override;
 };
 
 // The audit of a drawer opened without a sale.
