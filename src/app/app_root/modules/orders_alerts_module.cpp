@@ -25,6 +25,7 @@ class TillAcceptOrderPorts final : public AcceptOrderPorts {
     if (!store) return std::nullopt;
     return store->store.defaultPrepMinutes;
   }
+  int currencyDecimals() override { return core_.providers().currencyCubit()->decimals(); }
   void acknowledgeOnlineOrder() override { core_.sounds().acknowledgeOnlineOrder(); }
   QCoro::Task<bool> receiptPrintsByItself() override { co_return co_await printing_.receiptPrintsByItself(); }
   QCoro::Task<void> printReceipt(Orders order) override {

@@ -549,6 +549,7 @@ class AcceptSheetPorts final : public AcceptOrderPorts {
                                  std::make_shared<OrderRemoteDataSourceImpl>(prefs, HttpClientHandle(&http.client()))))) {}
   OrderActionCubit& orderActions() override { return actions; }
   std::optional<qint64> defaultPrepMinutes() override { return prep; }
+  int currencyDecimals() override { return decimals; }
   void acknowledgeOnlineOrder() override { ++acknowledged; }
   QCoro::Task<bool> receiptPrintsByItself() override { co_return prints; }
   QCoro::Task<void> printReceipt(Orders order) override {
@@ -559,6 +560,7 @@ class AcceptSheetPorts final : public AcceptOrderPorts {
 
   OrderActionCubit actions;
   std::optional<qint64> prep;
+  int decimals = 2;
   bool prints = false;
   int acknowledged = 0;
   QStringList printed, notices;
@@ -733,6 +735,47 @@ TEST_F(OrdersListTest, TheBannerHoldsTheAlarmWhileItsSheetIsOpenAndRingsAgainAft
   vtest::resultOf([&] { return banner.openQueue(); });
   EXPECT_EQ(pane.opened, 1);
   EXPECT_TRUE(list->state().filters.pendingApprovalOnly);
+  I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
+}
+
+// The scan reads slim rows without items: the banner and the accept sheet
+// still show the order's items (its full copy), and the sheet's total is at
+// the store currency's decimals.
+TEST_F(OrdersListTest, AnOrderTheScanFindsShowsItsItemsOnTheBannerAndInItsSheet)
+{
+  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  Json waiting = oltOrder("s1", "pos_review");
+  waiting["total_price"] = "12.5";
+  waiting["items"][0]["product"] = Json{{"id", "1"}, {"name", "Tea"}, {"name_en", "Tea"}};
+  waiting["items"][0]["quantity"] = 2;
+  seed({waiting});
+  AcceptSheetPorts ports{http, prefs};
+  NoApprovals approvals;
+  AcceptOrderSheetHost sheets{AcceptOrderParts{*list, approvals, ports}};
+  AppRouter router{prefs};
+  DeviceLock lock{prefs, router};
+  BannerPaneStub pane;
+  NewOrderBanner banner{NewOrderBannerParts{*alerts, sheets, *list, lock, pane}};
+  ASSERT_TRUE(runScan());
+  ASSERT_TRUE(banner.visible());
+  ASSERT_TRUE(vtest::waitUntil([&] { return banner.itemsLine() == QStringLiteral("2× Tea"); })) << banner.itemsLine().toStdString();
+  ASSERT_FALSE(alerts->current()->isSlim);
+  // A later scan's slim row, no newer, leaves the items in place.
+  ASSERT_TRUE(runScan());
+  EXPECT_EQ(banner.itemsLine(), QStringLiteral("2× Tea"));
+
+  for (const int decimals : {2, 3}) {
+    ports.decimals = decimals;
+    auto accepting = vtest::start([&] { return banner.accept(); });
+    ASSERT_TRUE(vtest::waitUntil([&] { return sheets.sheet() != nullptr; }));
+    AcceptOrderSheet& sheet = *sheets.sheet();
+    ASSERT_EQ(sheet.glanceLines().rows().size(), 1u);
+    EXPECT_EQ(sheet.glanceLines().rows()[0].name, QStringLiteral("Tea"));
+    EXPECT_EQ(sheet.glanceLines().rows()[0].quantity, QStringLiteral("2×"));
+    EXPECT_EQ(sheet.total(), decimals == 2 ? QStringLiteral("12.50") : QStringLiteral("12.500"));
+    sheet.close();
+    ASSERT_TRUE(vtest::finish(accepting));
+  }
   I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
 }
 

@@ -53,7 +53,34 @@ NewOrderBanner::NewOrderBanner(NewOrderBannerParts parts, QObject* parent)
       detailsRows_([](const DetailsRow& r) { return r.key; },
                    {{"line", [](const DetailsRow& r) { return QVariant(r.line); }}}) {
   connect(&parts_.alerts, &NewOrderAlertController::changed, this, &NewOrderBanner::changed);
+  connect(&parts_.alerts, &NewOrderAlertController::changed, this, &NewOrderBanner::completeCurrent);
   connect(&parts_.lock, &DeviceLock::lockedChanged, this, &NewOrderBanner::changed);
+}
+
+void NewOrderBanner::completeCurrent() {
+  const auto order = current();
+  if (!order || !order->isSlim || !order->id || order->id->isEmpty() || *order->id == completing_) return;
+  completing_ = *order->id;
+  fetchFull(QPointer<NewOrderBanner>(this), *order->id);
+}
+
+QCoro::Task<void> NewOrderBanner::fetchFull(QPointer<NewOrderBanner> self, QString id) {
+  QPointer<OrdersListCubit> list(&self->parts_.list);
+  std::optional<Orders> copy;
+  try {
+    copy = co_await list->ensureFull(id);
+  } catch (...) {
+    reportCaught(u"the full copy of a new order");
+  }
+  // Failed: the slim row stays, its banner without items.
+  if (!self || !copy) co_return;
+  self->parts_.alerts.complete(*copy);
+}
+
+QCoro::Task<Orders> NewOrderBanner::full(Orders order) {
+  if (!order.isSlim || !order.id) co_return order;
+  QPointer<OrdersListCubit> list(&parts_.list);
+  co_return co_await list->fullOrder(std::move(order));
 }
 
 std::optional<Orders> NewOrderBanner::current() const { return parts_.alerts.current(); }
@@ -129,8 +156,10 @@ QCoro::Task<void> NewOrderBanner::accept() {
   QPointer<NewOrderAlertController> alerts(&parts_.alerts);
   bool decided = false;
   try {
-    AcceptOrderSheetHost& sheet = parts_.acceptSheet;
-    decided = co_await sheet.show(*order);
+    const Orders shown = co_await full(*order);
+    if (!self) co_return;
+    AcceptOrderSheetHost& sheet = self->parts_.acceptSheet;
+    decided = co_await sheet.show(shown);
   } catch (...) {
     reportCaught(u"the accept sheet of a new order");
   }

@@ -110,8 +110,15 @@ class NewOrderBanner : public QObject {
   // Holds the alarm, runs `action`, releases it; false when busy.
   bool begin();
   void end();
+  // The scan brings slim rows without items: the current order's full copy
+  // is fetched once per order shown, for its items line and its sheets.
+  void completeCurrent();
+  static QCoro::Task<void> fetchFull(QPointer<NewOrderBanner> self, QString id);
+  // The order with its items: a slim one's full copy, else as it is.
+  QCoro::Task<Orders> full(Orders order);
 
   NewOrderBannerParts parts_;
+  QString completing_;  // the order whose full copy was last asked for
   bool busy_ = false;
   std::optional<Orders> details_;
   ListModel<DetailsRow> detailsRows_;
