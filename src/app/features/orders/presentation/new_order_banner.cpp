@@ -11,6 +11,7 @@
 #include "features/orders/domain/order_status_labels.h"
 #include "features/orders/presentation/accept/accept_order_sheet.h"
 #include "features/orders/presentation/accept/accept_order_sheet_host.h"
+#include "features/orders/presentation/details/order_details_dialog.h"
 #include "features/orders/presentation/new_order_alert_controller.h"
 #include "features/orders/presentation/orders_list_cubit.h"
 
@@ -48,10 +49,7 @@ QString newOrderItemsLine(const Orders& order, bool arabic) {
 }
 
 NewOrderBanner::NewOrderBanner(NewOrderBannerParts parts, QObject* parent)
-    : QObject(parent),
-      parts_(parts),
-      detailsRows_([](const DetailsRow& r) { return r.key; },
-                   {{"line", [](const DetailsRow& r) { return QVariant(r.line); }}}) {
+    : QObject(parent), parts_(parts) {
   connect(&parts_.alerts, &NewOrderAlertController::changed, this, &NewOrderBanner::changed);
   connect(&parts_.alerts, &NewOrderAlertController::changed, this, &NewOrderBanner::completeCurrent);
   connect(&parts_.lock, &DeviceLock::lockedChanged, this, &NewOrderBanner::changed);
@@ -129,12 +127,6 @@ QString NewOrderBanner::spoken() const {
   return parts.join(QStringLiteral("، "));
 }
 
-QString NewOrderBanner::detailsNumber() const { return details_ ? QStringLiteral("#") + details_->orderNo() : QString(); }
-
-QString NewOrderBanner::detailsStatus() const {
-  return details_ ? orderStatusLabel(details_->status.value_or(QString())) : QString();
-}
-
 bool NewOrderBanner::begin() {
   if (busy_) return false;
   busy_ = true;
@@ -171,32 +163,20 @@ QCoro::Task<void> NewOrderBanner::details() {
   const auto order = current();
   if (!order || locked() || !begin()) co_return;
   QPointer<NewOrderBanner> self(this);
+  // The dialog loads the full copy of a slim row itself; the alarm stays
+  // quiet while it is open.
+  OrderDetailsDialog* dialog = parts_.details.show(*order);
   details_ = order;
-  std::vector<DetailsRow> rows;
-  const bool arabic = I18n::instance().isArabic();
-  if (order->items) {
-    int position = 0;
-    for (const auto& item : *order->items) {
-      QString label = bannerItemLabel(item, arabic);
-      if (label.isEmpty()) label = QStringLiteral("—");
-      rows.push_back({QString::number(position++), QString::number(item.quantity.value_or(1)) + QStringLiteral("× ") + label});
-    }
-  }
-  detailsRows_.replace(std::move(rows));
   emit detailsChanged();
   auto closed = std::make_unique<AsyncNotifier>();
   AsyncNotifier* notifier = closed.get();
-  connect(this, &NewOrderBanner::detailsClosed, notifier, &AsyncNotifier::fired);
+  connect(dialog, &OrderDetailsDialog::closed, notifier, &AsyncNotifier::fired);
+  connect(dialog, &QObject::destroyed, notifier, &AsyncNotifier::fired);
   co_await qCoro(notifier, &AsyncNotifier::fired);
-  if (self) self->end();
-}
-
-void NewOrderBanner::closeDetails() {
-  if (!details_) return;
-  details_.reset();
-  detailsRows_.replace({});
-  emit detailsChanged();
-  emit detailsClosed();
+  if (!self) co_return;
+  self->details_.reset();
+  emit self->detailsChanged();
+  self->end();
 }
 
 QCoro::Task<void> NewOrderBanner::openQueue() {

@@ -1,0 +1,86 @@
+// Texts of the order details dialog, its actions bar and an order's kitchen
+// copy.
+#include "core/i18n/text_tables.h"
+
+namespace {
+
+constexpr vel::TextEntry kDetailsEnglish[] = {
+    {"Order Details", "Order Details"},
+    {"Approve order", "Approve order"},
+    {"orders.collect", "Collect payment"},
+    {"Complete order", "Complete order"},
+    {"Print receipt", "Print receipt"},
+    {"Refund", "Refund"},
+    {"No data", "No data"},
+    {"Order information", "Order information"},
+    {"Customer information", "Customer information"},
+    {"Payment information", "Payment information"},
+    {"Type", "Type"},
+    {"Awaiting approval", "Awaiting approval"},
+    {"Coordinates", "Coordinates"},
+    {"Created", "Created"},
+    {"Updated", "Updated"},
+    {"Pickup", "Pickup"},
+    {"Ready around (estimate)", "Ready around (estimate)"},
+    {"Name", "Name"},
+    {"Email", "Email"},
+    {"Payment status", "Payment status"},
+    {"Order notes", "Order notes"},
+    {"Order timeline", "Order timeline"},
+    {"orderDetails.placed", "Placed"},
+    {"orderDetails.done", "Done"},
+    {"orderDetails.notHere", "Open this order from the Orders screen for this action"},
+    {"Kitchen cannot make this line", "Kitchen cannot make this line"},
+    {"In kitchen", "In kitchen"},
+    {"Read this code to the driver", "Read this code to the driver"},
+    {"voDialog.cancelOrderMessage", "The order is cancelled and the kitchen stops making it."},
+    {"kitchenCopy.header", "KITCHEN COPY"},
+    {"kitchenCopy.printed", "Kitchen ticket printed"},
+    {"kitchenCopy.pickup", "Pickup"},
+    {"kitchenCopy.packDelivery", "Pack for delivery"},
+    {"kitchenCopy.packTakeaway", "Pack to take away"},
+    {"kitchenCopy.serveTable", "Serve at the table"},
+};
+
+constexpr vel::TextEntry kDetailsArabic[] = {
+    {"Order Details", "تفاصيل الطلب"},
+    {"Approve order", "قبول الطلب"},
+    {"orders.collect", "تحصيل الدفع"},
+    {"Complete order", "إنهاء الطلب"},
+    {"Print receipt", "اطبع الإيصال"},
+    {"Refund", "استرجاع"},
+    {"No data", "مفيش بيانات"},
+    {"Order information", "بيانات الطلب"},
+    {"Customer information", "بيانات العميل"},
+    {"Payment information", "بيانات الدفع"},
+    {"Type", "النوع"},
+    {"Awaiting approval", "مستني الموافقة"},
+    {"Coordinates", "الإحداثيات"},
+    {"Created", "اتعمل"},
+    {"Updated", "اتحدّث"},
+    {"Pickup", "الاستلام"},
+    {"Ready around (estimate)", "جاهز حوالي (تقدير)"},
+    {"Name", "الاسم"},
+    {"Email", "الإيميل"},
+    {"Payment status", "حالة الدفع"},
+    {"Order notes", "ملاحظات الطلب"},
+    {"Order timeline", "مراحل الطلب"},
+    {"orderDetails.placed", "اتعمل الطلب"},
+    {"orderDetails.done", "تمام"},
+    {"orderDetails.notHere", "افتح الطلب من شاشة الطلبات عشان تعمل ده"},
+    {"Kitchen cannot make this line", "المطبخ مش هيقدر يعمل الصنف ده"},
+    {"In kitchen", "في المطبخ"},
+    {"Read this code to the driver", "اقرا الكود ده للسواق"},
+    {"voDialog.cancelOrderMessage", "الطلب هيتلغي والمطبخ هيوقف تحضيره."},
+    {"kitchenCopy.header", "نسخة المطبخ"},
+    {"kitchenCopy.printed", "تذكرة المطبخ اتطبعت"},
+    {"kitchenCopy.pickup", "الاستلام"},
+    {"kitchenCopy.packDelivery", "تغليف للتوصيل"},
+    {"kitchenCopy.packTakeaway", "تغليف تيك أواي"},
+    {"kitchenCopy.serveTable", "يتقدم على الترابيزة"},
+};
+
+const vel::TextTableRegistrar kDetailsEnglishTable("en", kDetailsEnglish);
+const vel::TextTableRegistrar kDetailsArabicTable("ar", kDetailsArabic);
+
+}  // namespace
