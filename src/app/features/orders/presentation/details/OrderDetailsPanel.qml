@@ -43,8 +43,8 @@ Item {
                 visible: panel.dialog && panel.dialog.demo
                 width: demoText.implicitWidth + 16; height: 24; radius: 12
                 color: "#FFF1E6"
-                Accessible.name: I18n.isRtl ? "طلب تجربة" : "Demo order"
-                Text { id: demoText; anchors.centerIn: parent; text: I18n.isRtl ? "تجربة" : "Demo"; color: "#C2410C"; font.family: "Cairo"; font.pixelSize: 12; font.weight: Font.Black }
+                Accessible.name: Tr.t("orderBadge.demoLabel")
+                Text { id: demoText; anchors.centerIn: parent; text: Tr.t("orderBadge.demo"); color: "#C2410C"; font.family: "Cairo"; font.pixelSize: 12; font.weight: Font.Black }
             }
             Rectangle {
                 objectName: "awaiting-payment-badge"
@@ -57,7 +57,7 @@ Item {
                     anchors.centerIn: parent
                     spacing: 4
                     KitIcon { width: 14; height: 14; name: "error"; color: awaitingText.color; anchors.verticalCenter: parent.verticalCenter }
-                    Text { id: awaitingText; text: I18n.isRtl ? "لسه ما اتدفعش" : "Not paid yet"; color: ColorManager.isDark ? "#FCA5A5" : "#B91C1C"; font.family: "Cairo"; font.pixelSize: 12; font.weight: Font.Black }
+                    Text { id: awaitingText; text: Tr.t("orderBadge.notPaid"); color: ColorManager.isDark ? "#FCA5A5" : "#B91C1C"; font.family: "Cairo"; font.pixelSize: 12; font.weight: Font.Black }
                 }
             }
             AppBadge {
@@ -287,7 +287,7 @@ Item {
                 objectName: "order.fullRetry"
                 visible: panel.dialog && panel.dialog.barRetry
                 flat: true
-                text: I18n.isRtl ? "حاول تاني" : "Retry"
+                text: Tr.t("orderDetails.retry")
                 font.family: "Cairo"; font.pixelSize: 13; font.weight: Font.Bold
                 onClicked: panel.dialog.retry()
             }
@@ -342,7 +342,7 @@ Item {
                 objectName: "order.more"
                 visible: panel.dialog && panel.dialog.moreCount > 0
                 width: tilesRow.tileWidth; height: 58
-                text: I18n.isRtl ? "المزيد" : "More"
+                text: Tr.t("orderDetails.more")
                 iconName: "circle"
                 ToolTip.text: text
                 onTapped: moreMenu.open()

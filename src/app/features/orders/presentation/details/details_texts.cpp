@@ -40,6 +40,11 @@ constexpr vel::TextEntry kDetailsEnglish[] = {
     {"kitchenCopy.packDelivery", "Pack for delivery"},
     {"kitchenCopy.packTakeaway", "Pack to take away"},
     {"kitchenCopy.serveTable", "Serve at the table"},
+    {"orderBadge.demo", "Demo"},
+    {"orderBadge.demoLabel", "Demo order"},
+    {"orderBadge.notPaid", "Not paid yet"},
+    {"orderDetails.retry", "Retry"},
+    {"orderDetails.more", "More"},
 };
 
 constexpr vel::TextEntry kDetailsArabic[] = {
@@ -78,6 +83,11 @@ constexpr vel::TextEntry kDetailsArabic[] = {
     {"kitchenCopy.packDelivery", "تغليف للتوصيل"},
     {"kitchenCopy.packTakeaway", "تغليف تيك أواي"},
     {"kitchenCopy.serveTable", "يتقدم على الترابيزة"},
+    {"orderBadge.demo", "تجربة"},
+    {"orderBadge.demoLabel", "طلب تجربة"},
+    {"orderBadge.notPaid", "لسه ما اتدفعش"},
+    {"orderDetails.retry", "حاول تاني"},
+    {"orderDetails.more", "المزيد"},
 };
 
 const vel::TextTableRegistrar kDetailsEnglishTable("en", kDetailsEnglish);
