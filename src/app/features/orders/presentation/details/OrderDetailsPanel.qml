@@ -38,27 +38,13 @@ Item {
             id: badges
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
-            Rectangle {
-                objectName: "demo-order-badge"
+            DemoOrderBadge {
+                anchors.verticalCenter: parent.verticalCenter
                 visible: panel.dialog && panel.dialog.demo
-                width: demoText.implicitWidth + 16; height: 24; radius: 12
-                color: "#FFF1E6"
-                Accessible.name: Tr.t("orderBadge.demoLabel")
-                Text { id: demoText; anchors.centerIn: parent; text: Tr.t("orderBadge.demo"); color: "#C2410C"; font.family: "Cairo"; font.pixelSize: 12; font.weight: Font.Black }
             }
-            Rectangle {
-                objectName: "awaiting-payment-badge"
+            AwaitingPaymentBadge {
+                anchors.verticalCenter: parent.verticalCenter
                 visible: panel.dialog && panel.dialog.awaitingPayment
-                width: awaitingRow.implicitWidth + 16; height: 24; radius: 12
-                color: ColorManager.isDark ? "#450A0A" : "#FEE2E2"
-                Accessible.name: awaitingText.text
-                Row {
-                    id: awaitingRow
-                    anchors.centerIn: parent
-                    spacing: 4
-                    KitIcon { width: 14; height: 14; name: "error"; color: awaitingText.color; anchors.verticalCenter: parent.verticalCenter }
-                    Text { id: awaitingText; text: Tr.t("orderBadge.notPaid"); color: ColorManager.isDark ? "#FCA5A5" : "#B91C1C"; font.family: "Cairo"; font.pixelSize: 12; font.weight: Font.Black }
-                }
             }
             AppBadge {
                 objectName: "order-details-status"
