@@ -212,9 +212,10 @@ TEST_F(OnlineOrdersRoad, OrdersFromTheChannelAndThePollAreAcceptedSnoozedAndReje
 }
 
 // The banner, the accept sheet and the manager's dialog in both languages,
-// each beside its reference: the banner wide and narrow, a card-paid
-// order's sheet in both forms, the dialog's list of managers, the setup of
-// the cashier's own PIN and the refusal of a wrong PIN.
+// each beside its reference: the banner wide and narrow, the sheet of an
+// order whose payment is not yet confirmed, a card-paid order's sheet in
+// both forms, the dialog's list of managers, the setup of the cashier's own
+// PIN and the refusal of a wrong PIN.
 class OnlineOrdersShots : public OnlineOrdersRoad, public ::testing::WithParamInterface<const char*> {
  protected:
   // The cashier may void orders but has no manager PIN yet: the dialog
@@ -250,6 +251,7 @@ TEST_P(OnlineOrdersShots, EachViewBesideItsReference) {
   RoadJson cash = onlineOrder("on-1", 41, "2026-01-01T08:55:00Z");
   cash["payment_status"] = "unpaid";
   cash["method"] = "cash";
+  cash["awaiting_payment"] = true;
   backend.seed()["orders"].push_back(cash);
   const QString channel =
       QStringLiteral("private-branch.") + root->core().prefs().getDataString("branchId").value_or(QString());
@@ -265,10 +267,15 @@ TEST_P(OnlineOrdersShots, EachViewBesideItsReference) {
   ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("new-order-banner-on-1"))->width() == 1280; }));
   ASSERT_TRUE(bannerFor("on-1"));
 
-  // Not paid by card: it is turned down without a manager.
+  // Its payment is not confirmed yet: the sheet says so and offers no
+  // Accept. Not paid by card, it is turned down without a manager.
   click(QStringLiteral("newOrderAlert.accept"));
   ASSERT_TRUE(waitFor(QStringLiteral("accept.reject")));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  QQuickItem* unpaid = waitFor(QStringLiteral("accept.unpaid"));
+  ASSERT_TRUE(unpaid && unpaid->isVisible());
+  EXPECT_FALSE(find(QStringLiteral("accept.accept"))->isEnabled());
+  expectShot("accept.sheet", "accept_unpaid");
   click(QStringLiteral("accept.reject"));
   click(QStringLiteral("accept.reason.0"));
   click(QStringLiteral("accept.rejectConfirm"));

@@ -3,6 +3,7 @@
 #include "auth_routes.h"
 #include "catalog_routes.h"
 #include "checkout_routes.h"
+#include "course_routes.h"
 #include "customer_qr_routes.h"
 #include "delivery_routes.h"
 #include "display_routes.h"
@@ -56,6 +57,7 @@ void installDemoRoutes(FakeBackend& backend)
   installShiftRoutes(backend);
   installSyncFeedRoutes(backend);
   installPerformanceRoutes(backend);
+  installCourseRoutes(backend);
 }
 
 }  // namespace vtest

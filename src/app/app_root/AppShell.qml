@@ -53,13 +53,14 @@ Item {
                                     // guarded action asks for (also over a
                                     // sheet that asked for it).
                                     CartSheetsHost {}
+                                    CoursePickerHostView { picker: CoursePicker }
                                     SplitTenderSheetHost {}
                                     QrWaitDialogHost {}
                                     PaidSuccessViewHost {}
                                     ReceiptPreviewDialogHost {}
                                     RetailReceiptChoiceHost {}
+                                    OrderDetailsDialogHostView { host: OrderDetailsDialogs }
                                     AcceptOrderSheetHostView { host: AcceptSheets }
-                                    NewOrderDetailsDialogHost { banner: NewOrderBanner }
                                     ManagerApprovalHostView { host: AppProviders.approvals; feedback: PinPadFeedback }
                                 }
                             }

@@ -19,6 +19,8 @@
 #include "features/home/domain/placement_ports.h"
 #include "features/offline_sync/data/offline_order_store.h"
 #include "features/onboarding/domain/first_run_gates.h"
+#include "core/widgets/notices/app_notice.h"
+#include "features/orders/data/order_course_repo.h"
 #include "features/orders/data/order_model_repo.h"
 #include "features/orders/data/order_remote_data_source.h"
 #include "features/orders/domain/order_placement.h"
@@ -27,6 +29,30 @@
 
 namespace vel {
 namespace {
+
+// The main state holds the later courses of an order it placed; the notice
+// comes from the global host, since the screen that placed it may be gone.
+class TillLaterCourseHolds final : public LaterCourseHolds {
+ public:
+  // The root's helper, which outlives the main state.
+  explicit TillLaterCourseHolds(HttpHelper& http) : http_(http) {}
+  void autoHoldLaterCourses(const QString& orderId, const std::vector<SelectOrderProductModel>& lines) override
+  {
+    std::vector<std::optional<qint64>> courses;
+    for (const SelectOrderProductModel& line : lines) courses.push_back(line.course);
+    hold(QPointer<HttpHelper>(&http_), orderId, std::move(courses));
+  }
+
+ private:
+  static QCoro::Task<void> hold(QPointer<HttpHelper> http, QString orderId, std::vector<std::optional<qint64>> courses)
+  {
+    const std::optional<CourseNotice> notice =
+        co_await OrderCourseRepo::autoHoldLaterCourses(http, std::move(orderId), std::move(courses));
+    if (notice) AppNotice::showGlobal(notice->text, notice->warning ? NoticeKind::warning : NoticeKind::info);
+  }
+
+  HttpHelper& http_;
+};
 
 // The main state binds a charge held for the cart to the placed order.
 class TillCardPaymentBinding final : public CardPaymentBinding {
@@ -100,11 +126,10 @@ void HomeModule::everyModuleMade()
   services.placement = std::make_shared<OrderPlacement>(repo, orders, options);
   services.offlineStore = offlineSync_.store();
   // The automatic kitchen ticket prints through the printing module's
-  // kitchen tickets. The card payments bind a charge held for the cart;
-  // until their subsystem arrives, no courses to hold.
+  // kitchen tickets. The card payments bind a charge held for the cart.
   services.kitchenAutoTicket = std::make_shared<TillKitchenAutoTicket>(printing_.kitchenAutoTicket());
   services.cardPayments = std::make_shared<TillCardPaymentBinding>(cards_.cardPayments());
-  services.courses = std::make_shared<NoLaterCourseHolds>();
+  services.courses = std::make_shared<TillLaterCourseHolds>(core_.http());
   services.net = &core_.netStatus();
   services.riskEvents = &core_.riskEvents();
   services.training = &core_.trainingMode();

@@ -3,7 +3,15 @@
 #include <QCoroTask>
 
 #include "core/currency/currency_cubit.h"
+#include "core/helpers/caching_data.h"
+#include "core/observability/report_caught.h"
 #include "core/session/device_lock.h"
+#include "core/widgets/dialogs/vo_dialog.h"
+#include "core/vertical/vertical_gate.h"
+#include "features/printing/models/pending_print_job.h"
+#include "features/printing/receipts/receipt_print_service.h"
+#include "features/printing/scan/kitchen_presence_service.h"
+#include "features/printing/services/kitchen_ticket_print_service.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/orders/presentation/order_action_cubit.h"
 #include "features/orders/presentation/order_details_entry.h"
@@ -25,6 +33,7 @@ class TillAcceptOrderPorts final : public AcceptOrderPorts {
     if (!store) return std::nullopt;
     return store->store.defaultPrepMinutes;
   }
+  int currencyDecimals() override { return core_.providers().currencyCubit()->decimals(); }
   void acknowledgeOnlineOrder() override { core_.sounds().acknowledgeOnlineOrder(); }
   QCoro::Task<bool> receiptPrintsByItself() override { co_return co_await printing_.receiptPrintsByItself(); }
   QCoro::Task<void> printReceipt(Orders order) override {
@@ -55,20 +64,108 @@ class TillNewOrderBannerPorts final : public NewOrderBannerPorts {
   HomeModule& home_;
 };
 
+// The order details dialog's way to the store's settings, the signed-in
+// user's rights, the receipt and kitchen printers and the notices.
+class TillOrderDetailsDialogPorts final : public OrderDetailsDialogPorts {
+ public:
+  TillOrderDetailsDialogPorts(TillCore& core, OrdersModule& orders, PrintingModule& printing)
+      : core_(core), orders_(orders), printing_(printing) {}
+  OrderActionCubit& orderActions() override { return *core_.providers().orderActionCubit(); }
+  QString currencyCode() override { return core_.providers().currencyCubit()->code(); }
+  bool kitchenOrTablesModule() override {
+    return VerticalGate::kitchenEnabled(core_.prefs()) || VerticalGate::tablesEnabled(core_.prefs());
+  }
+  bool coursesShown() override { return VerticalGate::showCourses(core_.prefs(), &core_.capabilities()); }
+  KitchenScreens kitchenScreens() override {
+    switch (printing_.kitchenPresence().current()) {
+      case KitchenPresenceState::online: return KitchenScreens::online;
+      case KitchenPresenceState::offline: return KitchenScreens::offline;
+      case KitchenPresenceState::none: return KitchenScreens::none;
+      case KitchenPresenceState::unknown: break;
+    }
+    return KitchenScreens::unknown;
+  }
+  bool userHolds(const QString& permission) override {
+    try {
+      const auto cached = CachingData::getCachedUserData(core_.prefs());
+      return cached && cached->user && cached->user->holds(permission);
+    } catch (...) {
+      reportCaught(u"cashier permission");
+      return false;
+    }
+  }
+  std::shared_ptr<VoDialogPresenter> dialogs() override { return core_.dialogs(); }
+  QCoro::Task<void> reprintReceipt(Orders order) override {
+    RiskEventQueue& risk = core_.riskEvents();
+    const std::optional<double> amount =
+        order.totalPrice ? std::optional<double>(order.totalPrice->toDouble()) : std::nullopt;
+    co_await risk.receiptReprinted(amount, order.id, order.orderNo(), QStringLiteral("order_details"));
+    QPointer<OrdersListCubit> list(&orders_.ordersList());
+    const std::shared_ptr<OrderDetailsPorts> ports = printing_.orderDetailsPorts();
+    co_await printOrderReceiptFromList(list, ports, QPointer<QQuickItem>(), std::move(order));
+  }
+  QCoro::Task<KitchenCopyOutcome> printKitchenCopy(KitchenCopyTicket ticket) override {
+    KitchenTicketOrder order;
+    order.arabic = ticket.arabic;
+    for (const KitchenCopyLine& l : ticket.lines) {
+      KitchenTicketLine line;
+      line.quantity = int(l.quantity);
+      line.name = l.name;
+      line.note = l.note;
+      line.options = l.options;
+      line.productId = l.productId;
+      line.allergens = l.allergens;
+      order.lines.push_back(std::move(line));
+    }
+    order.label = ticket.orderNo;
+    order.note = ticket.notes;
+    order.key = ticket.jobKey;
+    order.orderType = ticket.orderTypeLabel;
+    order.header = ticket.header;
+    order.infoLines = ticket.infoLines;
+    KitchenTicketPrintService& kitchen = printing_.kitchenTickets();
+    try {
+      co_await kitchen.print(std::move(order));
+    } catch (const PrintQueuedException&) {
+      co_return KitchenCopyOutcome::queued;
+    } catch (...) {
+      co_return KitchenCopyOutcome::failed;
+    }
+    co_return KitchenCopyOutcome::printed;
+  }
+  void markPaperPrinted(const QString& orderId) override { printing_.kitchenPresence().markPaperPrinted(orderId); }
+  void showQueuedNotice() override { printing_.receiptPrints().showQueuedNotice(QPointer<QQuickItem>()); }
+  void notice(const QString& text, int kind) override { AppNotice::showGlobal(text, NoticeKind(kind)); }
+
+ private:
+  // The root's, outliving these ports.
+  TillCore& core_;
+  OrdersModule& orders_;
+  PrintingModule& printing_;
+};
+
 }  // namespace
 
 OrdersAlertsModule::OrdersAlertsModule(TillCore& core, OrdersModule& orders, PrintingModule& printing,
                                        HomeModule& home)
     : TillModule(core),
       acceptPorts_(std::make_unique<TillAcceptOrderPorts>(core, orders, printing)),
-      bannerPorts_(std::make_unique<TillNewOrderBannerPorts>(core, home))
+      bannerPorts_(std::make_unique<TillNewOrderBannerPorts>(core, home)),
+      detailsPorts_(std::make_unique<TillOrderDetailsDialogPorts>(core, orders, printing))
 {
   acceptSheets_ =
       std::make_unique<AcceptOrderSheetHost>(AcceptOrderParts{orders.ordersList(), core.approvals(), *acceptPorts_});
-  banner_ = std::make_unique<NewOrderBanner>(NewOrderBannerParts{orders.newOrderAlerts(), *acceptSheets_,
+  detailsHost_ = std::make_unique<OrderDetailsDialogHost>(OrderDetailsDialogParts{
+      orders.ordersList(), *acceptSheets_, core.approvals(), core.http(), kitchenCopies_, printing.orderDetailsPorts(),
+      std::make_shared<OrderStampsBook>(core.sharedOrderStamps()), *detailsPorts_});
+  banner_ = std::make_unique<NewOrderBanner>(NewOrderBannerParts{orders.newOrderAlerts(), *acceptSheets_, *detailsHost_,
                                                                  orders.ordersList(), core.deviceLock(),
                                                                  *bannerPorts_});
+  OrderDetailsDialogHost* details = detailsHost_.get();
+  kitchenPresence_ = QObject::connect(&printing.kitchenPresence(), &KitchenPresenceService::presenceChanged, details,
+                                      [details] { details->kitchenPresenceChanged(); });
   core.qml().put<AcceptOrderSheetHost>(acceptSheets_.get());
+  core.qml().put<OrderDetailsDialogHost>(detailsHost_.get());
   core.qml().put<NewOrderBanner>(banner_.get());
 }
 
@@ -78,6 +175,7 @@ void OrdersAlertsModule::listSeams(RootSeams& out) const
 {
   addSeam(out, "orders.acceptSheets", acceptSheets_ != nullptr);
   addSeam(out, "orders.newOrderBanner", banner_ != nullptr);
+  addSeam(out, "orders.detailsFollowKitchenPresence", bool(kitchenPresence_));
 }
 
 }  // namespace vel

@@ -1,8 +1,9 @@
 #pragma once
 // The online orders that wait for the till, over every screen: the accept
-// order sheet (QML: AcceptSheets) and the new-order banner (QML:
-// NewOrderBanner) over the orders module's alert queue, with the receipt
-// an accepted order may print and the main screen's orders pane.
+// order sheet (QML: AcceptSheets), the order details dialog (QML:
+// OrderDetailsDialogs) and the new-order banner (QML: NewOrderBanner) over
+// the orders module's alert queue, with the receipt an accepted order may
+// print, the kitchen copy and the main screen's orders pane.
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
@@ -13,6 +14,7 @@
 #include "app_root/modules/printing_module.h"
 #include "app_root/till_core.h"
 #include "features/orders/presentation/accept/accept_order_sheet_host.h"
+#include "features/orders/presentation/details/order_details_dialog.h"
 #include "features/orders/presentation/new_order_banner.h"
 
 namespace vel {
@@ -25,13 +27,33 @@ class OrdersAlertsModule final : public TillModule {
   void listSeams(RootSeams& out) const override;
 
   AcceptOrderSheetHost& acceptSheets() { return *acceptSheets_; }
+  OrderDetailsDialogHost& orderDetails() { return *detailsHost_; }
+  // The orders whose kitchen copy prints now, for the dialog and the grid.
+  KitchenCopyRuns& kitchenCopies() { return kitchenCopies_; }
   NewOrderBanner& banner() { return *banner_; }
 
  private:
   std::unique_ptr<AcceptOrderPorts> acceptPorts_;
   std::unique_ptr<NewOrderBannerPorts> bannerPorts_;
+  std::unique_ptr<OrderDetailsDialogPorts> detailsPorts_;
+  KitchenCopyRuns kitchenCopies_;
   std::unique_ptr<AcceptOrderSheetHost> acceptSheets_;
+  std::unique_ptr<OrderDetailsDialogHost> detailsHost_;
   std::unique_ptr<NewOrderBanner> banner_;
+  QMetaObject::Connection kitchenPresence_;
+};
+
+// The order details dialog the banner's Details (and later the orders
+// screen) opens.
+struct OrderDetailsDialogsForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::OrderDetailsDialogHost)
+  QML_NAMED_ELEMENT(OrderDetailsDialogs)
+  QML_SINGLETON
+ public:
+  static OrderDetailsDialogHost* create(QQmlEngine* engine, QJSEngine*) {
+    return servedToQml<OrderDetailsDialogHost>(engine);
+  }
 };
 
 // The accept sheet the banner and the order cards open.

@@ -11,6 +11,8 @@
 #include "core/session/session_end.h"
 #include "core/widgets/notices/app_notice.h"
 #include "di/http_client_handle.h"
+#include "features/cart/presentation/cart_sheets.h"
+#include "features/cart/presentation/order_details_cubit.h"
 #include "features/orders/data/order_remote_data_source.h"
 #include "features/orders/data/orders_repository.h"
 #include "features/orders/domain/cart_autosaver.h"
@@ -80,6 +82,21 @@ class TillParkedCarts final : public ParkedCartsContext {
   CartAutosaver autosaver_;
   ParkCartAction park_;
   QMetaObject::Connection parkRequests_;
+};
+// The course picker's way to the live cart's lines.
+class TillCourseCart final : public CourseCart {
+ public:
+  explicit TillCourseCart(OrderDetailsCubit& cart) : cart_(cart) {}
+  int lineCount() const override { return cart_.lineCount(); }
+  std::optional<qint64> courseOf(int index) const override {
+    const auto& lines = cart_.cart().products;
+    if (index < 0 || index >= int(lines.size())) return std::nullopt;
+    return lines[std::size_t(index)].course;
+  }
+  void setCourse(int index, std::optional<int> course) override { cart_.setCourse(index, course); }
+
+ private:
+  OrderDetailsCubit& cart_;
 };
 // The list's reads over the till's shared client, made at the first read:
 // the client takes the back end's address when it is made, which the
@@ -170,6 +187,15 @@ void OrdersModule::everyModuleMade()
   parkedContext_ = std::make_unique<TillParkedCarts>(providers, providers.orderDetailsCubit()->liveCart(),
                                                      *parkedCarts_, cart_.cartSheets());
   core_.qml().put<ParkedCartsContext>(parkedContext_.get());
+  // The cart line's course action opens the picker through CartSheets.
+  courseCart_ = std::make_unique<TillCourseCart>(*providers.orderDetailsCubit());
+  coursePicker_ = std::make_unique<CoursePicker>(*courseCart_);
+  CoursePicker* picker = coursePicker_.get();
+  courseRequests_ = QObject::connect(&cart_.cartSheets(), &CartSheets::sheetRequested, picker,
+                                     [picker](const QString& name, int index) {
+                                       if (name == u"coursePicker") picker->open(index);
+                                     });
+  core_.qml().put<CoursePicker>(picker);
   // A manager's PIN set or changed on the dashboard shows in an open dialog.
   approvalsFollowSettings_ = QObject::connect(&core_.realtime(), &RealtimeService::storeSettingsEvent,
                                               &core_.approvals(), &ManagerApprovalHost::storeSettingsChanged);
@@ -191,6 +217,7 @@ void OrdersModule::listSeams(RootSeams& out) const
   addSeam(out, "orders.newOrderAlerts", alerts_ != nullptr);
   addSeam(out, "orders.actionsResolveAlerts", bool(actionsResolveAlerts_));
   addSeam(out, "orders.approvalsFollowSettings", bool(approvalsFollowSettings_));
+  addSeam(out, "orders.coursePickerRequests", bool(courseRequests_));
   addSeam(out, "parkedCarts.parkRequests",
           parkedContext_ && static_cast<const TillParkedCarts&>(*parkedContext_).answersParkRequests());
 }

@@ -14,6 +14,7 @@
 #include "app_root/till_core.h"
 #include "features/orders/data/parked_cart_store.h"
 #include "features/orders/domain/live_cart.h"
+#include "features/orders/presentation/course_picker.h"
 #include "features/orders/presentation/new_order_alert_controller.h"
 #include "features/orders/presentation/orders_list_cubit.h"
 
@@ -33,6 +34,8 @@ class OrdersModule final : public TillModule {
   bool hasParkedCartsContext() const { return parkedContext_ != nullptr; }
 
   OrdersListCubit& ordersList() { return *ordersList_; }
+  // The course picker the cart line's course action opens.
+  CoursePicker& coursePicker() { return *coursePicker_; }
   NewOrderAlertController& newOrderAlerts() { return *alerts_; }
 
  private:
@@ -44,6 +47,9 @@ class OrdersModule final : public TillModule {
   std::unique_ptr<ParkedCartStore> parkedCarts_;
   // Over the store above and the sheets door, so it goes before them.
   std::unique_ptr<ParkedCartsContext> parkedContext_;
+  std::unique_ptr<CourseCart> courseCart_;
+  std::unique_ptr<CoursePicker> coursePicker_;
+  QMetaObject::Connection courseRequests_;
   QMetaObject::Connection actionsResolveAlerts_;
   QMetaObject::Connection approvalsFollowSettings_;
 };
@@ -67,6 +73,16 @@ struct OrdersListForeign {
   QML_SINGLETON
  public:
   static OrdersListCubit* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<OrdersListCubit>(engine); }
+};
+
+// The course picker of a cart line.
+struct CoursePickerForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::CoursePicker)
+  QML_NAMED_ELEMENT(CoursePicker)
+  QML_SINGLETON
+ public:
+  static CoursePicker* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<CoursePicker>(engine); }
 };
 
 // The orders waiting to be accepted, and the alarm they ring.

@@ -122,6 +122,36 @@ TEST(NewOrderAlertController, SnoozeHoldReleaseAndResolve)
   }
 }
 
+// The scan's slim rows carry no items: one no newer than a queued full copy
+// leaves that copy, a newer one takes its place, and a full copy completes a
+// queued slim row (or resolves it when it no longer waits).
+TEST(NewOrderAlertController, ASlimRowLeavesAQueuedFullCopyUnlessItIsNewer)
+{
+  PosSoundService sounds;
+  NewOrderAlertController alerts(sounds);
+  const auto row = [](const char* id, const char* updatedAt, bool slim, const char* status = "pos_review") {
+    nlohmann::ordered_json j{{"id", id}, {"status", status}, {"updated_at", updatedAt}};
+    if (slim) j["view"] = "list";
+    else j["items"] = nlohmann::ordered_json::array({nlohmann::ordered_json{{"id", "i"}, {"quantity", 1}}});
+    return Orders::fromJson(j);
+  };
+  alerts.offer(row("f", "2026-01-01T08:00:00Z", false));
+  alerts.syncPending({row("f", "2026-01-01T08:00:00Z", true)}, true);
+  EXPECT_FALSE(alerts.current()->isSlim) << "same stamp";
+  alerts.offer(row("f", "garbage", true));
+  EXPECT_FALSE(alerts.current()->isSlim) << "unreadable stamp";
+  alerts.syncPending({row("f", "2026-01-01T08:05:00Z", true)}, true);
+  EXPECT_TRUE(alerts.current()->isSlim) << "newer";
+  alerts.complete(row("f", "2026-01-01T08:05:00Z", false));
+  EXPECT_FALSE(alerts.current()->isSlim);
+  EXPECT_TRUE(alerts.current()->items.has_value());
+  alerts.complete(row("gone", "2026-01-01T08:05:00Z", false));
+  EXPECT_EQ(alerts.queueLength(), 1) << "a copy of an order not queued is not queued";
+  alerts.syncPending({row("f", "2026-01-01T08:09:00Z", true)}, true);
+  alerts.complete(row("f", "2026-01-01T08:09:00Z", false, "placed"));
+  EXPECT_EQ(alerts.queueLength(), 0);
+}
+
 TEST(NewOrderAlertController, RemembersThe300LatestResolvedIdsAndClearsAtSignOut)
 {
   PosSoundService sounds;

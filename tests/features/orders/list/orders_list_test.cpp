@@ -5,6 +5,7 @@
 #include <QtTest/QSignalSpy>
 
 #include "../orders_backend_fixture.h"
+#include "../order_details_test_ports.h"
 #include "core/env/app_environment.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/net_status.h"
@@ -29,6 +30,7 @@
 #include "features/orders/presentation/orders_list_cubit.h"
 #include "features/sounds/pos_sound_service.h"
 #include "features/tables/data/table_order_repository.h"
+#include "course_routes.h"
 #include "sync_feed_routes.h"
 
 namespace vel {
@@ -549,6 +551,7 @@ class AcceptSheetPorts final : public AcceptOrderPorts {
                                  std::make_shared<OrderRemoteDataSourceImpl>(prefs, HttpClientHandle(&http.client()))))) {}
   OrderActionCubit& orderActions() override { return actions; }
   std::optional<qint64> defaultPrepMinutes() override { return prep; }
+  int currencyDecimals() override { return decimals; }
   void acknowledgeOnlineOrder() override { ++acknowledged; }
   QCoro::Task<bool> receiptPrintsByItself() override { co_return prints; }
   QCoro::Task<void> printReceipt(Orders order) override {
@@ -559,6 +562,7 @@ class AcceptSheetPorts final : public AcceptOrderPorts {
 
   OrderActionCubit actions;
   std::optional<qint64> prep;
+  int decimals = 2;
   bool prints = false;
   int acknowledged = 0;
   QStringList printed, notices;
@@ -697,7 +701,11 @@ TEST_F(OrdersListTest, TheBannerHoldsTheAlarmWhileItsSheetIsOpenAndRingsAgainAft
   AppRouter router{prefs};
   DeviceLock lock{prefs, router};
   BannerPaneStub pane;
-  NewOrderBanner banner{NewOrderBannerParts{*alerts, sheets, *list, lock, pane}};
+  orders_test::DetailsTestPorts detailsPorts{ports.actions};
+  KitchenCopyRuns kitchenRuns;
+  OrderDetailsDialogHost details{OrderDetailsDialogParts{*list, sheets, approvals, http, kitchenRuns,
+                                                         std::make_shared<OltDetailsPorts>(), stamps, detailsPorts}};
+  NewOrderBanner banner{NewOrderBannerParts{*alerts, sheets, details, *list, lock, pane}};
   alerts->offer(Orders::fromJson(Json{{"id", "b1"}, {"order_number", 7}, {"status", "pos_review"},
                                       {"total_price", "12.5"}, {"order_type", "delivery"}}));
   alerts->offer(Orders::fromJson(Json{{"id", "b2"}, {"status", "pos_review"}}));
@@ -734,6 +742,228 @@ TEST_F(OrdersListTest, TheBannerHoldsTheAlarmWhileItsSheetIsOpenAndRingsAgainAft
   EXPECT_EQ(pane.opened, 1);
   EXPECT_TRUE(list->state().filters.pendingApprovalOnly);
   I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
+}
+
+// The scan reads slim rows without items: the banner and the accept sheet
+// still show the order's items (its full copy), and the sheet's total is at
+// the store currency's decimals.
+TEST_F(OrdersListTest, AnOrderTheScanFindsShowsItsItemsOnTheBannerAndInItsSheet)
+{
+  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  Json waiting = oltOrder("s1", "pos_review");
+  waiting["total_price"] = "12.5";
+  waiting["items"][0]["product"] = Json{{"id", "1"}, {"name", "Tea"}, {"name_en", "Tea"}};
+  waiting["items"][0]["quantity"] = 2;
+  seed({waiting});
+  AcceptSheetPorts ports{http, prefs};
+  NoApprovals approvals;
+  AcceptOrderSheetHost sheets{AcceptOrderParts{*list, approvals, ports}};
+  AppRouter router{prefs};
+  DeviceLock lock{prefs, router};
+  BannerPaneStub pane;
+  orders_test::DetailsTestPorts detailsPorts{ports.actions};
+  KitchenCopyRuns kitchenRuns;
+  OrderDetailsDialogHost details{OrderDetailsDialogParts{*list, sheets, approvals, http, kitchenRuns,
+                                                         std::make_shared<OltDetailsPorts>(), stamps, detailsPorts}};
+  NewOrderBanner banner{NewOrderBannerParts{*alerts, sheets, details, *list, lock, pane}};
+  ASSERT_TRUE(runScan());
+  ASSERT_TRUE(banner.visible());
+  ASSERT_TRUE(vtest::waitUntil([&] { return banner.itemsLine() == QStringLiteral("2× Tea"); })) << banner.itemsLine().toStdString();
+  ASSERT_FALSE(alerts->current()->isSlim);
+  // A later scan's slim row, no newer, leaves the items in place.
+  ASSERT_TRUE(runScan());
+  EXPECT_EQ(banner.itemsLine(), QStringLiteral("2× Tea"));
+
+  for (const int decimals : {2, 3}) {
+    ports.decimals = decimals;
+    auto accepting = vtest::start([&] { return banner.accept(); });
+    ASSERT_TRUE(vtest::waitUntil([&] { return sheets.sheet() != nullptr; }));
+    AcceptOrderSheet& sheet = *sheets.sheet();
+    ASSERT_EQ(sheet.glanceLines().rows().size(), 1u);
+    EXPECT_EQ(sheet.glanceLines().rows()[0].name, QStringLiteral("Tea"));
+    EXPECT_EQ(sheet.glanceLines().rows()[0].quantity, QStringLiteral("2×"));
+    EXPECT_EQ(sheet.total(), decimals == 2 ? QStringLiteral("12.50") : QStringLiteral("12.500"));
+    sheet.close();
+    ASSERT_TRUE(vtest::finish(accepting));
+  }
+  I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
+}
+
+// The order details dialog over this list: a slim row shown with every
+// action off until its full copy comes, the payment card's tax rows, the
+// kitchen copy once however often it is tapped, the courses held and fired,
+// and a completion asked once for two taps.
+class OrdersDetailsDialogTest : public OrdersListTest {
+ protected:
+  void SetUp() override {
+    OrdersListTest::SetUp();
+    vtest::installCourseRoutes(backend);
+    I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+    acceptPorts = std::make_unique<AcceptSheetPorts>(http, prefs);
+    sheets = std::make_unique<AcceptOrderSheetHost>(AcceptOrderParts{*list, approvals, *acceptPorts});
+    ports = std::make_unique<orders_test::DetailsTestPorts>(acceptPorts->actions);
+  }
+  void TearDown() override {
+    dialog.reset();
+    sheets.reset();
+    I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
+    OrdersListTest::TearDown();
+  }
+  OrderDetailsDialog& open(const Json& order) {
+    seed({order});
+    load();
+    const Orders* row = list->state().orderById(QString::fromStdString(order["id"].get<std::string>()));
+    EXPECT_TRUE(row);
+    dialog = std::make_unique<OrderDetailsDialog>(
+        OrderDetailsDialogParts{*list, *sheets, approvals, http, kitchenRuns, entry, stamps, *ports}, row ? *row : Orders{},
+        false);
+    return *dialog;
+  }
+  QStringList infoLabels() const {
+    QStringList out;
+    for (const auto& r : dialog->infoRowModel().rows()) out << r.label + QStringLiteral("=") + r.value;
+    return out;
+  }
+
+  std::unique_ptr<AcceptSheetPorts> acceptPorts;
+  NoApprovals approvals;
+  std::unique_ptr<AcceptOrderSheetHost> sheets;
+  std::unique_ptr<orders_test::DetailsTestPorts> ports;
+  KitchenCopyRuns kitchenRuns;
+  std::shared_ptr<OltDetailsPorts> entry = std::make_shared<OltDetailsPorts>();
+  std::unique_ptr<OrderDetailsDialog> dialog;
+};
+
+TEST_F(OrdersDetailsDialogTest, ASlimRowShowsWhatItHasWithEveryActionOffUntilTheFullCopyComes) {
+  Json order = oltOrder("f1", "placed", 115);
+  order["sub_total"] = "100";
+  order["tax_amount"] = "15";
+  order["tax_lines"] = Json::array({Json{{"type", "vat"}, {"name_en", "VAT"}, {"rate", "10"}, {"amount", "10"}},
+                                    Json{{"type", "city"}, {"name_en", "City"}, {"rate", "5"}, {"amount", "5"}}});
+  order["items"][0]["product"] = Json{{"id", "p"}, {"name_en", "Tea"}};
+  OrderDetailsDialog& d = open(order);
+  ASSERT_TRUE(d.shown().isSlim);
+  EXPECT_TRUE(d.barLoading());
+  EXPECT_FALSE(d.primaryEnabled());
+  EXPECT_EQ(d.itemsTitle(), QStringLiteral("Items"));
+  EXPECT_EQ(d.title(), QStringLiteral("Order Details \u2066#100\u2069"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !d.shown().isSlim; }));
+  EXPECT_FALSE(d.barLoading());
+  EXPECT_TRUE(d.primaryEnabled());
+  EXPECT_EQ(d.primaryKey(), QStringLiteral("order.completePayment"));
+  EXPECT_EQ(d.itemsTitle(), QStringLiteral("Items (1)"));
+  ASSERT_EQ(d.itemRowModel().rows().size(), 1u);
+  EXPECT_EQ(d.itemRowModel().rows()[0].name, QStringLiteral("Tea"));
+  const QStringList rows = infoLabels();
+  EXPECT_TRUE(rows.contains(QStringLiteral("VAT (10%)=+ 10.00 SAR"))) << rows.join(u'|').toStdString();
+  EXPECT_TRUE(rows.contains(QStringLiteral("City (5%)=+ 5.00 SAR")));
+  EXPECT_TRUE(rows.contains(QStringLiteral("Grand Total=115.00 SAR")));
+
+  // Lines off by 0.02 from the tax amount show as one row.
+  Json off = oltOrder("f2", "placed", 115);
+  off["tax_amount"] = "15.02";
+  off["tax_lines"] = order["tax_lines"];
+  OrderDetailsDialog& d2 = open(off);
+  ASSERT_TRUE(vtest::waitUntil([&] { return !d2.shown().isSlim; }));
+  EXPECT_TRUE(infoLabels().contains(QStringLiteral("Tax Amount=+ 15.02 SAR"))) << infoLabels().join(u'|').toStdString();
+  EXPECT_FALSE(infoLabels().contains(QStringLiteral("VAT (10%)=+ 10.00 SAR")));
+}
+
+TEST_F(OrdersDetailsDialogTest, AFailedFullLoadOffersRetry) {
+  backend.on("GET", "/api/store/order/gone", [](const vtest::FakeRequest&) {
+    return vtest::FakeResponse::json(404, {{"message", "Not found"}});
+  });
+  Json order = oltOrder("gone", "placed");
+  OrderDetailsDialog& d = open(order);
+  ASSERT_TRUE(vtest::waitUntil([&] { return d.barRetry(); }));
+  EXPECT_EQ(d.barNote(), QStringLiteral("Couldn't load the order — try again"));
+  EXPECT_FALSE(d.primaryEnabled());
+}
+
+TEST_F(OrdersDetailsDialogTest, AKitchenCopyPrintsOnceHoweverOftenItIsTapped) {
+  Json order = oltOrder("k1", "placed");
+  order["order_type"] = "dine_in";
+  order["table_qr_code"] = " T5 ";
+  order["items"] = Json::array({Json{{"id", "a"}, {"quantity", 2}, {"product", {{"name_en", "Soup"}}}},
+                                Json{{"id", "c"}, {"item_status", "rejected"}, {"product", {{"name_en", "Fish"}}}},
+                                Json{{"id", "d"}, {"weight", "0.25"}, {"product", {{"name", ""}}}}});
+  OrderDetailsDialog& d = open(order);
+  ASSERT_TRUE(vtest::waitUntil([&] { return !d.shown().isSlim; }));
+  ports->holdPrint = true;
+  auto first = vtest::start([&] { return d.printKitchenCopy(); });
+  ASSERT_TRUE(vtest::waitUntil([&] { return ports->printing == 1; }));
+  EXPECT_TRUE(d.kitchenCopyBusy());
+  vtest::resultOf([&] { return d.printKitchenCopy(); });
+  emit ports->release.fired();
+  ASSERT_TRUE(vtest::finish(first));
+  ASSERT_EQ(ports->tickets.size(), 1u);
+  const KitchenCopyTicket& t = ports->tickets[0];
+  ASSERT_EQ(t.lines.size(), 2u) << "the rejected line stays out";
+  EXPECT_EQ(t.lines[0].name, QStringLiteral("Soup"));
+  EXPECT_EQ(t.lines[0].quantity, 2);
+  EXPECT_EQ(t.lines[1].name, QStringLiteral("0.250")) << "a nameless weighed line is its weight";
+  EXPECT_EQ(t.infoLines, (QStringList{"Table: T5", "Serve at the table"}));
+  EXPECT_TRUE(t.jobKey && t.jobKey->startsWith(QStringLiteral("copy:k1:")));
+  EXPECT_EQ(ports->paperPrinted, QStringList{"k1"});
+  EXPECT_FALSE(d.kitchenCopyBusy());
+  // Queued on a printer that is down: the queued notice, no paper report.
+  ports->holdPrint = false;
+  ports->outcome = KitchenCopyOutcome::queued;
+  vtest::resultOf([&] { return d.printKitchenCopy(); });
+  EXPECT_EQ(ports->queuedNotices, 1);
+  EXPECT_EQ(ports->paperPrinted.size(), 1);
+  // A course held back (a store that fires courses by hand) stays out too;
+  // a retail order is packed to take away.
+  Json held = order;
+  held["order_type"] = "retail";
+  held.erase("table_qr_code");
+  held["items"].push_back(Json{{"id", "b"}, {"kitchen_state", "held"}, {"course", 2}, {"product", {{"name_en", "Cake"}}}});
+  const KitchenCopyTicket t2 = kitchenCopyTicketOf(Orders::fromJson(held, true), false, 0);
+  EXPECT_EQ(t2.lines.size(), 2u);
+  EXPECT_EQ(t2.infoLines, QStringList{"Pack to take away"});
+}
+
+TEST_F(OrdersDetailsDialogTest, CoursesAreHeldAndFiredOneByOne) {
+  Json order = oltOrder("c1", "placed");
+  order["items"] = Json::array({Json{{"id", "a"}, {"course", 1}}, Json{{"id", "b"}, {"course", 2}},
+                                Json{{"id", "c"}, {"course", 10}}});
+  order["held_courses"] = Json::array({0, 10, "2"});
+  OrderDetailsDialog& d = open(order);
+  ASSERT_TRUE(vtest::waitUntil([&] { return !d.shown().isSlim; }));
+  ASSERT_TRUE(d.coursesShown());
+  const auto rows = [&] {
+    QStringList out;
+    for (const auto& r : d.courseRowModel().rows()) out << r.label + (r.held ? QStringLiteral(" held") : QStringLiteral(" fired"));
+    return out;
+  };
+  EXPECT_EQ(rows(), (QStringList{"Course 1 fired", "Course 2 held"}));
+  vtest::resultOf([&] { return d.toggleCourse(2, false); });
+  EXPECT_EQ(rows(), (QStringList{"Course 1 fired", "Course 2 fired"}));
+  EXPECT_TRUE(ports->notices.contains(QStringLiteral("Course 2 sent to the kitchen")));
+  vtest::resultOf([&] { return d.toggleCourse(2, true); });
+  EXPECT_EQ(rows(), (QStringList{"Course 1 fired", "Course 2 held"}));
+  // A reply without an order: every course in the kitchen.
+  backend.seed()["course_faults"] = Json::array({"no_order"});
+  vtest::resultOf([&] { return d.toggleCourse(1, true); });
+  EXPECT_EQ(rows(), (QStringList{"Course 1 fired", "Course 2 fired"}));
+  // A cancelled order, or a store without courses, shows none.
+  ports->courses = false;
+  d.retry();
+  EXPECT_FALSE(d.coursesShown());
+}
+
+TEST_F(OrdersDetailsDialogTest, ACompletionIsAskedOnceForTwoTaps) {
+  Json order = oltOrder("p1", "placed");
+  order["payment_status"] = "paid";
+  OrderDetailsDialog& d = open(order);
+  ASSERT_TRUE(vtest::waitUntil([&] { return !d.shown().isSlim; }));
+  ASSERT_EQ(d.primaryKey(), QStringLiteral("order.complete"));
+  d.primaryFromView();
+  d.primaryFromView();
+  ASSERT_TRUE(vtest::waitUntil([&] { return d.shown().status == QStringLiteral("completed"); }));
+  EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/order/p1"), "PUT").size(), 1);
+  EXPECT_EQ(list->state().orderById(QStringLiteral("p1"))->status, QStringLiteral("completed"));
+  EXPECT_EQ(d.primaryKey(), QStringLiteral("order.print"));
 }
 
 }  // namespace

@@ -11,6 +11,14 @@ namespace {
 
 QString alertIdOf(const Orders& o) { return o.id.value_or(QString()); }
 
+// Whether `stamp` is a later time than `than`; an absent or unreadable one is not.
+bool alertStampNewer(const std::optional<QString>& stamp, const std::optional<QString>& than) {
+  if (!stamp || !than) return false;
+  const QDateTime a = QDateTime::fromString(stamp->trimmed(), Qt::ISODateWithMs);
+  const QDateTime b = QDateTime::fromString(than->trimmed(), Qt::ISODateWithMs);
+  return a.isValid() && b.isValid() && a > b;
+}
+
 }  // namespace
 
 NewOrderAlertController::NewOrderAlertController(PosSoundService& sounds, QObject* parent)
@@ -42,6 +50,28 @@ int NewOrderAlertController::indexOf(const QString& id) const
   for (std::size_t i = 0; i < queue_.size(); ++i)
     if (alertIdOf(queue_[i]) == id) return int(i);
   return -1;
+}
+
+void NewOrderAlertController::replaceAt(std::size_t at, const Orders& order)
+{
+  // The scan and the counts bring slim rows: one that is not newer leaves a
+  // queued full copy, so the banner and the accept sheet keep its items.
+  const Orders& queued = queue_[at];
+  if (order.isSlim && !queued.isSlim && !alertStampNewer(order.updatedAt, queued.updatedAt)) return;
+  queue_[at] = order;
+}
+
+void NewOrderAlertController::complete(const Orders& full)
+{
+  if (full.isSlim || !full.id) return;
+  const int at = indexOf(*full.id);
+  if (at < 0 || !queue_[std::size_t(at)].isSlim) return;
+  if (!full.needsApproval()) {
+    resolve(*full.id);
+    return;
+  }
+  queue_[std::size_t(at)] = full;
+  emit changed();
 }
 
 void NewOrderAlertController::ring()
@@ -78,7 +108,7 @@ void NewOrderAlertController::offer(const std::optional<Orders>& order)
     queue_.push_back(*order);
     ring();
   } else {
-    queue_[std::size_t(at)] = *order;
+    replaceAt(std::size_t(at), *order);
   }
   emit changed();
 }
@@ -107,7 +137,7 @@ void NewOrderAlertController::syncPending(const std::vector<Orders>& orders, boo
       queue_.push_back(*pending.value(id));
       added = true;
     } else {
-      queue_[std::size_t(at)] = *pending.value(id);
+      replaceAt(std::size_t(at), *pending.value(id));
     }
     changedAny = true;
   }

@@ -57,6 +57,9 @@ class NewOrderAlertController : public QObject {
   // order that needs approval now, so queued orders missing from it go
   // (without being remembered as resolved: they may ring again).
   void syncPending(const std::vector<Orders>& orders, bool complete);
+  // A full copy of a queued slim row takes its place; nothing when the order
+  // is no longer queued.
+  void complete(const Orders& full);
   // The order was dealt with: it goes and is never queued again.
   void resolve(const QString& orderId);
   void snooze();
@@ -73,6 +76,7 @@ class NewOrderAlertController : public QObject {
   void markResolved(const QString& id);
   bool isResolved(const QString& id) const { return resolved_.contains(id); }
   int indexOf(const QString& id) const;
+  void replaceAt(std::size_t at, const Orders& order);
 
   QPointer<PosSoundService> sounds_;
   std::vector<Orders> queue_;

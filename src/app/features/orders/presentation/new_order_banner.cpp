@@ -11,6 +11,7 @@
 #include "features/orders/domain/order_status_labels.h"
 #include "features/orders/presentation/accept/accept_order_sheet.h"
 #include "features/orders/presentation/accept/accept_order_sheet_host.h"
+#include "features/orders/presentation/details/order_details_dialog.h"
 #include "features/orders/presentation/new_order_alert_controller.h"
 #include "features/orders/presentation/orders_list_cubit.h"
 
@@ -48,12 +49,36 @@ QString newOrderItemsLine(const Orders& order, bool arabic) {
 }
 
 NewOrderBanner::NewOrderBanner(NewOrderBannerParts parts, QObject* parent)
-    : QObject(parent),
-      parts_(parts),
-      detailsRows_([](const DetailsRow& r) { return r.key; },
-                   {{"line", [](const DetailsRow& r) { return QVariant(r.line); }}}) {
+    : QObject(parent), parts_(parts) {
   connect(&parts_.alerts, &NewOrderAlertController::changed, this, &NewOrderBanner::changed);
+  connect(&parts_.alerts, &NewOrderAlertController::changed, this, &NewOrderBanner::completeCurrent);
   connect(&parts_.lock, &DeviceLock::lockedChanged, this, &NewOrderBanner::changed);
+}
+
+void NewOrderBanner::completeCurrent() {
+  const auto order = current();
+  if (!order || !order->isSlim || !order->id || order->id->isEmpty() || *order->id == completing_) return;
+  completing_ = *order->id;
+  fetchFull(QPointer<NewOrderBanner>(this), *order->id);
+}
+
+QCoro::Task<void> NewOrderBanner::fetchFull(QPointer<NewOrderBanner> self, QString id) {
+  QPointer<OrdersListCubit> list(&self->parts_.list);
+  std::optional<Orders> copy;
+  try {
+    copy = co_await list->ensureFull(id);
+  } catch (...) {
+    reportCaught(u"the full copy of a new order");
+  }
+  // Failed: the slim row stays, its banner without items.
+  if (!self || !copy) co_return;
+  self->parts_.alerts.complete(*copy);
+}
+
+QCoro::Task<Orders> NewOrderBanner::full(Orders order) {
+  if (!order.isSlim || !order.id) co_return order;
+  QPointer<OrdersListCubit> list(&parts_.list);
+  co_return co_await list->fullOrder(std::move(order));
 }
 
 std::optional<Orders> NewOrderBanner::current() const { return parts_.alerts.current(); }
@@ -102,12 +127,6 @@ QString NewOrderBanner::spoken() const {
   return parts.join(QStringLiteral("، "));
 }
 
-QString NewOrderBanner::detailsNumber() const { return details_ ? QStringLiteral("#") + details_->orderNo() : QString(); }
-
-QString NewOrderBanner::detailsStatus() const {
-  return details_ ? orderStatusLabel(details_->status.value_or(QString())) : QString();
-}
-
 bool NewOrderBanner::begin() {
   if (busy_) return false;
   busy_ = true;
@@ -129,8 +148,10 @@ QCoro::Task<void> NewOrderBanner::accept() {
   QPointer<NewOrderAlertController> alerts(&parts_.alerts);
   bool decided = false;
   try {
-    AcceptOrderSheetHost& sheet = parts_.acceptSheet;
-    decided = co_await sheet.show(*order);
+    const Orders shown = co_await full(*order);
+    if (!self) co_return;
+    AcceptOrderSheetHost& sheet = self->parts_.acceptSheet;
+    decided = co_await sheet.show(shown);
   } catch (...) {
     reportCaught(u"the accept sheet of a new order");
   }
@@ -142,32 +163,20 @@ QCoro::Task<void> NewOrderBanner::details() {
   const auto order = current();
   if (!order || locked() || !begin()) co_return;
   QPointer<NewOrderBanner> self(this);
+  // The dialog loads the full copy of a slim row itself; the alarm stays
+  // quiet while it is open.
+  OrderDetailsDialog* dialog = parts_.details.show(*order);
   details_ = order;
-  std::vector<DetailsRow> rows;
-  const bool arabic = I18n::instance().isArabic();
-  if (order->items) {
-    int position = 0;
-    for (const auto& item : *order->items) {
-      QString label = bannerItemLabel(item, arabic);
-      if (label.isEmpty()) label = QStringLiteral("—");
-      rows.push_back({QString::number(position++), QString::number(item.quantity.value_or(1)) + QStringLiteral("× ") + label});
-    }
-  }
-  detailsRows_.replace(std::move(rows));
   emit detailsChanged();
   auto closed = std::make_unique<AsyncNotifier>();
   AsyncNotifier* notifier = closed.get();
-  connect(this, &NewOrderBanner::detailsClosed, notifier, &AsyncNotifier::fired);
+  connect(dialog, &OrderDetailsDialog::closed, notifier, &AsyncNotifier::fired);
+  connect(dialog, &QObject::destroyed, notifier, &AsyncNotifier::fired);
   co_await qCoro(notifier, &AsyncNotifier::fired);
-  if (self) self->end();
-}
-
-void NewOrderBanner::closeDetails() {
-  if (!details_) return;
-  details_.reset();
-  detailsRows_.replace({});
-  emit detailsChanged();
-  emit detailsClosed();
+  if (!self) co_return;
+  self->details_.reset();
+  emit self->detailsChanged();
+  self->end();
 }
 
 QCoro::Task<void> NewOrderBanner::openQueue() {

@@ -1,8 +1,7 @@
 #pragma once
 // The strip across the top of every screen while orders wait for the till:
 // the oldest waiting order (its number, type, age, total and first items),
-// Accept (the accept sheet), Details (the order's number, status and
-// items), Later (a two-minute snooze) and the chip to the whole queue. The
+// Accept (the accept sheet), Details (the order details dialog), Later (a two-minute snooze) and the chip to the whole queue. The
 // alarm is held quiet while one of its actions runs, and the till's lock
 // leaves only Later. QML: NewOrderBanner, read by NewOrderAlertHost.
 #include <QtCore/QObject>
@@ -18,6 +17,7 @@ namespace vel {
 
 class AcceptOrderSheetHost;
 class DeviceLock;
+class OrderDetailsDialogHost;
 class NewOrderAlertController;
 class OrdersListCubit;
 
@@ -35,6 +35,7 @@ class NewOrderBannerPorts {
 struct NewOrderBannerParts {
   NewOrderAlertController& alerts;
   AcceptOrderSheetHost& acceptSheet;
+  OrderDetailsDialogHost& details;
   OrdersListCubit& list;
   DeviceLock& lock;
   NewOrderBannerPorts& ports;
@@ -58,11 +59,8 @@ class NewOrderBanner : public QObject {
   Q_PROPERTY(bool locked READ locked NOTIFY changed)
   Q_PROPERTY(bool busy READ busy NOTIFY changed)
   Q_PROPERTY(QString spoken READ spoken NOTIFY changed)
-  // The order the Details dialog shows; empty while it is closed.
+  // Details' dialog is open.
   Q_PROPERTY(bool detailsShown READ detailsShown NOTIFY detailsChanged)
-  Q_PROPERTY(QString detailsNumber READ detailsNumber NOTIFY detailsChanged)
-  Q_PROPERTY(QString detailsStatus READ detailsStatus NOTIFY detailsChanged)
-  Q_PROPERTY(QAbstractItemModel* detailsItems READ detailsItems CONSTANT)
 
  public:
   // The parts outlive the banner.
@@ -81,9 +79,6 @@ class NewOrderBanner : public QObject {
   bool busy() const { return busy_; }
   QString spoken() const;
   bool detailsShown() const { return details_.has_value(); }
-  QString detailsNumber() const;
-  QString detailsStatus() const;
-  QAbstractItemModel* detailsItems() { return &detailsRows_; }
 
   // Each runs once at a time, with the alarm held quiet until it ends.
   QCoro::Task<void> accept();
@@ -92,29 +87,28 @@ class NewOrderBanner : public QObject {
   Q_INVOKABLE void acceptFromView();
   Q_INVOKABLE void detailsFromView();
   Q_INVOKABLE void openQueueFromView();
-  Q_INVOKABLE void closeDetails();
   Q_INVOKABLE void later();
 
  signals:
   void changed();
   void detailsChanged();
-  void detailsClosed();
 
  private:
-  struct DetailsRow {
-    QString key;
-    QString line;
-    bool operator==(const DetailsRow&) const = default;
-  };
   std::optional<Orders> current() const;
   // Holds the alarm, runs `action`, releases it; false when busy.
   bool begin();
   void end();
+  // The scan brings slim rows without items: the current order's full copy
+  // is fetched once per order shown, for its items line and its sheets.
+  void completeCurrent();
+  static QCoro::Task<void> fetchFull(QPointer<NewOrderBanner> self, QString id);
+  // The order with its items: a slim one's full copy, else as it is.
+  QCoro::Task<Orders> full(Orders order);
 
   NewOrderBannerParts parts_;
+  QString completing_;  // the order whose full copy was last asked for
   bool busy_ = false;
   std::optional<Orders> details_;
-  ListModel<DetailsRow> detailsRows_;
 };
 
 }  // namespace vel

@@ -44,11 +44,17 @@ Popup {
                 width: parent.width
                 spacing: 8
                 Text {
-                    width: parent.width - closeKey.width - 8
+                    width: parent.width - closeKey.width - 8 - (unpaidBadge.visible ? unpaidBadge.width + 8 : 0)
+                    anchors.verticalCenter: parent.verticalCenter
                     text: Tr.t("New order") + " #" + (popup.sheet ? popup.sheet.orderNo : "")
                     color: popup.c.title
                     font.family: "Cairo"; font.pixelSize: 22; font.weight: Font.Bold
                     elide: Text.ElideRight
+                }
+                AwaitingPaymentBadge {
+                    id: unpaidBadge
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: popup.sheet !== null && popup.sheet !== undefined && popup.sheet.unpaid
                 }
                 Rectangle {
                     id: closeKey

@@ -97,7 +97,10 @@ std::optional<int> AcceptOrderSheet::chosenMinutes() const {
 
 QString AcceptOrderSheet::typeLabel() const { return translateOrderType(order_.orderType); }
 QString AcceptOrderSheet::typeIcon() const { return orderTypeIcon(order_.orderType); }
-QString AcceptOrderSheet::total() const { return order_.totalPrice.value_or(Decimal(0)).toString(); }
+QString AcceptOrderSheet::total() const {
+  const int decimals = parts_.ports.currencyDecimals();
+  return order_.totalPrice.value_or(Decimal(0)).roundHalfAwayFromZero(decimals).toFixed(decimals);
+}
 
 QString AcceptOrderSheet::arrived() const {
   if (!order_.customerArrived()) return QString();

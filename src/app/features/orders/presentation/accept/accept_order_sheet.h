@@ -31,6 +31,8 @@ class AcceptOrderPorts {
   virtual OrderActionCubit& orderActions() = 0;
   // The store's "default_prep_minutes"; none before the store was read.
   virtual std::optional<qint64> defaultPrepMinutes() = 0;
+  // The store currency's decimals, which the total is shown at.
+  virtual int currencyDecimals() = 0;
   // Stops the repeating online-order sound.
   virtual void acknowledgeOnlineOrder() = 0;
   // Whether an accepted order's receipt prints by itself: the template's

@@ -54,6 +54,10 @@ VoDialogPopup {
             else if (dlg.approval.canSubmit) dlg.approval.submitFromView()
         }
         onSecondaryClicked: dlg.approval.cancel()
+        // The popup sits on the window's overlay, out of reach of the
+        // mirroring the screens under it inherit.
+        LayoutMirroring.enabled: I18n.isRtl
+        LayoutMirroring.childrenInherit: true
 
         FocusScope {
             id: keysScope

@@ -1,0 +1,235 @@
+// The order details dialog walked as a new cashier meets it, from the
+// new-order banner's Details of an online order the poll found: the slim
+// row shown with its loading note and every action off until the full copy
+// comes, a kitchen copy (one ticket and its paper-printed report however
+// often it is tapped), course 2 fired and held again, the receipt reprinted,
+// and the card-paid order cancelled through a manager. The dialog wide and
+// narrow, slim and full, beside its references in both languages.
+#include <gtest/gtest.h>
+
+#include <QtQuick/QQuickItem>
+#include <QTest>
+
+#include "app_root/composition_root.h"
+#include "core/currency/app_currency.h"
+#include "core/helpers/cache_helper.h"
+#include "core/i18n/app_i18n.h"
+#include "core/time/clock.h"
+#include "demo_routes.h"
+#include "escpos_parser.h"
+#include "fake_printer.h"
+#include "fake_realtime.h"
+#include "kitchen_routes.h"
+#include "test_support.h"
+#include "till_road_fixture.h"
+
+namespace vel {
+namespace {
+
+using DetailsRoadJson = nlohmann::ordered_json;
+
+DetailsRoadJson detailsRoadOrder() {
+  const auto line = [](const char* id, const char* name, int course, const char* price) {
+    return DetailsRoadJson{{"id", id}, {"quantity", 1}, {"price", price}, {"total_price", price}, {"course", course},
+                           {"product", {{"id", "1"}, {"name", name}, {"name_en", name}, {"name_ar", name}}}};
+  };
+  return DetailsRoadJson{{"id", "od-1"},
+                         {"order_number", 51},
+                         {"order_type", "qr_code"},
+                         {"status", "placed"},
+                         {"payment_status", "paid"},
+                         {"method", "card"},
+                         {"payment", {{"method", "card"}}},
+                         {"sub_total", "26.09"},
+                         {"tax_rate", "15"},
+                         {"tax_amount", "3.91"},
+                         {"total_price", "30.00"},
+                         {"created_at", "2026-01-01T08:55:00Z"},
+                         {"updated_at", "2026-01-01T08:55:00Z"},
+                         {"held_courses", DetailsRoadJson::array({2})},
+                         {"customer", {{"name", "Sara Ahmed"}, {"phone", "500000001"}}},
+                         {"items", DetailsRoadJson::array({line("od-1-1", "Soup", 1, "12.00"), line("od-1-2", "Cake", 2, "18.00")})}};
+}
+
+class OrderDetailsRoad : public vtest::TillRoad {
+ protected:
+  void SetUp() override {
+    vtest::installDemoRoutes(backend);
+    vtest::installKitchenRoutes(backend);
+    // The cashier may take orders (and so cancel them).
+    for (auto& user : backend.seed()["users"])
+      if (user["employee_number"] == "1001") user["permission_names"].push_back("order_create");
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(printer.start());
+    qputenv("VELMORA_REALTIME_URL", server.url().toUtf8());
+    qputenv("VELMORA_REALTIME_KEY", server.key().toUtf8());
+    TillRoad::SetUp();
+  }
+  void TearDown() override {
+    I18n::instance().setCurrentLanguage("ar");
+    setCurrencyLabelArabicDefault(true);
+    TillRoad::TearDown();
+    qunsetenv("VELMORA_REALTIME_URL");
+    qunsetenv("VELMORA_REALTIME_KEY");
+  }
+  bool shown(const QString& name) {
+    QQuickItem* item = find(name);
+    return item && item->isVisible() && item->width() > 0;
+  }
+  void expectShot(const char* what, const char* language) {
+    QQuickItem* item = waitFor(QStringLiteral("order.details"));
+    ASSERT_TRUE(item);
+    QTest::mouseMove(view.get(), QPoint(1, 1));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    const QImage whole = vtest::settledGrab(view.get());
+    const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const qreal dpr = whole.devicePixelRatio();
+    const QImage render = whole.copy(QRectF(area.topLeft() * dpr, area.size() * dpr).toRect());
+    const QString name = QStringLiteral("order_details_%1_%2.png").arg(QLatin1String(what), QLatin1String(language));
+    EXPECT_TRUE(vtest::compareShot(render, name)) << name.toStdString();
+  }
+  // Drags the dialog's body up, as a finger does, until `name` shows whole
+  // inside it.
+  void scrollTo(const QString& name) {
+    QQuickItem* item = waitFor(name);
+    ASSERT_TRUE(item);
+    QQuickItem* body = item->parentItem();
+    while (body && !body->clip()) body = body->parentItem();
+    ASSERT_TRUE(body);
+    const auto inside = [&] {
+      const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+      return body->mapRectToScene(QRectF(0, 0, body->width(), body->height())).contains(r);
+    };
+    for (int i = 0; i < 10 && !inside(); ++i) {
+      const QPointF from = body->mapToScene(QPointF(body->width() / 2, body->height() - 20));
+      QTest::mousePress(view.get(), Qt::LeftButton, {}, from.toPoint());
+      for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(view.get(), (from - QPointF(0, step * 25)).toPoint(), 10);
+      QTest::mouseRelease(view.get(), Qt::LeftButton, {}, (from - QPointF(0, 250)).toPoint(), 10);
+      ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    }
+    ASSERT_TRUE(inside()) << name.toStdString();
+  }
+  DetailsRoadJson orderOnBackend() const {
+    for (const auto& o : backend.seed()["orders"])
+      if (o["id"] == "od-1") return o;
+    return {};
+  }
+  void openDetails() {
+    ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("newOrderAlert.details")); }));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    click(QStringLiteral("newOrderAlert.details"));
+    ASSERT_TRUE(waitFor(QStringLiteral("order.details")));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  }
+  void closeDetails() {
+    click(QStringLiteral("order-details-close"));
+    ASSERT_TRUE(vtest::waitUntil([&] { return !find(QStringLiteral("order.details")); }));
+  }
+
+  vtest::FakeRealtimeServer server;
+  vtest::FakePrinter printer;
+};
+
+TEST_F(OrderDetailsRoad, AnOnlineOrdersDetailsPrintFireAndCancelThroughAManager) {
+  I18n::instance().setCurrentLanguage("en");
+  setCurrencyLabelArabicDefault(false);
+  signInAsCashier();
+  // One printer for the receipts and the kitchen.
+  ASSERT_NO_FATAL_FAILURE(connectPrinter(printer, "both"));
+  FakeClock clock;
+  // The channel is down: the poll finds the order, as a slim row whose full
+  // copy the back end fails to give twice, then is slow to give.
+  server.stop();
+  DetailsRoadJson order = detailsRoadOrder();
+  backend.seed()["orders"].push_back(order);
+  const QString orderPath = QStringLiteral("/api/store/order/od-1");
+  backend.enqueue("GET", orderPath, vtest::FakeResponse::json(404, {{"message", "Not found"}}));
+  backend.enqueue("GET", orderPath, vtest::FakeResponse::json(404, {{"message", "Not found"}}));
+  vtest::FakeResponse slow = vtest::FakeResponse::json(200, {{"order", order}});
+  slow.held = true;
+  backend.enqueue("GET", orderPath, slow);
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    clock.advance(30'000);
+    return find(QStringLiteral("new-order-banner-od-1")) != nullptr;
+  }, std::chrono::seconds(40)));
+  ASSERT_TRUE(backend.waitForRequestsTo(orderPath, 1));
+
+  // The full copy could not be had: the note says so and offers Retry.
+  ASSERT_NO_FATAL_FAILURE(openDetails());
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("order.fullRetry")); }));
+  EXPECT_EQ(find(QStringLiteral("order.fullLoadNote"))->property("text").toString(), QStringLiteral("Couldn't load the order — try again"));
+  EXPECT_FALSE(find(QStringLiteral("order.approve"))->isEnabled());
+  expectShot("failed", "en");
+  // Retried, it loads: the loading note, every action off.
+  click(QStringLiteral("order.fullRetry"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !shown(QStringLiteral("order.fullRetry")) && shown(QStringLiteral("order.fullLoadNote")); }));
+  EXPECT_EQ(find(QStringLiteral("order.fullLoadNote"))->property("text").toString(), QStringLiteral("Loading the order…"));
+  EXPECT_FALSE(find(QStringLiteral("order.approve"))->isEnabled());
+  // The full copy comes: the items and the actions.
+  ASSERT_TRUE(vtest::waitUntil([&] { return backend.releaseHeld() > 0; }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("order.approve"))->isEnabled(); }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !shown(QStringLiteral("order.fullLoadNote")); }));
+  expectShot("wide", "en");
+
+  // A kitchen copy, tapped twice: one ticket, one paper-printed report.
+  const int cutsBefore = vtest::escPosCuts(printer.allBytes());
+  click(QStringLiteral("order-kitchen-copy"));
+  click(QStringLiteral("order-kitchen-copy"));
+  ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/kitchen/order/od-1/paper-printed"), 1));
+  ASSERT_TRUE(vtest::waitUntil([&] { return vtest::escPosCuts(printer.allBytes()) == cutsBefore + 1; }, std::chrono::seconds(30)));
+  vtest::drainEvents();
+  EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/kitchen/order/od-1/paper-printed"), "POST").size(), 1);
+
+  // Course 2 waits: fired, then held again.
+  ASSERT_NO_FATAL_FAILURE(scrollTo(QStringLiteral("order.course.fire.2")));
+  click(QStringLiteral("order.course.fire.2"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("order.course.hold.2")); }));
+  EXPECT_EQ(orderOnBackend()["held_courses"], DetailsRoadJson::array());
+  click(QStringLiteral("order.course.hold.2"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("order.course.fire.2")); }));
+  EXPECT_EQ(orderOnBackend()["held_courses"], DetailsRoadJson::array({2}));
+
+  // The receipt again: one risk event, the receipt at the printer.
+  const int cutsBeforeReceipt = vtest::escPosCuts(printer.allBytes());
+  click(QStringLiteral("order.print"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return vtest::escPosCuts(printer.allBytes()) > cutsBeforeReceipt; }, std::chrono::seconds(30)));
+  ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/risk-events"), 1));
+  const auto risk = backend.requestsTo(QStringLiteral("/api/store/risk-events"), "POST");
+  ASSERT_GE(risk.size(), 1);
+  EXPECT_NE(risk.back().body.indexOf("order_details"), -1);
+
+  // Narrow and in Arabic, then the cancel through a manager.
+  ASSERT_NO_FATAL_FAILURE(closeDetails());
+  I18n::instance().setCurrentLanguage("ar");
+  setCurrencyLabelArabicDefault(true);
+  ASSERT_NO_FATAL_FAILURE(openDetails());
+  expectShot("wide", "ar");
+  view->resize(700, view->height());
+  ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("order.details"))->width() == 700 - 16; }));
+  expectShot("narrow", "ar");
+  view->resize(1280, view->height());
+  ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("order.details"))->width() == 900; }));
+
+  click(QStringLiteral("order.cancel"));
+  ASSERT_TRUE(waitFor(QStringLiteral("approval.approver.101")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("approval.reason.customer_cancel"));
+  click(QStringLiteral("approval.approver.101"));
+  // The keypad below the reasons, scrolled to as a finger does.
+  ASSERT_NO_FATAL_FAILURE(scrollTo(QStringLiteral("approval.key.8")));
+  for (const char* key : {"2", "4", "6", "8"}) click(QStringLiteral("approval.key.") + QLatin1String(key));
+  ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("approval.approve"))->isEnabled(); }));
+  click(QStringLiteral("approval.approve"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return orderOnBackend()["status"] == "canceled"; }));
+  const auto cancels = backend.requestsTo(QStringLiteral("/api/store/order/od-1"), "PUT");
+  ASSERT_EQ(cancels.size(), 1) << "asked through the manager at once";
+  EXPECT_EQ(cancels[0].json().value("supervisor_pin", DetailsRoadJson()), "2468");
+  ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("order-details-status")) &&
+                                            find(QStringLiteral("order-details-status"))->property("label").toString() ==
+                                                QStringLiteral("ملغي"); }))
+      << find(QStringLiteral("order-details-status"))->property("label").toString().toStdString();
+}
+
+}  // namespace
+}  // namespace vel

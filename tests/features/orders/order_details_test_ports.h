@@ -1,0 +1,60 @@
+#pragma once
+// The order details dialog's ports as a test gives them: the rights, the
+// store's modules and kitchen screens it is told, and a record of the
+// prints, kitchen copies and notices the dialog asked for.
+#include <QtCore/QStringList>
+#include <QCoroSignal>
+
+#include <memory>
+#include <vector>
+
+#include "core/async/async_notifier.h"
+#include "features/orders/presentation/details/order_details_dialog.h"
+#include "features/orders/presentation/order_action_cubit.h"
+
+namespace orders_test {
+
+class DetailsTestPorts final : public vel::OrderDetailsDialogPorts {
+ public:
+  explicit DetailsTestPorts(vel::OrderActionCubit& actions) : actions_(actions) {}
+  vel::OrderActionCubit& orderActions() override { return actions_; }
+  QString currencyCode() override { return QStringLiteral("SAR"); }
+  bool kitchenOrTablesModule() override { return kitchenModule; }
+  bool coursesShown() override { return courses; }
+  vel::KitchenScreens kitchenScreens() override { return kitchen; }
+  bool userHolds(const QString& permission) override { return rights.contains(permission); }
+  std::shared_ptr<vel::VoDialogPresenter> dialogs() override { return presenter; }
+  QCoro::Task<void> reprintReceipt(vel::Orders order) override {
+    reprinted << order.id.value_or(QString());
+    co_return;
+  }
+  QCoro::Task<vel::KitchenCopyOutcome> printKitchenCopy(vel::KitchenCopyTicket ticket) override {
+    tickets.push_back(ticket);
+    ++printing;
+    // Held until the test lets it finish, so a second tap meets it running.
+    if (holdPrint) co_await qCoro(&release, &vel::AsyncNotifier::fired);
+    --printing;
+    co_return outcome;
+  }
+  void markPaperPrinted(const QString& orderId) override { paperPrinted << orderId; }
+  void showQueuedNotice() override { ++queuedNotices; }
+  void notice(const QString& text, int) override { notices << text; }
+
+  bool kitchenModule = true;
+  bool courses = true;
+  vel::KitchenScreens kitchen = vel::KitchenScreens::none;
+  QStringList rights{QStringLiteral("order_create")};
+  std::shared_ptr<vel::VoDialogPresenter> presenter;
+  bool holdPrint = false;
+  vel::AsyncNotifier release;
+  int printing = 0;
+  vel::KitchenCopyOutcome outcome = vel::KitchenCopyOutcome::printed;
+  QStringList reprinted, paperPrinted, notices;
+  std::vector<vel::KitchenCopyTicket> tickets;
+  int queuedNotices = 0;
+
+ private:
+  vel::OrderActionCubit& actions_;
+};
+
+}  // namespace orders_test
