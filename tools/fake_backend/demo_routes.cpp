@@ -24,6 +24,7 @@
 #include "stop_list_routes.h"
 #include "store_routes.h"
 #include "sync_feed_routes.h"
+#include "tables_routes.h"
 
 namespace vtest {
 
@@ -54,6 +55,7 @@ void installDemoRoutes(FakeBackend& backend)
   installShiftRoutes(backend);
   installSyncFeedRoutes(backend);
   installPerformanceRoutes(backend);
+  installTablesRoutes(backend);
 }
 
 }  // namespace vtest
