@@ -1,0 +1,120 @@
+#include "features/tables/presentation/table_order_coordinator.h"
+
+#include <QCoroTask>
+
+namespace vel {
+
+TableOrderCoordinatorPorts::~TableOrderCoordinatorPorts() = default;
+
+TableOrderCoordinator::TableOrderCoordinator(TableOrderCubit& tableOrder, TableOrderCoordinatorPorts& ports,
+                                             QObject* parent)
+    : QObject(parent), tableOrder_(&tableOrder), ports_(&ports), lastRefreshed_(tableOrder.state().lastRefreshedAt)
+{
+  connect(&tableOrder, &CubitBase::stateChanged, this, &TableOrderCoordinator::onTableOrderChanged);
+  connect(&ports, &TableOrderCoordinatorPorts::placementOutcome, this, &TableOrderCoordinator::onPlacement);
+}
+
+bool TableOrderCoordinator::isFinished(const std::optional<Orders>& order)
+{
+  if (!order || !order->status) return false;
+  const QString& s = *order->status;
+  return s == u"completed" || s == u"canceled" || s == u"rejected" || s == u"delivered";
+}
+
+QCoro::Task<void> TableOrderCoordinator::openTableForOrdering(TableEntity table, std::optional<ZoneEntity> zone)
+{
+  co_await runOpen(QPointer<TableOrderCoordinator>(this), tableOrder_, std::move(table), std::move(zone));
+}
+
+QCoro::Task<void> TableOrderCoordinator::runOpen(QPointer<TableOrderCoordinator> self, QPointer<TableOrderCubit> holder,
+                                                 TableEntity table, std::optional<ZoneEntity> zone)
+{
+  if (!self || !holder || !self->ports_) co_return;
+  self->ports_->enterTableMode(table.id);
+  co_await holder->openTableOrder(std::move(table), std::move(zone));
+  if (!self || !holder || !self->ports_) co_return;
+  const TableOrderState& s = holder->state();
+  // Also after a failed load: the cart serves the table, with no lines.
+  if (s.selectedTable) self->ports_->fillCart(s.activeOrder, *s.selectedTable, false);
+  self->ports_->showSalePage();
+}
+
+void TableOrderCoordinator::clearTableOrderForMenuTab()
+{
+  if (!tableOrder_ || !ports_) return;
+  tableOrder_->clear();
+  ports_->resetToTakeaway();
+  ports_->clearCartTableContext();
+}
+
+void TableOrderCoordinator::dropClosedOrder()
+{
+  if (ports_) ports_->dropServerOrderLines();
+}
+
+void TableOrderCoordinator::applyAppendedRound(const std::optional<Orders>& order)
+{
+  if (!order || !tableOrder_ || !ports_ || !tableOrder_->state().selectedTable) return;
+  ports_->fillCart(order, *tableOrder_->state().selectedTable, false);
+  tableOrder_->updateActiveOrderLocally(order);
+}
+
+QCoro::Task<void> TableOrderCoordinator::reloadBillAfterRound()
+{
+  co_await runReload(QPointer<TableOrderCoordinator>(this), tableOrder_);
+}
+
+QCoro::Task<void> TableOrderCoordinator::runReload(QPointer<TableOrderCoordinator> self,
+                                                   QPointer<TableOrderCubit> holder)
+{
+  if (!holder || !holder->state().selectedTable) co_return;
+  co_await holder->refresh();
+  if (!self || !holder || !self->ports_ || !self->ports_->screenShown()) co_return;
+  const TableOrderState& s = holder->state();
+  if (!s.selectedTable || !s.activeOrder || !s.activeOrder->id) co_return;
+  if (*s.activeOrder->id != self->ports_->cartServerOrderId()) co_return;
+  self->ports_->fillCart(s.activeOrder, *s.selectedTable, false);
+}
+
+QCoro::Task<void> TableOrderCoordinator::continueOpenTableOrder()
+{
+  co_await runContinue(QPointer<TableOrderCoordinator>(this), tableOrder_);
+}
+
+QCoro::Task<void> TableOrderCoordinator::runContinue(QPointer<TableOrderCoordinator> self,
+                                                     QPointer<TableOrderCubit> holder)
+{
+  if (!holder || !holder->state().selectedTable) co_return;
+  co_await holder->refresh();
+  if (!self || !self->ports_ || !self->ports_->screenShown()) co_return;
+  self->syncCartFromTableOrder();
+}
+
+void TableOrderCoordinator::syncCartFromTableOrder()
+{
+  if (!tableOrder_ || !ports_) return;
+  const TableOrderState& s = tableOrder_->state();
+  if (!s.selectedTable || !s.isTableOrder) return;
+  if (ports_->cartTableId() != s.selectedTable->id) return;
+  if (isFinished(s.activeOrder)) return;
+  ports_->fillCart(s.activeOrder, *s.selectedTable, true);
+}
+
+void TableOrderCoordinator::onTableOrderChanged()
+{
+  if (!tableOrder_) return;
+  const TableOrderState& s = tableOrder_->state();
+  const std::optional<QDateTime> previous = std::exchange(lastRefreshed_, s.lastRefreshedAt);
+  if (s.selectedTable && s.isTableOrder && previous && s.lastRefreshedAt != previous) syncCartFromTableOrder();
+}
+
+void TableOrderCoordinator::onPlacement(TablePlacementOutcome outcome)
+{
+  switch (outcome) {
+    case TablePlacementOutcome::tableHasOpenOrder: continueOpenTableOrder(); break;
+    case TablePlacementOutcome::roundPaymentFailed: reloadBillAfterRound(); break;
+    case TablePlacementOutcome::tableClosed: dropClosedOrder(); break;
+  }
+}
+
+}  // namespace vel
