@@ -4,6 +4,7 @@
 
 #include "app_root/app_providers.h"
 #include "app_root/modules/home_module.h"
+#include "core/kitchen_send/kitchen_send.h"
 #include "core/network/http_helper.h"
 #include "core/realtime/sync_listener.h"
 #include "di/http_client_handle.h"
@@ -97,7 +98,8 @@ TablesModule::TablesModule(TillCore& core, HomeModule&)
     : TillModule(core),
       core_(core),
       tables_(std::make_shared<TablesRepo>(core.prefs(), HttpClientHandle(&core.http().client()))),
-      orders_(std::make_shared<TableOrderRepositoryImpl>(tables_, core.prefs(), HttpClientHandle(&core.http().client()))),
+      orders_(std::make_shared<TableOrderRepositoryImpl>(tables_, core.prefs(), HttpClientHandle(&core.http().client()),
+                                                         &core.kitchenSend())),
       feed_(std::make_shared<TillTableOrderFeed>(core.syncListener())),
       autoFree_(std::make_unique<TableAutoFree>(orders_, tables_)),
       ports_(std::make_unique<TillTableOrderPorts>(core.providers()))

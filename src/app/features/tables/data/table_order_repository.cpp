@@ -3,6 +3,7 @@
 #include <QCoroTask>
 
 #include "core/errors/failures.h"
+#include "core/kitchen_send/kitchen_send.h"
 #include "core/network/api_path.h"
 #include "core/network/http_client.h"
 #include "features/orders/data/order_remote_data_source.h"
@@ -15,18 +16,18 @@ bool holdsAnOrder(const nlohmann::ordered_json& j) { return j.is_object() && (j.
 
 }  // namespace
 
-std::optional<Orders> TableOrderRepositoryImpl::readOrder(const nlohmann::ordered_json& body)
+std::optional<Orders> TableOrderRepositoryImpl::readOrder(const nlohmann::ordered_json& body, bool manual)
 {
   if (!body.is_object()) return std::nullopt;
   const auto order = body.find("order");
-  if (order != body.end() && holdsAnOrder(*order)) return Orders::fromJson(*order);
+  if (order != body.end() && holdsAnOrder(*order)) return Orders::fromJson(*order, manual);
   const auto data = body.find("data");
   if (data != body.end() && data->is_object()) {
     const auto inner = data->find("order");
-    if (inner != data->end() && holdsAnOrder(*inner)) return Orders::fromJson(*inner);
-    if (holdsAnOrder(*data)) return Orders::fromJson(*data);
+    if (inner != data->end() && holdsAnOrder(*inner)) return Orders::fromJson(*inner, manual);
+    if (holdsAnOrder(*data)) return Orders::fromJson(*data, manual);
   }
-  if (holdsAnOrder(body)) return Orders::fromJson(body);
+  if (holdsAnOrder(body)) return Orders::fromJson(body, manual);
   return std::nullopt;
 }
 
@@ -34,6 +35,7 @@ QCoro::Task<std::optional<Orders>> TableOrderRepositoryImpl::readAt(QString path
 {
   HttpClient* client = client_.data();
   if (!client) throw OrderFetchFailed{};
+  const QPointer<KitchenSend> kitchen = kitchen_;
   const HttpHeaders headers = OrderRemoteDataSourceImpl::orderHeaders(prefs_);
   const HttpResult r = co_await client->get(path, {}, headers);
   if (!r) {
@@ -41,7 +43,8 @@ QCoro::Task<std::optional<Orders>> TableOrderRepositoryImpl::readAt(QString path
     if (failure.statusCode == 404) co_return std::nullopt;
     throw OrderFetchFailed{std::make_shared<const ServerFailure>(std::move(failure))};
   }
-  co_return readOrder(r.data());
+  const bool manual = kitchen && kitchen->isManual();
+  co_return readOrder(r.data(), manual);
 }
 
 QCoro::Task<std::optional<Orders>> TableOrderRepositoryImpl::getOrderById(QString id)

@@ -2,6 +2,7 @@
 // The running order of a dine-in table, an order by id and one table. The
 // implementation holds a tables client and the shared HTTP client; it keeps
 // no state (the orders list reads its full copies through it too).
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 
 #include <memory>
@@ -19,6 +20,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class CacheHelper;
+class KitchenSend;
 
 class TableOrderRepository {
  public:
@@ -36,9 +38,12 @@ class TableOrderRepository {
 
 class TableOrderRepositoryImpl final : public TableOrderRepository {
  public:
-  // `prefs` (the headers' token, language and branch) outlives it.
-  TableOrderRepositoryImpl(std::shared_ptr<TablesRepo> tables, CacheHelper& prefs, HttpClientHandle client)
-      : tables_(std::move(tables)), prefs_(prefs), client_(client) {}
+  // `prefs` (the headers' token, language and branch) outlives it. With
+  // `kitchen`, an order's "held" lines read as held while the kitchen send
+  // works by hand (else, as everywhere, as sent).
+  TableOrderRepositoryImpl(std::shared_ptr<TablesRepo> tables, CacheHelper& prefs, HttpClientHandle client,
+                           QPointer<KitchenSend> kitchen = {})
+      : tables_(std::move(tables)), prefs_(prefs), client_(client), kitchen_(kitchen) {}
   const std::shared_ptr<TablesRepo>& tables() const { return tables_; }
   HttpClientHandle client() const { return client_; }
 
@@ -48,13 +53,14 @@ class TableOrderRepositoryImpl final : public TableOrderRepository {
 
   // The first of the body's "order", its "data"'s "order", its "data" and
   // the body itself that is an object holding "id" or "items".
-  static std::optional<Orders> readOrder(const nlohmann::ordered_json& body);
+  static std::optional<Orders> readOrder(const nlohmann::ordered_json& body, bool manualKitchenFiring = false);
 
  private:
   QCoro::Task<std::optional<Orders>> readAt(QString path);
   std::shared_ptr<TablesRepo> tables_;
   CacheHelper& prefs_;
   HttpClientHandle client_;
+  QPointer<KitchenSend> kitchen_;
 };
 
 // A failed read of one order (anything but 404).
