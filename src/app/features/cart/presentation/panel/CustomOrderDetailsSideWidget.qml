@@ -132,6 +132,13 @@ Rectangle {
                 width: scroller.width
                 spacing: 8
                 // The table-order banner or the delivery drop-off card.
+                TableOrderInfoWidget {
+                    width: parent.width
+                    variant: "cart"
+                    tableOrder: CartControls.tableOrder
+                    cartItemCount: root.cart ? root.cart.itemCount : 0
+                    cartGuests: root.cart ? root.cart.seatsText : ""
+                }
                 DeliveryAddressCard {
                     visible: root.orderMode === 2
                     width: parent.width
