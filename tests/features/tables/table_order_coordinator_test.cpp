@@ -31,6 +31,8 @@ class RecordingCoordPorts final : public TableOrderCoordinatorPorts {
   QStringList calls;
   QString cartTable;
   QString cartOrder;
+  TableOrderCubit* holder = nullptr;
+  TableOrderCubit* tableOrder() override { return holder; }
   void enterTableMode(const QString& id) override { calls << QStringLiteral("tableMode:") + id; }
   void resetToTakeaway() override { calls << QStringLiteral("takeaway"); }
   void fillCart(const std::optional<Orders>& order, const SelectedTableModel& table, bool merge) override
@@ -51,6 +53,11 @@ class RecordingCoordPorts final : public TableOrderCoordinatorPorts {
 
 class TableOrderCoordinatorTest : public ::testing::Test {
  protected:
+  void SetUp() override
+  {
+    ports.holder = &holder;
+    coordinator.follow();
+  }
   void open()
   {
     auto opened = vtest::start([&] { return coordinator.openTableForOrdering(TableEntity::fromJson(reads->table), std::nullopt); });
@@ -60,7 +67,7 @@ class TableOrderCoordinatorTest : public ::testing::Test {
   std::shared_ptr<CoordReads> reads = std::make_shared<CoordReads>();
   TableOrderCubit holder{reads};
   RecordingCoordPorts ports;
-  TableOrderCoordinator coordinator{holder, ports};
+  TableOrderCoordinator coordinator{ports};
 };
 
 TEST_F(TableOrderCoordinatorTest, OpeningFillsTheCartAndRefreshesRefillItKeepingNewLines)

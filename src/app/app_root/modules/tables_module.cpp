@@ -59,6 +59,7 @@ class TillTableOrderPorts final : public TableOrderCoordinatorPorts {
   }
   bool following() const { return seenEmission_.has_value(); }
 
+  TableOrderCubit* tableOrder() override { return providers_.tableOrderCubit(); }
   void enterTableMode(const QString& tableId) override { providers_.layoutCubit()->setTableOrderMode(tableId); }
   void resetToTakeaway() override { providers_.layoutCubit()->resetToTakeawayMode(); }
   void fillCart(const std::optional<Orders>& order, const SelectedTableModel& table, bool merge) override
@@ -102,25 +103,29 @@ TablesModule::TablesModule(TillCore& core, HomeModule&)
                                                          &core.kitchenSend())),
       feed_(std::make_shared<TillTableOrderFeed>(core.syncListener())),
       autoFree_(std::make_unique<TableAutoFree>(orders_, tables_)),
-      ports_(std::make_unique<TillTableOrderPorts>(core.providers()))
+      ports_(std::make_unique<TillTableOrderPorts>(core.providers())),
+      coordinator_(std::make_unique<TableOrderCoordinator>(*ports_))
 {
 }
 
 TablesModule::~TablesModule() = default;
 
-void TablesModule::everyModuleMade()
+// The holder is made from the locator, which the start-up fills before the
+// root view: the holder's feed and the coordination's listening wait for it.
+void TablesModule::rootViewMade()
 {
-  TableOrderCubit* holder = core_.providers().tableOrderCubit();
-  holder->setFeed(feed_);
+  if (feedInstalled_) return;
+  core_.providers().tableOrderCubit()->setFeed(feed_);
+  feedInstalled_ = true;
   static_cast<TillTableOrderPorts*>(ports_.get())->follow();
-  coordinator_ = std::make_unique<TableOrderCoordinator>(*holder, *ports_);
+  coordinator_->follow();
 }
 
 void TablesModule::listSeams(RootSeams& out) const
 {
-  addSeam(out, "tableOrder.feed", core_.providers().tableOrderCubit()->hasFeed());
+  addSeam(out, "tableOrder.feed", feedInstalled_);
   addSeam(out, "tableOrder.placements", static_cast<const TillTableOrderPorts*>(ports_.get())->following());
-  addSeam(out, "tableOrder.coordinator", coordinator_ != nullptr);
+  addSeam(out, "tableOrder.coordinator", coordinator_->following());
 }
 
 }  // namespace vel

@@ -6,12 +6,19 @@ namespace vel {
 
 TableOrderCoordinatorPorts::~TableOrderCoordinatorPorts() = default;
 
-TableOrderCoordinator::TableOrderCoordinator(TableOrderCubit& tableOrder, TableOrderCoordinatorPorts& ports,
-                                             QObject* parent)
-    : QObject(parent), tableOrder_(&tableOrder), ports_(&ports), lastRefreshed_(tableOrder.state().lastRefreshedAt)
+TableOrderCoordinator::TableOrderCoordinator(TableOrderCoordinatorPorts& ports, QObject* parent)
+    : QObject(parent), ports_(&ports)
 {
-  connect(&tableOrder, &CubitBase::stateChanged, this, &TableOrderCoordinator::onTableOrderChanged);
-  connect(&ports, &TableOrderCoordinatorPorts::placementOutcome, this, &TableOrderCoordinator::onPlacement);
+}
+
+void TableOrderCoordinator::follow()
+{
+  TableOrderCubit* tableOrder = holder();
+  if (following_ || !tableOrder) return;
+  following_ = true;
+  lastRefreshed_ = tableOrder->state().lastRefreshedAt;
+  connect(tableOrder, &CubitBase::stateChanged, this, &TableOrderCoordinator::onTableOrderChanged);
+  connect(ports_, &TableOrderCoordinatorPorts::placementOutcome, this, &TableOrderCoordinator::onPlacement);
 }
 
 bool TableOrderCoordinator::isFinished(const std::optional<Orders>& order)
@@ -23,7 +30,7 @@ bool TableOrderCoordinator::isFinished(const std::optional<Orders>& order)
 
 QCoro::Task<void> TableOrderCoordinator::openTableForOrdering(TableEntity table, std::optional<ZoneEntity> zone)
 {
-  co_await runOpen(QPointer<TableOrderCoordinator>(this), tableOrder_, std::move(table), std::move(zone));
+  co_await runOpen(QPointer<TableOrderCoordinator>(this), holder(), std::move(table), std::move(zone));
 }
 
 QCoro::Task<void> TableOrderCoordinator::runOpen(QPointer<TableOrderCoordinator> self, QPointer<TableOrderCubit> holder,
@@ -41,8 +48,9 @@ QCoro::Task<void> TableOrderCoordinator::runOpen(QPointer<TableOrderCoordinator>
 
 void TableOrderCoordinator::clearTableOrderForMenuTab()
 {
-  if (!tableOrder_ || !ports_) return;
-  tableOrder_->clear();
+  TableOrderCubit* tableOrder = holder();
+  if (!tableOrder) return;
+  tableOrder->clear();
   ports_->resetToTakeaway();
   ports_->clearCartTableContext();
 }
@@ -54,14 +62,15 @@ void TableOrderCoordinator::dropClosedOrder()
 
 void TableOrderCoordinator::applyAppendedRound(const std::optional<Orders>& order)
 {
-  if (!order || !tableOrder_ || !ports_ || !tableOrder_->state().selectedTable) return;
-  ports_->fillCart(order, *tableOrder_->state().selectedTable, false);
-  tableOrder_->updateActiveOrderLocally(order);
+  TableOrderCubit* tableOrder = holder();
+  if (!order || !tableOrder || !tableOrder->state().selectedTable) return;
+  ports_->fillCart(order, *tableOrder->state().selectedTable, false);
+  tableOrder->updateActiveOrderLocally(order);
 }
 
 QCoro::Task<void> TableOrderCoordinator::reloadBillAfterRound()
 {
-  co_await runReload(QPointer<TableOrderCoordinator>(this), tableOrder_);
+  co_await runReload(QPointer<TableOrderCoordinator>(this), holder());
 }
 
 QCoro::Task<void> TableOrderCoordinator::runReload(QPointer<TableOrderCoordinator> self,
@@ -78,7 +87,7 @@ QCoro::Task<void> TableOrderCoordinator::runReload(QPointer<TableOrderCoordinato
 
 QCoro::Task<void> TableOrderCoordinator::continueOpenTableOrder()
 {
-  co_await runContinue(QPointer<TableOrderCoordinator>(this), tableOrder_);
+  co_await runContinue(QPointer<TableOrderCoordinator>(this), holder());
 }
 
 QCoro::Task<void> TableOrderCoordinator::runContinue(QPointer<TableOrderCoordinator> self,
@@ -92,8 +101,9 @@ QCoro::Task<void> TableOrderCoordinator::runContinue(QPointer<TableOrderCoordina
 
 void TableOrderCoordinator::syncCartFromTableOrder()
 {
-  if (!tableOrder_ || !ports_) return;
-  const TableOrderState& s = tableOrder_->state();
+  TableOrderCubit* tableOrder = holder();
+  if (!tableOrder) return;
+  const TableOrderState& s = tableOrder->state();
   if (!s.selectedTable || !s.isTableOrder) return;
   if (ports_->cartTableId() != s.selectedTable->id) return;
   if (isFinished(s.activeOrder)) return;
@@ -102,8 +112,9 @@ void TableOrderCoordinator::syncCartFromTableOrder()
 
 void TableOrderCoordinator::onTableOrderChanged()
 {
-  if (!tableOrder_) return;
-  const TableOrderState& s = tableOrder_->state();
+  TableOrderCubit* tableOrder = holder();
+  if (!tableOrder) return;
+  const TableOrderState& s = tableOrder->state();
   const std::optional<QDateTime> previous = std::exchange(lastRefreshed_, s.lastRefreshedAt);
   if (s.selectedTable && s.isTableOrder && previous && s.lastRefreshedAt != previous) syncCartFromTableOrder();
 }

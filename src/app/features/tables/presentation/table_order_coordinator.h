@@ -27,6 +27,8 @@ class TableOrderCoordinatorPorts : public QObject {
  public:
   using QObject::QObject;
   ~TableOrderCoordinatorPorts() override;
+  // The till's one table order holder (made when first asked).
+  virtual TableOrderCubit* tableOrder() = 0;
   // The main screen in table mode for the table.
   virtual void enterTableMode(const QString& tableId) = 0;
   virtual void resetToTakeaway() = 0;
@@ -49,8 +51,12 @@ class TableOrderCoordinatorPorts : public QObject {
 class TableOrderCoordinator : public QObject {
   Q_OBJECT
  public:
-  // Both outlive it.
-  TableOrderCoordinator(TableOrderCubit& tableOrder, TableOrderCoordinatorPorts& ports, QObject* parent = nullptr);
+  // `ports` outlives it.
+  explicit TableOrderCoordinator(TableOrderCoordinatorPorts& ports, QObject* parent = nullptr);
+  // From now on every refresh of the table order brings the cart in line
+  // and the placement outcomes are answered.
+  void follow();
+  bool following() const { return following_; }
 
   QCoro::Task<void> openTableForOrdering(TableEntity table, std::optional<ZoneEntity> zone);
   void clearTableOrderForMenuTab();
@@ -70,9 +76,10 @@ class TableOrderCoordinator : public QObject {
   void onTableOrderChanged();
   void onPlacement(TablePlacementOutcome outcome);
 
-  QPointer<TableOrderCubit> tableOrder_;
+  TableOrderCubit* holder() const { return ports_ ? ports_->tableOrder() : nullptr; }
   QPointer<TableOrderCoordinatorPorts> ports_;
   std::optional<QDateTime> lastRefreshed_;
+  bool following_ = false;
 };
 
 }  // namespace vel
