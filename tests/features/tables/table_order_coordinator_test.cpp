@@ -33,6 +33,7 @@ class RecordingCoordPorts final : public TableOrderCoordinatorPorts {
   QString cartOrder;
   TableOrderCubit* holder = nullptr;
   TableOrderCubit* tableOrder() override { return holder; }
+  void followPlacements() override { calls << QStringLiteral("followPlacements"); }
   void enterTableMode(const QString& id) override { calls << QStringLiteral("tableMode:") + id; }
   void resetToTakeaway() override { calls << QStringLiteral("takeaway"); }
   void fillCart(const std::optional<Orders>& order, const SelectedTableModel& table, bool merge) override
@@ -56,7 +57,6 @@ class TableOrderCoordinatorTest : public ::testing::Test {
   void SetUp() override
   {
     ports.holder = &holder;
-    coordinator.follow();
   }
   void open()
   {
@@ -73,7 +73,8 @@ class TableOrderCoordinatorTest : public ::testing::Test {
 TEST_F(TableOrderCoordinatorTest, OpeningFillsTheCartAndRefreshesRefillItKeepingNewLines)
 {
   open();
-  EXPECT_EQ(ports.calls, (QStringList{"tableMode:t-1", "fill:t-1:ord-1:replace", "salePage"}));
+  EXPECT_EQ(ports.calls, (QStringList{"followPlacements", "tableMode:t-1", "fill:t-1:ord-1:replace", "salePage"}));
+  EXPECT_TRUE(coordinator.following()) << "serving a table starts the listening";
 
   ports.calls.clear();
   clock.advance(1000);

@@ -32,11 +32,20 @@ class TillTableOrderFeed final : public TableOrderFeed {
 // The main screen and the live cart as the coordination drives them.
 class TillTableOrderPorts final : public TableOrderCoordinatorPorts {
  public:
-  explicit TillTableOrderPorts(AppProviders& providers) : providers_(providers) {}
+  TillTableOrderPorts(AppProviders& providers, std::shared_ptr<TableOrderFeed> feed)
+      : providers_(providers), feed_(std::move(feed)) {}
 
-  // The main screen's place-order outcomes of a table order.
-  void follow()
+  // The holder is made from the locator when first read (the start-up fills
+  // it); it takes the till's feed then.
+  TableOrderCubit* tableOrder() override
   {
+    TableOrderCubit* holder = providers_.tableOrderCubit();
+    if (!holder->hasFeed()) holder->setFeed(feed_);
+    return holder;
+  }
+  void followPlacements() override
+  {
+    if (seenEmission_) return;
     LayoutCubit* layout = providers_.layoutCubit();
     seenEmission_ = layout->state().emission;
     QObject::connect(layout, &CubitBase::stateChanged, this, [this, layout] {
@@ -57,9 +66,6 @@ class TillTableOrderPorts final : public TableOrderCoordinatorPorts {
       }
     });
   }
-  bool following() const { return seenEmission_.has_value(); }
-
-  TableOrderCubit* tableOrder() override { return providers_.tableOrderCubit(); }
   void enterTableMode(const QString& tableId) override { providers_.layoutCubit()->setTableOrderMode(tableId); }
   void resetToTakeaway() override { providers_.layoutCubit()->resetToTakeawayMode(); }
   void fillCart(const std::optional<Orders>& order, const SelectedTableModel& table, bool merge) override
@@ -90,6 +96,7 @@ class TillTableOrderPorts final : public TableOrderCoordinatorPorts {
 
  private:
   AppProviders& providers_;
+  std::shared_ptr<TableOrderFeed> feed_;
   std::optional<int> seenEmission_;
 };
 
@@ -103,29 +110,18 @@ TablesModule::TablesModule(TillCore& core, HomeModule&)
                                                          &core.kitchenSend())),
       feed_(std::make_shared<TillTableOrderFeed>(core.syncListener())),
       autoFree_(std::make_unique<TableAutoFree>(orders_, tables_)),
-      ports_(std::make_unique<TillTableOrderPorts>(core.providers())),
+      ports_(std::make_unique<TillTableOrderPorts>(core.providers(), feed_)),
       coordinator_(std::make_unique<TableOrderCoordinator>(*ports_))
 {
 }
 
 TablesModule::~TablesModule() = default;
 
-// The holder is made from the locator, which the start-up fills before the
-// root view: the holder's feed and the coordination's listening wait for it.
-void TablesModule::rootViewMade()
-{
-  if (feedInstalled_) return;
-  core_.providers().tableOrderCubit()->setFeed(feed_);
-  feedInstalled_ = true;
-  static_cast<TillTableOrderPorts*>(ports_.get())->follow();
-  coordinator_->follow();
-}
-
 void TablesModule::listSeams(RootSeams& out) const
 {
-  addSeam(out, "tableOrder.feed", feedInstalled_);
-  addSeam(out, "tableOrder.placements", static_cast<const TillTableOrderPorts*>(ports_.get())->following());
-  addSeam(out, "tableOrder.coordinator", coordinator_->following());
+  // The feed the holder takes when the coordination first reads it.
+  addSeam(out, "tableOrder.feed", feed_ != nullptr);
+  addSeam(out, "tableOrder.coordinator", coordinator_ != nullptr);
 }
 
 }  // namespace vel

@@ -23,7 +23,6 @@ class TablesModule final : public TillModule {
   TablesModule(TillCore& core, HomeModule& home);
   ~TablesModule() override;
 
-  void rootViewMade() override;
   void listSeams(RootSeams& out) const override;
 
   TablesRepo& tablesRepo() { return *tables_; }
@@ -38,7 +37,6 @@ class TablesModule final : public TillModule {
   std::unique_ptr<TableAutoFree> autoFree_;
   std::unique_ptr<TableOrderCoordinatorPorts> ports_;
   std::unique_ptr<TableOrderCoordinator> coordinator_;
-  bool feedInstalled_ = false;
 };
 
 }  // namespace vel

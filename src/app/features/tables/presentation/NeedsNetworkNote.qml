@@ -6,10 +6,10 @@ import Velmora
 Row {
     id: note
     objectName: "needs-network-note"
-    property bool arabic: I18n.isRtl
-    readonly property string label: arabic ? "محتاج نت — الخطوة دي بتتم على السيرفر." : "Needs internet — this runs on the server."
+    readonly property string label: Tr.t("tables.needsNetwork")
     readonly property color tint: { ColorManager.gryColor; return ColorManager.mutedOr("#505050") }
     spacing: 4
+    LayoutMirroring.enabled: I18n.isRtl
     Accessible.role: Accessible.StaticText
     Accessible.name: label
     KitIcon { width: 14; height: 14; name: "wifi_off"; color: note.tint; anchors.verticalCenter: parent.verticalCenter }

@@ -19,6 +19,7 @@ void TableOrderCoordinator::follow()
   lastRefreshed_ = tableOrder->state().lastRefreshedAt;
   connect(tableOrder, &CubitBase::stateChanged, this, &TableOrderCoordinator::onTableOrderChanged);
   connect(ports_, &TableOrderCoordinatorPorts::placementOutcome, this, &TableOrderCoordinator::onPlacement);
+  ports_->followPlacements();
 }
 
 bool TableOrderCoordinator::isFinished(const std::optional<Orders>& order)
@@ -37,6 +38,7 @@ QCoro::Task<void> TableOrderCoordinator::runOpen(QPointer<TableOrderCoordinator>
                                                  TableEntity table, std::optional<ZoneEntity> zone)
 {
   if (!self || !holder || !self->ports_) co_return;
+  self->follow();
   self->ports_->enterTableMode(table.id);
   co_await holder->openTableOrder(std::move(table), std::move(zone));
   if (!self || !holder || !self->ports_) co_return;

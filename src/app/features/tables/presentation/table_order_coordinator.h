@@ -29,6 +29,9 @@ class TableOrderCoordinatorPorts : public QObject {
   ~TableOrderCoordinatorPorts() override;
   // The till's one table order holder (made when first asked).
   virtual TableOrderCubit* tableOrder() = 0;
+  // From now on the main screen's table outcomes of placing an order are
+  // reported on placementOutcome.
+  virtual void followPlacements() = 0;
   // The main screen in table mode for the table.
   virtual void enterTableMode(const QString& tableId) = 0;
   virtual void resetToTakeaway() = 0;
@@ -54,7 +57,8 @@ class TableOrderCoordinator : public QObject {
   // `ports` outlives it.
   explicit TableOrderCoordinator(TableOrderCoordinatorPorts& ports, QObject* parent = nullptr);
   // From now on every refresh of the table order brings the cart in line
-  // and the placement outcomes are answered.
+  // and the placement outcomes are answered; the first opening of a table
+  // starts it, as nothing is in step before a table is served.
   void follow();
   bool following() const { return following_; }
 

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr vel::TextEntry kTablesEnglish[] = {
+    {"tables.needsNetwork", "Needs internet — this runs on the server."},
     {"tablesMap.free", "Free"},
     {"tablesMap.reserved", "Reserved"},
     {"tablesMap.busy", "Busy"},
@@ -19,6 +20,7 @@ constexpr vel::TextEntry kTablesEnglish[] = {
 };
 
 constexpr vel::TextEntry kTablesArabic[] = {
+    {"tables.needsNetwork", "محتاج نت — الخطوة دي بتتم على السيرفر."},
     {"tablesMap.free", "فاضية"},
     {"tablesMap.reserved", "محجوزة"},
     {"tablesMap.busy", "مشغولة"},
