@@ -107,7 +107,7 @@ TEST_F(LocatorTest, FactoryGivesANewHolderInItsInitialStateEachTime) {
   ASSERT_TRUE(a && b);
   EXPECT_NE(a.get(), b.get());
   EXPECT_EQ(a->state(), TableOrderState{});
-  EXPECT_EQ(a->state().status, TableOrderState::Status::Initial);
+  EXPECT_EQ(a->state().status, TableOrderStatus::initial);
   EXPECT_FALSE(a->state().isTableOrder);
   // Both share the kept repository, and neither is the root view's holder.
   EXPECT_EQ(a->repository().get(), b->repository().get());

@@ -26,6 +26,7 @@
 #include "stop_list_routes.h"
 #include "store_routes.h"
 #include "sync_feed_routes.h"
+#include "tables_routes.h"
 
 namespace vtest {
 
@@ -58,6 +59,7 @@ void installDemoRoutes(FakeBackend& backend)
   installSyncFeedRoutes(backend);
   installPerformanceRoutes(backend);
   installCourseRoutes(backend);
+  installTablesRoutes(backend);
 }
 
 }  // namespace vtest

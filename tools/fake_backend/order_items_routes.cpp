@@ -142,7 +142,17 @@ void installOrderItemsRoutes(FakeBackend& b) {
     }
     return resp;
   });
-  b.on("PATCH", "/api/store/order/:id/items", authorized(edit));
+  // The edit applied and remembered under its key, then answered 502.
+  FakeHandler editThenFault = [&b, edit](const FakeRequest& req) {
+    FakeResponse resp = edit(req);
+    Json& left = b.seed()["order_items_502_after_apply"];
+    if (resp.status == 200 && left.is_number_integer() && left.get<int>() > 0) {
+      left = left.get<int>() - 1;
+      return itemsRefusal(502, "bad_gateway", "Bad gateway");
+    }
+    return resp;
+  };
+  b.on("PATCH", "/api/store/order/:id/items", authorized(editThenFault));
   b.on("GET", "/api/store/users/approvers", authorized([&b](const FakeRequest& req) {
          const std::string permission =
              req.query.queryItemValue(QStringLiteral("permission"), QUrl::FullyDecoded).toStdString();

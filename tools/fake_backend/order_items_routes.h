@@ -16,7 +16,8 @@
 // POST "/api/store/risk-events" keeps the events in the seed's "risk_events".
 //
 // Seed knobs: "order_items_lose_answers": N takes the next N edits and drops
-// their answers; "order_items_omit_permission": true leaves
+// their answers; "order_items_502_after_apply": N applies the next N edits
+// (remembered under their key) and answers 502; "order_items_omit_permission": true leaves
 // "required_permission" and the messages out of the approval refusal.
 namespace vtest {
 

@@ -126,6 +126,8 @@ FakeResponse placeOrder(FakeBackend& b, Json& placements, const FakeRequest& req
   // A new record: changed when it was made.
   order["updated_at"] = order["created_at"];
   if (body.contains("client_order_id")) order["client_order_id"] = body["client_order_id"];
+  // A dine-in order occupies its table until the table is closed.
+  if (body.contains("table_qr_code")) order["table_id"] = body["table_qr_code"];
   if (!shift.is_null()) order["shift_id"] = shift;
   Json items = Json::array();
   int line = 1;

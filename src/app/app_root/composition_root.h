@@ -38,6 +38,7 @@
 #include "app_root/modules/shift_module.h"
 #include "app_root/modules/shift_zreport_module.h"
 #include "app_root/modules/sounds_module.h"
+#include "app_root/modules/tables_module.h"
 #include "app_root/till_core.h"
 #include "app_root/till_platform.h"
 #include "core/startup/startup_sequence.h"
@@ -71,6 +72,7 @@ class CompositionRoot {
   AuthModule& auth() { return auth_; }
   HomeModule& home() { return home_; }
   MenuModule& menu() { return menu_; }
+  TablesModule& tables() { return tables_; }
   CheckoutModule& checkout() { return checkout_; }
   ShiftModule& shift() { return shift_; }
   ZReportModule& zreport() { return zreport_; }
@@ -111,7 +113,8 @@ class CompositionRoot {
   OrdersAlertsModule ordersAlerts_{core_, orders_, printing_, home_};
   AuthModule auth_{core_, offlineSync_, home_};
   MenuModule menu_{core_, home_, pharmacy_, printing_, notifications_, sounds_};
-  CheckoutModule checkout_{core_, home_, printing_, cardTerminal_};
+  TablesModule tables_{core_, home_};
+  CheckoutModule checkout_{core_, home_, printing_, cardTerminal_, tables_};
   ShiftModule shift_{core_, home_, cart_, offlineSync_};
   ZReportModule zreport_{core_, printing_};
   PerformanceModule performance_{core_};

@@ -57,7 +57,9 @@ void setup(AppProviders& holders) {
                                        [h] { return std::make_shared<MyStoreRepoImpl>(h->http(), h->prefs()); });
   l.registerLazySingleton<NotificationsRepo>("NotificationsRepo", [] { return std::make_shared<NotificationsRepo>(); });
   l.registerLazySingleton<ShiftRepo>("ShiftRepo", [h] { return ServiceLocator::unowned<ShiftRepo>(h->shiftRepo()); });
-  l.registerLazySingleton<TablesRepo>("TablesRepo", [] { return std::make_shared<TablesRepo>(); });
+  l.registerLazySingleton<TablesRepo>("TablesRepo", [h] {
+    return std::make_shared<TablesRepo>(h->prefs(), HttpClientHandle(&h->http().client()));
+  });
   l.registerLazySingleton<PerformanceRepo>("PerformanceRepo", [h] { return std::make_shared<PerformanceRepo>(h->http()); });
   l.registerLazySingleton<OrderTypesV2Repo>("OrderTypesV2Repo", [] { return std::make_shared<OrderTypesV2Repo>(); });
   l.registerLazySingleton<OrderRemoteDataSource>("OrderRemoteDataSource", [h]() -> Ptr<OrderRemoteDataSource> {
@@ -73,7 +75,8 @@ void setup(AppProviders& holders) {
       "UpdateOrderStatusUseCase", [&l] { return std::make_shared<UpdateOrderStatusUseCase>(l.get<OrdersRepository>()); });
   // Its own tables repository, not the locator's.
   l.registerLazySingleton<TableOrderRepository>("TableOrderRepository", [h]() -> Ptr<TableOrderRepository> {
-    return std::make_shared<TableOrderRepositoryImpl>(std::make_shared<TablesRepo>(), h->prefs(),
+    return std::make_shared<TableOrderRepositoryImpl>(
+        std::make_shared<TablesRepo>(h->prefs(), HttpClientHandle(&h->http().client())), h->prefs(),
                                                       HttpClientHandle(&h->http().client()));
   });
   l.registerFactory<TableOrderCubit>("TableOrderCubit", [&l] { return buildTableOrderCubit(l); });

@@ -114,6 +114,34 @@ TEST_F(TableRoundAppendTest, ALostAnswerKeepsTheKeySoTheRetryAddsTheRoundOnce)
             TableRoundAppend::signature(QStringLiteral("ord-7"), {roundLine("12", 2)}));
 }
 
+// The back end may apply a round and then fail its answer: a retry under a
+// new key would add the round and its kitchen lines again.
+TEST_F(TableRoundAppendTest, AServerFaultAfterTheRoundWasAppliedKeepsTheKeySoTheRetryAddsItOnce)
+{
+  backend.seed()["order_items_502_after_apply"] = 1;
+  const std::vector<SelectOrderProductModel> lines = {roundLine("12", 1), roundLine("30", 2)};
+  const QString sig = TableRoundAppend::signature(QStringLiteral("ord-7"), lines);
+  auto faulted = vtest::start([&] { return rounds.append(QStringLiteral("ord-7"), lines, false); });
+  ASSERT_TRUE(vtest::finish(faulted, std::chrono::seconds(60)));
+  const auto error = faulted->errorAs<TableRoundAppendError>();
+  ASSERT_TRUE(error);
+  EXPECT_FALSE(error->tableClosed);
+  const auto kept = rounds.keyFor(sig);
+  ASSERT_TRUE(kept) << "a 502 does not settle the round";
+
+  auto retry = vtest::start([&] { return rounds.append(QStringLiteral("ord-7"), lines, false); });
+  ASSERT_TRUE(vtest::finish(retry));
+  ASSERT_TRUE(retry->value && retry->value->has_value());
+  EXPECT_EQ(patches().back().header("Idempotency-Key"), kept->toUtf8());
+  EXPECT_EQ(backend.seed()["orders"][0]["items"].size(), 3u) << "the round was added once";
+  EXPECT_FALSE(rounds.keyFor(sig)) << "the success settles it";
+
+  for (const int status : {408, 500, 503})
+    EXPECT_TRUE(TableRoundAppend::keepsRoundKey(status)) << status;
+  for (const int status : {400, 404, 409, 422, 499})
+    EXPECT_FALSE(TableRoundAppend::keepsRoundKey(status)) << status;
+}
+
 TEST_F(TableRoundAppendTest, EachRefusalIsToldAndAClosedTableIsMarked)
 {
   const struct {

@@ -36,6 +36,7 @@
 #include "features/printing/receipts/receipt_print_service.h"
 #include "features/printing/services/receipt_settings_store.h"
 #include "features/sale/invoice_controller.h"
+#include "features/tables/domain/table_auto_free.h"
 
 namespace vel {
 namespace {
@@ -105,8 +106,11 @@ class TillOrderContextPorts final : public OrderContextPorts {
     return s.orderType == u"table" || s.tableCode.has_value();
   }
   void resetToTakeaway() override { providers_.layoutCubit()->resetToTakeawayMode(); }
-  // The table order holder keeps no table of its own yet: nothing to clear.
-  bool clearTableOrder() override { return false; }
+  bool clearTableOrder() override
+  {
+    providers_.tableOrderCubit()->clear();
+    return true;
+  }
   void resetPaymentFields() override { providers_.layoutCubit()->resetPaymentFields(); }
   void showPayPage(int index) override { providers_.paymentCubit()->changeState(index); }
   // The root navigator keeps no stack of pop-ups to close yet.
@@ -138,20 +142,6 @@ class TillOrderContextPorts final : public OrderContextPorts {
   QPointer<AppRouter> router_;
 };
 
-// The table of a paid order is closed once per table and order at a time.
-QCoro::Task<void> closeTableOrderOnce(HttpHelper& http, std::shared_ptr<QSet<QString>> running, QString tableId,
-                                      QString orderId)
-{
-  const QString pair = tableId + QLatin1Char('|') + orderId;
-  if (running->contains(pair)) co_return;
-  running->insert(pair);
-  if (const auto path = ApiPath::join(QStringLiteral("/store/v2/tables"), {tableId, QStringLiteral("close-order")})) {
-    const HttpResult r = co_await http.post(*path);
-    if (!r) reportCaught(u"closing the paid table's order");
-  }
-  running->remove(pair);
-}
-
 // The receipt of a paid order: the automatic one through the receipt
 // service's order print, under the order's id (the key of every print of
 // it, so the ledger prints it once) and noted as printed; the success
@@ -169,8 +159,8 @@ QCoro::Task<void> printPaidOrder(ReceiptPrintService* prints, nlohmann::ordered_
 
 class TillCompletionPorts final : public CompletionPorts {
  public:
-  TillCompletionPorts(TillCore& core, PrintingModule& printing, CheckoutModule& checkout)
-      : core_(core), printing_(printing), checkout_(checkout) {}
+  TillCompletionPorts(TillCore& core, PrintingModule& printing, CheckoutModule& checkout, TableAutoFree& autoFree)
+      : core_(core), printing_(printing), checkout_(checkout), autoFree_(&autoFree) {}
   bool contextMounted() override { return true; }
   bool isArabic() override { return isArabicUi(); }
   QString currencyCode() override { return core_.providers().currencyCubit()->code(); }
@@ -198,10 +188,10 @@ class TillCompletionPorts final : public CompletionPorts {
     if (orderId.isEmpty() || cart->serverOrderId().trimmed() != orderId) return std::nullopt;
     return std::pair{cart->orderType(), cart->cart().tableId.value_or(QString())};
   }
-  void freeTable(bool, const QString& orderId, const QString& tableId) override
+  // Closed once nothing of the order waits for the kitchen.
+  void freeTable(bool isArabic, const QString& orderId, const QString& tableId) override
   {
-    if (orderId.trimmed().isEmpty() || tableId.trimmed().isEmpty()) return;
-    closeTableOrderOnce(core_.http(), tablesClosing_, tableId.trimmed(), orderId.trimmed());
+    if (autoFree_) autoFree_->afterPaid(isArabic, orderId, tableId);
   }
   void resetOrderContext() override
   {
@@ -226,7 +216,7 @@ class TillCompletionPorts final : public CompletionPorts {
   TillCore& core_;
   PrintingModule& printing_;
   CheckoutModule& checkout_;
-  std::shared_ptr<QSet<QString>> tablesClosing_ = std::make_shared<QSet<QString>>();
+  QPointer<TableAutoFree> autoFree_;
 };
 
 // What the split tender sheet asks of the till: the currency and language,
@@ -309,17 +299,19 @@ class TillSplitTenderPorts final : public SplitTenderPorts {
 
 }  // namespace
 
-CheckoutModule::CheckoutModule(TillCore& core, HomeModule& home, PrintingModule& printing, CardTerminalModule& cards)
+CheckoutModule::CheckoutModule(TillCore& core, HomeModule& home, PrintingModule& printing, CardTerminalModule& cards,
+                               TablesModule& tables)
     : TillModule(core),
       core_(core),
       paymentOrigin_(std::make_shared<PaymentOrigin>(
           std::make_shared<TillPaymentOriginPorts>(core.providers(), home.navigation(), core.capabilities()))),
-      till_{core, printing, *paymentOrigin_}
+      till_{core, printing, *paymentOrigin_, tables}
 {
   AppProviders& p = core.providers();
   CacheHelper& prefs = core.prefs();
   checkoutRemote_ = std::make_shared<CheckoutRemoteDs>(core.http());
-  completion_ = std::make_shared<PaymentCompletion>(std::make_shared<TillCompletionPorts>(core, printing, *this));
+  completion_ =
+      std::make_shared<PaymentCompletion>(std::make_shared<TillCompletionPorts>(core, printing, *this, tables.autoFree()));
   checkout_ = std::make_unique<CheckoutFactory>(checkoutRemote_, std::make_shared<TillCheckoutPorts>(p, core.sounds()),
                                                 completion_);
   paidSuccess_ = std::make_unique<PaidSuccessHost>(prefs);

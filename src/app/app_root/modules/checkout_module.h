@@ -19,6 +19,7 @@
 #include "app_root/modules/checkout_pay_screen.h"
 #include "app_root/modules/home_module.h"
 #include "app_root/modules/printing_module.h"
+#include "app_root/modules/tables_module.h"
 #include "app_root/till_core.h"
 #include "features/checkout/presentation/checkout_factory.h"
 #include "features/checkout/presentation/paid_success_view.h"
@@ -39,7 +40,8 @@ class TillCustomerDisplay;
 
 class CheckoutModule final : public TillModule {
  public:
-  CheckoutModule(TillCore& core, HomeModule& home, PrintingModule& printing, CardTerminalModule& cards);
+  CheckoutModule(TillCore& core, HomeModule& home, PrintingModule& printing, CardTerminalModule& cards,
+                 TablesModule& tables);
   ~CheckoutModule() override;
 
   void everyModuleMade() override;

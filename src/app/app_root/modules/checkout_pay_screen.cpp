@@ -10,6 +10,7 @@
 
 #include "app_root/app_providers.h"
 #include "app_root/modules/printing_module.h"
+#include "app_root/modules/tables_module.h"
 #include "core/currency/app_currency.h"
 #include "core/currency/currency_cubit.h"
 #include "core/helpers/caching_data.h"
@@ -41,6 +42,8 @@
 #include "features/printing/receipts/receipt_print_service.h"
 #include "features/printing/receipts/preview/receipt_preview.h"
 #include "features/tables/data/table_round_append.h"
+#include "features/tables/domain/table_auto_free.h"
+#include "features/tables/presentation/table_order_coordinator.h"
 
 namespace vel {
 
@@ -203,8 +206,10 @@ class TillPayScreen final : public PayScreenPorts {
     }
     if (!order) co_return out;
     OrderDetailsCubit* cart = payCart();
-    if (providers_->tableOrderCubit()->isTableOrder() && cart->selectedTable())
-      cart->hydrateTableOrder(*order, *cart->selectedTable());
+    // A table's cart is refilled from the order the back end returned, and
+    // the table order holds it until its next refresh.
+    if (providers_->tableOrderCubit()->isTableOrder() && cart->selectedTable() && coordinator_)
+      coordinator_->applyAppendedRound(order);
     else
       cart->linkPlacedOrder(*order);
     co_return out;
@@ -301,6 +306,7 @@ class TillPayScreen final : public PayScreenPorts {
     origin_ = std::shared_ptr<PaymentOrigin>(std::shared_ptr<PaymentOrigin>(), &root.origin);
     dialogs_ = root.core.dialogs();
     net_ = &root.core.netStatus();
+    coordinator_ = &root.tables.coordinator();
   }
 
   // PaymentOrigin's return, else the menu.
@@ -322,6 +328,7 @@ class TillPayScreen final : public PayScreenPorts {
   std::shared_ptr<VoDialogPresenter> dialogs_;
   QPointer<NetStatus> net_;
   std::shared_ptr<PaymentOrigin> origin_;
+  QPointer<TableOrderCoordinator> coordinator_;
   // The rounds the split button sends, each under its own key until answered.
   TableRoundAppend rounds_;
 };
@@ -392,10 +399,10 @@ class TillPaySalePorts final : public PaySalePorts {
   }
   bool kitchenScreensOnline() override { return root_.printing.kitchenPresence().current() == KitchenPresenceState::online; }
   QCoro::Task<bool> kitchenTicketPrintsByItself() override { return root_.printing.kitchenPresence().ticketPrintsWhileOffline(); }
+  // Closed once nothing of the order waits for the kitchen.
   void freeTable(const QString& orderId, const QString& tableCode) override
   {
-    if (orderId.isEmpty() || tableCode.isEmpty()) return;
-    payCloseTable(root_.core.http(), tableCode, orderId);
+    root_.tables.autoFree().afterPaid(isArabicUi(), orderId, tableCode);
   }
   void closeTable(const QString& tableCode) override { payCloseTable(root_.core.http(), tableCode, QString()); }
   void recordReprint(const PaySaleReport& sale) override

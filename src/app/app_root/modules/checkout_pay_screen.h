@@ -17,6 +17,7 @@ namespace vel {
 
 class PaymentOrigin;
 class PrintingModule;
+class TablesModule;
 class TillCore;
 
 // What the pay screen's adaptors reach: the core, the printing module and
@@ -25,6 +26,7 @@ struct CheckoutTill {
   TillCore& core;
   PrintingModule& printing;
   PaymentOrigin& origin;
+  TablesModule& tables;
 };
 
 struct LayoutState;

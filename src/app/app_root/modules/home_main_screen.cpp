@@ -76,6 +76,14 @@ void TillNavigationPorts::resetOrdersPagination()
 void TillNavigationPorts::clearTableOrderForMenuTab()
 {
   AppProviders& p = providers_;
+  // Table mode ends: the table order goes, then the main state and the
+  // cart's table.
+  if (p.tableOrderCubit()->isTableOrder()) {
+    p.tableOrderCubit()->clear();
+    p.layoutCubit()->resetToTakeawayMode();
+    p.orderDetailsCubit()->clearTableOrderContext();
+    return;
+  }
   if (p.orderDetailsCubit()->selectedTable()) p.orderDetailsCubit()->leaveTable();
   if (p.layoutCubit()->orderMode() == 0) p.layoutCubit()->resetToTakeawayMode();
 }
@@ -121,6 +129,12 @@ TillMainScreenPorts::TillMainScreenPorts(TillMainScreenServices services, QObjec
 }
 
 void TillMainScreenPorts::connectRealtime() { realtime_.connectChannel(); }
+void TillMainScreenPorts::refreshTableOrder() { providers_.tableOrderCubit()->refresh(); }
+bool TillMainScreenPorts::tableOrderOpen() const { return providers_.tableOrderCubit()->hasSelectedTable(); }
+void TillMainScreenPorts::refreshTableOrderIfDeltaMatches(const OrderDelta& delta)
+{
+  providers_.tableOrderCubit()->refreshIfDeltaMatches(delta.changed, delta.removed);
+}
 void TillMainScreenPorts::disconnectRealtime() { realtime_.disconnectChannel(); }
 bool TillMainScreenPorts::realtimeConnected() const { return realtime_.isConnected(); }
 void TillMainScreenPorts::startSyncListener()

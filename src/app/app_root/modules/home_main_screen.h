@@ -118,6 +118,9 @@ class TillMainScreenPorts final : public MainScreenPorts {
   void offerNewOrders(const QStringList& ids) override;
   void resolveNewOrder(const QString& id) override;
   void bumpOrdersUnseen() override;
+  void refreshTableOrder() override;
+  bool tableOrderOpen() const override;
+  void refreshTableOrderIfDeltaMatches(const OrderDelta& delta) override;
   void followCatalogVersion(const QString& version) override;
   bool largeCatalogTier() const override;
   void syncLargeCatalog() override;

@@ -132,7 +132,8 @@ class TillOrderByIdSource final : public OrderByIdSource {
   explicit TillOrderByIdSource(TillCore& core) : core_(core) {}
   QCoro::Task<std::optional<Orders>> getOrderById(QString id) override {
     if (!repo_)
-      repo_ = std::make_shared<TableOrderRepositoryImpl>(std::make_shared<TablesRepo>(), core_.prefs(),
+      repo_ = std::make_shared<TableOrderRepositoryImpl>(
+          std::make_shared<TablesRepo>(core_.prefs(), HttpClientHandle(&core_.http().client())), core_.prefs(),
                                                          HttpClientHandle(&core_.http().client()));
     const std::shared_ptr<TableOrderRepository> repo = repo_;
     co_return co_await repo->getOrderById(std::move(id));

@@ -89,7 +89,7 @@ class OrdersListTest : public orders_test::OrdersBackendFixture {
     alerts = std::make_unique<NewOrderAlertController>(sounds);
     const HttpClientHandle client(&http.client());
     auto remote = std::make_shared<OrderRemoteDataSourceImpl>(prefs, client);
-    auto repo = std::make_shared<TableOrderRepositoryImpl>(std::make_shared<TablesRepo>(), prefs, client);
+    auto repo = std::make_shared<TableOrderRepositoryImpl>(std::make_shared<TablesRepo>(prefs, client), prefs, client);
     list = std::make_unique<OrdersListCubit>(OrdersListParts{
         std::make_shared<GetOrdersUseCase>(std::make_shared<OrdersRepositoryImpl>(remote)), std::make_shared<OltById>(repo),
         stamps, *alerts, *realtime, *sync});

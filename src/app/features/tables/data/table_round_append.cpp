@@ -66,6 +66,8 @@ QString TableRoundAppend::signature(const QString& orderId, const std::vector<Se
   return orderId + u'|' + parts.join(u',');
 }
 
+bool TableRoundAppend::keepsRoundKey(int status) { return status == 408 || status >= 500; }
+
 std::optional<QString> TableRoundAppend::keyFor(const QString& signature) const
 {
   const auto it = keys_.constFind(signature);
@@ -115,7 +117,11 @@ QCoro::Task<std::optional<Orders>> TableRoundAppend::append(QString orderId, std
                   "Internet is needed to add to the table order — cart kept, try again."),
         false};
   }
-  keys_.remove(sig);
+  // A time-out or a server fault may come after the back end applied the
+  // round: the retry goes under the same key so the round is added once.
+  // Any other answer settles the round.
+  const int status = error.status().value_or(0);
+  if (!keepsRoundKey(status)) keys_.remove(sig);
   const nlohmann::ordered_json& refusal = error.body();
   std::optional<QString> code;
   if (refusal.is_object() && refusal.contains("code")) code = roundJsonText(refusal["code"]);

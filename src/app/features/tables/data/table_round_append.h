@@ -1,8 +1,9 @@
 #pragma once
 // Sends the cart's new lines as a round to a table's open order, under one
 // idempotency key per set of lines: the same lines, quantities and notes on
-// the same order reuse the key until the back end answers, so a retry after
-// a lost answer never adds the round twice.
+// the same order reuse the key until the back end settles the round (a
+// success or a 4xx other than 408), so a retry after a lost answer, a
+// time-out or a server fault never adds the round twice.
 #include <QtCore/QHash>
 #include <QtCore/QString>
 
@@ -40,6 +41,9 @@ class TableRoundAppend {
   // The body: {"items": [...]} with each line's product, quantity, note and
   // what identifies its variant, weight, sell unit, options and course.
   static nlohmann::ordered_json body(const std::vector<SelectOrderProductModel>& lines);
+  // A refusal with this status leaves the round's key for its retry: 408 and
+  // every 5xx, which may come after the round was applied.
+  static bool keepsRoundKey(int status);
   static QString signature(const QString& orderId, const std::vector<SelectOrderProductModel>& lines);
 
   // The updated order, or none when there are no lines or the answer holds

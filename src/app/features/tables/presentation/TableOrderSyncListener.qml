@@ -1,7 +1,8 @@
 import QtQuick
 
-// Keeps the table order in step with the back end.
-// Small form: it hosts its content and adds nothing yet.
+// Placed around the router: it shows its content unchanged. Keeping the cart
+// in step with the table order (after each refresh, and on the table
+// outcomes of placing an order) is the root's table order coordination.
 Item {
     id: host
     objectName: "tableOrderSyncListener"

@@ -132,6 +132,19 @@ Rectangle {
                 width: scroller.width
                 spacing: 8
                 // The table-order banner or the delivery drop-off card.
+                Loader {
+                    objectName: "cart-table-order-banner-slot"
+                    active: root.tableOrder
+                    visible: active
+                    width: parent.width
+                    height: item ? item.implicitHeight : 0
+                    sourceComponent: TableOrderInfoWidget {
+                        variant: "cart"
+                        tableOrder: CartControls.tableOrder
+                        cartItemCount: root.cart ? root.cart.itemCount : 0
+                        cartGuests: root.cart ? root.cart.seatsText : ""
+                    }
+                }
                 DeliveryAddressCard {
                     visible: root.orderMode === 2
                     width: parent.width

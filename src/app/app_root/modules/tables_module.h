@@ -1,0 +1,42 @@
+#pragma once
+// Table orders at the till: the tables client and the table order reads
+// over the root's helper, the table order coordination over the main
+// screen and the live cart, the auto-free step the payment paths call once
+// a table's order is paid, and the till's realtime feed handed to the one
+// table order holder.
+#include <memory>
+
+#include "app_root/till_core.h"
+
+namespace vel {
+
+class HomeModule;
+class TableAutoFree;
+class TableOrderCoordinator;
+class TableOrderCoordinatorPorts;
+class TableOrderRepository;
+class TableOrderFeed;
+class TablesRepo;
+
+class TablesModule final : public TillModule {
+ public:
+  TablesModule(TillCore& core, HomeModule& home);
+  ~TablesModule() override;
+
+  void listSeams(RootSeams& out) const override;
+
+  TablesRepo& tablesRepo() { return *tables_; }
+  TableAutoFree& autoFree() { return *autoFree_; }
+  TableOrderCoordinator& coordinator() { return *coordinator_; }
+
+ private:
+  TillCore& core_;
+  std::shared_ptr<TablesRepo> tables_;
+  std::shared_ptr<TableOrderRepository> orders_;
+  std::shared_ptr<TableOrderFeed> feed_;
+  std::unique_ptr<TableAutoFree> autoFree_;
+  std::unique_ptr<TableOrderCoordinatorPorts> ports_;
+  std::unique_ptr<TableOrderCoordinator> coordinator_;
+};
+
+}  // namespace vel
