@@ -1,6 +1,7 @@
 #include "demo_routes.h"
 
 #include "auth_routes.h"
+#include "barcode_routes.h"
 #include "catalog_routes.h"
 #include "checkout_routes.h"
 #include "customer_qr_routes.h"
@@ -56,6 +57,7 @@ void installDemoRoutes(FakeBackend& backend)
   installShiftRoutes(backend);
   installSyncFeedRoutes(backend);
   installPerformanceRoutes(backend);
+  installBarcodeRoutes(backend);
 }
 
 }  // namespace vtest
