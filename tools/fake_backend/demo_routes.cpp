@@ -1,6 +1,7 @@
 #include "demo_routes.h"
 
 #include "auth_routes.h"
+#include "barcode_routes.h"
 #include "catalog_routes.h"
 #include "checkout_routes.h"
 #include "course_routes.h"
@@ -60,6 +61,7 @@ void installDemoRoutes(FakeBackend& backend)
   installPerformanceRoutes(backend);
   installCourseRoutes(backend);
   installTablesRoutes(backend);
+  installBarcodeRoutes(backend);
 }
 
 }  // namespace vtest
