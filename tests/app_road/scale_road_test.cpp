@@ -5,8 +5,8 @@
 // weight, and the weighed product's sheet shows it and adds it to the cart.
 // On a scripted line of two ports, the second answering only at 2400 baud,
 // the wizard finds the scale there on the fake clock and saves it. A
-// network scale on 127.0.0.1 that answers "W" feeds the device test's
-// scale check.
+// network scale on 127.0.0.1 that answers "W", entered on the scale
+// settings page the wizard opens, feeds the device test's scale check.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -18,14 +18,12 @@
 #include <QTimer>
 
 #include "../core/scale/scripted_serial.h"
-#include "app_root/modules/printing_module.h"
 #include "catalog_routes.h"
 #include "core/i18n/app_i18n.h"
 #include "core/scale/scale_service.h"
 #include "core/scale/serial_port.h"
 #include "fake_scale.h"
 #include "features/cart/presentation/order_details_cubit.h"
-#include "features/printing/tools/hardware_tester.h"
 #include "menu_catalog.h"
 #include "till_road_fixture.h"
 
@@ -103,10 +101,6 @@ class ScaleRoad : public vtest::TillRoad {
   {
     QQuickItem* item = find(QString::fromLatin1(name));
     return item && item->isVisible() && item->width() > 0;
-  }
-  void save(const ScaleConfig& config)
-  {
-    vtest::resultOf([&] { return root->core().scaleService().saveConfig(config); });
   }
   OrderDetailsCubit* cart() { return root->core().providers().orderDetailsCubit(); }
 
@@ -205,20 +199,38 @@ TEST_F(ScriptedScaleRoad, TheWizardFindsTheScaleOnTheSecondPortAtItsSpeedAndSave
   EXPECT_EQ(scripted_->opens.back().params.baudRate, 2400);
 }
 
-// The device test's scale check reads a network scale.
-TEST_F(ScaleRoad, ANetworkScaleAnswersTheDeviceTest)
+// A network scale is entered on the scale settings page the wizard opens;
+// back in the wizard, the weight read (the device test's scale check)
+// polls it with "W".
+TEST_F(ScaleRoad, ANetworkScaleSetOnTheSettingsPageAnswersTheDeviceTest)
 {
   seedWeighedMenu();
-  signInAsCashier();
   vtest::FakeTcpScale scale;
   ASSERT_TRUE(scale.start());
   scale.answer("W", "\x02" "02.340\r");
-  save(ScaleConfig{}.copyWith({.enabled = true, .connectionType = ScaleConnectionType::tcp,
-                               .protocol = ScaleProtocol::toledo8217, .tcpHost = QString("127.0.0.1"),
-                               .tcpPort = int(scale.port())}));
-  const HwTestResult checked = vtest::resultOf([&] { return root->printing().hardwareTester().testScale(); });
-  EXPECT_TRUE(checked.ok);
-  EXPECT_EQ(checked.params.value("kg"), "2.340");
+  ASSERT_NO_FATAL_FAILURE(toTheScaleStep());
+
+  click("connect-scale-settings");
+  ASSERT_TRUE(onPage("page.ScaleSettingsScreen"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !shown("connect-device-dialog"); }));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("scale.enable");
+  click("scale.type.tcp");
+  click("scale.protocol.toledo8217");
+  typeInto("scale.host", QStringLiteral("127.0.0.1"));
+  typeInto("scale.port", QString::number(scale.port()));
+  click("scale.save");
+  ASSERT_TRUE(vtest::waitUntil([&] { return text("scale.connection") == translate(QStringLiteral("Connected")); },
+                               std::chrono::seconds(10)))
+      << text("scale.connection").toStdString();
+  click("posFitPage.back");
+
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown("connect-scale-read"); }));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("connect-scale-read");
+  ASSERT_TRUE(vtest::waitUntil([&] { return text("connect-scale-result") == QString::fromUtf8("الميزان بيقرا 2.340 كجم"); },
+                               std::chrono::seconds(10)))
+      << text("connect-scale-result").toStdString();
   EXPECT_TRUE(scale.received().startsWith("W"));
 }
 

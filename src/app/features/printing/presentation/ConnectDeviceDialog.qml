@@ -19,7 +19,7 @@ Popup {
     parent: Overlay.overlay
     modal: true
     closePolicy: Popup.NoAutoClose
-    visible: flow !== null
+    visible: flow !== null && !flow.awayOnPage
     padding: 0
     readonly property real areaWidth: parent ? parent.width : 0
     readonly property real areaHeight: parent ? parent.height : 0

@@ -105,6 +105,8 @@ class ConnectDeviceFlow : public QObject, public std::enable_shared_from_this<Co
   Q_PROPERTY(int step READ step NOTIFY stateChanged)
   Q_PROPERTY(QString kind READ kindName NOTIFY stateChanged)
   Q_PROPERTY(bool busy READ busy NOTIFY stateChanged)
+  // While a settings page the wizard opened is shown, the wizard steps aside.
+  Q_PROPERTY(bool awayOnPage READ awayOnPage NOTIFY stateChanged)
   Q_PROPERTY(bool hasResult READ hasResult NOTIFY stateChanged)
   Q_PROPERTY(bool resultOk READ resultOk NOTIFY stateChanged)
   Q_PROPERTY(QString resultText READ resultText NOTIFY stateChanged)
@@ -198,6 +200,7 @@ class ConnectDeviceFlow : public QObject, public std::enable_shared_from_this<Co
   std::optional<ConnectKind> kind() const { return kind_; }
   QString kindName() const;
   bool busy() const { return busy_; }
+  bool awayOnPage() const { return awayOnPage_; }
   bool hasResult() const { return result_.has_value(); }
   bool resultOk() const { return result_ && result_->ok; }
   // In the current language, so a language switch rewords it.
@@ -278,6 +281,7 @@ class ConnectDeviceFlow : public QObject, public std::enable_shared_from_this<Co
   std::optional<ConnectKind> kind_;
   bool changed_ = false;
   bool busy_ = false;
+  bool awayOnPage_ = false;
   bool open_ = true;
   // The result line: its text key, the keys of its argument texts, and the
   // key of a note after it ("savedPending" is the publish queue's).

@@ -218,7 +218,11 @@ QCoro::Task<void> ConnectDeviceFlow::openScaleSettings()
 {
   if (busy_) co_return;
   auto self = shared_from_this();
+  // The wizard is modal over the window: the page it opens could not be used under it.
+  awayOnPage_ = true;
+  redraw();
   co_await ports_.openScaleSettings();
+  awayOnPage_ = false;
   redraw();
 }
 
