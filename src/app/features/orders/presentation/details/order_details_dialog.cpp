@@ -20,6 +20,19 @@
 namespace vel {
 namespace {
 
+// The bar's two rows (shown and under More) read alike.
+QString detailsBarKey(const DetailsBarRow& r) { return r.key + QLatin1Char('#') + QString::number(r.index); }
+
+std::vector<ListModel<DetailsBarRow>::Role> detailsBarRoles() {
+  return {{"key", [](const DetailsBarRow& r) { return QVariant(r.key); }},
+          {"label", [](const DetailsBarRow& r) { return QVariant(r.label); }},
+          {"icon", [](const DetailsBarRow& r) { return QVariant(r.icon); }},
+          {"chef", [](const DetailsBarRow& r) { return QVariant(r.chef); }},
+          {"usable", [](const DetailsBarRow& r) { return QVariant(r.enabled); }},
+          {"danger", [](const DetailsBarRow& r) { return QVariant(r.danger); }},
+          {"index", [](const DetailsBarRow& r) { return QVariant(r.index); }}};
+}
+
 QString detailsWords(const char* arabic, const char* english) {
   return I18n::instance().isArabic() ? QString::fromUtf8(arabic) : QString::fromUtf8(english);
 }
@@ -174,22 +187,8 @@ OrderDetailsDialog::OrderDetailsDialog(OrderDetailsDialogParts parts, Orders ord
                {{"course", [](const DetailsCourseRow& r) { return QVariant(r.course); }},
                 {"label", [](const DetailsCourseRow& r) { return QVariant(r.label); }},
                 {"held", [](const DetailsCourseRow& r) { return QVariant(r.held); }}}),
-      tools_([](const DetailsBarRow& r) { return r.key + QLatin1Char('#') + QString::number(r.index); },
-             {{"key", [](const DetailsBarRow& r) { return QVariant(r.key); }},
-              {"label", [](const DetailsBarRow& r) { return QVariant(r.label); }},
-              {"icon", [](const DetailsBarRow& r) { return QVariant(r.icon); }},
-              {"chef", [](const DetailsBarRow& r) { return QVariant(r.chef); }},
-              {"usable", [](const DetailsBarRow& r) { return QVariant(r.enabled); }},
-              {"danger", [](const DetailsBarRow& r) { return QVariant(r.danger); }},
-              {"index", [](const DetailsBarRow& r) { return QVariant(r.index); }}}),
-      more_([](const DetailsBarRow& r) { return r.key + QLatin1Char('#') + QString::number(r.index); },
-            {{"key", [](const DetailsBarRow& r) { return QVariant(r.key); }},
-             {"label", [](const DetailsBarRow& r) { return QVariant(r.label); }},
-             {"icon", [](const DetailsBarRow& r) { return QVariant(r.icon); }},
-             {"chef", [](const DetailsBarRow& r) { return QVariant(r.chef); }},
-             {"usable", [](const DetailsBarRow& r) { return QVariant(r.enabled); }},
-             {"danger", [](const DetailsBarRow& r) { return QVariant(r.danger); }},
-             {"index", [](const DetailsBarRow& r) { return QVariant(r.index); }}}) {
+      tools_(detailsBarKey, detailsBarRoles()),
+      more_(detailsBarKey, detailsBarRoles()) {
   connect(state_.get(), &OrderDetailsDialogState::changed, this, &OrderDetailsDialog::rebuild);
   // A newer copy of the order in the list reaches the dialog.
   connect(&parts_.list, &OrdersListCubit::stateChanged, this, [this] {
