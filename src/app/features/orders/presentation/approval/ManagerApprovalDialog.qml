@@ -203,6 +203,7 @@ VoDialogPopup {
                     font.family: "Cairo"; font.pixelSize: 14
                 }
                 Text {
+                    width: parent.width
                     text: Tr.t("approval.approver")
                     color: card.c.title
                     font.family: "Cairo"; font.pixelSize: 14; font.weight: Font.DemiBold
@@ -232,6 +233,7 @@ VoDialogPopup {
                     }
                 }
                 Text {
+                    width: parent.width
                     visible: dlg.approval && dlg.approval.requireReason
                     text: Tr.t("approval.reasonLabel")
                     color: card.c.title
@@ -270,14 +272,16 @@ VoDialogPopup {
                     enabled: dlg.approval && !dlg.approval.submitting
                     width: parent.width
                     spacing: 4
-                    Text { text: Tr.t("approval.stock.question"); color: card.c.title; font.family: "Cairo"; font.pixelSize: 14 }
+                    Text { width: parent.width; text: Tr.t("approval.stock.question"); color: card.c.title; font.family: "Cairo"; font.pixelSize: 14 }
                     RadioButton {
+                        width: parent.width
                         objectName: "approval.stock.restock"
                         text: Tr.t("approval.stock.restock") + " — " + Tr.t("approval.stock.restockHint")
                         checked: dlg.approval && dlg.approval.restock
                         onClicked: dlg.approval.restock = true
                     }
                     RadioButton {
+                        width: parent.width
                         objectName: "approval.stock.waste"
                         text: Tr.t("approval.stock.waste") + " — " + Tr.t("approval.stock.wasteHint")
                         checked: dlg.approval && !dlg.approval.restock
@@ -285,6 +289,7 @@ VoDialogPopup {
                     }
                 }
                 Text {
+                    width: parent.width
                     text: Tr.t("approval.pin")
                     color: card.c.title
                     font.family: "Cairo"; font.pixelSize: 14; font.weight: Font.DemiBold
@@ -309,6 +314,7 @@ VoDialogPopup {
                 // The refusal takes the hint's place under the field, above
                 // the keypad, where it shows without a scroll.
                 Text {
+                    width: parent.width
                     visible: !dlg.approval || dlg.approval.error.length === 0
                     text: Tr.t("approval.pinHint"); color: card.c.body; font.family: "Cairo"; font.pixelSize: 12
                 }
