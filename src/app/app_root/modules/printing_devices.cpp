@@ -7,13 +7,17 @@
 #include "app_root/modules/printing_module.h"
 #include "app_root/till_core.h"
 #include "app_root/till_platform.h"
+#include "app_root/app_providers.h"
 #include "core/helpers/cache_helper.h"
 #include "core/vertical/vertical_gate.h"
 #include "features/printing/presentation/connect_device_flow.h"
 #include "features/printing/presentation/connect_device_host.h"
 #include "features/printing/scan/device_publish_queue.h"
 #include "features/printing/scan/peripheral_status_service.h"
+#include "features/printing/services/pending_print_queue.h"
 #include "features/printing/scan/print_station_controller.h"
+#include "features/printing/scan/printer_diagnosis_service.h"
+#include "features/printing/scan/printer_discovery_service.h"
 #include "features/printing/scan/printer_scan_engine.h"
 #include "features/printing/scan/printer_settings_publish.h"
 #include "features/printing/services/bluetooth_pos_printer_service.h"
@@ -73,9 +77,29 @@ class TillConnectDevicePorts final : public ConnectDevicePorts {
 PrintingDevices::PrintingDevices(TillCore& core, PrintingModule& printing)
 {
   scanEngine_ = printing.scanEngine();
-  peripherals_ = std::make_unique<HeartbeatPeripheralStatus>(printing.printerTests(), printing.deviceHeartbeat());
+  peripherals_ = std::make_unique<LivePeripheralStatus>(PeripheralStatusParts{
+      core.prefs(), core.capabilities(), printing.kitchenPresence(), printing.printerService(), printing.escPosProbe(),
+      core.platform().printSpooler, core.scaleService(), printing.printerTests(), printing.deviceHeartbeat(),
+      core.providers().appInfo()});
+  // Receipts waiting for their printer go again once it turns ready.
+  QObject::connect(peripherals_.get(), &LivePeripheralStatus::statusesChanged, &printing.pendingPrints(),
+                   [lines = peripherals_.get(), queue = &printing.pendingPrints(), wasReady = false]() mutable {
+                     bool ready = false;
+                     for (const PeripheralStatus& s : lines->statuses())
+                       ready = ready || (s.kind == PeripheralKind::receiptPrinter && s.profile &&
+                                         s.health == PeripheralHealth::ok);
+                     if (ready && !wasReady) queue->receiptPrinterHealthy();
+                     wasReady = ready;
+                   });
   publisher_ = std::make_unique<PrinterSettingsPublisher>(core.http(), *peripherals_);
   publishQueue_ = std::make_unique<DevicePublishQueue>(core.prefs(), core.netStatus(), *publisher_);
+  // The platform's connector and scan scope: every address either reaches
+  // lies in the scope (the private ranges on the running till).
+  discovery_ = std::make_unique<PrinterDiscoveryService>(
+      PrinterDiscoveryParts{core.platform().tcpConnector, core.platform().printSpooler, printing.printerService(),
+                            &systemNetInterfaces, core.platform().scanScope});
+  diagnosis_ = std::make_unique<PrinterDiagnosisService>(
+      PrinterDiagnosisParts{*discovery_, printing.printerService(), core.platform().printSpooler});
   ports_ = std::make_unique<TillConnectDevicePorts>(core, printing, *this);
   host_ = std::make_unique<ConnectDeviceHost>(*ports_);
   core.qml().put<ConnectDeviceHost>(host_.get());
