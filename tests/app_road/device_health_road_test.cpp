@@ -41,8 +41,9 @@ class DeviceHealthRoad : public vtest::TillRoad {
   {
     return backend.requestsTo(QStringLiteral("/api/store/printer-settings"), "PUT");
   }
-  // The printer's entry in the first heartbeat after the `after`th.
-  HealthJson printerBeat(qsizetype after)
+  // The printer's entry in the first heartbeat after the `after`th that
+  // reports it `status` (the last one seen when none does).
+  HealthJson printerBeat(qsizetype after, const char* status)
   {
     HealthJson found;
     const QString path = QStringLiteral("/api/store/pos-devices/heartbeat");
@@ -52,7 +53,7 @@ class DeviceHealthRoad : public vtest::TillRoad {
         for (const auto& e : sent[i].json().value("peripherals", HealthJson::array()))
           if (e.value("kind", "") == "receipt_printer") {
             found = e;
-            return true;
+            if (e.value("status", "") == status) return true;
           }
       return false;
     }, std::chrono::seconds(20));
@@ -93,7 +94,7 @@ TEST_F(DeviceHealthRoad, TheHeartbeatAndTheKitchenChipFollowTheDevices)
   vtest::setPrinterSettingsBehaviour(backend, QStringLiteral("ok"));
   qsizetype before = beats();
   ASSERT_NO_FATAL_FAILURE(startAgain());
-  HealthJson line = printerBeat(before);
+  HealthJson line = printerBeat(before, "ok");
   EXPECT_EQ(line.value("status", ""), "ok") << line.dump();
   EXPECT_EQ(line.value("detail", ""), "ready");
   ASSERT_TRUE(vtest::waitUntil([&] { return puts().size() == 1; }, std::chrono::seconds(20)));
@@ -111,7 +112,7 @@ TEST_F(DeviceHealthRoad, TheHeartbeatAndTheKitchenChipFollowTheDevices)
   backend.seed()["kitchen_online"] = false;
   before = beats();
   ASSERT_NO_FATAL_FAILURE(startAgain());
-  line = printerBeat(before);
+  line = printerBeat(before, "error");
   EXPECT_EQ(line.value("status", ""), "error") << line.dump();
   EXPECT_EQ(line.value("detail", ""), "notAnswering");
   ASSERT_TRUE(waitFor("kitchen-offline-chip"));

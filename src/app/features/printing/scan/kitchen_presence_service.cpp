@@ -125,7 +125,8 @@ bool KitchenPresenceService::loadAutoWhenOffline() const {
 
 QCoro::Task<bool> KitchenPresenceService::ticketPrintsWhileOffline() {
   const QPointer<KitchenPresenceService> self(this);
-  co_await withTimeout(refresh(), 2000);
+  QCoro::Task<KitchenPresenceState> asking = refresh();
+  (void)co_await withTimeout(std::move(asking), 2000);
   co_return self && self->current_ == KitchenPresenceState::offline && self->loadAutoWhenOffline();
 }
 

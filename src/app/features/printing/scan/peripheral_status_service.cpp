@@ -50,6 +50,18 @@ PeripheralKind printerKindOf(PrinterRole role)
 // a placeholder, never probed.
 bool peripheralPlaceholder(const PrinterProfile& p) { return p == PrinterProfile::seededDefault(); }
 
+// Whether any printer was ever saved: asking the printer service for its
+// profiles without one would store its built-in placeholder.
+bool peripheralAnySaved(const CacheHelper& prefs)
+{
+  const QString text = prefs.getDataString(PrinterPrefKeys::profiles).value_or(QString());
+  const nlohmann::ordered_json list = nlohmann::ordered_json::parse(text.toStdString(), nullptr, false);
+  if (!list.is_array()) return false;
+  for (const auto& e : list)
+    if (e.is_object()) return true;
+  return false;
+}
+
 QString peripheralPrefixes(const nlohmann::ordered_json& layout)
 {
   const auto it = layout.find("prefixes");
@@ -222,7 +234,7 @@ QCoro::Task<std::vector<PeripheralStatus>> LivePeripheralStatus::refreshLines(bo
     QList<PrinterProfile> profiles;
     try {
       const std::shared_ptr<BluetoothPosPrinterService> printers = self->parts_.printers;
-      if (printers) profiles = co_await printers->loadProfiles();
+      if (printers && peripheralAnySaved(self->parts_.prefs)) profiles = co_await printers->loadProfiles();
     } catch (...) {
       profiles.clear();
     }
