@@ -15,6 +15,7 @@
 
 #include "till_road_fixture.h"
 #include "catalog_routes.h"
+#include "kitchen_presence_routes.h"
 #include "menu_catalog.h"
 #include "app_root/app_providers.h"
 #include "app_root/app_startup.h"
@@ -250,8 +251,8 @@ TEST_F(MainScreenRoad, TheStatusBarFollowsTheKitchenDisplayAndTheLiveLink)
   signInAsCashier();
   ASSERT_TRUE(waitFor("pos-nav-rail"));
   root->core().capabilities().applyFrom(nlohmann::ordered_json{{"capabilities", {{"kds", true}}}});
-  KitchenPresenceState answer = KitchenPresenceState::online;
-  root->printing().kitchenPresence().setFetch([&]() -> QCoro::Task<KitchenPresenceState> { co_return answer; });
+  vtest::installKitchenPresenceRoute(backend);
+  backend.seed()["kitchen_presence"] = nlohmann::ordered_json{{"registered", true}, {"online", true}};
 
   (void)QCoro::waitFor(root->printing().kitchenPresence().refresh());
   ASSERT_TRUE(waitFor("kitchen-online-chip"));
@@ -259,7 +260,7 @@ TEST_F(MainScreenRoad, TheStatusBarFollowsTheKitchenDisplayAndTheLiveLink)
   ASSERT_TRUE(bar);
   EXPECT_TRUE(vtest::waitUntil([&] { return bar->isVisible() && bar->height() == 48; }));
 
-  answer = KitchenPresenceState::offline;
+  backend.seed()["kitchen_presence"] = nlohmann::ordered_json{{"registered", true}, {"online", false}};
   (void)QCoro::waitFor(root->printing().kitchenPresence().refresh());
   ASSERT_TRUE(waitFor("kitchen-offline-chip"));
   EXPECT_FALSE(find("kitchen-online-chip"));

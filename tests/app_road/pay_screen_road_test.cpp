@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "shift_routes.h"
+#include "kitchen_presence_routes.h"
 #include "till_road_fixture.h"
 #include "app_root/app_providers.h"
 #include "app_root/composition_root.h"
@@ -60,6 +61,7 @@ class PayScreenRoad : public vtest::TillRoad {
     vtest::installOrderRoutes(backend);
     vtest::installOffersRoutes(backend);
     vtest::installPrinterSettingsRoutes(backend);
+    vtest::installKitchenPresenceRoute(backend);
     vtest::installInstapayRoutes(backend);
     vtest::installShiftRoutes(backend);
     TillRoad::SetUp();

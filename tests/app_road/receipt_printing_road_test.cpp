@@ -45,6 +45,8 @@
 #include "sync_feed_routes.h"
 #include "printer_settings_routes.h"
 #include "test_support.h"
+#include "features/printing/scan/kitchen_presence_service.h"
+#include "kitchen_presence_routes.h"
 #include "till_road_fixture.h"
 #include "app_root/modules/home_kitchen_paper.h"
 
@@ -57,6 +59,7 @@ class ReceiptPrintingRoad : public vtest::TillRoad {
   {
     vtest::installOrderRoutes(backend);
     vtest::installPrinterSettingsRoutes(backend);
+    vtest::installKitchenPresenceRoute(backend);
     TillRoad::SetUp();
     ASSERT_TRUE(printer.start());
     // The cashier signs in and a manager connects the till's printer, whose
@@ -64,6 +67,11 @@ class ReceiptPrintingRoad : public vtest::TillRoad {
     signInAsCashier();
     ASSERT_NO_FATAL_FAILURE(connectPrinter(printer));
     slipCuts_ = vtest::escPosCuts(printer.allBytes());
+    // Whether the branch has kitchen screens is known before anything is
+    // sold: while it is not, no kitchen ticket goes on paper by itself.
+    ASSERT_TRUE(vtest::waitUntil(
+        [&] { return root->printing().kitchenPresence().current() != KitchenPresenceState::unknown; },
+        std::chrono::seconds(10)));
   }
   // Two teas in the till's cart, placed as a cash sale through the till's
   // order placement.
@@ -116,7 +124,11 @@ TEST_F(ReceiptPrintingRoad, ACashSalePrintsOneReceiptAtTheTillsPrinter)
     return root->printing().receiptPrints().printSale(nullptr, sale, Decimal(10), Decimal(4), QStringLiteral("Cash"));
   });
   ASSERT_TRUE(vtest::waitUntil([&] { return cuts() == 1; }, std::chrono::seconds(20)));
-  EXPECT_FALSE(printer.rasters(printer.connections() - 1).isEmpty());
+  // The last connection that sent anything: the devices' health check
+  // connects and sends nothing.
+  int job = printer.connections() - 1;
+  while (job > 0 && printer.bytes(job).isEmpty()) --job;
+  EXPECT_FALSE(printer.rasters(job).isEmpty());
   EXPECT_EQ(root->printing().printJobLedger().stateOf(*sale.id), PrintJobState::printed);
   EXPECT_EQ(root->core().sounds().invoicePrintedPlayed(), ticks + 1);
   // The sale is known now: an automatic print of it again prints nothing.

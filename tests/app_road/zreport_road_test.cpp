@@ -94,7 +94,14 @@ class ZReportRoad : public vtest::TillRoad {
   }
   int cuts() const { return vtest::escPosCuts(printer.allBytes()) - slipCuts_; }
   // Connections opened since the sample slip.
-  int prints() const { return printer.connections() - slipConnections_; }
+  // (A connection that sent nothing is the devices' health check.)
+  int prints() const
+  {
+    int n = 0;
+    for (int i = slipConnections_; i < printer.connections(); ++i)
+      if (!printer.bytes(i).isEmpty()) ++n;
+    return n;
+  }
   // The picture of the last print: each cut ends a print, and the till may
   // send several over one connection, so it is the first image of the last
   // print that has one.

@@ -10,6 +10,7 @@
 #include "display_routes.h"
 #include "fake_backend.h"
 #include "instapay_routes.h"
+#include "kitchen_presence_routes.h"
 #include "kitchen_routes.h"
 #include "offers_routes.h"
 #include "offline_sync_routes.h"
@@ -44,6 +45,7 @@ void installDemoRoutes(FakeBackend& backend)
   installOffersRoutes(backend);
   installOrderItemsRoutes(backend);
   installKitchenRoutes(backend);
+  installKitchenPresenceRoute(backend);
   installReceiptRoutes(backend);
   installPrinterTestRoutes(backend);
   installDeliveryRoutes(backend);

@@ -38,6 +38,7 @@
 #include "features/orders/presentation/new_order_alert_controller.h"
 #include "features/orders/presentation/orders_list_cubit.h"
 #include "features/printing/scan/device_heartbeat.h"
+#include "features/printing/scan/peripheral_status_service.h"
 #include "features/printing/scan/kitchen_presence_service.h"
 
 namespace vel {
@@ -92,7 +93,7 @@ TillMainScreenPorts::TillMainScreenPorts(TillMainScreenServices services, QObjec
     : MainScreenPorts(parent), providers_(services.providers), entitlements_(&services.entitlements),
       ordersList_(&services.orders.ordersList()), newOrders_(&services.orders.newOrderAlerts()),
       kitchens_(&services.kitchens), unseen_(&services.unseen), screenPaper_(std::move(services.screenPaper)),
-      heartbeat_(&services.heartbeat), offlineSync_(services.offlineSync), orders_(services.orders), realtime_(services.realtime),
+      heartbeat_(&services.heartbeat), peripherals_(&services.peripherals), offlineSync_(services.offlineSync), orders_(services.orders), realtime_(services.realtime),
       sync_(services.sync), stamps_(std::move(services.stamps)),
       outboxReplay_(std::make_shared<OfflineOutboxReplay>(services.offlineSync.cubit())), theme_(&services.theme),
       dialogs_(std::move(services.dialogs)),
@@ -110,6 +111,7 @@ TillMainScreenPorts::TillMainScreenPorts(TillMainScreenServices services, QObjec
   });
   connect(&services.unseen, &OrdersUnseen::countChanged, this, &MainScreenPorts::badgesChanged);
   connect(&services.kitchens, &KitchenPresenceService::presenceChanged, this, &MainScreenPorts::badgesChanged);
+  connect(&services.peripherals, &LivePeripheralStatus::statusesChanged, this, &MainScreenPorts::badgesChanged);
   connect(&services.kitchens, &KitchenPresenceService::presenceChanged, this, &MainScreenPorts::statusChanged);
   connect(&sync, &SyncListener::healthChanged, this, &MainScreenPorts::statusChanged);
   connect(&I18n::instance(), &I18n::localeChanged, this, &MainScreenPorts::statusChanged);
@@ -163,12 +165,17 @@ void TillMainScreenPorts::startPeripheralHeartbeat()
 
 void TillMainScreenPorts::startKitchenPresence()
 {
-  QPointer<KitchenPresenceService> kitchens = kitchens_;
-  runGuarded(
-      [kitchens]() -> QCoro::Task<void> {
-        if (kitchens) co_await kitchens->refresh();
-      },
-      QStringLiteral("kitchen presence"));
+  if (kitchens_) kitchens_->start();
+}
+
+void TillMainScreenPorts::stopKitchenPresence()
+{
+  if (kitchens_) kitchens_->stop();
+}
+
+void TillMainScreenPorts::applyKitchenPulse(bool online)
+{
+  if (kitchens_) kitchens_->applyPulse(nlohmann::ordered_json(online));
 }
 
 void TillMainScreenPorts::startEntitlements()
@@ -445,10 +452,9 @@ int TillMainScreenPorts::pendingApprovals() const
 
 QString TillMainScreenPorts::devicesDot() const
 {
-  // The peripheral heartbeat is not in this build: its list is empty, so
-  // only a kitchen screen's presence could count, and none is listed.
   const KitchenPresenceState presence = kitchens_ ? kitchens_->current() : KitchenPresenceState::unknown;
-  return devicesDotName(vel::devicesDot({}, presence));
+  return devicesDotName(vel::devicesDot(peripherals_ ? peripherals_->statuses() : std::vector<PeripheralStatus>{},
+                                        presence));
 }
 
 // The gates' dialogs sit over the main screen; each gate stops once it is

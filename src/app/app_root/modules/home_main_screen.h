@@ -21,6 +21,7 @@ class AppProviders;
 class EntitlementsRefresher;
 class KitchenPresenceService;
 class DeviceHeartbeat;
+class LivePeripheralStatus;
 class NewOrderAlertController;
 class OrdersListCubit;
 class OrdersUnseen;
@@ -79,6 +80,8 @@ struct TillMainScreenServices {
   std::shared_ptr<VoDialogPresenter> dialogs;
   // Whether the first-run gates ran, which the root's sign-out resets.
   std::shared_ptr<FirstRunGates> firstRunGates;
+  // The peripheral lines the devices dot follows.
+  LivePeripheralStatus& peripherals;
 };
 
 class TillMainScreenPorts final : public MainScreenPorts {
@@ -99,6 +102,8 @@ class TillMainScreenPorts final : public MainScreenPorts {
   void noteOrderStamp(const QString& orderId, const QString& stamp) override;
 
   void startKitchenPresence() override;
+  void stopKitchenPresence() override;
+  void applyKitchenPulse(bool online) override;
   void startPeripheralHeartbeat() override;
   void startEntitlements() override;
   void refreshEntitlements(bool force) override;
@@ -166,6 +171,7 @@ class TillMainScreenPorts final : public MainScreenPorts {
   QPointer<OrdersUnseen> unseen_;
   std::shared_ptr<TillScreenPaper> screenPaper_;
   QPointer<DeviceHeartbeat> heartbeat_;
+  QPointer<LivePeripheralStatus> peripherals_;
   OfflineSyncModule& offlineSync_;
   OrdersModule& orders_;
   RealtimeService& realtime_;

@@ -25,6 +25,7 @@
 #include "features/orders/data/order_remote_data_source.h"
 #include "features/orders/domain/order_placement.h"
 #include "features/printing/scan/device_heartbeat.h"
+#include "features/printing/scan/peripheral_status_service.h"
 #include "features/printing/scan/kitchen_presence_service.h"
 
 namespace vel {
@@ -90,7 +91,8 @@ HomeModule::HomeModule(TillCore& core, PrintingModule& printing, OfflineSyncModu
       mainScreenParts_(std::make_unique<TillMainScreenPorts>(TillMainScreenServices{
           core.providers(), core.entitlements(), printing.kitchenPresence(), *ordersUnseen_,
           screenPaper_, printing.deviceHeartbeat(), offlineSync, orders, core.realtime(), core.syncListener(),
-          core.sharedOrderStamps(), core.capabilities(), core.theme(), core.dialogs(), firstRunGates_}))
+          core.sharedOrderStamps(), core.capabilities(), core.theme(), core.dialogs(), firstRunGates_,
+          printing.devices().peripherals()}))
 {
   tillMainScreen_ = static_cast<TillMainScreenPorts*>(mainScreenParts_.get());
   const std::weak_ptr<FirstRunGates> gates = firstRunGates_;

@@ -7,6 +7,7 @@
 #include "core/env/app_environment.h"
 #include "core/routes/app_router.h"
 #include "core/scanner/hid_barcode_scanner.h"
+#include "features/printing/scan/peripheral_status_service.h"
 #include "features/delivery/data/delivery_sources.h"
 #include "features/menu/domain/scan_pipeline.h"
 
@@ -99,6 +100,9 @@ MenuModule::MenuModule(TillCore& core, HomeModule& home, PharmacyModule& pharmac
   core.qml().put<OrderTypePorts>(orderTypes_.get());
   core.qml().put<SalePanePorts>(salePane_.get());
   core.qml().put<SetupChecklistCardPorts>(checklistTill_.get());
+  // Every scan tells the devices' health when the scanner last read.
+  QObject::connect(scanner_.get(), &HidBarcodeScanner::scans, &printing.devices().peripherals(),
+                   [lines = &printing.devices().peripherals()](const QString&) { lines->markScan(); });
 }
 
 MenuModule::~MenuModule() = default;

@@ -9,6 +9,7 @@
 #include "app_root/till_core.h"
 #include "app_root/till_platform.h"
 #include "core/env/app_environment.h"
+#include "app_root/app_providers.h"
 #include "core/helpers/cache_helper.h"
 #include "core/routes/app_router.h"
 #include "core/scale/scale_service.h"
@@ -18,7 +19,10 @@
 #include "features/printing/scan/device_publish_queue.h"
 #include "features/printing/services/cash_drawer_service.h"
 #include "features/printing/scan/peripheral_status_service.h"
+#include "features/printing/services/pending_print_queue.h"
 #include "features/printing/scan/print_station_controller.h"
+#include "features/printing/scan/printer_diagnosis_service.h"
+#include "features/printing/scan/printer_discovery_service.h"
 #include "features/printing/scan/printer_scan_engine.h"
 #include "features/printing/scan/printer_settings_publish.h"
 #include "features/printing/scan/store_display_service.h"
@@ -99,10 +103,30 @@ class TillConnectDevicePorts final : public ConnectDevicePorts {
 PrintingDevices::PrintingDevices(TillCore& core, PrintingModule& printing)
 {
   scanEngine_ = printing.scanEngine();
-  peripherals_ = std::make_unique<HeartbeatPeripheralStatus>(printing.printerTests(), printing.deviceHeartbeat());
+  peripherals_ = std::make_unique<LivePeripheralStatus>(PeripheralStatusParts{
+      core.prefs(), core.capabilities(), printing.kitchenPresence(), printing.printerService(), printing.escPosProbe(),
+      core.platform().printSpooler, core.scaleService(), printing.printerTests(), printing.deviceHeartbeat(),
+      core.providers().appInfo()});
+  // Receipts waiting for their printer go again once it turns ready.
+  QObject::connect(peripherals_.get(), &LivePeripheralStatus::statusesChanged, &printing.pendingPrints(),
+                   [lines = peripherals_.get(), queue = &printing.pendingPrints(), wasReady = false]() mutable {
+                     bool ready = false;
+                     for (const PeripheralStatus& s : lines->statuses())
+                       ready = ready || (s.kind == PeripheralKind::receiptPrinter && s.profile &&
+                                         s.health == PeripheralHealth::ok);
+                     if (ready && !wasReady) queue->receiptPrinterHealthy();
+                     wasReady = ready;
+                   });
   publisher_ = std::make_unique<PrinterSettingsPublisher>(core.http(), *peripherals_);
   publishQueue_ = std::make_unique<DevicePublishQueue>(core.prefs(), core.netStatus(), *publisher_);
   displays_ = std::make_unique<StoreDisplayService>(core.http(), core.prefs());
+  // The platform's connector and scan scope: every address either reaches
+  // lies in the scope (the private ranges on the running till).
+  discovery_ = std::make_unique<PrinterDiscoveryService>(
+      PrinterDiscoveryParts{core.platform().tcpConnector, core.platform().printSpooler, printing.printerService(),
+                            &systemNetInterfaces, core.platform().scanScope});
+  diagnosis_ = std::make_unique<PrinterDiagnosisService>(
+      PrinterDiagnosisParts{*discovery_, printing.printerService(), core.platform().printSpooler});
   ports_ = std::make_unique<TillConnectDevicePorts>(core, printing, *this);
   host_ = std::make_unique<ConnectDeviceHost>(*ports_);
   core.qml().put<ConnectDeviceHost>(host_.get());

@@ -11,7 +11,9 @@ namespace vel {
 class ConnectDeviceHost;
 class ConnectDevicePorts;
 class DevicePublishQueue;
-class PeripheralStatusService;
+class LivePeripheralStatus;
+class PrinterDiagnosisService;
+class PrinterDiscoveryService;
 class PrinterScanEngine;
 class PrinterSettingsPublisher;
 class PrintingModule;
@@ -24,18 +26,23 @@ class PrintingDevices {
   ~PrintingDevices();
 
   std::shared_ptr<PrinterScanEngine> scanEngine() const { return scanEngine_; }
-  PeripheralStatusService& peripherals() { return *peripherals_; }
+  LivePeripheralStatus& peripherals() { return *peripherals_; }
   PrinterSettingsPublisher& publisher() { return *publisher_; }
   DevicePublishQueue& publishQueue() { return *publishQueue_; }
   ConnectDeviceHost& connectDevices() { return *host_; }
   StoreDisplayService& displays() { return *displays_; }
+  // The older printer finder and the diagnosis of a saved printer over it.
+  PrinterDiscoveryService& discovery() { return *discovery_; }
+  PrinterDiagnosisService& diagnosis() { return *diagnosis_; }
 
  private:
   std::shared_ptr<PrinterScanEngine> scanEngine_;
-  std::unique_ptr<PeripheralStatusService> peripherals_;
+  std::unique_ptr<LivePeripheralStatus> peripherals_;
   std::unique_ptr<PrinterSettingsPublisher> publisher_;
   std::unique_ptr<DevicePublishQueue> publishQueue_;
   std::unique_ptr<StoreDisplayService> displays_;
+  std::unique_ptr<PrinterDiscoveryService> discovery_;
+  std::unique_ptr<PrinterDiagnosisService> diagnosis_;
   std::unique_ptr<ConnectDevicePorts> ports_;
   std::unique_ptr<ConnectDeviceHost> host_;
 };

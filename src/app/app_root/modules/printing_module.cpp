@@ -32,6 +32,7 @@
 #include "features/printing/scan/device_heartbeat.h"
 #include "features/printing/scan/device_publish_queue.h"
 #include "features/printing/scan/kitchen_presence_service.h"
+#include "features/printing/scan/peripheral_status_service.h"
 #include "features/printing/services/bluetooth_pos_printer_service.h"
 #include "features/printing/services/cash_drawer_service.h"
 #include "features/printing/services/kitchen_auto_ticket_service.h"
@@ -187,6 +188,16 @@ class TillHeartbeatPorts final : public HeartbeatPorts {
  public:
   TillHeartbeatPorts(PosQuickMute& mute, PrintingModule& printing) : mute_(mute), printing_(printing) {}
   nlohmann::ordered_json muteFields() override { return mute_.heartbeatFields(); }
+  QCoro::Task<nlohmann::ordered_json> peripherals() override
+  {
+    QPointer<LivePeripheralStatus> lines = &printing_.devices().peripherals();
+    try {
+      (void)co_await lines->refreshLines(false);
+    } catch (...) {
+      reportCaught(u"refreshing the peripheral lines");
+    }
+    co_return lines ? lines->heartbeatEntries() : nlohmann::ordered_json::array();
+  }
   void applyAnswer(const nlohmann::ordered_json& body) override
   {
     if (body.contains("printer_tests")) printing_.remoteTestPrints().offerAll(body["printer_tests"]);

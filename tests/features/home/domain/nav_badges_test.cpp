@@ -33,7 +33,7 @@ TEST(DevicesDot, WalksTheStatusListWithTheKitchenPresence)
 {
   struct Case {
     const char* what;
-    std::vector<PeripheralStatus> list;
+    std::vector<std::pair<BadgeKind, BadgeHealth>> list;
     BadgePresence presence;
     DevicesDot want;
   };
@@ -54,7 +54,16 @@ TEST(DevicesDot, WalksTheStatusListWithTheKitchenPresence)
        {{BadgeKind::weightLabel, BadgeHealth::error}, {BadgeKind::customerDisplay, BadgeHealth::error}}, BadgePresence::unknown, DevicesDot::nothing},
       {"an empty list", {}, BadgePresence::online, DevicesDot::nothing},
   };
-  for (const auto& c : cases) EXPECT_EQ(devicesDot(c.list, c.presence), c.want) << c.what;
+  for (const auto& c : cases) {
+    std::vector<PeripheralStatus> lines;
+    for (const auto& [kind, health] : c.list) {
+      PeripheralStatus s;
+      s.kind = kind;
+      s.health = health;
+      lines.push_back(s);
+    }
+    EXPECT_EQ(devicesDot(lines, c.presence), c.want) << c.what;
+  }
   EXPECT_EQ(devicesDotName(DevicesDot::allWorking), "ok");
   EXPECT_EQ(devicesDotName(DevicesDot::needsFixing), "warn");
   EXPECT_EQ(devicesDotName(DevicesDot::nothing), "");

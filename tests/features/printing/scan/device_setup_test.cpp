@@ -1,4 +1,4 @@
-// Who may approve waiting devices, and the kitchen presence's capability switch.
+// Who may approve waiting devices.
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <gtest/gtest.h>
@@ -10,7 +10,6 @@
 #include "core/network/http_helper.h"
 #include "core/session/store_capabilities.h"
 #include "features/printing/scan/device_approval_service.h"
-#include "features/printing/scan/kitchen_presence_service.h"
 #include "test_support.h"
 
 namespace vel {
@@ -61,36 +60,6 @@ TEST_F(DeviceSetupTest, ApprovingNeedsTheCapabilityTheManageFlagAndThePermission
     fresh.applyFrom(Json{{"capabilities", c.caps}});
     EXPECT_EQ(DeviceApprovalService::canApprove(fresh, prefs), c.may);
   }
-}
-
-TEST_F(DeviceSetupTest, KitchenPresenceIsNoneAndUnaskedWhileKitchenScreensAreOff) {
-  KitchenPresenceService presence(http, prefs, caps);
-  int asked = 0;
-  KitchenPresenceState answer = KitchenPresenceState::online;
-  presence.setFetch([&]() -> QCoro::Task<KitchenPresenceState> {
-    ++asked;
-    if (answer == KitchenPresenceState::unknown) throw std::runtime_error("no network");
-    co_return answer;
-  });
-  int changes = 0;
-  QObject::connect(&presence, &KitchenPresenceService::presenceChanged, [&] { ++changes; });
-
-  EXPECT_EQ(presence.current(), KitchenPresenceState::unknown);
-  EXPECT_EQ(QCoro::waitFor(presence.refresh()), KitchenPresenceState::online);
-  EXPECT_EQ(asked, 1);
-
-  caps.applyFrom(Json{{"capabilities", {{"kds", false}}}});
-  EXPECT_EQ(QCoro::waitFor(presence.refresh()), KitchenPresenceState::none);
-  EXPECT_EQ(presence.current(), KitchenPresenceState::none);
-  EXPECT_EQ(asked, 1);
-  EXPECT_EQ(changes, 2);
-
-  // Back on: a failed ask is "unknown", never a stale "none".
-  caps.applyFrom(Json{{"capabilities", {{"kds", true}}}});
-  answer = KitchenPresenceState::unknown;
-  EXPECT_EQ(QCoro::waitFor(presence.refresh()), KitchenPresenceState::unknown);
-  EXPECT_EQ(presence.current(), KitchenPresenceState::unknown);
-  EXPECT_EQ(asked, 2);
 }
 
 }  // namespace

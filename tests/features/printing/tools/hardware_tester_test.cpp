@@ -18,6 +18,7 @@
 #include "features/printing/scan/kitchen_presence_service.h"
 #include "features/printing/services/cash_drawer_service.h"
 #include "features/printing/tools/hw_test_ports.h"
+#include "kitchen_presence_routes.h"
 #include "printer_test_routes.h"
 #include "../services/receipt_printing_fixture.h"
 #include "client_start.h"
@@ -274,10 +275,8 @@ class HardwareTesterKdsTest : public HardwareTesterTest {
     ASSERT_TRUE(vtest::startClientOn(backend, http));
     prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102"));
     caps.applyFrom(HwJson{{"capabilities", {{"kds", true}}}});
-    kitchens.setFetch([this]() -> QCoro::Task<KitchenPresenceState> {
-      if (presence == KitchenPresenceState::unknown) throw std::runtime_error("presence unreadable");
-      co_return presence;
-    });
+    vtest::installKitchenPresenceRoute(backend);
+    answerPresence(KitchenPresenceState::online);
   }
   void TearDown() override {
     qunsetenv("VELMORA_API_BASE_URL");
@@ -289,7 +288,14 @@ class HardwareTesterKdsTest : public HardwareTesterTest {
   }
 
   vtest::FakeBackend backend;
-  KitchenPresenceState presence = KitchenPresenceState::online;
+  // The fake back end's presence answer for `state`.
+  void answerPresence(KitchenPresenceState state) {
+    HwJson& seed = backend.seed();
+    seed.erase("kitchen_presence_status");
+    if (state == KitchenPresenceState::unknown) seed["kitchen_presence_status"] = 500;
+    seed["kitchen_presence"] = HwJson{{"registered", state != KitchenPresenceState::none},
+                                      {"online", state == KitchenPresenceState::online}};
+  }
 };
 
 TEST_F(HardwareTesterKdsTest, PresenceAndTestTicketAnswers) {
@@ -314,7 +320,7 @@ TEST_F(HardwareTesterKdsTest, PresenceAndTestTicketAnswers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    presence = c.presence;
+    answerPresence(c.presence);
     knob() = c.knob;
     const HwTestResult r = finish([&] { return tester.testKds(); }, &clock, 1000);
     EXPECT_EQ(r, (HwTestResult{c.ok, c.key, {}}));

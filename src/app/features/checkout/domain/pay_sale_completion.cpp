@@ -169,7 +169,11 @@ QCoro::Task<void> PaySaleCompletion::complete(std::shared_ptr<Run> run)
 QCoro::Task<void> PaySaleCompletion::autoKitchenTicket(std::shared_ptr<PaySalePorts> ports, PaySaleReport sale)
 {
   try {
-    if (co_await ports->kitchenTicketPrintsByItself()) ports->printKitchenTicket(sale);
+    // Named before it is awaited: g++ 12 loses the awaiting frame of a task
+    // awaited as a temporary inside a condition once the task suspends.
+    QCoro::Task<bool> asked = ports->kitchenTicketPrintsByItself();
+    const bool byItself = co_await asked;
+    if (byItself) ports->printKitchenTicket(sale);
   } catch (...) {
     reportCaught(u"the automatic kitchen ticket of a paid sale");
   }

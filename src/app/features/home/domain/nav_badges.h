@@ -7,30 +7,9 @@
 #include <vector>
 
 #include "features/printing/scan/kitchen_presence_service.h"
+#include "features/printing/scan/peripheral_status.h"
 
 namespace vel {
-
-// The peripheral heartbeat's kinds and health, in the heartbeat's order.
-enum class PeripheralKind {
-  pos,
-  kds,
-  receiptPrinter,
-  kitchenPrinter,
-  labelPrinter,
-  barPrinter,
-  scale,
-  weightLabel,
-  scanner,
-  drawer,
-  customerDisplay,
-};
-enum class PeripheralHealth { ok, warn, error, none };
-
-struct PeripheralStatus {
-  PeripheralKind kind = PeripheralKind::pos;
-  PeripheralHealth health = PeripheralHealth::none;
-  bool operator==(const PeripheralStatus&) const = default;
-};
 
 // A count as a badge writes it: "99+" from 100 on.
 QString navBadgeCount(int count);

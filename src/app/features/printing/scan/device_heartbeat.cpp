@@ -32,16 +32,18 @@ QCoro::Task<void> DeviceHeartbeat::beat()
   QPointer<DeviceHeartbeat> self(this);
   const AppInfo appInfo = appInfo_;
   try {
-    const QString token = http_.token();
+    nlohmann::ordered_json peripherals = co_await peers_.peripherals();
+    if (!self) co_return;
+    const QString token = self->http_.token();
     if (token.isEmpty()) co_return;
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
-    body["device_id"] = (co_await DeviceIdentity::id(prefs_)).toStdString();
+    body["device_id"] = (co_await DeviceIdentity::id(self->prefs_)).toStdString();
     body["app_version"] = (co_await appInfo.versionWithBuild()).toStdString();
     if (!self) co_return;
     const nlohmann::ordered_json mute = self->peers_.muteFields();
     if (mute.is_object())
       for (auto it = mute.begin(); it != mute.end(); ++it) body[it.key()] = it.value();
-    body["peripherals"] = nlohmann::ordered_json::array();
+    body["peripherals"] = peripherals.is_array() ? std::move(peripherals) : nlohmann::ordered_json::array();
     const HttpResult r = co_await self->http_.postDataWithToken(token, kPath, HttpBody(body));
     if (!self || !r.ok()) co_return;
     if (r.data().is_object()) self->peers_.applyAnswer(r.data());

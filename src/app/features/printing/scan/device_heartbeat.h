@@ -1,9 +1,9 @@
 #pragma once
 // The device heartbeat: tells the back end this till is alive, which app it
 // runs and whether its sounds are muted, every 60 s from the main screen's
-// start and at once when the device-waiting cover asks again. Its answer may
-// carry a remote unmute. The peripheral list goes empty until the hardware
-// hub reports lines of its own.
+// start and at once when the device-waiting cover asks again, with the
+// health line of each peripheral. Its answer may carry remote test prints
+// and a remote unmute.
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <nlohmann/json.hpp>
@@ -24,6 +24,9 @@ class HeartbeatPorts {
   virtual ~HeartbeatPorts() = default;
   // "mute" and "mute_until" of the quick mute.
   virtual nlohmann::ordered_json muteFields() = 0;
+  // The peripheral lines refreshed now, as the heartbeat's "peripherals";
+  // asked on every beat, also while nobody is signed in.
+  virtual QCoro::Task<nlohmann::ordered_json> peripherals() = 0;
   virtual void applyAnswer(const nlohmann::ordered_json& body) = 0;
 };
 
@@ -43,8 +46,8 @@ class DeviceHeartbeat : public QObject {
   // Once for the process: a beat now and every 60 s after.
   void start();
   bool started() const { return timer_ != nullptr; }
-  // Without a stored token nothing is sent; every failure is swallowed (the
-  // next beat comes with the timer).
+  // The lines are refreshed first; without a stored token nothing is sent;
+  // every failure is swallowed (the next beat comes with the timer).
   QCoro::Task<void> beat();
 
  private:

@@ -49,6 +49,7 @@ class DevicePublishQueue : public QObject {
   const QSet<QString>& pending() const { return pending_; }
   QStringList pendingList() const;
   bool flushScheduled() const;
+  bool flushing() const { return flushing_; }
 
  signals:
   void pendingChanged();

@@ -7,23 +7,104 @@
 #include <nlohmann/json.hpp>
 
 #include "core/async/async.h"
+#include "core/observability/report_caught.h"
+#include "core/time/clock.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "core/session/store_capabilities.h"
 
 namespace vel {
 
+KitchenPresenceService::KitchenPresenceService(HttpHelper& http, CacheHelper& prefs, StoreCapabilities& caps,
+                                               QObject* parent)
+    : QObject(parent), http_(http), prefs_(prefs), caps_(&caps), kdsEnabled_(caps.kdsEnabled())
+{
+  connect(&caps, &StoreCapabilities::capsChanged, this, &KitchenPresenceService::onCaps);
+  try {
+    if (!registered_) registered_ = prefs_.getDataBool(kRegisteredKey);
+  } catch (...) {
+    reportCaught(u"reading the stored kitchen display fact");
+  }
+}
+
+KitchenPresenceService::~KitchenPresenceService() = default;
+
 void KitchenPresenceService::set(KitchenPresenceState state) {
   if (current_ == state) return;
   current_ = state;
-  if (state == KitchenPresenceState::online || state == KitchenPresenceState::offline) seenKds_ = true;
+  rememberRegistered();
   emit presenceChanged();
 }
 
+void KitchenPresenceService::rememberRegistered() {
+  if (current_ == KitchenPresenceState::unknown) return;
+  const bool now = current_ != KitchenPresenceState::none;
+  if (registered_ == now) return;
+  registered_ = now;
+  try {
+    prefs_.putBool(kRegisteredKey, now);
+  } catch (...) {
+    reportCaught(u"storing the kitchen display fact");
+  }
+}
+
+void KitchenPresenceService::onCaps() {
+  if (!caps_) return;
+  const bool on = caps_->kdsEnabled();
+  if (on == kdsEnabled_) return;
+  kdsEnabled_ = on;
+  if (!on) {
+    set(KitchenPresenceState::none);
+  } else if (polling()) {
+    refresh();
+  }
+}
+
+void KitchenPresenceService::start() {
+  if (pollTimer_) return;
+  pollTimer_ = new ClockTimer(this);
+  pollTimer_->setInterval(kPollMs);
+  connect(pollTimer_, &ClockTimer::timeout, this, [this] {
+    if (pulseValidUntil_ && Clock::now() < *pulseValidUntil_) return;
+    refresh();
+  });
+  pollTimer_->start();
+  refresh();
+}
+
+void KitchenPresenceService::stop() {
+  delete pollTimer_;
+  pollTimer_ = nullptr;
+  pulseValidUntil_.reset();
+}
+
+KitchenPresenceState KitchenPresenceService::parse(const nlohmann::ordered_json& body) {
+  if (!body.is_object()) return KitchenPresenceState::unknown;
+  if (body.value("registered", nlohmann::ordered_json()) != true) return KitchenPresenceState::none;
+  return body.value("online", nlohmann::ordered_json()) == true ? KitchenPresenceState::online
+                                                               : KitchenPresenceState::offline;
+}
+
+void KitchenPresenceService::applyPulse(const nlohmann::ordered_json& value) {
+  if (!kdsOn()) {
+    set(KitchenPresenceState::none);
+    return;
+  }
+  if (value.is_object()) {
+    set(parse(value));
+  } else if (value.is_boolean()) {
+    if (value.get<bool>()) set(KitchenPresenceState::online);
+    else if (current_ == KitchenPresenceState::online) set(KitchenPresenceState::offline);
+  } else {
+    return;
+  }
+  pulseValidUntil_ = Clock::now().addMSecs(kPulseValidMs);
+}
+
 bool KitchenPresenceService::branchHasNoKds() const {
-  if (caps_ && !caps_->kdsEnabled()) return true;
+  if (!kdsOn()) return true;
   if (current_ == KitchenPresenceState::none) return true;
-  return current_ == KitchenPresenceState::unknown && !seenKds_;
+  return current_ == KitchenPresenceState::unknown && registered_ == false;
 }
 
 bool KitchenPresenceService::loadAutoWithoutKds() const {
@@ -44,7 +125,8 @@ bool KitchenPresenceService::loadAutoWhenOffline() const {
 
 QCoro::Task<bool> KitchenPresenceService::ticketPrintsWhileOffline() {
   const QPointer<KitchenPresenceService> self(this);
-  co_await withTimeout(refresh(), 2000);
+  QCoro::Task<KitchenPresenceState> asking = refresh();
+  (void)co_await withTimeout(std::move(asking), 2000);
   co_return self && self->current_ == KitchenPresenceState::offline && self->loadAutoWhenOffline();
 }
 
@@ -113,22 +195,36 @@ QCoro::Task<KitchenTestTicketReply> KitchenPresenceService::testTicketAcknowledg
 }
 
 QCoro::Task<KitchenPresenceState> KitchenPresenceService::refresh() {
-  if (caps_ && !caps_->kdsEnabled()) {
+  if (!kdsOn()) {
     set(KitchenPresenceState::none);
     co_return KitchenPresenceState::none;
   }
-  if (!fetch_) co_return KitchenPresenceState(current_);
-  // A copy: a new fetch set while this one runs must not pull it away.
-  const Fetch fetch = fetch_;
+  if (fetching_) co_return KitchenPresenceState(current_);
+  fetching_ = true;
   QPointer<KitchenPresenceService> self(this);
   KitchenPresenceState state = KitchenPresenceState::unknown;
+  bool moduleGone = false;
   try {
-    state = co_await fetch();
+    const HttpQuery query;
+    const HttpResult r = co_await http_.getDataWithToken(http_.token(), kPresencePath, query);
+    if (!self) co_return KitchenPresenceState::unknown;
+    if (r.ok()) {
+      state = self->kdsOn() ? parse(r.data()) : KitchenPresenceState::none;
+    } else if (const auto& resp = r.error().response; resp && resp->status == 403 && resp->data.is_object() &&
+                                                     resp->data.value("code", nlohmann::ordered_json()) ==
+                                                         "VERTICAL_MODULE_UNAVAILABLE") {
+      moduleGone = true;
+    }
   } catch (...) {
     state = KitchenPresenceState::unknown;
   }
-  if (self) self->set(state);
-  co_return KitchenPresenceState(state);
+  if (!self) co_return KitchenPresenceState::unknown;
+  // The kitchen module is not sold to this store: no more asking until the
+  // main screen starts polling again.
+  if (moduleGone) self->stop();
+  self->set(state);
+  self->fetching_ = false;
+  co_return KitchenPresenceState(self->current_);
 }
 
 }  // namespace vel

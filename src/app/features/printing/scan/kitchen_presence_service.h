@@ -1,11 +1,14 @@
 #pragma once
-// Whether the branch's kitchen screens are there and reachable (least form:
-// the presence value and its kitchen-capability switch), the switch for
-// paper tickets without them, and the report that a ticket went on paper.
+// Whether the branch's kitchen screens are there and reachable: asked of the
+// back end every 30 s while the main screen runs, told by the sync pulses in
+// between (a pulse spares the next 45 s of asking), and remembered across
+// restarts as whether one was registered. Also the switches for paper
+// tickets without them, and the report that a ticket went on paper.
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
-#include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "core/session/store_capabilities.h"
@@ -15,6 +18,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class CacheHelper;
+class ClockTimer;
 class HttpHelper;
 
 enum class KitchenPresenceState { unknown, none, online, offline };
@@ -32,26 +36,43 @@ class KitchenPresenceService : public QObject {
   Q_OBJECT
 
  public:
-  // Asks the back end for the presence; set by the device-setup code. While
-  // it is empty a refresh with kitchen screens on keeps the current value.
-  using Fetch = std::function<QCoro::Task<KitchenPresenceState>()>;
+  static inline const QString kPresencePath = QStringLiteral("/store/kitchen/presence");
+  static inline const QString kRegisteredKey = QStringLiteral("pos_kitchen_kds_registered_v1");
+  static constexpr qint64 kPollMs = 30'000;
+  static constexpr qint64 kPulseValidMs = 45'000;
 
-  // Follows the "kds" switch of `caps` (gone: on, as it starts); tells the
-  // back end through `http` and reads the paper switch from `prefs`, which
-  // both outlive the service.
-  KitchenPresenceService(HttpHelper& http, CacheHelper& prefs, StoreCapabilities& caps, QObject* parent = nullptr)
-      : QObject(parent), http_(http), prefs_(prefs), caps_(&caps) {}
+  // Follows the "kds" switch of `caps` (gone: on, as it starts); asks and
+  // tells the back end through `http` and keeps its facts in `prefs`, which
+  // all outlive the service.
+  KitchenPresenceService(HttpHelper& http, CacheHelper& prefs, StoreCapabilities& caps, QObject* parent = nullptr);
+  ~KitchenPresenceService() override;
 
   KitchenPresenceState current() const { return current_; }
-  void setFetch(Fetch fetch) { fetch_ = std::move(fetch); }
+  // Whether a kitchen display was registered when the presence was last
+  // known; none before anything was ever known.
+  std::optional<bool> registered() const { return registered_; }
+
+  // Asks now and every 30 s after, until `stop`; a second start does
+  // nothing while polling runs.
+  void start();
+  void stop();
+  bool polling() const { return pollTimer_ != nullptr; }
 
   // The presence after asking: `none` at once, with nothing fetched, while
   // the store's "kds" capability is off; `unknown` when the asking fails.
+  // One ask at a time: a caller meanwhile gets the current value.
   QCoro::Task<KitchenPresenceState> refresh();
+  // The presence answer's meaning: `registered` and `online` count only as
+  // the JSON value true.
+  static KitchenPresenceState parse(const nlohmann::ordered_json& body);
+  // A sync pulse's "kitchen_online": an object as the presence answer, a
+  // bool as online / offline (offline only from online); any other value
+  // is ignored. A taken pulse spares the polls of the next 45 s.
+  void applyPulse(const nlohmann::ordered_json& value);
 
   static inline const QString kAutoWithoutKdsKey = QStringLiteral("pos_kitchen_auto_print_no_kds_v1");
-  // The capability off, no kitchen display, or presence unknown while no
-  // kitchen display has been seen by this service yet.
+  // The capability off, no kitchen display, or presence unknown while the
+  // stored fact says none was registered.
   bool branchHasNoKds() const;
   // Paper tickets by themselves when there is no kitchen display: on unless
   // switched off.
@@ -82,13 +103,19 @@ class KitchenPresenceService : public QObject {
 
  private:
   void set(KitchenPresenceState state);
+  void rememberRegistered();
+  void onCaps();
+  bool kdsOn() const { return caps_ && caps_->kdsEnabled(); }
 
   HttpHelper& http_;
   CacheHelper& prefs_;
   QPointer<StoreCapabilities> caps_;
   KitchenPresenceState current_ = KitchenPresenceState::unknown;
-  bool seenKds_ = false;
-  Fetch fetch_;
+  std::optional<bool> registered_;
+  bool kdsEnabled_ = true;
+  bool fetching_ = false;
+  ClockTimer* pollTimer_ = nullptr;
+  std::optional<QDateTime> pulseValidUntil_;
 };
 
 }  // namespace vel
