@@ -19,6 +19,7 @@
 #include "features/orders/data/models/orders_record.h"
 #include "features/orders/presentation/approval/manager_approval.h"
 #include "features/orders/presentation/details/order_actions_bar.h"
+#include "features/orders/presentation/order_action_cubit.h"
 
 namespace vel {
 
