@@ -113,6 +113,7 @@ class ListPorts final : public vel::ConnectDevicePorts {
   void saveDrawerPrinterId(std::optional<QString>) override {}
   QCoro::Task<vel::HwTestResult> testDrawer(bool) override { co_return vel::HwTestResult{}; }
   vel::ScannerSettings scannerSettings() override { return vel::ScannerSettings{}; }
+  void markScan() override {}
   QCoro::Task<QList<vel::PairedDisplay>> listDisplays() override { co_return QList<vel::PairedDisplay>{}; }
   QCoro::Task<vel::DisplayPairCode> pairCode(QString) override { co_return vel::DisplayPairCode{}; }
   QString displayPageAddress() override { return QString(); }

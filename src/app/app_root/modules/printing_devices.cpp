@@ -87,6 +87,7 @@ class TillConnectDevicePorts final : public ConnectDevicePorts {
   // The pairing page of the store's public site, whose host is configuration.
   QString displayPageAddress() override { return PublicSite::domain() + QStringLiteral("/display"); }
   ScannerSettings scannerSettings() override { return ScannerSettings::current(core_.prefs()); }
+  void markScan() override { devices_.peripherals().markScan(); }
   QCoro::Task<HwTestResult> testDrawer(bool otherWay) override
   {
     co_return co_await printing_.hardwareTester().testDrawer(otherWay);

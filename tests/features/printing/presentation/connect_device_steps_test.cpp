@@ -43,6 +43,7 @@ class StepsPorts final : public ConnectDevicePorts {
   std::optional<QString> drawerPrinterId() override { return drawerId; }
   void saveDrawerPrinterId(std::optional<QString> id) override { drawerId = id; }
   ScannerSettings scannerSettings() override { return scanner; }
+  void markScan() override { ++scansMarked; }
   QCoro::Task<QList<PairedDisplay>> listDisplays() override
   {
     ++listings;
@@ -69,6 +70,7 @@ class StepsPorts final : public ConnectDevicePorts {
   ScannerSettings scanner;
   QList<PairedDisplay> displays;
   int listings = 0;
+  int scansMarked = 0;
   QStringList pairTypes;
   std::optional<QString> pairRefusal;
   int pairTtl = 600;
@@ -392,6 +394,7 @@ TEST_F(ConnectStepsTest, TheScannerStepPassesOnAWholeTestScanAndTheCardTerminalO
   EXPECT_TRUE(flow->scannerCard()->handleKey(&enter));
   EXPECT_EQ(flow->step(), 3);
   EXPECT_TRUE(flow->anythingChanged());
+  EXPECT_EQ(ports.scansMarked, 1);
   flow->back();
   EXPECT_FALSE(flow->scannerCard());
 

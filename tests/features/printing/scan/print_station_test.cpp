@@ -608,6 +608,7 @@ class FlowPorts final : public ConnectDevicePorts {
   std::optional<QString> drawerPrinterId() override { return std::nullopt; }
   void saveDrawerPrinterId(std::optional<QString>) override {}
   ScannerSettings scannerSettings() override { return scanner; }
+  void markScan() override {}
   QCoro::Task<QList<PairedDisplay>> listDisplays() override
   {
     ++listings;

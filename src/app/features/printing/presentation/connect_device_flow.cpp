@@ -310,6 +310,7 @@ QCoro::Task<void> ConnectDeviceFlow::chooseKind(ConnectKind kind)
     scannerCard_ = std::make_unique<ScannerTestCard>([me] { return me ? me->ports_.scannerSettings() : ScannerSettings{}; },
                                                      [me] {
                                                        if (!me || !me->open_) return;
+                                                       me->ports_.markScan();
                                                        me->changed_ = true;
                                                        me->step_ = 3;
                                                        me->redraw();

@@ -64,6 +64,8 @@ class ConnectDevicePorts {
   virtual QCoro::Task<HwTestResult> testDrawer(bool otherWay) = 0;
   // The store's scanner settings, read afresh.
   virtual ScannerSettings scannerSettings() = 0;
+  // A passed test scan counts as the scanner's last scan in the device lines.
+  virtual void markScan() = 0;
   // Screen pairing: the branch's displays (empty on any failure), a pairing
   // code (throws DisplayPairError), and the address of the page a display
   // opens to type it.
