@@ -26,13 +26,13 @@ class ScalePagePorts final : public ScaleSettingsPorts {
   QCoro::Task<bool> confirm(ConfirmRequest request) override
   {
     asked.push_back(request);
-    if (beforeAnswer) beforeAnswer();
+    // As a person takes a moment to answer, on the till's clock.
+    co_await Clock::sleep(1000);
     co_return answer;
   }
 
   std::vector<ConfirmRequest> asked;
   bool answer = true;
-  std::function<void()> beforeAnswer;
 
  private:
   ScaleService& scale_;
@@ -232,11 +232,19 @@ TEST_F(ScaleDiagnosisOnPageTest, APageClosedWhileItAsksAppliesNothing)
 {
   auto page = std::make_unique<ScaleSettingsModel>();
   page->setPorts(&ports);
-  ports.beforeAnswer = [&] { page.reset(); };
   ScaleSettingsModel* raw = page.get();
-  runOnClock([&] { return raw->diagnoseNow(nullptr); });
+  auto run = vtest::start([raw] { return raw->diagnoseNow(nullptr); });
+  for (int i = 0; i < 2000 && ports.asked.empty(); ++i) {
+    clock.advance(100);
+    QCoreApplication::processEvents();
+  }
   ASSERT_EQ(ports.asked.size(), 1u);
-  EXPECT_FALSE(page);
+  page.reset();
+  for (int i = 0; i < 100 && !run->done; ++i) {
+    clock.advance(100);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_TRUE(run->done);
   EXPECT_EQ(service.config().baudRate, 9600);
 }
 

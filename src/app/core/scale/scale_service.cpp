@@ -127,8 +127,10 @@ QCoro::Task<void> ScaleService::saveConfig(ScaleConfig config)
 {
   config_ = config;
   QPointer<ScaleService> self(this);
-  co_await prefs_.putString(kConfigKey, QString::fromStdString(config.toJson().dump()));
-  if (!self) co_return;
+  // The store takes the value at once and writes it on its own thread, in
+  // order; the reconnect need not wait for the disk, and a caller on the
+  // till's clock would otherwise wait on a thread it cannot see.
+  prefs_.putString(kConfigKey, QString::fromStdString(config.toJson().dump()));
   co_await dropDriver();
   if (!self) co_return;
   if (config_.enabled)

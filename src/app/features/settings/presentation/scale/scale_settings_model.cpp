@@ -247,7 +247,7 @@ QCoro::Task<void> ScaleSettingsModel::saveNow(QQuickItem* context)
   testReading_.reset();
   noReading_ = false;
   takeDraft(config, false);
-  AppNotice::success(at, translate(QStringLiteral("Scale settings saved")));
+  if (at) AppNotice::success(at, translate(QStringLiteral("Scale settings saved")));
 }
 
 QCoro::Task<void> ScaleSettingsModel::testNow()
@@ -345,7 +345,7 @@ QCoro::Task<void> ScaleSettingsModel::diagnoseNow(QQuickItem* context)
   takeDraft(next, false);
   baudText_ = QString::number(next.baudRate);
   emit fieldsChanged();
-  AppNotice::success(at, translate(QStringLiteral("Scale settings saved")));
+  if (at) AppNotice::success(at, translate(QStringLiteral("Scale settings saved")));
 }
 
 void ScaleSettingsModel::putSimulatedItem(double kg)
