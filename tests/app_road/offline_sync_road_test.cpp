@@ -219,6 +219,15 @@ TEST_F(OfflineRestartRoad, ACashSaleTakenOfflineIsThereOnceAfterARestart)
 // with both numbers.
 class OfflineQueueSheetRoad : public OfflineRestartRoad {
  protected:
+  // The back end comes back; once the till sees it, the cashier taps the
+  // strip's "Sync now" unless a sync already runs.
+  void backOnlineAndSyncNow()
+  {
+    ASSERT_TRUE(backend.start());
+    const OfflineSyncCubit& cubit = root->offlineSync().cubit();
+    ASSERT_TRUE(vtest::waitUntil([&] { return cubit.state().isOnline; }, std::chrono::seconds(40)));
+    if (stripShown() && !cubit.state().isSyncing) click(QStringLiteral("appNotice.action"), find(QStringLiteral("pos-unsynced-strip")));
+  }
   void cashSale()
   {
     tapProductAndPay();
@@ -290,11 +299,7 @@ TEST_F(OfflineQueueSheetRoad, SyncNowOfflineShowsBothSlipsAndTheLinkBackTellsThe
   vtest::waitForPolish(view.get());
   vtest::sendTap(view.get(), QPointF(640, 20), stamp_ += 1000, 5);
   ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("offline-queue-sheet")) == nullptr; }));
-  ASSERT_TRUE(backend.start());
-  // Once the till sees the back end again, the cashier taps "Sync now".
-  const OfflineSyncCubit& cubit = root->offlineSync().cubit();
-  ASSERT_TRUE(vtest::waitUntil([&] { return cubit.state().isOnline; }, std::chrono::seconds(40)));
-  if (stripShown() && !cubit.state().isSyncing) click(QStringLiteral("appNotice.action"), find(QStringLiteral("pos-unsynced-strip")));
+  ASSERT_NO_FATAL_FAILURE(backOnlineAndSyncNow());
   const std::optional<NoticeData> synced = noticeStartingWith(QStringLiteral("Synced "));
   ASSERT_TRUE(synced);
   EXPECT_EQ(synced->text, QStringLiteral("Synced 2 orders ✓"));
@@ -322,10 +327,7 @@ TEST_F(OfflineQueueSheetRoad, ARefusedPaidSaleIsDiscardedWithAManagersPinAndOneA
   cashSale();
   ASSERT_TRUE(vtest::waitUntil([&] { return stripShown(); }, std::chrono::seconds(60)));
 
-  ASSERT_TRUE(backend.start());
-  const OfflineSyncCubit& cubit = root->offlineSync().cubit();
-  ASSERT_TRUE(vtest::waitUntil([&] { return cubit.state().isOnline; }, std::chrono::seconds(40)));
-  if (stripShown() && !cubit.state().isSyncing) click(QStringLiteral("appNotice.action"), find(QStringLiteral("pos-unsynced-strip")));
+  ASSERT_NO_FATAL_FAILURE(backOnlineAndSyncNow());
   const std::optional<NoticeData> refused = noticeStartingWith(QStringLiteral("One order needs a look"));
   ASSERT_TRUE(refused);
   EXPECT_EQ(offlineSalesOnTheBackEnd(), 0);
@@ -349,6 +351,7 @@ TEST_F(OfflineQueueSheetRoad, ARefusedPaidSaleIsDiscardedWithAManagersPinAndOneA
   click(QStringLiteral("approval.key.2"));
   vtest::typeAsAPerson(view.get(), QStringLiteral("468"));
   click(QStringLiteral("approval.approve"));
+  const OfflineSyncCubit& cubit = root->offlineSync().cubit();
   ASSERT_TRUE(vtest::waitUntil([&] { return cubit.state().pendingCount() == 0 && cubit.state().failedCount() == 0; },
                                std::chrono::seconds(20)));
   const QString riskPath = QStringLiteral("/api/store/risk-events");
