@@ -275,11 +275,6 @@ void ScaleSettingsModel::tare()
   if (ports_) ports_->scale().tare();
 }
 
-bool ScaleSettingsModel::findingDiffers(const ScaleDiagnosisResult& result, const ScaleConfig& tested)
-{
-  return result.differsFrom(tested);
-}
-
 ConfirmRequest ScaleSettingsModel::findingDialog(const ScaleDiagnosisResult& result, const ScaleConfig& tested)
 {
   ConfirmRequest r;
@@ -299,7 +294,7 @@ ConfirmRequest ScaleSettingsModel::findingDialog(const ScaleDiagnosisResult& res
   if (!result.protocol && !result.samples.isEmpty())
     lines << translate(QStringLiteral("scaleSmart.sample")) + QStringLiteral(": ") + result.samples.last();
   r.message = lines.join(QLatin1Char('\n'));
-  r.confirmLabel = translate(findingDiffers(result, tested) ? QStringLiteral("scaleSmart.apply")
+  r.confirmLabel = translate(result.differsFrom(tested) ? QStringLiteral("scaleSmart.apply")
                                                             : QStringLiteral("scaleSmart.done"));
   r.cancelLabel = translate(QStringLiteral("scaleSmart.close"));
   r.confirmKey = QStringLiteral("scale.smart.apply");
@@ -335,7 +330,7 @@ QCoro::Task<void> ScaleSettingsModel::diagnoseNow(QQuickItem* context)
   if (!*alive || !ports) co_return;
   diagnosing_ = false;
   emit changed();
-  const bool differs = findingDiffers(result, tested);
+  const bool differs = result.differsFrom(tested);
   const bool confirmed = co_await ports->confirm(findingDialog(result, tested));
   if (!confirmed || !differs || !*alive || !ports) co_return;
   ScaleConfig next = tested.copyWith({.enabled = true, .protocol = result.protocol});

@@ -145,8 +145,6 @@ class ScaleSettingsModel : public QObject {
 
   // The confirm dialog of a diagnosis's result, for `tested`.
   static ConfirmRequest findingDialog(const ScaleDiagnosisResult& result, const ScaleConfig& tested);
-  // Whether applying `result` would change `tested`.
-  static bool findingDiffers(const ScaleDiagnosisResult& result, const ScaleConfig& tested);
 
  signals:
   void portsChanged();
