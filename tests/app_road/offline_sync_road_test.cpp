@@ -334,8 +334,10 @@ TEST_F(OfflineQueueSheetRoad, ARefusedPaidSaleIsDiscardedWithAManagersPinAndOneA
   QQuickItem* notice = waitFor(QStringLiteral("notice-%1").arg(refused->id));
   ASSERT_TRUE(notice);
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-  click(QStringLiteral("appNotice.action"), notice);
-  ASSERT_TRUE(waitFor("offline-queue-sheet"));
+  // Another notice arriving meanwhile moves this one under the finger: the
+  // cashier taps View again.
+  ASSERT_TRUE(tapUntil(QStringLiteral("appNotice.action"),
+                       [&] { return find(QStringLiteral("offline-queue-sheet")) != nullptr; }, notice));
   ASSERT_TRUE(vtest::waitUntil([&] { return sheetRows().size() == 1; })) << sheetRows().join(u'\n').toStdString();
   QQuickItem* discard = waitFor("offline-queue-row-discard");
   ASSERT_TRUE(discard);

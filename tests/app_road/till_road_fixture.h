@@ -165,10 +165,10 @@ class TillRoad : public ::testing::Test {
     vtest::sendTap(view.get(), c, stamp_, 5);
   }
   template <class Pred>
-  bool tapUntil(const QString& name, Pred shown)
+  bool tapUntil(const QString& name, Pred shown, QQuickItem* within = nullptr)
   {
     for (int i = 0; i < 5; ++i) {
-      click(name);
+      click(name, within);
       if (waitUntil(shown, std::chrono::seconds(1))) return true;
     }
     return false;

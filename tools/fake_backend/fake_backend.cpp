@@ -10,6 +10,11 @@
 #include <QThread>
 #include <QTimer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <utility>
 
 namespace vtest {
@@ -18,6 +23,42 @@ namespace {
 
 constexpr qsizetype kMaxHead = 64 * 1024;
 constexpr qint64 kMaxBody = 64LL * 1024 * 1024;
+
+// Keeps a stopped back end's port its own: a socket bound to it but not
+// listening, so a client still meets "connection refused" while no other
+// process (nor an outgoing connection's ephemeral port, plentiful while the
+// benchmarks run beside the tests) can take the port before start() again.
+class FakeBackendPortHold {
+ public:
+  FakeBackendPortHold() = default;
+  FakeBackendPortHold(const FakeBackendPortHold&) = delete;
+  FakeBackendPortHold& operator=(const FakeBackendPortHold&) = delete;
+  ~FakeBackendPortHold() { release(); }
+
+  void take(quint16 port)
+  {
+    release();
+    if (port == 0) return;
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) return;
+    // The port's own closed connections linger in TIME_WAIT.
+    const int on = 1;
+    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(port);
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd_, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0) release();
+  }
+  void release()
+  {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+};
 
 bool sameName(const QByteArray& a, const QByteArray& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -205,6 +246,7 @@ struct FakeBackend::Impl {
 
   QTcpServer server;
   quint16 lastPort = 0;
+  FakeBackendPortHold portHold;
   quint64 nextConnectionId = 1;
   quint64 accepted = 0;
   QList<Connection*> connections;
@@ -277,6 +319,7 @@ FakeBackend::~FakeBackend() {
 bool FakeBackend::start(quint16 port) {
   if (d->server.isListening()) return port == 0 || port == d->server.serverPort();
   const quint16 wanted = port ? port : d->lastPort;
+  d->portHold.release();
   bool ok = d->server.listen(QHostAddress::LocalHost, wanted);
   if (!ok && port == 0 && wanted != 0) {
     qWarning("fake backend: port %u is taken, listening on another", unsigned(wanted));
@@ -287,8 +330,10 @@ bool FakeBackend::start(quint16 port) {
 }
 
 void FakeBackend::stop() {
+  const bool was = d->server.isListening();
   d->server.close();
   closeAllConnections();
+  if (was) d->portHold.take(d->lastPort);
 }
 
 bool FakeBackend::isListening() const { return d->server.isListening(); }

@@ -3,6 +3,7 @@
 #include <QCoroFuture>
 #include <QSignalSpy>
 #include <QCoroTask>
+#include <QPromise>
 #include <gtest/gtest.h>
 
 #include "core/helpers/cache_helper.h"
@@ -12,6 +13,7 @@
 #include "features/onboarding/domain/first_run_gates.h"
 #include "features/onboarding/domain/setup_checklist.h"
 #include "features/onboarding/presentation/gates/setup_checklist_card_model.h"
+#include "features/onboarding/presentation/gates/setup_checklist_card_ports.h"
 #include "test_support.h"
 
 namespace vel {
@@ -184,6 +186,59 @@ TEST_F(FirstRunTest, TheCardRowsFollowTheStepsWithoutAReset)
   EXPECT_TRUE(value(4, "actionLabel").toString().isEmpty());
   EXPECT_EQ(resets.size(), 0);
   EXPECT_EQ(rows->rowCount(), 5);
+}
+
+// A till whose printer answer waits until the test lets it go.
+class HeldChecklistTill final : public SetupChecklistCardPorts {
+ public:
+  bool productsLoaded() const override { return false; }
+  QCoro::Task<bool> hasConfiguredPrinter() override
+  {
+    ++asked;
+    if (hold) co_await gate.future();
+    co_return true;
+  }
+  QCoro::Task<bool> notificationsGranted() override { co_return true; }
+  QCoro::Task<void> requestNotifications() override { co_return; }
+  QCoro::Task<void> openHardwareHub() override { co_return; }
+  void addProducts(QQuickItem*) override {}
+  bool hold = false;
+  int asked = 0;
+  QPromise<void> gate;
+};
+
+// A card built again (the main screen laid out for another width) shows
+// the steps the last card learned while it asks afresh.
+TEST_F(FirstRunTest, ARebuiltCardKeepsTheDoneStepsWhileItAsksAgain)
+{
+  cacheStore("s1");
+  run([this] { return checklist.activate(); });
+  HeldChecklistTill till;
+  const auto done = [](SetupChecklistCardModel& card, const char* key) {
+    auto* rows = card.rows();
+    for (int i = 0; i < rows->rowCount(); ++i)
+      if (rows->data(rows->index(i), rows->roleOf("key")).toString() == QLatin1String(key))
+        return rows->data(rows->index(i), rows->roleOf("done")).toBool();
+    return false;
+  };
+  {
+    SetupChecklistCardModel first;
+    first.setChecklist(&checklist);
+    first.setTill(&till);
+    ASSERT_TRUE(vtest::waitUntil([&] { return done(first, "printer") && done(first, "notifications"); }));
+  }
+  till.hold = true;
+  till.gate.start();
+  const int before = till.asked;
+  SetupChecklistCardModel again;
+  again.setChecklist(&checklist);
+  again.setTill(&till);
+  ASSERT_TRUE(vtest::waitUntil([&] { return till.asked > before; }));
+  EXPECT_TRUE(done(again, "printer"));
+  EXPECT_TRUE(done(again, "notifications"));
+  till.gate.finish();
+  vtest::drainEvents();
+  EXPECT_TRUE(done(again, "printer"));
 }
 
 TEST_F(FirstRunTest, ProgressIgnoresThePracticeRow)

@@ -237,6 +237,31 @@ TEST_F(OrdersListTest, FailedScansBackOffAndNoneRunWhileTheChannelIsLive)
   EXPECT_EQ(list->nextScanInMs(), 30'000) << "asked again later";
 }
 
+// A new order asks for a scan while one is out: the running scan read the
+// list before the order existed, so it scans once more and the banner gets
+// the order without waiting for the next poll.
+TEST_F(OrdersListTest, AScanAskedForWhileOneRunsIsRunOnceMoreAfterIt)
+{
+  backend.enqueue("GET", QStringLiteral("/api/store/order"), [](const vtest::FakeRequest&) {
+    vtest::FakeResponse r = vtest::FakeResponse::json(
+        200, Json{{"status", 200}, {"count", 0}, {"orders", Json::array()}, {"meta", {{"total", 0}}}});
+    r.held = true;
+    return r;
+  });
+  const int before = scans();
+  auto first = vtest::start([&] { return list->refreshPendingApprovalCount(); });
+  ASSERT_TRUE(vtest::waitUntil([&] { return scans() == before + 1; }));
+  seed({oltOrder("w2", "pos_review")});
+  for (int i = 0; i < 2; ++i) vtest::resultOf([&] { return list->refreshPendingApprovalCount(); });
+  EXPECT_EQ(scans(), before + 1) << "no second scan while one is out";
+  EXPECT_EQ(backend.releaseHeld(), 1);
+  ASSERT_TRUE(vtest::finish(first));
+  EXPECT_FALSE(list->scanRunning());
+  EXPECT_EQ(scans(), before + 2);
+  EXPECT_EQ(alerts->currentId(), "w2");
+  EXPECT_EQ(list->state().pendingApprovalCount, 1);
+}
+
 struct OltRefusalCase {
   const char* name;
   int status;

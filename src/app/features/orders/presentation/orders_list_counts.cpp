@@ -106,42 +106,53 @@ QCoro::Task<void> OrdersListCubit::refreshPendingApprovalCount() { return runSca
 
 QCoro::Task<void> OrdersListCubit::runScan(QPointer<OrdersListCubit> self)
 {
-  if (!self || self->scanInFlight_ || self->pollingHalted_ || self->isClosed()) co_return;
-  self->scanInFlight_ = true;
-  GetOrdersParams params;
-  params.status = bucketStatuses(OrderBucket::open);
-  params.page = 1;
-  params.perPage = kPageSize;
-  params.needsApproval = true;
-  params.slim = true;
-  params.sortBy.clear();
-  params.sort.clear();
-  const std::shared_ptr<GetOrdersUseCase> getOrders = self->parts_.getOrders;
-  const Result<OrderModel> r = co_await (*getOrders)(std::move(params));
-  if (!self) co_return;
-  if (r.ok()) {
-    self->scanFailures_ = 0;
-    const std::vector<Orders> rows = r.value().orders.value_or(std::vector<Orders>{});
-    std::vector<Orders> pending;
-    for (const Orders& o : rows)
-      if (o.needsApproval()) pending.push_back(o);
-    if (!self->isClosed()) {
-      // A full page may hide more behind it; only a short page that holds
-      // all the back end counted is the whole set.
-      const qint64 total = r.value().meta && r.value().meta->total ? *r.value().meta->total : qint64(rows.size());
-      const bool complete = int(rows.size()) < kPageSize && total <= qint64(rows.size());
-      self->parts_.alerts.syncPending(pending, complete);
-      OrdersListState s = self->state();
-      s.pendingApprovalCount = int(pending.size());
-      self->publish(std::move(s));
-    }
-  } else {
-    const ServerFailure* server = r.failureAs<ServerFailure>();
-    if (server && server->statusCode && (*server->statusCode == 401 || *server->statusCode == 403))
-      self->haltBackgroundPolling();
-    else
-      ++self->scanFailures_;
+  if (!self || self->pollingHalted_ || self->isClosed()) co_return;
+  if (self->scanInFlight_) {
+    // The running scan may have read the list before the order that asked
+    // for this one existed: it scans once more when it ends.
+    self->scanAgain_ = true;
+    co_return;
   }
+  self->scanInFlight_ = true;
+  do {
+    self->scanAgain_ = false;
+    GetOrdersParams params;
+    params.status = bucketStatuses(OrderBucket::open);
+    params.page = 1;
+    params.perPage = kPageSize;
+    params.needsApproval = true;
+    params.slim = true;
+    params.sortBy.clear();
+    params.sort.clear();
+    const std::shared_ptr<GetOrdersUseCase> getOrders = self->parts_.getOrders;
+    const Result<OrderModel> r = co_await (*getOrders)(std::move(params));
+    if (!self) co_return;
+    if (r.ok()) {
+      self->scanFailures_ = 0;
+      const std::vector<Orders> rows = r.value().orders.value_or(std::vector<Orders>{});
+      std::vector<Orders> pending;
+      for (const Orders& o : rows)
+        if (o.needsApproval()) pending.push_back(o);
+      if (!self->isClosed()) {
+        // A full page may hide more behind it; only a short page that holds
+        // all the back end counted is the whole set.
+        const qint64 total = r.value().meta && r.value().meta->total ? *r.value().meta->total : qint64(rows.size());
+        const bool complete = int(rows.size()) < kPageSize && total <= qint64(rows.size());
+        self->parts_.alerts.syncPending(pending, complete);
+        OrdersListState s = self->state();
+        s.pendingApprovalCount = int(pending.size());
+        self->publish(std::move(s));
+      }
+    } else {
+      const ServerFailure* server = r.failureAs<ServerFailure>();
+      if (server && server->statusCode && (*server->statusCode == 401 || *server->statusCode == 403))
+        self->haltBackgroundPolling();
+      else
+        ++self->scanFailures_;
+      // A failed scan is not repeated at once; the schedule tries again.
+      self->scanAgain_ = false;
+    }
+  } while (self->scanAgain_ && !self->pollingHalted_ && !self->isClosed());
   self->scanInFlight_ = false;
   self->schedulePendingApprovalScan();
 }

@@ -229,6 +229,7 @@ class OrdersListCubit : public Cubit<OrdersListState> {
   int countsGeneration_ = 0;
   ClockTimer scanTimer_;
   bool scanInFlight_ = false;
+  bool scanAgain_ = false;
   int scanFailures_ = 0;
   bool pollingHalted_ = false;
   // The last version seen of each order: its change counter "v", or its

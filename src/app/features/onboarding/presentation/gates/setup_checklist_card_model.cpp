@@ -89,6 +89,10 @@ void SetupChecklistCardModel::setTill(QObject* till)
   disconnect(tillFollow_);
   till_ = next;
   if (next) tillFollow_ = connect(next, &SetupChecklistCardPorts::productsChanged, this, &SetupChecklistCardModel::onRedraw);
+  if (next && next->lastAnswers) {
+    printerDone_ = next->lastAnswers->printer;
+    alertsDone_ = next->lastAnswers->alerts;
+  }
   onRedraw();
   check();
 }
@@ -183,6 +187,7 @@ QCoro::Task<void> SetupChecklistCardModel::check()
     if (!self) co_return;
     printerDone_ = printer;
     alertsDone_ = alerts;
+    if (till) till->lastAnswers = SetupChecklistCardPorts::Answers{printer, alerts};
   } catch (...) {
     // The old answers stay.
   }

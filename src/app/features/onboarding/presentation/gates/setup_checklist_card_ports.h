@@ -4,6 +4,8 @@
 // test gives a stand-in.
 #include <QtCore/QObject>
 
+#include <optional>
+
 class QQuickItem;
 namespace QCoro { template <typename T> class Task; }
 
@@ -29,6 +31,15 @@ class SetupChecklistCardPorts : public QObject {
   // The quick add sheet, over `context`, when quick add is allowed; else the
   // store dashboard's new-product page in the browser.
   virtual void addProducts(QQuickItem* context) = 0;
+
+  // The last answers a card read here. A card built afresh (a new width
+  // class lays the main screen out again) starts from them rather than from
+  // "not done", so a finished step never blinks back while it asks again.
+  struct Answers {
+    bool printer = false;
+    bool alerts = false;
+  };
+  std::optional<Answers> lastAnswers;
 
  signals:
   // What productsLoaded answers may have changed.
