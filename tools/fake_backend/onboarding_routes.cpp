@@ -143,7 +143,7 @@ FakeResponse createCategory(FakeBackend& b, const FakeRequest& req)
 }
 
 // Both product writes: the menu's create and the scan's quick add for a code.
-FakeResponse createProduct(FakeBackend& b, const FakeRequest& req, bool forCode)
+FakeResponse createProduct(FakeBackend& b, const FakeRequest& req)
 {
   if (!onboardingSignedIn(req)) return onboardingUnauthenticated();
   const int forced = onboardingFaults(b).value("product_status", 0);
@@ -159,19 +159,56 @@ FakeResponse createProduct(FakeBackend& b, const FakeRequest& req, bool forCode)
   if (!price.is_number() || price.get<double>() <= 0) return onboardingInvalid("price", "The price must be greater than 0.");
   const std::optional<Json> category = onboardingCategoryById(b, onboardingText(body.value("category_id", Json())));
   if (!category) return onboardingInvalid("category_id", "The selected category is invalid.");
-  std::string barcode;
-  if (forCode) {
-    barcode = onboardingText(body.value("barcode", Json()));
-    if (barcode.empty()) return onboardingInvalid("barcode", "The barcode is required.");
-    for (const Json& p : storeProducts(b))
-      if (p.is_object() && onboardingText(p.value("barcode", Json())) == barcode)
-        return FakeResponse::json(200, {{"data", p}});
-  }
   const QString priceText = QString::number(price.get<double>(), 'f', 2);
   FakeResponse created =
-      FakeResponse::json(201, {{"data", onboardingAddProduct(b, nameAr, nameEn, priceText.toStdString(), *category, barcode)}});
+      FakeResponse::json(201, {{"data", onboardingAddProduct(b, nameAr, nameEn, priceText.toStdString(), *category, {})}});
   // Made, then the answer lost on the way (cut after its head, so the
   // client cannot quietly send it again): the retry must not make another.
+  if (onboardingTakeFault(b, "drop_product_answers")) created.closeAfterBytes = 0;
+  return created;
+}
+
+// The quick add of a scanned code: the price comes as typed (text), the
+// category may be left to the back end (the latest product's), a code some
+// product already has answers that product with "created" false.
+FakeResponse quickAddForCode(FakeBackend& b, const FakeRequest& req)
+{
+  if (!onboardingSignedIn(req)) return onboardingUnauthenticated();
+  const int forced = onboardingFaults(b).value("product_status", 0);
+  if (forced == 403) return FakeResponse::json(403, {{"message", "This action is unauthorized."}});
+  if (forced == 409) return FakeResponse::json(409, {{"error_code", "quick_add_busy"}});
+  if (forced >= 500) return FakeResponse::json(forced, {{"message", "Server Error"}});
+  const Json body = req.json();
+  if (!body.is_object()) return onboardingInvalid("name_ar", "The request body must be an object.");
+  const std::string barcode = onboardingText(body.value("barcode", Json()));
+  if (barcode.empty()) return onboardingInvalid("barcode", "The barcode is required.");
+  for (const Json& p : storeProducts(b))
+    if (p.is_object() && onboardingText(p.value("barcode", Json())) == barcode)
+      return FakeResponse::json(200, {{"data", p}, {"created", false}});
+  const std::string nameAr = onboardingText(body.value("name_ar", Json()));
+  if (nameAr.empty()) return onboardingInvalid("name_ar", "The product name is required.");
+  const Json price = body.value("price", Json());
+  bool read = false;
+  const double value = price.is_string() ? QString::fromStdString(price.get<std::string>()).toDouble(&read) : 0.0;
+  if (!read || value < 0) return onboardingInvalid("price", "The price must be a number.");
+  std::optional<Json> category;
+  if (body.contains("category_id")) {
+    category = onboardingCategoryById(b, onboardingText(body["category_id"]));
+    if (!category) return onboardingInvalid("category_id", "The selected category is invalid.");
+  } else {
+    const Json& products = storeProducts(b);
+    if (!products.empty() && products.back().is_object() && products.back().contains("category"))
+      category = products.back()["category"];
+    else if (b.seed().value("categories", Json::array()).is_array() && !b.seed()["categories"].empty())
+      category = b.seed()["categories"].front();
+    else
+      return FakeResponse::json(422, {{"error_code", "category_required"}});
+  }
+  const QString priceText = QString::number(value, 'f', 2);
+  Json product = onboardingAddProduct(b, nameAr, std::string(), priceText.toStdString(), *category, barcode);
+  product["sell_by"] = body.value("sell_by", Json("unit"));
+  storeProducts(b).back()["sell_by"] = product["sell_by"];
+  FakeResponse created = FakeResponse::json(201, {{"data", product}, {"created", true}});
   if (onboardingTakeFault(b, "drop_product_answers")) created.closeAfterBytes = 0;
   return created;
 }
@@ -232,9 +269,9 @@ void installOnboardingRoutes(FakeBackend& b)
     return FakeResponse::json(200, {{"categories", onboardingCategories(b)}});
   });
   b.on("POST", "/api/store/category", b.idempotent([&b](const FakeRequest& req) { return createCategory(b, req); }));
-  b.on("POST", "/api/store/product", b.idempotent([&b](const FakeRequest& req) { return createProduct(b, req, false); }));
+  b.on("POST", "/api/store/product", b.idempotent([&b](const FakeRequest& req) { return createProduct(b, req); }));
   b.on("POST", "/api/store/product/quick-add",
-       b.idempotent([&b](const FakeRequest& req) { return createProduct(b, req, true); }));
+       b.idempotent([&b](const FakeRequest& req) { return quickAddForCode(b, req); }));
   b.on("GET", "/api/store/onboarding/catalog-presets", [&b](const FakeRequest& req) { return listPresets(b, req); });
   b.on("POST", "/api/store/onboarding/catalog-presets/:key/apply",
        b.idempotent([&b](const FakeRequest& req) { return applyPreset(b, req); }));

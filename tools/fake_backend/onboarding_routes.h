@@ -1,8 +1,10 @@
 #pragma once
 // The writes a new store makes from the till's empty menu, on the fake back
 // end: GET and POST "/store/category", POST "/store/product", POST
-// "/store/product/quick-add" (a product for a scanned code; the product
-// already registered under that code is answered again), GET
+// "/store/product/quick-add" (a product for a scanned code, its price as
+// typed, its category the latest product's unless one is given; the product
+// already registered under that code is answered again with "created"
+// false; 422 "category_required" for a store without any category), GET
 // "/store/onboarding/catalog-presets" and POST
 // "/store/onboarding/catalog-presets/:key/apply". Every write is idempotent
 // by its "Idempotency-Key", as the real back end's; each needs a bearer
@@ -18,7 +20,8 @@
 //                               their answers cut after the head (a lost
 //                               answer the client cannot send again itself);
 //   "drop_apply_answers": n     the same for preset applies;
-//   "product_status": s         product creates answer s (403, 422, 500)
+//   "product_status": s         product creates answer s (403, 422, 500;
+//                               the quick add also 409 "quick_add_busy")
 //                               and make nothing.
 #include <nlohmann/json.hpp>
 

@@ -25,6 +25,7 @@
 #include "app_root/modules/cart_module.h"
 #include "app_root/modules/checkout_module.h"
 #include "app_root/modules/home_module.h"
+#include "app_root/modules/barcodes_module.h"
 #include "app_root/modules/labels_module.h"
 #include "app_root/modules/menu_module.h"
 #include "app_root/modules/notifications_module.h"
@@ -112,7 +113,8 @@ class CompositionRoot {
   HomeModule home_{core_, printing_, offlineSync_, cardTerminal_, orders_};
   OrdersAlertsModule ordersAlerts_{core_, orders_, printing_, home_};
   AuthModule auth_{core_, offlineSync_, home_};
-  MenuModule menu_{core_, home_, pharmacy_, printing_, notifications_, sounds_};
+  BarcodesModule barcodes_{core_};
+  MenuModule menu_{core_, home_, pharmacy_, printing_, notifications_, sounds_, barcodes_};
   TablesModule tables_{core_, home_};
   CheckoutModule checkout_{core_, home_, printing_, cardTerminal_, tables_};
   ShiftModule shift_{core_, home_, cart_, offlineSync_};

@@ -86,14 +86,14 @@ class TillOrderTypes final : public OrderTypePorts {
 }  // namespace
 
 MenuModule::MenuModule(TillCore& core, HomeModule& home, PharmacyModule& pharmacy, PrintingModule& printing,
-                       NotificationsModule& notifications, SoundsModule& sounds)
+                       NotificationsModule& notifications, SoundsModule& sounds, BarcodesModule& barcodes)
     : TillModule(core),
       tillScale_(std::make_unique<TillScale>(TillScale{&core.scaleService()})),
       scanner_(std::make_unique<HidBarcodeScanner>()),
       orderTypes_(std::make_unique<TillOrderTypes>(core.providers())),
       salePane_(makeTillSalePane(core.providers(), home.cartPanel(), *tillScale_, pharmacy, core.setupChecklist(),
                                  core.sounds(), core.displayDefaults(), core.imageCache(), sounds.navFeedback(),
-                                 *scanner_, PublicSite::domain())),
+                                 *scanner_, barcodes.scanQuickAdd(), PublicSite::domain())),
       checklistTill_(makeTillSetupChecklist(core.providers(), core.router(), printing, notifications,
                                             core.setupChecklist()))
 {

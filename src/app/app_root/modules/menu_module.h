@@ -3,12 +3,14 @@
 // (QML: SalePanePorts) with the scan pipeline's ports, quick add and the
 // weight entry over the scale service, the till's keyboard-wedge scanner, the order types as the cart
 // header's segment switches them (QML: OrderTypePorts), and the setup
-// checklist card's view of the till (QML: SetupChecklistTill).
+// checklist card's view of the till (QML: SetupChecklistTill). A scanned
+// code no product has goes to the barcodes module's quick add.
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
+#include "app_root/modules/barcodes_module.h"
 #include "app_root/modules/home_module.h"
 #include "app_root/modules/notifications_module.h"
 #include "app_root/modules/pharmacy_module.h"
@@ -28,7 +30,7 @@ class HidBarcodeScanner;
 class MenuModule final : public TillModule {
  public:
   MenuModule(TillCore& core, HomeModule& home, PharmacyModule& pharmacy, PrintingModule& printing,
-             NotificationsModule& notifications, SoundsModule& sounds);
+             NotificationsModule& notifications, SoundsModule& sounds, BarcodesModule& barcodes);
   ~MenuModule() override;
 
   void listSeams(RootSeams& out) const override;

@@ -116,11 +116,11 @@ class TillSalePane final : public SalePanePorts {
   TillSalePane(AppProviders& providers, CartPanelPrefs& cartPanel, TillScale& scale, PharmacyModule& pharmacy,
                SetupChecklist& checklist, PosSoundService& sounds, PosDisplayDefaults& displayDefaults,
                VelImageCache& imageCache, NavFeedback& navFeedback, HidBarcodeScanner& scanner,
-               const QString& productQrDomain)
+               ScanQuickAddPorts& scanQuickAdd, const QString& productQrDomain)
       : providers_(providers), cartPanel_(cartPanel), displayDefaults_(displayDefaults), imageCache_(&imageCache),
         navFeedback_(&navFeedback), scale_(scale),
         sheets_(providers, scale), quickAdd_(makeTillQuickAdd(providers, checklist)),
-        scanPorts_(providers.http(), providers.prefs(), *quickAdd_, pharmacy, sounds, providers.catalogs().codeIndex,
+        scanPorts_(providers.http(), providers.prefs(), scanQuickAdd, *quickAdd_, pharmacy, sounds, providers.catalogs().codeIndex,
                    scanner, productQrDomain) {
     QObject::connect(&cartPanel_, &CartPanelPrefs::layoutChanged, this, &SalePanePorts::cartPanelChanged);
   }
@@ -239,9 +239,10 @@ std::unique_ptr<SalePanePorts> makeTillSalePane(AppProviders& providers, CartPan
                                                PharmacyModule& pharmacy, SetupChecklist& checklist,
                                                PosSoundService& sounds, PosDisplayDefaults& displayDefaults,
                                                VelImageCache& imageCache, NavFeedback& navFeedback,
-                                               HidBarcodeScanner& scanner, const QString& productQrDomain) {
+                                               HidBarcodeScanner& scanner, ScanQuickAddPorts& scanQuickAdd,
+                                               const QString& productQrDomain) {
   return std::make_unique<TillSalePane>(providers, cartPanel, scale, pharmacy, checklist, sounds, displayDefaults,
-                                        imageCache, navFeedback, scanner, productQrDomain);
+                                        imageCache, navFeedback, scanner, scanQuickAdd, productQrDomain);
 }
 
 }  // namespace vel

@@ -19,6 +19,7 @@ class SetupChecklist;
 class NavFeedback;
 class VelImageCache;
 class HidBarcodeScanner;
+class ScanQuickAddPorts;
 class PharmacyModule;
 class PosSoundService;
 class PosDisplayDefaults;
@@ -30,12 +31,14 @@ struct TillScale {
 
 // Over the root's holders, which outlive what these make; so do `sounds`
 // (the scans' hit and miss), `displayDefaults` (which the menu's view
-// preferences follow) and `scanner`, the root's keyboard-wedge scanner.
+// preferences follow), `scanner`, the root's keyboard-wedge scanner, and
+// `scanQuickAdd`, the barcodes module's quick add of a scanned code.
 // `productQrDomain` is the public site's domain of signed product links.
 std::unique_ptr<SalePanePorts> makeTillSalePane(AppProviders& providers, CartPanelPrefs& cartPanel, TillScale& scale,
                                                PharmacyModule& pharmacy, SetupChecklist& checklist,
                                                PosSoundService& sounds, PosDisplayDefaults& displayDefaults,
                                                VelImageCache& imageCache, NavFeedback& navFeedback,
-                                               HidBarcodeScanner& scanner, const QString& productQrDomain);
+                                               HidBarcodeScanner& scanner, ScanQuickAddPorts& scanQuickAdd,
+                                               const QString& productQrDomain);
 
 }  // namespace vel

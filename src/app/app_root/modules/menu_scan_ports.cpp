@@ -12,18 +12,23 @@
 #include "core/scanner/product_qr.h"
 #include "core/scanner/hid_barcode_scanner.h"
 #include "core/vertical/vertical_gate.h"
+#include "core/widgets/dialogs/window_dialog.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/barcodes/presentation/scan_quick_add_model.h"
+#include "features/barcodes/presentation/scan_quick_add_ports.h"
 #include "features/menu/data/product_catalog_index.h"
-#include "features/menu/presentation/quick_add_sheets.h"
+#include "features/menu/presentation/quick_add_ports.h"
 #include "features/menu/presentation/scan_dialogs.h"
 #include "features/pharmacy/data/pharmacy_repo.h"
 
 namespace vel {
 
-TillScanPorts::TillScanPorts(HttpHelper& http, CacheHelper& prefs, QuickAddPorts& quickAdd, PharmacyModule& pharmacy,
-                             PosSoundService& sounds, std::shared_ptr<ProductCatalogIndex> codeIndex,
-                             HidBarcodeScanner& scanner, QString productQrDomain)
-    : http_(http), prefs_(prefs), quickAdd_(quickAdd), pharmacy_(pharmacy), sounds_(sounds), codeIndex_(std::move(codeIndex)),
+TillScanPorts::TillScanPorts(HttpHelper& http, CacheHelper& prefs, ScanQuickAddPorts& scanQuickAdd, QuickAddPorts& quickAdd,
+                             PharmacyModule& pharmacy, PosSoundService& sounds,
+                             std::shared_ptr<ProductCatalogIndex> codeIndex, HidBarcodeScanner& scanner,
+                             QString productQrDomain)
+    : http_(http), prefs_(prefs), quickAdd_(quickAdd), scanQuickAdd_(scanQuickAdd),
+      pharmacy_(pharmacy), sounds_(sounds), codeIndex_(std::move(codeIndex)),
       scanner_(scanner), productQrDomain_(std::move(productQrDomain)) {}
 
 TillScanPorts::~TillScanPorts() = default;
@@ -99,11 +104,32 @@ QCoro::Task<std::optional<int>> TillScanPorts::confirmQuantity(QPointer<QQuickIt
 }
 
 // The quick add sheet for the code: the product made for it (or the one
-// the back end already had under it), which the pipeline then adds.
+// the back end already had under it), which the pipeline then adds. While
+// it is open a further scan goes nowhere: not into the menu behind it, not
+// into its fields.
 QCoro::Task<std::optional<nlohmann::ordered_json>> TillScanPorts::quickAdd(QPointer<QQuickItem> context, QString code)
 {
-  ScannerOff off(&scanner_);
-  co_return co_await QuickAddSheets::showQuickAddForCode(context, &quickAdd_, code);
+  if (!context) co_return std::nullopt;
+  const bool arabic = I18n::instance().isArabic();
+  std::vector<ScanQuickAddCategory> categories;
+  for (const QuickAddCategory& c : quickAdd_.categories()) {
+    const QString own = arabic ? c.nameAr : c.nameEn;
+    categories.push_back({c.id, own.trimmed().isEmpty() ? c.name : own, false});
+  }
+  auto* model = new ScanQuickAddModel(scanQuickAdd_, code, std::move(categories));
+  QPointer<ScanQuickAddModel> held(model);
+  HidBarcodeScanner& scanner = scanner_;
+  scanner.start();
+  const quint64 hook = scanner.setCapture([](const QString&) {});
+  const std::optional<QVariant> answer =
+      co_await runWindowDialog(context, "ScanQuickAddSheet", {}, QPointer<QObject>(model));
+  scanner.clearCapture(hook);
+  std::optional<nlohmann::ordered_json> body;
+  if (held) {
+    if (answer && answer->toBool()) body = held->created();
+    held->deleteLater();
+  }
+  co_return body;
 }
 
 QCoro::Task<std::optional<nlohmann::ordered_json>> TillScanPorts::manualLookup(QPointer<QQuickItem> context)

@@ -19,6 +19,7 @@ class HidBarcodeScanner;
 class HttpHelper;
 class ProductCatalogIndex;
 class QuickAddPorts;
+class ScanQuickAddPorts;
 class PharmacyModule;
 class PosSoundService;
 struct PharmacyAddFacts;
@@ -31,7 +32,9 @@ class TillScanPorts final : public ScanPorts {
   // code index is the till's, shared with the main state's menu that feeds it.
   // `scanner` is the root's one; `productQrDomain` the public site's domain
   // of signed product links.
-  TillScanPorts(HttpHelper& http, CacheHelper& prefs, QuickAddPorts& quickAdd, PharmacyModule& pharmacy,
+  // `scanQuickAdd` is the barcodes module's, behind the quick add of a
+  // scanned code.
+  TillScanPorts(HttpHelper& http, CacheHelper& prefs, ScanQuickAddPorts& scanQuickAdd, QuickAddPorts& quickAdd, PharmacyModule& pharmacy,
                 PosSoundService& sounds, std::shared_ptr<ProductCatalogIndex> codeIndex, HidBarcodeScanner& scanner,
                 QString productQrDomain);
   ~TillScanPorts() override;
@@ -60,6 +63,7 @@ class TillScanPorts final : public ScanPorts {
   HttpHelper& http_;
   CacheHelper& prefs_;
   QuickAddPorts& quickAdd_;
+  ScanQuickAddPorts& scanQuickAdd_;
   PharmacyModule& pharmacy_;
   PosSoundService& sounds_;
   std::shared_ptr<ProductCatalogIndex> codeIndex_;

@@ -37,8 +37,8 @@ std::optional<QString> quickAddFieldOf(const std::string& key)
 
 }  // namespace
 
-QuickAddError::QuickAddError(QString message, std::optional<QString> field)
-    : message_(std::move(message)), field_(std::move(field)), utf8_(message_.toUtf8())
+QuickAddError::QuickAddError(QString message, std::optional<QString> field, bool answered)
+    : message_(std::move(message)), field_(std::move(field)), answered_(answered), utf8_(message_.toUtf8())
 {
 }
 
@@ -54,7 +54,7 @@ QuickJson QuickAddRequest::body() const
 
 QuickAddError QuickAddProductRepo::errorOf(const TransportError& error)
 {
-  if (!error.response) return quickAddGeneral("qaNeedsNet");
+  if (!error.response) return QuickAddError(LabelStrings::t(QStringLiteral("qaNeedsNet")), std::nullopt, false);
   const int status = error.response->status;
   const QuickJson& body = error.response->data;
   const QuickJson& code = quickMember(body, "error_code");
@@ -71,8 +71,11 @@ QuickAddError QuickAddProductRepo::errorOf(const TransportError& error)
       return QuickAddError(quickJsonText(value.is_array() ? value.front() : value), quickAddFieldOf(first.key()));
   }
   const QString message = quickJsonText(quickMember(body, "message")).trimmed();
-  if (!message.isEmpty()) return QuickAddError(message, std::nullopt);
-  return quickAddGeneral("qaFailed");
+  // A server error is no decision on the product: the same form may be
+  // sent again under the same key.
+  const bool answered = status < 500;
+  if (!message.isEmpty()) return QuickAddError(message, std::nullopt, answered);
+  return QuickAddError(LabelStrings::t(QStringLiteral("qaFailed")), std::nullopt, answered);
 }
 
 QCoro::Task<QuickAddOutcome> QuickAddProductRepo::quickAdd(QuickAddRequest request, QString idempotencyKey)

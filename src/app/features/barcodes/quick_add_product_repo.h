@@ -20,8 +20,11 @@ struct TransportError;
 
 class QuickAddError : public std::exception {
  public:
-  QuickAddError(QString message, std::optional<QString> field);
+  // `answered`: the back end said no. Without an answer (no connection, a
+  // gateway that gave up) the product may have been made all the same.
+  QuickAddError(QString message, std::optional<QString> field, bool answered = true);
   const QString& message() const { return message_; }
+  bool answered() const { return answered_; }
   // "name", "price" or "category"; none for the form as a whole.
   const std::optional<QString>& field() const { return field_; }
   const char* what() const noexcept override { return utf8_.constData(); }
@@ -29,6 +32,7 @@ class QuickAddError : public std::exception {
  private:
   QString message_;
   std::optional<QString> field_;
+  bool answered_ = true;
   QByteArray utf8_;
 };
 

@@ -30,13 +30,14 @@ class QuickAddProductRepoTest : public ::testing::Test {
   QuickAddOutcome add(QuickAddRequest request, QString key = "key-1") {
     return vtest::resultOf([this, request, key]() { return repo.quickAdd(request, key); });
   }
-  // The message and field a refusal became.
+  // The message and field a refusal became, and whether the back end
+  // decided ("!" before the field when it did not).
   std::pair<QString, QString> refusal(const vtest::FakeResponse& answer) {
     backend.enqueue("POST", kQuickAddPath, answer);
     try {
       add({"6221", false, std::nullopt, "شاي", "5"});
     } catch (const QuickAddError& e) {
-      return {e.message(), e.field().value_or("-")};
+      return {e.message(), (e.answered() ? QString() : QStringLiteral("!")) + e.field().value_or("-")};
     }
     return {"<none>", "-"};
   }
@@ -97,7 +98,8 @@ TEST_F(QuickAddProductRepoTest, RefusalsAreWordedForTheCashier)
       {422, R"({"errors": {"category_id": "Unknown category"}})", "=Unknown category", "category"},
       {422, R"({"errors": {"barcode": ["Too long"]}})", "=Too long", "-"},
       {422, R"({"errors": {"name_ar": []}, "message": "Invalid data"})", "=Invalid data", "-"},
-      {500, R"({"message": "  "})", "qaFailed", "-"},
+      {500, R"({"message": "  "})", "qaFailed", "!-"},
+      {503, R"({"message": "Down for maintenance"})", "=Down for maintenance", "!-"},
       {200, R"({"data": "not an object"})", "qaFailed", "-"},
       {200, R"([1, 2])", "qaFailed", "-"},
   };
@@ -113,6 +115,7 @@ TEST_F(QuickAddProductRepoTest, RefusalsAreWordedForTheCashier)
     ADD_FAILURE() << "no refusal offline";
   } catch (const QuickAddError& e) {
     EXPECT_EQ(e.message(), "Needs internet to add a product");
+    EXPECT_FALSE(e.answered()) << "without an answer the product may have been made";
   }
 }
 

@@ -132,21 +132,30 @@ TEST_F(QuickAddRoadTest, AScannedCodeNoProductHasIsQuickAddedIntoTheCart)
   auto* pane = view->rootObject()->findChild<vel::MenuPaneModel*>();
   ASSERT_TRUE(pane);
   pane->scanned("6290000000017");
-  ASSERT_TRUE(waitFor("menu.quickAdd.code"));
+  ASSERT_TRUE(waitFor("quick-add-hint"));
   ASSERT_TRUE(backend.waitForRequestsTo("/api/store/product/barcode/6290000000017", 1));
-  // One code makes one product: no "add another".
-  EXPECT_FALSE(find("voDialog.secondary"));
-  ASSERT_NO_FATAL_FAILURE(typeInto("menu.quickAdd.name.input", "Mint tea"));
-  ASSERT_NO_FATAL_FAILURE(typeInto("menu.quickAdd.price.input", "8"));
-  click("menu.quickAdd.save");
+  // A further scan while the sheet is open goes nowhere: not to the menu
+  // behind the sheet, not into the sheet.
+  for (const char c : std::string("6290000000024")) QTest::keyClick(view.get(), c);
+  QTest::keyClick(view.get(), Qt::Key_Return);
+  vtest::drainEvents();
+  EXPECT_TRUE(find("quick-add-hint"));
+  click("quick-add-start");
+  ASSERT_NO_FATAL_FAILURE(typeInto("quick-add-name.input", "Mint tea"));
+  ASSERT_NO_FATAL_FAILURE(typeInto("quick-add-price.input", "8"));
+  click("quick-add-category-4");
+  click("quick-add-save");
   ASSERT_TRUE(vtest::waitUntil([&] { return !cart().cart().products.empty(); }, std::chrono::seconds(10)));
   const vel::SelectOrderProductModel& line = cart().cart().products.front();
   EXPECT_EQ(line.name, "Mint tea");
   EXPECT_EQ(line.quantity, 1);
+  EXPECT_EQ(cart().cart().products.size(), 1u);
   const auto posts = backend.requestsTo("/api/store/product/quick-add", "POST");
   ASSERT_EQ(posts.size(), 1);
   EXPECT_EQ(posts[0].json()["barcode"], "6290000000017");
   EXPECT_EQ(posts[0].json()["category_id"], "4");
+  EXPECT_EQ(posts[0].json()["price"], "8");
+  EXPECT_TRUE(backend.requestsTo("/api/store/product/barcode/6290000000024", "GET").isEmpty());
 }
 
 TEST_F(QuickAddRoadTest, ACashierWithoutTheRightIsSentToTheDashboard)

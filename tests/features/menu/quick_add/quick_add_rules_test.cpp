@@ -62,10 +62,6 @@ TEST(QuickAddRules, BodiesKeepTheirKeysInOrder)
             R"("delivery_price":12.5})");
   EXPECT_TRUE(product["price"].is_number_float());
   EXPECT_TRUE(product["cost"].is_number_integer());
-  const Json forCode = QuickAddRules::productBody("Tea", *vel::Decimal::parse("3"), "4", QString("6281234"));
-  EXPECT_EQ(forCode.back(), "6281234");
-  EXPECT_TRUE(forCode["price"].is_number_float());
-
   EXPECT_EQ(QuickAddRules::referenceNumber(0), 1000000);
   EXPECT_EQ(QuickAddRules::referenceNumber(899999), 1899999);
   EXPECT_EQ(QuickAddRules::referenceNumber(900000), 1000000);

@@ -171,27 +171,6 @@ TEST_F(QuickAddSheetTest, ACategoryAnswerWithoutAnIdSavesNothing)
   EXPECT_TRUE(productPosts().isEmpty());
 }
 
-TEST_F(QuickAddSheetTest, TheScansQuickAddMakesTheProductForItsCodeOnce)
-{
-  backend.seed()["categories"] = Json::parse(R"([{"id": 4, "name": "Coffee"}])");
-  till.loaded.push_back({"4", "Coffee", "", ""});
-  for (int round = 0; round < 2; ++round) {
-    vel::QuickAddSheetModel sheet(till, nullptr, QStringLiteral("6290000000017"));
-    bool closed = false;
-    QObject::connect(&sheet, &vel::QuickAddSheetModel::closeRequested, [&] { closed = true; });
-    // One code, one product: no "add another" here.
-    ASSERT_NO_FATAL_FAILURE(saveForm(sheet, "Tea", "8", true));
-    ASSERT_TRUE(closed);
-    ASSERT_TRUE(sheet.created());
-    EXPECT_EQ((*sheet.created())["barcode"], "6290000000017");
-  }
-  const auto posts = backend.requestsTo("/api/store/product/quick-add", "POST");
-  ASSERT_EQ(posts.size(), 2);
-  EXPECT_EQ(posts[0].json()["barcode"], "6290000000017");
-  // The second sheet found the product the first one made.
-  EXPECT_EQ(vtest::onboardingCreatedProducts(backend), 1);
-}
-
 class StarterMenuSheetTest : public QuickAddSheetTest {};
 
 TEST_F(StarterMenuSheetTest, ListsThePresetsOrSaysThereAreNone)

@@ -34,6 +34,7 @@ const QHash<QString, QString>& kitIconPaths() {
       {"arrow_back", "M20 12H5 M11 6l-6 6l6 6"},
       {"person_add", "M10 4a4 4 0 1 0 0.01 0z M3 20c0-4 3-6 7-6s7 2 7 6 M19 8v6 M16 11h6"},
       {"person_off", "M12 4a4 4 0 1 0 0.01 0z M4 20c0-4 4-6 8-6s8 2 8 6 M3 3L21 21"},
+      {"qr_code_scanner", "M4 8V4h4 M16 4h4v4 M20 16v4h-4 M8 20H4v-4 M8 8v8 M11 8v8 M14 8v8 M17 8v8"},
       {"remove_shopping_cart", "M3 4h2l2.5 11h10L20 7H7 M9 20h0.01M17 20h0.01 M3 3L21 21"},
       {"schedule", "M12 3a9 9 0 1 0 0.01 0z M12 7v5l3 2"},
       {"bell", "M6 17V11a6 6 0 0 1 12 0v6l2 2H4z M10 21h4"},

@@ -33,14 +33,6 @@ QCoro::Task<HttpResult> QuickAddRepo::createProduct(HttpHelper& http, nlohmann::
                                             quickAddKeyHeader(idempotencyKey));
 }
 
-QCoro::Task<HttpResult> QuickAddRepo::quickAddForCode(HttpHelper& http, nlohmann::ordered_json body,
-                                                      QString idempotencyKey)
-{
-  const HttpBody sent = std::move(body);
-  co_return co_await http.postDataWithToken(http.token(), QStringLiteral("/store/product/quick-add"), sent,
-                                            quickAddKeyHeader(idempotencyKey));
-}
-
 QCoro::Task<HttpResult> QuickAddRepo::presets(HttpHelper& http)
 {
   co_return co_await http.getDataWithToken(http.token(),

@@ -21,10 +21,6 @@ struct QuickAddRepo {
   static QCoro::Task<HttpResult> createCategory(HttpHelper& http, nlohmann::ordered_json body, QString idempotencyKey);
   // POST "/store/product".
   static QCoro::Task<HttpResult> createProduct(HttpHelper& http, nlohmann::ordered_json body, QString idempotencyKey);
-  // POST "/store/product/quick-add": a product for a scanned code; answers
-  // the created or the already registered product.
-  static QCoro::Task<HttpResult> quickAddForCode(HttpHelper& http, nlohmann::ordered_json body,
-                                                 QString idempotencyKey);
   // GET "/store/onboarding/catalog-presets".
   static QCoro::Task<HttpResult> presets(HttpHelper& http);
   // POST "/store/onboarding/catalog-presets/<key>/apply" with {}; the key is

@@ -41,8 +41,7 @@ std::optional<Decimal> QuickAddRules::price(const QString& text)
   return value;
 }
 
-nlohmann::ordered_json QuickAddRules::productBody(const QString& name, const Decimal& price, const QString& categoryId,
-                                                  const std::optional<QString>& barcode)
+nlohmann::ordered_json QuickAddRules::productBody(const QString& name, const Decimal& price, const QString& categoryId)
 {
   const std::string n = name.trimmed().toStdString();
   // The back end takes the price as a JSON real; 9 digits and 2 decimals
@@ -60,7 +59,6 @@ nlohmann::ordered_json QuickAddRules::productBody(const QString& name, const Dec
   body["category_id"] = categoryId.toStdString();
   body["is_delivery"] = 1;
   body["delivery_price"] = p;
-  if (barcode) body["barcode"] = barcode->toStdString();
   return body;
 }
 
@@ -88,16 +86,6 @@ std::optional<QString> QuickAddRules::createdCategoryId(const nlohmann::ordered_
   return text;
 }
 
-std::optional<nlohmann::ordered_json> QuickAddRules::createdProduct(const nlohmann::ordered_json& answer)
-{
-  if (!answer.is_object()) return std::nullopt;
-  for (const char* key : {"data", "product"}) {
-    const auto& inner = jsonField(answer, key);
-    if (inner.is_object() && !jsonField(inner, "id").is_null()) return inner;
-  }
-  if (!jsonField(answer, "id").is_null()) return answer;
-  return std::nullopt;
-}
 
 std::vector<StarterPreset> QuickAddRules::presets(const nlohmann::ordered_json& answer)
 {

@@ -47,18 +47,13 @@ struct QuickAddRules {
   static QString categoryLabel(const QuickAddCategory& c, bool arabic);
   // The trimmed text as a price above 0, else none.
   static std::optional<Decimal> price(const QString& text);
-  // POST "/store/product"; with a code, the scan's "/store/product/quick-add"
-  // takes the same body with "barcode" at its end.
-  static nlohmann::ordered_json productBody(const QString& name, const Decimal& price, const QString& categoryId,
-                                            const std::optional<QString>& barcode = std::nullopt);
+  // POST "/store/product".
+  static nlohmann::ordered_json productBody(const QString& name, const Decimal& price, const QString& categoryId);
   // (now in whole seconds modulo 900000) + 1000000.
   static qint64 referenceNumber(qint64 nowSeconds);
   static nlohmann::ordered_json categoryBody(qint64 referenceNumber);
   // The category id of a create answer ("category" → "id" as text), or none.
   static std::optional<QString> createdCategoryId(const nlohmann::ordered_json& answer);
-  // The product body of the scan's quick-add answer ("data" or "product"
-  // object, else the answer itself when it carries an id), or none.
-  static std::optional<nlohmann::ordered_json> createdProduct(const nlohmann::ordered_json& answer);
   // The presets of a list answer: "data"'s objects whose "key" is not empty,
   // in server order; none for any other answer.
   static std::vector<StarterPreset> presets(const nlohmann::ordered_json& answer);

@@ -4,8 +4,7 @@ import Velmora
 
 // The quick add: a product from just a name and a price, filed under a
 // category of the store (or «Our products» when it has none). Save closes
-// the sheet; Save & add another keeps it open for the next product. Opened
-// for a scanned code, the product is made for that code.
+// the sheet; Save & add another keeps it open for the next product.
 VoDialogPopup {
     id: sheet
     objectName: "menu.quickAdd"
@@ -34,7 +33,7 @@ VoDialogPopup {
         busy: sheet.model ? sheet.model.saving : false
         primaryLabel: sheet.model ? sheet.model.t("quickAdd.sheet.save") : ""
         primaryKey: "menu.quickAdd.save"
-        secondaryLabel: sheet.model && sheet.model.barcode.length === 0 ? sheet.model.t("quickAdd.sheet.saveAnother") : ""
+        secondaryLabel: sheet.model ? sheet.model.t("quickAdd.sheet.saveAnother") : ""
         onPrimaryClicked: sheet.model.save(false)
         onSecondaryClicked: sheet.model.save(true)
         onCloseClicked: sheet.closeWith(false)
@@ -51,14 +50,6 @@ VoDialogPopup {
                 text: sheet.model ? sheet.model.t("quickAdd.sheet.savedCount", [sheet.model.savedCount]) : ""
                 color: AppTokens.success
                 font.family: "Cairo"; font.pixelSize: 15; font.weight: Font.Bold
-            }
-            Text {
-                objectName: "menu.quickAdd.code"
-                visible: sheet.model && sheet.model.barcode.length > 0
-                width: parent.width
-                text: sheet.model ? sheet.model.t("quickAdd.sheet.code", [sheet.model.barcode]) : ""
-                color: AppTokens.inkMuted
-                font.family: "Cairo"; font.pixelSize: 14
             }
             QuickAddField {
                 id: nameField

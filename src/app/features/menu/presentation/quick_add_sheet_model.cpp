@@ -27,12 +27,10 @@ QStringList quickAddArgs(const QVariant& args)
 
 }  // namespace
 
-QuickAddSheetModel::QuickAddSheetModel(QuickAddPorts& till, QQuickItem* context, std::optional<QString> barcode,
-                                       QObject* parent)
+QuickAddSheetModel::QuickAddSheetModel(QuickAddPorts& till, QQuickItem* context, QObject* parent)
     : QObject(parent),
       till_(till),
       context_(context),
-      barcode_(std::move(barcode)),
       arabic_(QuickAddRules::arabicTexts()),
       categoryRows_([](const QuickAddCategoryRow& r) { return r.categoryId; },
                     {{"categoryId", [](const QuickAddCategoryRow& r) { return QVariant(r.categoryId); }},
@@ -108,7 +106,7 @@ void QuickAddSheetModel::save(bool addAnother)
   saving_ = true;
   error_.clear();
   emit changed();
-  runSave(QPointer<QuickAddSheetModel>(this), addAnother && !barcode_);
+  runSave(QPointer<QuickAddSheetModel>(this), addAnother);
 }
 
 void QuickAddSheetModel::fail(const QString& text)
@@ -158,7 +156,7 @@ QCoro::Task<void> QuickAddSheetModel::runSave(QPointer<QuickAddSheetModel> self,
       self->fail(QString());
       co_return;
     }
-    const nlohmann::ordered_json body = QuickAddRules::productBody(self->name_, *price, *category, self->barcode_);
+    const nlohmann::ordered_json body = QuickAddRules::productBody(self->name_, *price, *category);
     // The same form sent again keeps its key: a product the first try made
     // is answered again instead of made twice.
     const std::string text = body.dump();
@@ -167,9 +165,7 @@ QCoro::Task<void> QuickAddSheetModel::runSave(QPointer<QuickAddSheetModel> self,
       self->productKeyBody_ = text;
     }
     const QString key = self->productKey_;
-    HttpResult r;
-    if (self->barcode_) r = co_await QuickAddRepo::quickAddForCode(self->till_.http(), body, key);
-    else r = co_await QuickAddRepo::createProduct(self->till_.http(), body, key);
+    const HttpResult r = co_await QuickAddRepo::createProduct(self->till_.http(), body, key);
     if (!self) co_return;
     if (!r) {
       if (!QuickAddRules::outcomeUnknown(r)) self->productKey_.clear();
@@ -177,7 +173,6 @@ QCoro::Task<void> QuickAddSheetModel::runSave(QPointer<QuickAddSheetModel> self,
       co_return;
     }
     self->productKey_.clear();
-    if (self->barcode_) self->created_ = QuickAddRules::createdProduct(r.data());
     QuickAddPorts* till = &self->till_;
     co_await till->refreshCatalog();
     if (!self) co_return;

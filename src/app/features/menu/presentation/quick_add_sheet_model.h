@@ -5,9 +5,7 @@
 // Save and Save & add another. Each write carries an "Idempotency-Key":
 // the category's is kept until it is created, the product's while its body
 // is unchanged and no answer said otherwise, so a retry after a time-out or
-// a lost answer never makes a second product. With a scanned code the
-// product is made for that code (the scan's quick add), and the sheet ends
-// with its body.
+// a lost answer never makes a second product.
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -47,14 +45,11 @@ class QuickAddSheetModel : public QObject {
   Q_PROPERTY(int savedCount READ savedCount NOTIFY changed)
   Q_PROPERTY(QString nameError READ nameError NOTIFY changed)
   Q_PROPERTY(QString priceError READ priceError NOTIFY changed)
-  // The scanned code the product is made for; empty for the menu's sheet.
-  Q_PROPERTY(QString barcode READ barcode CONSTANT)
   Q_PROPERTY(bool arabic READ arabic CONSTANT)
 
  public:
   // `till` outlives the model; `context` is where notices show.
-  QuickAddSheetModel(QuickAddPorts& till, QQuickItem* context, std::optional<QString> barcode = std::nullopt,
-                     QObject* parent = nullptr);
+  QuickAddSheetModel(QuickAddPorts& till, QQuickItem* context, QObject* parent = nullptr);
   ~QuickAddSheetModel() override;
 
   QString name() const { return name_; }
@@ -71,15 +66,11 @@ class QuickAddSheetModel : public QObject {
   int savedCount() const { return savedCount_; }
   QString nameError() const;
   QString priceError() const;
-  QString barcode() const { return barcode_.value_or(QString()); }
   bool arabic() const { return arabic_; }
 
   // The sheet's text for `key` in its language.
   Q_INVOKABLE QString t(const QString& key, const QVariant& args = QVariant()) const;
   Q_INVOKABLE void save(bool addAnother);
-
-  // The product the scan's quick add made (its body), once saved.
-  const std::optional<nlohmann::ordered_json>& created() const { return created_; }
 
  signals:
   void changed();
@@ -95,7 +86,6 @@ class QuickAddSheetModel : public QObject {
 
   QuickAddPorts& till_;
   QPointer<QQuickItem> context_;
-  std::optional<QString> barcode_;
   bool arabic_ = true;
   std::vector<QuickAddCategory> choices_;
   ListModel<QuickAddCategoryRow> categoryRows_;
@@ -113,7 +103,6 @@ class QuickAddSheetModel : public QObject {
   // The product's key and the body it was made for.
   QString productKey_;
   std::string productKeyBody_;
-  std::optional<nlohmann::ordered_json> created_;
 };
 
 }  // namespace vel

@@ -62,21 +62,6 @@ QCoro::Task<bool> QuickAddSheets::showQuickAdd(QPointer<QQuickItem> context, Qui
   co_return saved;
 }
 
-QCoro::Task<std::optional<nlohmann::ordered_json>> QuickAddSheets::showQuickAddForCode(QPointer<QQuickItem> context,
-                                                                                       QuickAddPorts* till, QString code)
-{
-  if (!till || !context) co_return std::nullopt;
-  auto* model = new QuickAddSheetModel(*till, context, code);
-  QPointer<QuickAddSheetModel> held(model);
-  const bool saved = co_await quickAddSheetRun(context, "QuickAddProductSheet", QPointer<QObject>(model));
-  std::optional<nlohmann::ordered_json> body;
-  if (held) {
-    if (saved) body = held->created();
-    held->deleteLater();
-  }
-  co_return body;
-}
-
 QCoro::Task<bool> QuickAddSheets::showStarterMenu(QPointer<QQuickItem> context, QuickAddPorts* till)
 {
   if (!till || !context) co_return false;

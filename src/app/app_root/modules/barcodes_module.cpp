@@ -1,0 +1,50 @@
+#include "app_root/modules/barcodes_module.h"
+
+#include <QtCore/QPointer>
+
+#include <QCoroTask>
+
+#include "core/network/net_status.h"
+#include "core/vertical/vertical_gate.h"
+#include "features/barcodes/label_strings.h"
+#include "features/barcodes/presentation/scan_quick_add_ports.h"
+
+namespace vel {
+namespace {
+
+class TillScanQuickAdd final : public ScanQuickAddPorts {
+ public:
+  TillScanQuickAdd(HttpHelper& http, CacheHelper& prefs, NetStatus& net) : prefs_(prefs), net_(&net), repo_(http)
+  {
+    connect(&net, &NetStatus::onlineChanged, this, &ScanQuickAddPorts::onlineChanged);
+  }
+  bool online() const override { return !net_ || net_->isOnline(); }
+  bool canCreateProducts() const override { return vel::canCreateProducts(prefs_); }
+  bool sellsByWeight() const override { return VerticalGate::catalogProfile(prefs_).sellsByWeight(); }
+  bool weighs() const override
+  {
+    const CatalogProfile profile = VerticalGate::catalogProfile(prefs_);
+    return profile.sellsByWeight() || profile.scaleEnabled;
+  }
+  QCoro::Task<QuickAddOutcome> quickAdd(QuickAddRequest request, QString idempotencyKey) override
+  {
+    return repo_.quickAdd(std::move(request), std::move(idempotencyKey));
+  }
+
+ private:
+  CacheHelper& prefs_;
+  QPointer<NetStatus> net_;
+  QuickAddProductRepo repo_;
+};
+
+}  // namespace
+
+BarcodesModule::BarcodesModule(TillCore& core)
+    : TillModule(core),
+      scanQuickAdd_(std::make_unique<TillScanQuickAdd>(core.providers().http(), core.providers().prefs(), core.netStatus()))
+{
+}
+
+BarcodesModule::~BarcodesModule() = default;
+
+}  // namespace vel
