@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "till_road_fixture.h"
+#include "barcode_routes.h"
 #include "catalog_routes.h"
 #include "kitchen_presence_routes.h"
 #include "menu_catalog.h"
@@ -36,6 +37,7 @@
 #include "features/printing/scan/kitchen_presence_service.h"
 #include "store_routes.h"
 #include "test_platform.h"
+#include "barcode_routes.h"
 #include "test_support.h"
 #include "core/ui/app_window.h"
 
@@ -185,6 +187,44 @@ TEST_F(MainScreenRoad, ALongPressOnAProductOpensItsActionSheet)
   QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, at);
   ASSERT_TRUE(opened) << "the product's sheet, not a notice";
   EXPECT_EQ(root->core().providers().orderDetailsCubit()->lineCount(), 0);
+}
+
+// Tried as a new user would: a cashier who may edit products long-presses
+// a product, taps Barcode, scans the product's code into the sheet (not
+// into the cart behind it) and saves it to the back end.
+TEST_F(MainScreenRoad, ALongPressGivesAProductTheBarcodeScannedIntoItsSheet)
+{
+  backend.seed()["products"] = vtest::MenuCatalog::products(20);
+  vtest::installCatalogRoutes(backend);
+  vtest::installBarcodeRoutes(backend);
+  for (auto& user : backend.seed()["users"])
+    if (user["employee_number"] == "1001") user["permission_names"].push_back("product_edit");
+  signInAsCashier();
+  click("pos-nav-menu");
+  QQuickItem* tile = waitFor("product-tile-m1");
+  ASSERT_TRUE(tile);
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  const QPoint at = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint();
+  QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, at);
+  const bool opened = vtest::waitUntil([&] { return find("product-barcode") != nullptr; }, std::chrono::seconds(5));
+  QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_TRUE(opened);
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("product-barcode");
+  ASSERT_TRUE(waitFor("product-barcode-field"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  for (const char c : std::string("6290000000024")) QTest::keyClick(view.get(), c);
+  QTest::keyClick(view.get(), Qt::Key_Return);
+  ASSERT_TRUE(vtest::waitUntil(
+      [&] { return find("product-barcode-field.input")->property("text").toString() == u"6290000000024"; }));
+  EXPECT_EQ(root->core().providers().orderDetailsCubit()->lineCount(), 0);
+  click("product-barcode-save");
+  ASSERT_TRUE(waitFor("product-barcode-saved"));
+  const auto puts = backend.requestsTo(QStringLiteral("/api/store/product/m1"), "PUT");
+  ASSERT_EQ(puts.size(), 1);
+  EXPECT_EQ(puts[0].json()["barcode"], "6290000000024");
+  click("product-barcode-done");
+  EXPECT_TRUE(vtest::waitUntil([&] { return find("product-barcode-sheet") == nullptr; }));
 }
 
 TEST_F(MainScreenRoad, APaymentRequestOpensThePayScreenInTheMainPane)

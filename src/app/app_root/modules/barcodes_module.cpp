@@ -7,7 +7,9 @@
 #include "core/network/net_status.h"
 #include "core/vertical/vertical_gate.h"
 #include "features/barcodes/label_strings.h"
+#include "features/barcodes/presentation/product_barcode_ports.h"
 #include "features/barcodes/presentation/scan_quick_add_ports.h"
+#include "features/barcodes/product_barcode_repo.h"
 
 namespace vel {
 namespace {
@@ -37,11 +39,33 @@ class TillScanQuickAdd final : public ScanQuickAddPorts {
   QuickAddProductRepo repo_;
 };
 
+class TillProductBarcodes final : public ProductBarcodePorts {
+ public:
+  TillProductBarcodes(HttpHelper& http, CacheHelper& prefs, NetStatus& net) : prefs_(prefs), net_(&net), repo_(http)
+  {
+    connect(&net, &NetStatus::onlineChanged, this, &ProductBarcodePorts::onlineChanged);
+  }
+  bool online() const override { return !net_ || net_->isOnline(); }
+  bool canEditProducts() const override { return vel::canEditProducts(prefs_); }
+  QCoro::Task<void> saveBarcode(QString productId, QString code) override
+  {
+    return repo_.save(std::move(productId), std::move(code));
+  }
+  QCoro::Task<QString> generateBarcode(QString productId) override { return repo_.generate(std::move(productId)); }
+
+ private:
+  CacheHelper& prefs_;
+  QPointer<NetStatus> net_;
+  ProductBarcodeRepo repo_;
+};
+
 }  // namespace
 
 BarcodesModule::BarcodesModule(TillCore& core)
     : TillModule(core),
-      scanQuickAdd_(std::make_unique<TillScanQuickAdd>(core.providers().http(), core.providers().prefs(), core.netStatus()))
+      scanQuickAdd_(std::make_unique<TillScanQuickAdd>(core.providers().http(), core.providers().prefs(), core.netStatus())),
+      productBarcodes_(
+          std::make_unique<TillProductBarcodes>(core.providers().http(), core.providers().prefs(), core.netStatus()))
 {
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 // Product codes at the till: the quick add of a scanned code no product
-// has, over the root's helper, preference store and reachability monitor.
-// The menu's scan pipeline opens it.
+// has and the product barcode sheet's writes, over the root's helper,
+// preference store and reachability monitor. The menu opens both.
 #include <memory>
 
 #include "app_root/till_core.h"
 
 namespace vel {
 
+class ProductBarcodePorts;
 class ScanQuickAddPorts;
 
 class BarcodesModule final : public TillModule {
@@ -16,9 +17,11 @@ class BarcodesModule final : public TillModule {
   ~BarcodesModule() override;
 
   ScanQuickAddPorts& scanQuickAdd() { return *scanQuickAdd_; }
+  ProductBarcodePorts& productBarcodes() { return *productBarcodes_; }
 
  private:
   std::unique_ptr<ScanQuickAddPorts> scanQuickAdd_;
+  std::unique_ptr<ProductBarcodePorts> productBarcodes_;
 };
 
 }  // namespace vel

@@ -93,7 +93,7 @@ MenuModule::MenuModule(TillCore& core, HomeModule& home, PharmacyModule& pharmac
       orderTypes_(std::make_unique<TillOrderTypes>(core.providers())),
       salePane_(makeTillSalePane(core.providers(), home.cartPanel(), *tillScale_, pharmacy, core.setupChecklist(),
                                  core.sounds(), core.displayDefaults(), core.imageCache(), sounds.navFeedback(),
-                                 *scanner_, barcodes.scanQuickAdd(), PublicSite::domain())),
+                                 *scanner_, barcodes, PublicSite::domain())),
       checklistTill_(makeTillSetupChecklist(core.providers(), core.router(), printing, notifications,
                                             core.setupChecklist()))
 {

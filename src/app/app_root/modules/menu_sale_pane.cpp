@@ -5,6 +5,7 @@
 #include <QCoroTask>
 
 #include "app_root/app_providers.h"
+#include "app_root/modules/barcodes_module.h"
 #include "app_root/modules/menu_quick_add.h"
 #include "app_root/modules/menu_scan_ports.h"
 #include "core/currency/currency_cubit.h"
@@ -14,6 +15,7 @@
 #include "core/observability/report_caught.h"
 #include "core/vertical/vertical_gate.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/barcodes/presentation/product_barcode_sheet.h"
 #include "features/menu/data/large/large_catalog.h"
 #include "core/catalog/product_model.h"
 #include "features/menu/data/product_catalog_index.h"
@@ -27,12 +29,47 @@
 namespace vel {
 namespace {
 
+// The action sheet's barcode tile opens the product barcode sheet; a
+// barcode saved there is the product's at once. Labels and the pharmacy's
+// link are not in this till yet: they say so.
+class TillProductLabels final : public ProductLabelActions {
+ public:
+  TillProductLabels(ProductBarcodePorts& barcodes, HidBarcodeScanner& scanner) : barcodes_(barcodes), scanner_(scanner) {}
+  QCoro::Task<void> printLabel(QQuickItem* context, std::shared_ptr<Products> product) override
+  {
+    return unbuilt_.printLabel(context, std::move(product));
+  }
+  QCoro::Task<void> editBarcode(QQuickItem* context, std::shared_ptr<Products> product) override
+  {
+    if (!product || !product->id) co_return;
+    const bool arabic = I18n::instance().isArabic();
+    const QString own = (arabic ? product->nameAr : product->nameEn).value_or(QString());
+    const QString name = own.trimmed().isEmpty() ? product->name.value_or(own) : own;
+    const ProductBarcodeSheetResult r = co_await showProductBarcodeSheet(
+        context, barcodes_, scanner_, *product->id, name, product->barcode.value_or(QString()), false);
+    if (r.saved) product->barcode = *r.saved;
+  }
+  QCoro::Task<void> linkBarcode(QQuickItem* context, std::shared_ptr<Products> product) override
+  {
+    return unbuilt_.linkBarcode(context, std::move(product));
+  }
+
+ private:
+  ProductBarcodePorts& barcodes_;
+  HidBarcodeScanner& scanner_;
+  UnbuiltLabelActions unbuilt_;
+};
+
 // The options sheet for the store's catalog profile and currency, and the
 // weight entry sheet over the till's scale, and the product's action sheet
 // (stop or resume its sale, customise) a long press opens.
 class TillProductSheets final : public ProductSheets {
  public:
-  TillProductSheets(AppProviders& providers, TillScale& scale) : providers_(providers), scale_(scale) {}
+  TillProductSheets(AppProviders& providers, TillScale& scale, std::shared_ptr<ProductLabelActions> labels)
+      : providers_(providers),
+        scale_(scale),
+        stopSheet_(std::make_shared<StopProductSheet>(
+            providers_.prefs(), std::make_shared<HttpStopListRemote>(providers_.http()), std::move(labels))) {}
   void openOptions(QQuickItem* context, ProductRef product, const QString& displayName,
                    std::optional<double> liveScaleKg, Done done) override {
     ProductOptionsRequest request;
@@ -82,8 +119,7 @@ class TillProductSheets final : public ProductSheets {
 
   AppProviders& providers_;
   TillScale& scale_;
-  std::shared_ptr<StopProductSheet> stopSheet_ = std::make_shared<StopProductSheet>(
-      providers_.prefs(), std::make_shared<HttpStopListRemote>(providers_.http()), std::make_shared<UnbuiltLabelActions>());
+  std::shared_ptr<StopProductSheet> stopSheet_;
 };
 
 MenuCatalogState tillSalePaneState(LayoutStateKind kind) {
@@ -116,12 +152,13 @@ class TillSalePane final : public SalePanePorts {
   TillSalePane(AppProviders& providers, CartPanelPrefs& cartPanel, TillScale& scale, PharmacyModule& pharmacy,
                SetupChecklist& checklist, PosSoundService& sounds, PosDisplayDefaults& displayDefaults,
                VelImageCache& imageCache, NavFeedback& navFeedback, HidBarcodeScanner& scanner,
-               ScanQuickAddPorts& scanQuickAdd, const QString& productQrDomain)
+               BarcodesModule& barcodes, const QString& productQrDomain)
       : providers_(providers), cartPanel_(cartPanel), displayDefaults_(displayDefaults), imageCache_(&imageCache),
         navFeedback_(&navFeedback), scale_(scale),
-        sheets_(providers, scale), quickAdd_(makeTillQuickAdd(providers, checklist)),
-        scanPorts_(providers.http(), providers.prefs(), scanQuickAdd, *quickAdd_, pharmacy, sounds, providers.catalogs().codeIndex,
-                   scanner, productQrDomain) {
+        sheets_(providers, scale, std::make_shared<TillProductLabels>(barcodes.productBarcodes(), scanner)),
+        quickAdd_(makeTillQuickAdd(providers, checklist)),
+        scanPorts_(providers.http(), providers.prefs(), barcodes.scanQuickAdd(), *quickAdd_, pharmacy, sounds,
+                   providers.catalogs().codeIndex, scanner, productQrDomain) {
     QObject::connect(&cartPanel_, &CartPanelPrefs::layoutChanged, this, &SalePanePorts::cartPanelChanged);
   }
 
@@ -239,10 +276,10 @@ std::unique_ptr<SalePanePorts> makeTillSalePane(AppProviders& providers, CartPan
                                                PharmacyModule& pharmacy, SetupChecklist& checklist,
                                                PosSoundService& sounds, PosDisplayDefaults& displayDefaults,
                                                VelImageCache& imageCache, NavFeedback& navFeedback,
-                                               HidBarcodeScanner& scanner, ScanQuickAddPorts& scanQuickAdd,
+                                               HidBarcodeScanner& scanner, BarcodesModule& barcodes,
                                                const QString& productQrDomain) {
   return std::make_unique<TillSalePane>(providers, cartPanel, scale, pharmacy, checklist, sounds, displayDefaults,
-                                        imageCache, navFeedback, scanner, scanQuickAdd, productQrDomain);
+                                        imageCache, navFeedback, scanner, barcodes, productQrDomain);
 }
 
 }  // namespace vel

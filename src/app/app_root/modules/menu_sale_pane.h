@@ -19,7 +19,7 @@ class SetupChecklist;
 class NavFeedback;
 class VelImageCache;
 class HidBarcodeScanner;
-class ScanQuickAddPorts;
+class BarcodesModule;
 class PharmacyModule;
 class PosSoundService;
 class PosDisplayDefaults;
@@ -32,13 +32,14 @@ struct TillScale {
 // Over the root's holders, which outlive what these make; so do `sounds`
 // (the scans' hit and miss), `displayDefaults` (which the menu's view
 // preferences follow), `scanner`, the root's keyboard-wedge scanner, and
-// `scanQuickAdd`, the barcodes module's quick add of a scanned code.
+// `barcodes`, whose quick add takes a scanned code no product has and whose
+// barcode sheet the product's action sheet opens.
 // `productQrDomain` is the public site's domain of signed product links.
 std::unique_ptr<SalePanePorts> makeTillSalePane(AppProviders& providers, CartPanelPrefs& cartPanel, TillScale& scale,
                                                PharmacyModule& pharmacy, SetupChecklist& checklist,
                                                PosSoundService& sounds, PosDisplayDefaults& displayDefaults,
                                                VelImageCache& imageCache, NavFeedback& navFeedback,
-                                               HidBarcodeScanner& scanner, ScanQuickAddPorts& scanQuickAdd,
+                                               HidBarcodeScanner& scanner, BarcodesModule& barcodes,
                                                const QString& productQrDomain);
 
 }  // namespace vel

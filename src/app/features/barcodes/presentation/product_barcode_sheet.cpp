@@ -1,0 +1,40 @@
+#include "features/barcodes/presentation/product_barcode_sheet.h"
+
+#include <QtQuick/QQuickItem>
+
+#include <QCoroTask>
+
+#include "core/scanner/hid_barcode_scanner.h"
+#include "core/widgets/dialogs/window_dialog.h"
+#include "features/barcodes/presentation/product_barcode_sheet_model.h"
+
+namespace vel {
+
+QCoro::Task<ProductBarcodeSheetResult> showProductBarcodeSheet(QPointer<QQuickItem> context, ProductBarcodePorts& till,
+                                                               HidBarcodeScanner& scanner, QString productId,
+                                                               QString productName, QString currentBarcode,
+                                                               bool canPrint)
+{
+  ProductBarcodeSheetResult out;
+  if (!context) co_return out;
+  auto* model = new ProductBarcodeSheetModel(till, std::move(productId), std::move(productName),
+                                             std::move(currentBarcode), canPrint);
+  QPointer<ProductBarcodeSheetModel> held(model);
+  scanner.start();
+  const quint64 hook = scanner.setCapture([held](const QString& code) {
+    if (held) held->scanned(code);
+  });
+  const std::optional<QVariant> answer =
+      co_await runWindowDialog(context, "ProductBarcodeSheet", {}, QPointer<QObject>(model));
+  // Only its own hook: a sheet opened over this one may have set another.
+  scanner.clearCapture(hook);
+  if (held) {
+    held->detach();
+    out.saved = held->result();
+    out.printSticker = answer && answer->toBool() && out.saved && !out.saved->isEmpty();
+    held->deleteLater();
+  }
+  co_return out;
+}
+
+}  // namespace vel

@@ -1,0 +1,200 @@
+#include "features/barcodes/presentation/product_barcode_sheet_model.h"
+
+#include <QCoroTask>
+
+#include "core/observability/report_caught.h"
+#include "features/barcodes/label_strings.h"
+#include "features/barcodes/presentation/product_barcode_ports.h"
+#include "features/barcodes/product_barcode_repo.h"
+
+namespace vel {
+
+ProductBarcodeSheetModel::ProductBarcodeSheetModel(ProductBarcodePorts& till, QString productId, QString productName,
+                                                   QString currentBarcode, bool canPrint, QObject* parent)
+    : QObject(parent),
+      till_(till),
+      productId_(std::move(productId)),
+      productName_(std::move(productName)),
+      canPrint_(canPrint),
+      code_(currentBarcode.trimmed()),
+      savedCode_(code_)
+{
+  connect(&till_, &ProductBarcodePorts::onlineChanged, this, [this] {
+    if (!detached_) emit changed();
+  });
+}
+
+ProductBarcodeSheetModel::~ProductBarcodeSheetModel() = default;
+
+QString ProductBarcodeSheetModel::t(const QString& key) const { return LabelStrings::t(key); }
+
+QString ProductBarcodeSheetModel::title() const { return t(QStringLiteral("barcode")) + QStringLiteral(" · ") + productName_; }
+
+QString ProductBarcodeSheetModel::hint() const
+{
+  return t(scanned_ ? QStringLiteral("listening") : QStringLiteral("barcodeHint"));
+}
+
+QString ProductBarcodeSheetModel::fieldText(const QString& text)
+{
+  QString out;
+  for (const QChar c : text) {
+    if (out.size() >= 64) break;
+    const char16_t u = c.unicode();
+    const bool kept = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'-' ||
+                      u == u'.' || u == u'_';
+    if (kept) out += c;
+  }
+  return out;
+}
+
+void ProductBarcodeSheetModel::setCode(const QString& v)
+{
+  const QString kept = fieldText(v);
+  if (kept == code_ && error_.isEmpty() && !saved_) {
+    // The field may still show what was dropped: redraw it from the model.
+    if (kept != v) emit changed();
+    return;
+  }
+  code_ = kept;
+  error_.clear();
+  saved_ = false;
+  emit changed();
+}
+
+bool ProductBarcodeSheetModel::canEdit() const { return till_.canEditProducts(); }
+bool ProductBarcodeSheetModel::online() const { return till_.online(); }
+
+QString ProductBarcodeSheetModel::notice() const
+{
+  if (canEdit() && online()) return {};
+  return t(canEdit() ? QStringLiteral("needsNet") : QStringLiteral("noPermission"));
+}
+
+QString ProductBarcodeSheetModel::noticeIcon() const { return online() ? QStringLiteral("lock") : QStringLiteral("cloud_off"); }
+
+QString ProductBarcodeSheetModel::primary() const
+{
+  const bool settled = saved_ && code_.trimmed() == savedCode_ && !savedCode_.isEmpty();
+  if (!settled) return QStringLiteral("save");
+  return canPrint_ ? QStringLiteral("print") : QStringLiteral("done");
+}
+
+bool ProductBarcodeSheetModel::primaryEnabled() const
+{
+  if (primary() != u"save") return true;
+  return canSave() && !code_.trimmed().isEmpty();
+}
+
+void ProductBarcodeSheetModel::runPrimary()
+{
+  const QString which = primary();
+  if (which == u"save") save();
+  else emit closeRequested(which == u"print");
+}
+
+void ProductBarcodeSheetModel::scanned(const QString& code)
+{
+  const QString text = code.trimmed();
+  if (text.isEmpty() || detached_) return;
+  code_ = fieldText(text);
+  error_.clear();
+  scanned_ = true;
+  saved_ = false;
+  emit changed();
+}
+
+void ProductBarcodeSheetModel::detach() { detached_ = true; }
+
+QString ProductBarcodeSheetModel::say(const QString& failure) const
+{
+  if (failure == u"needsNet") return t(QStringLiteral("needsNet"));
+  if (failure.startsWith(u"taken:")) return LabelStrings::t(QStringLiteral("barcodeTaken"), failure.mid(6));
+  return failure;
+}
+
+void ProductBarcodeSheetModel::markSaved(const QString& code)
+{
+  result_ = code;
+  saving_ = false;
+  error_.clear();
+  scanned_ = false;
+  saved_ = true;
+  savedCode_ = code;
+  code_ = code;
+  emit changed();
+}
+
+void ProductBarcodeSheetModel::save()
+{
+  if (saving_ || !canSave()) return;
+  const QString text = code_.trimmed();
+  if (text.isEmpty()) return;
+  if (text == savedCode_) {
+    saved_ = true;
+    emit changed();
+    return;
+  }
+  if (!isValidProductBarcode(text)) {
+    error_ = t(QStringLiteral("invalid"));
+    emit changed();
+    return;
+  }
+  saving_ = true;
+  error_.clear();
+  emit changed();
+  runSave(this, text);
+}
+
+void ProductBarcodeSheetModel::generate()
+{
+  if (saving_ || !canGenerate()) return;
+  saving_ = true;
+  error_.clear();
+  emit changed();
+  runGenerate(this);
+}
+
+QCoro::Task<void> ProductBarcodeSheetModel::runSave(QPointer<ProductBarcodeSheetModel> self, QString code)
+{
+  ProductBarcodePorts* till = &self->till_;
+  QString failure;
+  try {
+    co_await till->saveBarcode(self->productId_, code);
+    if (!self || self->detached_) co_return;
+    self->markSaved(code);
+    co_return;
+  } catch (const ProductBarcodeError& e) {
+    failure = e.text();
+  } catch (...) {
+    reportCaught(u"saving a product's barcode");
+    failure = QStringLiteral("error");
+  }
+  if (!self || self->detached_) co_return;
+  self->saving_ = false;
+  self->error_ = self->say(failure);
+  emit self->changed();
+}
+
+QCoro::Task<void> ProductBarcodeSheetModel::runGenerate(QPointer<ProductBarcodeSheetModel> self)
+{
+  ProductBarcodePorts* till = &self->till_;
+  QString failure;
+  try {
+    const QString code = co_await till->generateBarcode(self->productId_);
+    if (!self || self->detached_) co_return;
+    self->markSaved(code);
+    co_return;
+  } catch (const ProductBarcodeError& e) {
+    failure = e.text();
+  } catch (...) {
+    reportCaught(u"making a product's barcode");
+    failure = QStringLiteral("error");
+  }
+  if (!self || self->detached_) co_return;
+  self->saving_ = false;
+  self->error_ = self->say(failure);
+  emit self->changed();
+}
+
+}  // namespace vel
