@@ -250,8 +250,7 @@ class TillRoad : public ::testing::Test {
     if (!find("approval.approver.101")) return;
     ASSERT_TRUE(waitForAnimations(view.get()));
     click("approval.approver.101");
-    click("approval.key.2");
-    vtest::typeAsAPerson(view.get(), QStringLiteral("468"));
+    for (const char* key : {"approval.key.2", "approval.key.4", "approval.key.6", "approval.key.8"}) click(key);
     click("approval.approve");
     ASSERT_TRUE(waitFor(next));
   }

@@ -101,12 +101,16 @@ Rectangle {
             }
 
             // The summary and the two main actions.
-            Flow {
+            // The buttons keep their place whatever the summary says.
+            Item {
                 width: parent.width
-                spacing: 12
+                height: Math.max(headerSummary.implicitHeight, headerButtons.implicitHeight)
                 Row {
+                    id: headerSummary
                     spacing: 12
-                    width: Math.max(0, Math.min(implicitWidth, body.width - headerButtons.width - 12))
+                    anchors.left: parent.left
+                    anchors.right: headerButtons.left; anchors.rightMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
                     DevIconTile { icon: model.headerIcon; tint: hub.toneColor(model.headerTone) }
                     Column {
                         anchors.verticalCenter: parent.verticalCenter
@@ -116,6 +120,8 @@ Rectangle {
                 }
                 Row {
                     id: headerButtons
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
                     spacing: 8
                     PosSecondaryButton { objectName: "devices-advanced"; icon: "lock"; label: hub.dt("devHub.advanced"); onClicked: model.pageAdvanced() }
                     PosPrimaryButton { objectName: "devices-connect"; label: hub.dt("devices.connectDevice"); onClicked: model.connectDevice("") }
