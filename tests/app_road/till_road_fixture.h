@@ -250,7 +250,9 @@ class TillRoad : public ::testing::Test {
     if (!find("approval.approver.101")) return;
     ASSERT_TRUE(waitForAnimations(view.get()));
     click("approval.approver.101");
-    for (const char* key : {"approval.key.2", "approval.key.4", "approval.key.6", "approval.key.8"}) click(key);
+    // The manager knows their own PIN: the one the back end keeps.
+    const QString managerPin = QString::fromStdString(backend.seed()["pharmacists"]["101"].value("pin", "2468"));
+    for (const QChar digit : managerPin) click(QStringLiteral("approval.key.") + digit);
     click("approval.approve");
     ASSERT_TRUE(waitFor(next));
   }
