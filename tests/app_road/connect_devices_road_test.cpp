@@ -21,6 +21,7 @@ class ConnectDevicesRoad : public TillRoad {
     ASSERT_TRUE(waitFor("page.DevicesScreen"));
     click("devices-connect");
     const QString tile = QStringLiteral("connect-kind-") + QLatin1String(kind);
+    ASSERT_NO_FATAL_FAILURE(passDeviceGate(tile.toLatin1().constData()));
     ASSERT_TRUE(waitFor(tile));
     ASSERT_TRUE(waitForAnimations(view.get()));
     click(tile);

@@ -59,6 +59,7 @@ class ConnectPrinterRoad : public TillRoad {
     click("pos-nav-devices");
     ASSERT_TRUE(waitFor("page.DevicesScreen"));
     click("devices-connect");
+    ASSERT_NO_FATAL_FAILURE(passDeviceGate("connect-kind-printer"));
     ASSERT_TRUE(waitFor("connect-kind-printer"));
     click("connect-kind-printer");
     ASSERT_TRUE(waitFor("connect-search-title"));

@@ -103,7 +103,10 @@ TEST_F(MainScreenRoad, ACashierWalksEveryRailEntryAndFindsTheCartAfterARestart)
     } else if (id == u"devices") {
       // The hub leads to the receipt layout, whose back button returns.
       ASSERT_TRUE(waitFor("page.DevicesScreen"));
-      click("devices-receipt-layout");
+      click("devices-advanced");
+      ASSERT_NO_FATAL_FAILURE(passDeviceGate("devices-sheet-receipt-layout"));
+      ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+      click("devices-sheet-receipt-layout");
       ASSERT_TRUE(waitFor("page.ReceiptLayoutScreen"));
       click("receipt-layout-back");
       ASSERT_TRUE(waitFor("page.DevicesScreen"));

@@ -111,6 +111,7 @@ TEST_F(PrinterScanRoad, AReceiptFindsTheNetworkPrinterByItselfAndTheSearchNamesI
   click("pos-nav-devices");
   ASSERT_TRUE(waitFor("page.DevicesScreen"));
   click("devices-connect");
+  ASSERT_NO_FATAL_FAILURE(passDeviceGate("connect-kind-printer"));
   ASSERT_TRUE(waitFor("connect-kind-printer"));
   ASSERT_TRUE(waitForAnimations(view.get()));
   click("connect-kind-printer");

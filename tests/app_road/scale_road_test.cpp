@@ -88,6 +88,7 @@ class ScaleRoad : public vtest::TillRoad {
     click("pos-nav-devices");
     ASSERT_TRUE(waitFor("page.DevicesScreen"));
     click("devices-connect");
+    ASSERT_NO_FATAL_FAILURE(passDeviceGate("connect-kind-scale"));
     click("connect-kind-scale");
     ASSERT_TRUE(waitFor("connect-scale-primary"));
     ASSERT_TRUE(vtest::waitForAnimations(view.get()));

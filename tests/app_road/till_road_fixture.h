@@ -21,6 +21,7 @@
 #include "app_root/app_startup.h"
 #include "app_root/composition_root.h"
 #include "auth_routes.h"
+#include "pharmacy_routes.h"
 #include "core/i18n/app_i18n.h"
 #include "core/routes/app_router.h"
 #include "core/startup/root_view.h"
@@ -236,6 +237,26 @@ class TillRoad : public ::testing::Test {
     drainEvents();
     ASSERT_TRUE(waitForAnimations(view.get()));
   }
+  // Device setup on a signed-in till asks a manager's PIN (kept unlocked
+  // for 120 s): the seed's manager 101 gives it, until `next` shows.
+  void passDeviceGate(const char* next)
+  {
+    if (!deviceGateReady) {
+      installPharmacyRoutes(backend);
+      if (!backend.seed().contains("pharmacists")) backend.seed()["pharmacists"] = {{"101", {{"pin", "2468"}}}};
+      deviceGateReady = true;
+    }
+    ASSERT_TRUE(waitUntil([&] { return find(next) || find("approval.approver.101"); }, std::chrono::seconds(20)));
+    if (!find("approval.approver.101")) return;
+    ASSERT_TRUE(waitForAnimations(view.get()));
+    click("approval.approver.101");
+    // The manager knows their own PIN: the one the back end keeps.
+    const QString managerPin = QString::fromStdString(backend.seed()["pharmacists"]["101"].value("pin", "2468"));
+    for (const QChar digit : managerPin) click(QStringLiteral("approval.key.") + digit);
+    click("approval.approve");
+    ASSERT_TRUE(waitFor(next));
+  }
+  bool deviceGateReady = false;
   // The printer at `printer` (a fake one on loopback), connected as a
   // manager sets up a new till: the devices pane's "Connect a device", the
   // printer's typed address, its role ("receipt", "kitchen", "both") and the
@@ -251,6 +272,7 @@ class TillRoad : public ::testing::Test {
     click(find("pos-panel-devices") ? QStringLiteral("pos-panel-devices") : QStringLiteral("pos-nav-devices"));
     ASSERT_TRUE(waitFor("page.DevicesScreen"));
     click("devices-connect");
+    ASSERT_NO_FATAL_FAILURE(passDeviceGate("connect-kind-printer"));
     ASSERT_TRUE(waitFor("connect-kind-printer"));
     // The kinds are tapped where the opening dialog comes to rest.
     ASSERT_TRUE(waitForAnimations(view.get()));

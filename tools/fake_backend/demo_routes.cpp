@@ -7,6 +7,7 @@
 #include "course_routes.h"
 #include "customer_qr_routes.h"
 #include "delivery_routes.h"
+#include "devices_hub_routes.h"
 #include "display_routes.h"
 #include "fake_backend.h"
 #include "instapay_routes.h"
@@ -55,6 +56,7 @@ void installDemoRoutes(FakeBackend& backend)
   installPayTokenRoutes(backend);
   installCustomerQrRoutes(backend);
   installDisplayRoutes(backend);
+  installDevicesHubRoutes(backend);
   installOnboardingRoutes(backend);
   installOfflineSyncRoutes(backend);
   installPharmacyRoutes(backend);

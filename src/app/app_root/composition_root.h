@@ -34,6 +34,7 @@
 #include "app_root/modules/orders_module.h"
 #include "app_root/modules/performance_module.h"
 #include "app_root/modules/pharmacy_module.h"
+#include "app_root/modules/printing_hub_module.h"
 #include "app_root/modules/printing_module.h"
 #include "app_root/modules/settings_module.h"
 #include "app_root/modules/shift_module.h"
@@ -67,6 +68,7 @@ class CompositionRoot {
   NotificationsModule& notifications() { return notifications_; }
   PrintingModule& printing() { return printing_; }
   LabelsModule& labels() { return labels_; }
+  DevicesHubModule& devicesHub() { return devicesHub_; }
   CartModule& cart() { return cart_; }
   OrdersModule& orders() { return orders_; }
   OrdersAlertsModule& ordersAlerts() { return ordersAlerts_; }
@@ -110,6 +112,7 @@ class CompositionRoot {
   OrdersModule orders_{core_, cart_};
   PrintingModule printing_{core_, sounds_, orders_};
   LabelsModule labels_{core_, printing_};
+  DevicesHubModule devicesHub_{core_, printing_, settings_};
   HomeModule home_{core_, printing_, offlineSync_, cardTerminal_, orders_};
   OrdersAlertsModule ordersAlerts_{core_, orders_, printing_, home_};
   AuthModule auth_{core_, offlineSync_, home_};

@@ -5,8 +5,11 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <optional>
 
 #include "features/printing/presentation/connect_device_flow.h"
+
+namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
@@ -20,7 +23,12 @@ class ConnectDeviceHost : public QObject {
   ~ConnectDeviceHost() override;
 
   // A new wizard at the kind picker, or at `kind` when one is named.
-  Q_INVOKABLE void open(const QString& kind = QString());
+  Q_INVOKABLE void open(const QString& kind = QString()) { open(kind, std::nullopt); }
+  // The same, taking the place of `replacing` when one is named.
+  void open(const QString& kind, std::optional<PrinterProfile> replacing);
+  // Opens the wizard and waits until it closes: true when it saved or
+  // paired something.
+  QCoro::Task<bool> openAndWait(QString kind, std::optional<PrinterProfile> replacing = std::nullopt);
   ConnectDeviceFlow* flow() const { return flow_.get(); }
   QObject* flowObject() const { return flow_.get(); }
   // How the last wizard closed.

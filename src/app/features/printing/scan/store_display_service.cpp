@@ -5,6 +5,7 @@
 #include <QCoroTask>
 
 #include "core/helpers/cache_helper.h"
+#include "core/network/api_path.h"
 #include "core/network/http_helper.h"
 #include "core/time/clock.h"
 
@@ -109,6 +110,21 @@ QCoro::Task<DisplayPairCode> StoreDisplayService::pairCode(QString type)
   const int asked = displayText(ttl).trimmed().toInt(&read);
   if (read) seconds = asked;
   co_return DisplayPairCode{code, Clock::now().addSecs(seconds)};
+}
+
+QCoro::Task<bool> StoreDisplayService::remove(QString id)
+{
+  const QString t = token();
+  if (t.isEmpty()) co_return false;
+  // An id that is no single path segment never reaches another endpoint.
+  const std::optional<QString> path = ApiPath::withId(QStringLiteral("/store/displays"), id);
+  if (!path) co_return false;
+  try {
+    const HttpResult r = co_await http_.deleteDataWithToken(t, *path);
+    co_return r.ok();
+  } catch (...) {
+    co_return false;
+  }
 }
 
 }  // namespace vel

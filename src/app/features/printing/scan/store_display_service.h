@@ -56,6 +56,9 @@ class StoreDisplayService {
   QCoro::Task<QList<PairedDisplay>> list();
   // A code for a display of `type` ("cfd" or "board"); throws DisplayPairError.
   QCoro::Task<DisplayPairCode> pairCode(QString type);
+  // Unpairs the screen `id` from the branch; false when signed out or on
+  // any failure.
+  QCoro::Task<bool> remove(QString id);
 
  private:
   QString token() const;

@@ -1,0 +1,45 @@
+#pragma once
+// The devices hub in the running till (QML: DevicesHubPorts): the device
+// approval client, and the till's side of what the hub asks: the printing
+// module's registry, tests, diagnosis and wizard, the settings' manager PIN,
+// the router and the till's dialogs and notices.
+#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+#include "app_root/till_core.h"
+#include "features/printing/presentation/devices_hub_ports.h"
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace vel {
+
+class DeviceApprovalService;
+class PrintingModule;
+class SettingsModule;
+
+class DevicesHubModule final : public TillModule {
+ public:
+  DevicesHubModule(TillCore& core, PrintingModule& printing, SettingsModule& settings);
+  ~DevicesHubModule() override;
+
+  DeviceApprovalService& approvals() { return *approvals_; }
+  DevicesHubPorts& ports() { return *ports_; }
+
+ private:
+  std::unique_ptr<DeviceApprovalService> approvals_;
+  std::unique_ptr<DevicesHubPorts> ports_;
+};
+
+struct DevicesHubPortsForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::DevicesHubPorts)
+  QML_NAMED_ELEMENT(DevicesHubPorts)
+  QML_SINGLETON
+ public:
+  static DevicesHubPorts* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<DevicesHubPorts>(engine); }
+};
+
+}  // namespace vel
