@@ -506,9 +506,11 @@ QCoro::Task<void> LoginViewModel::runForgotPin()
   QPointer<LoginViewModel> self(this);
   QPointer<LoginCubit> cubit(cubit_.get());
   // The code signs the employee in with this till's device fields.
-  const std::optional<LoginModel> model = co_await showEmployeeForgotPin([cubit]() {
-    return cubit ? cubit->phoneLoginDeviceBody() : noDeviceBody();
-  });
+  // The task made apart from the co_await: g++ 12 destroys the captures of
+  // a temporary in the awaited expression twice.
+  auto deviceBody = [cubit]() { return cubit ? cubit->phoneLoginDeviceBody() : noDeviceBody(); };
+  auto dialog = showEmployeeForgotPin(std::move(deviceBody));
+  const std::optional<LoginModel> model = co_await std::move(dialog);
   if (!self) co_return;
   forgotPinOpen_ = false;
   if (model && cubit) co_await cubit->completePhoneLogin(*model);

@@ -314,12 +314,16 @@ QCoro::Task<void> ScaleSettingsModel::diagnoseNow(QQuickItem* context)
   noReading_ = false;
   emit changed();
   ScaleDiagnosisResult result;
+  // The task made apart from the co_await: g++ 12 destroys the captures of
+  // a temporary in the awaited expression twice.
+  std::function<void(std::optional<int>)> onBaud = [this, alive](std::optional<int> baud) {
+    if (!*alive) return;
+    triedBaud_ = baud;
+    emit changed();
+  };
   try {
-    result = co_await ports->diagnosis().run(tested, [this, alive](std::optional<int> baud) {
-      if (!*alive) return;
-      triedBaud_ = baud;
-      emit changed();
-    });
+    QCoro::Task<ScaleDiagnosisResult> diagnosis = ports->diagnosis().run(tested, std::move(onBaud));
+    result = co_await std::move(diagnosis);
   } catch (...) {
     result = ScaleDiagnosisResult{};
     result.finding = ScaleFinding::noConnection;
