@@ -8,7 +8,6 @@ import Velmora
 // is saved shows at once.
 VoSheet {
     id: sheet
-    objectName: "tables-manage-sheet"
     wide: true
     property var model
     signal editRequested(string tableId)
@@ -21,6 +20,7 @@ VoSheet {
     }
 
     Rectangle {
+        objectName: "tables-manage-sheet"
         width: sheet.maxSheetWidth
         height: (sheet.parent ? sheet.parent.height : 700) * 0.8
         radius: 16

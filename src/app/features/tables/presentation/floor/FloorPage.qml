@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import Velmora
 
 // The floor: the branch's tables as cards, narrowed by zone and status. As
@@ -21,7 +22,7 @@ Rectangle {
         picker: page.picker
     }
     readonly property alias model: vm
-    readonly property int columns: FloorPageModel.columnsFor(width)
+    readonly property int columns: vm.columnsFor(width)
     readonly property real tileHeight: picker ? 128 : 160
 
     Connections {
@@ -157,7 +158,7 @@ Rectangle {
                                 spacing: 6
                                 Rectangle { width: 8; height: 8; radius: 4; color: chip.tone; anchors.verticalCenter: parent.verticalCenter }
                                 Text { text: chip.label; color: AppTokens.ink; font.family: "Cairo"; font.pixelSize: 14 }
-                                Text { text: chip.count; color: AppTokens.inkMuted; font.family: "Cairo"; font.pixelSize: 14; font.features: {"tnum": 1} }
+                                Text { text: chip.count; color: AppTokens.inkMuted; font.family: "Cairo"; font.pixelSize: 14 }
                             }
                             MouseArea { anchors.fill: parent; onClicked: vm.selectStatus(chip.key) }
                         }
