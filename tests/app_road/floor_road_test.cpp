@@ -3,6 +3,8 @@
 // "Hall" and its first table (under the suggested name), finds the cart's
 // table chip opening the same floor as a picker, picks the table, adds two
 // products, sends them (the card turns busy, with its total) and pays cash.
+// Then the floor's shots in Arabic and English at three widths, compared
+// with their references.
 #include <gtest/gtest.h>
 
 #include <QCoroTask>
@@ -135,6 +137,34 @@ TEST_F(FloorRoad, AManagerArrangesTheFirstTableAndServesIt)
   click("pos-nav-tables");
   ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("table-card-") + table) && !shown("floor-skeleton"); }))
       << "the floor remembered, with no skeleton";
+}
+
+TEST_F(FloorRoad, ShotsAtThreeWidthsInArabicAndEnglish)
+{
+  backend.seed()["floor_zones"] = RoadJson::parse(R"([
+      {"id": "z-1", "name_en": "Hall", "name_ar": "الصالة", "status": "active"},
+      {"id": "z-2", "name_en": "Terrace", "name_ar": "التراس", "status": "active"}])");
+  backend.seed()["floor_tables"] = RoadJson::parse(R"([
+      {"id": "t-1", "name_en": "t1", "name_ar": "", "seats": 4, "zone_id": "z-1", "status": "available"},
+      {"id": "t-2", "name_en": "Window 2", "name_ar": "الشباك 2", "seats": "2", "zone_id": "z-1", "status": "reserved"},
+      {"id": "t-3", "name_en": "Table #3", "name_ar": "طاولة 3", "seats": "0", "zone_id": "z-2", "status": "available"}])");
+  signInAsCashier();
+  click("pos-nav-tables");
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown("table-card-t-3"); }));
+  for (const char* lang : {"ar", "en"}) {
+    I18n::instance().setCurrentLanguage(lang);
+    for (int width : {700, 1000, 1400}) {
+      view->resize(width, 900);
+      ASSERT_TRUE(vtest::waitUntil([&] { return view->contentItem()->width() == width; }));
+      ASSERT_TRUE(vtest::waitUntil([&] { return shown("table-card-t-3"); }));
+      QTest::mouseMove(view.get(), QPoint(width / 2, 1));
+      ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+      const QImage shot = vtest::settledGrab(view.get());
+      const QString name = QStringLiteral("floor_%1_%2.png").arg(QLatin1String(lang)).arg(width);
+      EXPECT_TRUE(vtest::compareShot(shot, name)) << name.toStdString();
+    }
+  }
+  I18n::instance().setCurrentLanguage("en");
 }
 
 }  // namespace

@@ -38,7 +38,6 @@ Rectangle {
     border.color: AppTokens.border
     border.width: 1
     clip: true
-    layer.enabled: true
     Accessible.role: Accessible.Button
     Accessible.name: semantics
 
