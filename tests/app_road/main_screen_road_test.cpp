@@ -112,6 +112,8 @@ TEST_F(MainScreenRoad, ACashierWalksEveryRailEntryAndFindsTheCartAfterARestart)
       ASSERT_TRUE(waitFor("page.DevicesScreen"));
     } else if (id == u"shift") {
       EXPECT_TRUE(waitFor("page.ShiftConsolePage"));
+    } else if (id == u"tables") {
+      EXPECT_TRUE(waitFor("floor-page"));
     } else if (id != u"menu") {
       EXPECT_TRUE(waitFor("page." + id));
     }

@@ -79,6 +79,7 @@ Json signInReply(FakeBackend& b, const Json& user)
               {"currency", store.value("currency", "")},
               {"require_open_shift", store.value("require_open_shift", false)}}}};
   if (user.contains("branch_id")) u["branch_id"] = user["branch_id"];
+  if (user.contains("role")) u["role"] = user["role"];
   // The rest of the store the real sign-in answers, when the seed's store
   // has it: its VAT as a fraction (which the till prices with until it has
   // read the tax rules), its kind of business, country and e-invoicing, its

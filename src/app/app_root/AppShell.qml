@@ -54,6 +54,7 @@ Item {
                                     // sheet that asked for it).
                                     CartSheetsHost {}
                                     CoursePickerHostView { picker: CoursePicker }
+                                    FloorPickerHost { till: FloorTill }
                                     SplitTenderSheetHost {}
                                     QrWaitDialogHost {}
                                     PaidSuccessViewHost {}

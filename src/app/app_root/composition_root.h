@@ -118,7 +118,7 @@ class CompositionRoot {
   AuthModule auth_{core_, offlineSync_, home_};
   BarcodesModule barcodes_{core_};
   MenuModule menu_{core_, home_, pharmacy_, printing_, notifications_, sounds_, barcodes_};
-  TablesModule tables_{core_, home_};
+  TablesModule tables_{core_, home_, cart_};
   CheckoutModule checkout_{core_, home_, printing_, cardTerminal_, tables_};
   ShiftModule shift_{core_, home_, cart_, offlineSync_};
   ZReportModule zreport_{core_, printing_};

@@ -3,11 +3,14 @@
 #include <QtCore/QPointer>
 
 #include "app_root/app_providers.h"
+#include "app_root/modules/cart_module.h"
 #include "app_root/modules/home_module.h"
+#include "app_root/modules/tables_floor.h"
 #include "core/kitchen_send/kitchen_send.h"
 #include "core/network/http_helper.h"
 #include "core/realtime/sync_listener.h"
 #include "di/http_client_handle.h"
+#include "features/cart/presentation/cart_sheets.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/home/presentation/layout_cubit.h"
 #include "features/tables/data/table_order_repository.h"
@@ -102,7 +105,7 @@ class TillTableOrderPorts final : public TableOrderCoordinatorPorts {
 
 }  // namespace
 
-TablesModule::TablesModule(TillCore& core, HomeModule&)
+TablesModule::TablesModule(TillCore& core, HomeModule&, CartModule& cart)
     : TillModule(core),
       core_(core),
       tables_(std::make_shared<TablesRepo>(core.prefs(), HttpClientHandle(&core.http().client()))),
@@ -111,9 +114,19 @@ TablesModule::TablesModule(TillCore& core, HomeModule&)
       feed_(std::make_shared<TillTableOrderFeed>(core.syncListener())),
       autoFree_(std::make_unique<TableAutoFree>(orders_, tables_)),
       ports_(std::make_unique<TillTableOrderPorts>(core.providers(), feed_)),
-      coordinator_(std::make_unique<TableOrderCoordinator>(*ports_))
+      coordinator_(std::make_unique<TableOrderCoordinator>(*ports_)),
+      floor_(std::make_unique<TillFloorPorts>(core, tables_, *autoFree_, *coordinator_))
 {
+  core.qml().put<FloorPorts>(floor_.get());
+  // The cart's table chip opens the floor as its picker.
+  TillFloorPorts* floor = floor_.get();
+  pickerRequests_ = QObject::connect(&cart.cartSheets(), &CartSheets::sheetRequested, floor,
+                                     [floor](const QString& name, int) {
+                                       if (name == u"tablePicker") floor->openPicker();
+                                     });
 }
+
+FloorPorts& TablesModule::floor() { return *floor_; }
 
 TablesModule::~TablesModule() = default;
 
@@ -122,6 +135,8 @@ void TablesModule::listSeams(RootSeams& out) const
   // The feed the holder takes when the coordination first reads it.
   addSeam(out, "tableOrder.feed", feed_ != nullptr);
   addSeam(out, "tableOrder.coordinator", coordinator_ != nullptr);
+  addSeam(out, "tables.floor", floor_ != nullptr);
+  addSeam(out, "tables.pickerRequests", bool(pickerRequests_));
 }
 
 }  // namespace vel

@@ -34,6 +34,9 @@ class PosSoundService : public QObject {
   int scanHitsPlayed() const { return scanHits_; }
   void playScanMiss() { ++scanMisses_; }
   int scanMissesPlayed() const { return scanMisses_; }
+  // The short tap of a table picked on the floor; counted like the click.
+  void playTableSelect() { ++tableSelects_; }
+  int tableSelectsPlayed() const { return tableSelects_; }
   // The new-order alarm, which rings until it is acknowledged; starting it
   // while it rings does nothing. Counted like the click.
   void startNewOrderAlarm()
@@ -58,6 +61,7 @@ class PosSoundService : public QObject {
   int invoicesPrinted_ = 0;
   int scanHits_ = 0;
   int scanMisses_ = 0;
+  int tableSelects_ = 0;
   bool alarmRinging_ = false;
   int alarmsStarted_ = 0;
   int onlineOrderAcks_ = 0;

@@ -8,6 +8,8 @@ import Velmora
 // lock watches every press while it is mounted.
 DeviceLockGuard {
     id: screen
+    // The till's floor, which tells whether the branch has tables.
+    readonly property QtObject floorTill: FloorTill
     objectName: "page.LayoutScreen"
     lock: DeviceLock
     LayoutMirroring.enabled: Tr.isRtl
@@ -143,6 +145,7 @@ DeviceLockGuard {
                 anchors.topMargin: 16
                 anchors.bottomMargin: 16
                 orderMode: HomeLayout.orderMode
+                storeHasTables: screen.floorTill ? screen.floorTill.branchHasTables : false
             }
         }
     }
@@ -264,6 +267,7 @@ DeviceLockGuard {
                 CustomOrderDetailsSideWidget {
                     anchors.fill: parent
                     orderMode: HomeLayout.orderMode
+                    storeHasTables: screen.floorTill ? screen.floorTill.branchHasTables : false
                 }
             }
         }

@@ -57,6 +57,7 @@ Item {
                        : area.pane === "categories" ? categoriesPane
                        : area.pane === "shift" ? shiftPane
                        : area.pane === "performance" ? performancePane
+                       : area.pane === "tables" ? tablesPane
                        : placeholderPane
     }
 
@@ -95,6 +96,11 @@ Item {
     Component {
         id: performancePane
         PersonalPerformancePage {}
+    }
+    // The floor; a tap on a table opens it for ordering.
+    Component {
+        id: tablesPane
+        FloorPage {}
     }
     // Panes whose screens are not in this build show their title.
     Component {

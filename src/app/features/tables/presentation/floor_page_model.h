@@ -1,0 +1,247 @@
+#pragma once
+// The floor page's model, made by the page (FloorPage): its own floor
+// holder over the till's floor (FloorPorts), the zone pills and status
+// chips with the page's status filter, the cards of the listed tables, and
+// the arranging of zones and tables for owners and managers. As the main
+// screen's tables pane a tap opens the table for ordering; as the cart's
+// table picker (`picker`) it hands the table to the till's picker and
+// offers no management.
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+#include "core/state/list_model.h"
+#include "core/time/clock.h"
+#include "features/tables/presentation/tables_cubit.h"
+
+namespace vel {
+
+class CacheHelper;
+
+// The till's side of every floor page: the tables client, the memory of
+// each branch's floor, the feed, the currency, the kitchen's send mode, the
+// table-select sound, the opening of a table, and the cart's table picker.
+class FloorPorts : public TablesFeed {
+  Q_OBJECT
+  QML_ANONYMOUS
+  Q_PROPERTY(bool pickerShown READ pickerShown NOTIFY pickerChanged)
+  // Whether the last floor known for the branch holds a table (the cart
+  // offers its table chip then).
+  Q_PROPERTY(bool branchHasTables READ branchHasTables NOTIFY branchHasTablesChanged)
+ public:
+  using TablesFeed::TablesFeed;
+  ~FloorPorts() override;
+  virtual const CacheHelper& prefs() const = 0;
+  virtual std::shared_ptr<TablesRepo> repo() = 0;
+  virtual TablesMemory& memory() = 0;
+  virtual QString currencyCode() const = 0;
+  virtual int currencyDecimals() const = 0;
+  virtual bool kitchenManual() = 0;
+  virtual void playTableSelect() = 0;
+  // A free table seats the cart, a busy one opens its order.
+  virtual void openTable(const TableEntity& table, const std::optional<ZoneEntity>& zone) = 0;
+
+  bool pickerShown() const { return pickerShown_; }
+  bool branchHasTables();
+  Q_INVOKABLE void openPicker();
+  Q_INVOKABLE void closePicker();
+  // The picker's choice: the table opened as from the pane, the picker shut.
+  void pick(const TableEntity& table, const std::optional<ZoneEntity>& zone);
+
+ signals:
+  void pickerChanged();
+  void branchHasTablesChanged();
+
+ private:
+  bool pickerShown_ = false;
+};
+
+struct FloorCard {
+  QString tableId;
+  QString name;
+  // "available", "reserved" or "occupied".
+  QString status;
+  QString statusWord;
+  QString subtitle;
+  // "", "held" or "sent"; busy tables only.
+  QString chef;
+  QString chefWord;
+  QString chefTip;
+  QString minutes;
+  bool minutesWarn = false;
+  // "", "paid" or "partial".
+  QString paid;
+  QString paidWord;
+  QString paidTip;
+  bool hasTotal = false;
+  QString total;
+  QString currency;
+  QString semantics;
+  bool operator==(const FloorCard&) const = default;
+};
+
+struct FloorPill {
+  QString key;  // the zone id, or "all"
+  QString label;
+  bool selected = false;
+  bool operator==(const FloorPill&) const = default;
+};
+
+struct FloorChip {
+  QString key;  // "all", "free", "busy", "reserved"
+  QString label;
+  int count = 0;
+  bool marked = false;
+  bool operator==(const FloorChip&) const = default;
+};
+
+// One row of the arranging sheet's list: a zone's title, one of its
+// tables, or the line of a zone without tables.
+struct FloorManageRow {
+  QString key;
+  QString kind;  // "zone", "table", "empty"
+  QString label;
+  QString seats;
+  QString tableId;
+  bool busy = false;
+  bool operator==(const FloorManageRow&) const = default;
+};
+
+struct FloorZoneChoice {
+  QString zoneId;
+  QString label;
+  bool operator==(const FloorZoneChoice&) const = default;
+};
+
+// The card of one table as the card shows it.
+FloorCard floorCardOf(const TableEntity& table, const std::optional<QString>& zoneName, bool arabic,
+                      bool kitchenManual, const QString& currencyCode, int decimals, const QDateTime& now);
+// floor((width - 20) / 180), held to 1..10.
+int floorColumnsFor(double width);
+// Trimmed, inner runs of spaces as one, lower case.
+QString floorNormalName(const QString& name);
+// Owners, and users whose role name holds "manager" in any case.
+bool floorManagementAllowed(const CacheHelper& prefs);
+
+class FloorPageModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(vel::FloorPorts* till READ till WRITE setTill NOTIFY tillChanged)
+  Q_PROPERTY(bool picker READ picker WRITE setPicker NOTIFY changed)
+  // "skeleton", "error" or "floor".
+  Q_PROPERTY(QString view READ view NOTIFY changed)
+  Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
+  Q_PROPERTY(bool showZones READ showZones NOTIFY changed)
+  // "", "here" (filters list none) or "yet" (no tables at all).
+  Q_PROPERTY(QString empty READ empty NOTIFY changed)
+  Q_PROPERTY(bool canManage READ canManage NOTIFY changed)
+  Q_PROPERTY(bool hasZones READ hasZones NOTIFY changed)
+  Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
+  Q_PROPERTY(bool manageBusy READ manageBusy NOTIFY changed)
+  Q_PROPERTY(QString manageError READ manageError NOTIFY changed)
+  Q_PROPERTY(bool dialogBusy READ dialogBusy NOTIFY changed)
+  Q_PROPERTY(QString dialogError READ dialogError NOTIFY changed)
+  Q_PROPERTY(QAbstractItemModel* cards READ cards CONSTANT)
+  Q_PROPERTY(QAbstractItemModel* pills READ pills CONSTANT)
+  Q_PROPERTY(QAbstractItemModel* chips READ chips CONSTANT)
+  Q_PROPERTY(QAbstractItemModel* manageRows READ manageRows CONSTANT)
+  Q_PROPERTY(QAbstractItemModel* zoneChoices READ zoneChoices CONSTANT)
+
+ public:
+  static constexpr qint64 kMinutesMs = 60'000;
+
+  explicit FloorPageModel(QObject* parent = nullptr);
+  ~FloorPageModel() override;
+
+  FloorPorts* till() const { return till_; }
+  void setTill(FloorPorts* till);
+  bool picker() const { return picker_; }
+  void setPicker(bool picker);
+  QString view() const;
+  QString errorMessage() const;
+  bool showZones() const;
+  QString empty() const { return empty_; }
+  bool canManage() const;
+  bool hasZones() const { return cubit_ && !cubit_->state().zones.empty(); }
+  bool refreshing() const { return refreshing_; }
+  bool manageBusy() const { return manageBusy_; }
+  QString manageError() const { return manageError_; }
+  bool dialogBusy() const { return dialogBusy_; }
+  QString dialogError() const { return dialogError_; }
+  QAbstractItemModel* cards() { return &cards_; }
+  QAbstractItemModel* pills() { return &pills_; }
+  QAbstractItemModel* chips() { return &chips_; }
+  QAbstractItemModel* manageRows() { return &manageRows_; }
+  QAbstractItemModel* zoneChoices() { return &zoneChoices_; }
+  const ListModel<FloorCard>& cardRows() const { return cards_; }
+  const ListModel<FloorChip>& chipRows() const { return chips_; }
+  const ListModel<FloorPill>& pillRows() const { return pills_; }
+  const ListModel<FloorManageRow>& manageList() const { return manageRows_; }
+  TablesCubit* floor() const { return cubit_.get(); }
+
+  Q_INVOKABLE static int columnsFor(double width) { return floorColumnsFor(width); }
+  Q_INVOKABLE void selectZone(const QString& key);
+  Q_INVOKABLE void selectStatus(const QString& key);
+  Q_INVOKABLE void tap(const QString& tableId);
+  Q_INVOKABLE void refresh();
+  // Builds the cards again from the same floor (the page's language moved).
+  Q_INVOKABLE void relabel();
+
+  // Arranging.
+  Q_INVOKABLE void saveZone(const QString& name);
+  Q_INVOKABLE void deleteTable(const QString& tableId);
+  Q_INVOKABLE QString tableField(const QString& tableId, const QString& field) const;
+  // The zone a new table starts in: the floor's selected one, else the first.
+  Q_INVOKABLE QString newTableZone() const;
+  // "" when the name passes; else why not ("Required", or used by another
+  // table than `editingId`).
+  Q_INVOKABLE QString nameError(const QString& text, const QString& editingId) const;
+  Q_INVOKABLE QString seatsError(const QString& text) const;
+  Q_INVOKABLE void askSuggestion();
+  // Creates (no `editingId`) or edits a table; tableSaved on success.
+  Q_INVOKABLE void saveTable(const QString& editingId, const QString& nameEn, const QString& nameAr,
+                             const QString& seats, const QString& zoneId);
+  Q_INVOKABLE void clearDialogError();
+
+ signals:
+  void tillChanged();
+  void changed();
+  void suggested(const QString& nameEn, const QString& nameAr);
+  void tableSaved(bool edited);
+  void zoneSaved();
+
+ private:
+  static QCoro::Task<void> runRefresh(QPointer<FloorPageModel> self, QPointer<TablesCubit> floor);
+  static QCoro::Task<void> runSaveZone(QPointer<FloorPageModel> self, QPointer<TablesCubit> floor, QString name);
+  static QCoro::Task<void> runDelete(QPointer<FloorPageModel> self, QPointer<TablesCubit> floor, QString id);
+  static QCoro::Task<void> runSuggest(QPointer<FloorPageModel> self, QPointer<TablesCubit> floor);
+  static QCoro::Task<void> runSave(QPointer<FloorPageModel> self, QPointer<TablesCubit> floor, QString id,
+                                   QString nameEn, QString nameAr, QString seats, QString zoneId);
+  void start();
+  void rebuild();
+  std::optional<TableStatus> effectiveFilter(const std::vector<TableEntity>& listed) const;
+
+  QPointer<FloorPorts> till_;
+  std::unique_ptr<TablesCubit> cubit_;
+  bool picker_ = false;
+  bool arabic_ = false;
+  std::optional<TableStatus> filter_;
+  QString empty_;
+  bool refreshing_ = false;
+  bool manageBusy_ = false;
+  QString manageError_;
+  bool dialogBusy_ = false;
+  QString dialogError_;
+  ClockTimer minutes_;
+  ListModel<FloorCard> cards_;
+  ListModel<FloorPill> pills_;
+  ListModel<FloorChip> chips_;
+  ListModel<FloorManageRow> manageRows_;
+  ListModel<FloorZoneChoice> zoneChoices_;
+};
+
+}  // namespace vel

@@ -1,0 +1,171 @@
+// The floor in the assembled till. Tried as a new user would: a manager of
+// a restaurant store with no tables finds "No tables yet", arranges the area
+// "Hall" and its first table (under the suggested name), finds the cart's
+// table chip opening the same floor as a picker, picks the table, adds two
+// products, sends them (the card turns busy, with its total) and pays cash.
+// Then the floor's shots in Arabic and English at three widths, compared
+// with their references.
+#include <gtest/gtest.h>
+
+#include <QCoroTask>
+#include <QQuickItem>
+
+#include "app_root/app_providers.h"
+#include "app_root/composition_root.h"
+#include "core/i18n/app_i18n.h"
+#include "demo_routes.h"
+#include "fake_backend.h"
+#include "features/cart/presentation/order_details_cubit.h"
+#include "features/checkout/presentation/paid_success_view.h"
+#include "features/home/presentation/layout_cubit.h"
+#include "test_support.h"
+#include "till_road_fixture.h"
+
+namespace vel {
+namespace {
+
+using RoadJson = nlohmann::ordered_json;
+
+class FloorRoad : public vtest::TillRoad {
+ protected:
+  void SetUp() override
+  {
+    vtest::installDemoRoutes(backend);
+    // The demo cashier is the branch's manager here, in a store with no
+    // tables yet.
+    for (RoadJson& u : backend.seed()["users"])
+      if (u.value("employee_number", "") == "1001") u["role"] = {{"name", "Branch Manager"}};
+    backend.seed()["floor_zones"] = RoadJson::array();
+    backend.seed()["floor_tables"] = RoadJson::array();
+    backend.seed()["orders"] = RoadJson::array();
+    TillRoad::SetUp();
+  }
+  bool shown(const QString& name)
+  {
+    QQuickItem* item = find(name);
+    return item && item->isVisible() && item->width() > 0;
+  }
+  QString textOf(const QString& name)
+  {
+    QQuickItem* item = find(name);
+    return item ? item->property("text").toString() : QString();
+  }
+  QString firstTableId()
+  {
+    const RoadJson& tables = backend.seed()["floor_tables"];
+    return tables.empty() ? QString() : QString::fromStdString(tables[0].value("id", RoadJson()).dump()).remove(u'"');
+  }
+  QString statusOfCard(const QString& id) { return textOf(QStringLiteral("table-card-state-") + id); }
+};
+
+TEST_F(FloorRoad, AManagerArrangesTheFirstTableAndServesIt)
+{
+  signInAsCashier();
+  openShiftFromItsPane();
+  click("pos-nav-tables");
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown("floor-empty-title"); }));
+  EXPECT_EQ(textOf("floor-empty-title"), translate(QStringLiteral("floor.noTablesYet")));
+
+  // Arrange tables: no area yet, so the area field is open and New table waits.
+  click("floor-empty-arrange");
+  ASSERT_TRUE(waitFor("tables-manage-sheet"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  EXPECT_FALSE(find("tables-create")->property("hasAction").toBool());
+  typeInto("tables-manage-zone-name.input", QStringLiteral("Hall"));
+  click("tables-manage-zone-add");
+  ASSERT_TRUE(vtest::waitUntil([&] { return backend.seed()["floor_zones"].size() == 1 && shown("zone:" + QString::fromStdString(
+      backend.seed()["floor_zones"][0].value("id", RoadJson()).dump()).remove(u'"')); }));
+  EXPECT_EQ(backend.seed()["floor_zones"][0].value("name_en", ""), "Hall");
+
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("tables-create")->property("hasAction").toBool(); }));
+  click("tables-create");
+  ASSERT_TRUE(waitFor("table-edit-name-en"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !textOf("table-edit-name-en").isEmpty(); })) << "the suggested name";
+  const QString suggested = textOf("table-edit-name-en");
+  EXPECT_EQ(textOf("table-edit-seats"), QStringLiteral("4"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("table-edit-save");
+  ASSERT_TRUE(vtest::waitUntil([&] { return backend.seed()["floor_tables"].size() == 1; }, std::chrono::seconds(10)));
+  EXPECT_EQ(QString::fromStdString(backend.seed()["floor_tables"][0].value("name_en", "")), suggested);
+  const QString table = firstTableId();
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("tables-manage-") + table); }));
+  QTest::keyClick(view.get(), Qt::Key_Escape);
+  ASSERT_TRUE(vtest::waitUntil([&] { return !shown("tables-manage-sheet"); }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("table-card-") + table); }));
+  EXPECT_EQ(statusOfCard(table), translate(QStringLiteral("floor.free")));
+
+  // The cart's table chip opens the same floor as a picker.
+  click("pos-nav-menu");
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown("cart-table-chip"); })) << "the branch has a table now";
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  ASSERT_TRUE(tapUntil("cart-table-chip", [&] { return shown("floor-picker-page"); }))
+      << "picker asked " << root->tables().floor().pickerShown();
+  EXPECT_FALSE(shown("tables-more")) << "no management in the picker";
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  QQuickItem* picker = find("floor-picker-page");
+  click(QStringLiteral("table-card-") + table, picker);
+  OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find("floor-picker-page") && cart->cart().tableId == table; }));
+  EXPECT_TRUE(root->core().providers().layoutCubit()->state().last.kind != LayoutStateKind::createOrderTableClosed);
+
+  // Two products, sent to the kitchen.
+  ASSERT_TRUE(waitFor("product-tile-1")) << root->core().providers().layoutCubit()->pane().toStdString() << " "
+                                          << (find("product-tile-1") != nullptr) << " "
+                                          << (find("floor-picker-page") != nullptr);
+  click("product-tile-1");
+  click("product-tile-1");
+  ASSERT_TRUE(vtest::waitUntil([&] { return cart->lineCount() >= 1 && cart->readyToCharge(); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(tapUntil("cart-chef-hat-send", [&] { return cart->cart().serverOrderId.has_value(); }));
+
+  click("pos-nav-tables");
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("table-card-") + table) && !shown("floor-skeleton"); }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("table-card-total-") + table); }, std::chrono::seconds(40)))
+      << "busy, with its total";
+
+  // Paid in cash: the table frees itself once the kitchen wait is over.
+  click(QStringLiteral("table-card-") + table);
+  ASSERT_TRUE(waitFor("product-tile-1"));
+  ASSERT_TRUE(tapUntil("cart-pay", [&] { return find("pay-host") != nullptr; }));
+  click("pay-method-1");
+  ASSERT_TRUE(waitFor("pay-page-cash"));
+  for (const char* key : {"numpad-1", "numpad-0", "numpad-0"}) click(QString::fromLatin1(key));
+  click("cash-confirm");
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("paid-change") != nullptr; }, std::chrono::seconds(20)))
+      << backend.seed()["orders"].dump().substr(0, 1500);
+  QTest::keyClick(view.get(), Qt::Key_Return);
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->checkout().paidSuccessHost().current() == nullptr; }));
+  click("pos-nav-tables");
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("table-card-") + table) && !shown("floor-skeleton"); }))
+      << "the floor remembered, with no skeleton";
+}
+
+TEST_F(FloorRoad, ShotsAtThreeWidthsInArabicAndEnglish)
+{
+  backend.seed()["floor_zones"] = RoadJson::parse(R"([
+      {"id": "z-1", "name_en": "Hall", "name_ar": "الصالة", "status": "active"},
+      {"id": "z-2", "name_en": "Terrace", "name_ar": "التراس", "status": "active"}])");
+  backend.seed()["floor_tables"] = RoadJson::parse(R"([
+      {"id": "t-1", "name_en": "t1", "name_ar": "", "seats": 4, "zone_id": "z-1", "status": "available"},
+      {"id": "t-2", "name_en": "Window 2", "name_ar": "الشباك 2", "seats": "2", "zone_id": "z-1", "status": "reserved"},
+      {"id": "t-3", "name_en": "Table #3", "name_ar": "طاولة 3", "seats": "0", "zone_id": "z-2", "status": "available"}])");
+  signInAsCashier();
+  click("pos-nav-tables");
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown("table-card-t-3"); }));
+  for (const char* lang : {"ar", "en"}) {
+    I18n::instance().setCurrentLanguage(lang);
+    for (int width : {700, 1000, 1400}) {
+      view->resize(width, 900);
+      ASSERT_TRUE(vtest::waitUntil([&] { return view->contentItem()->width() == width; }));
+      ASSERT_TRUE(vtest::waitUntil([&] { return shown("table-card-t-3"); }));
+      QTest::mouseMove(view.get(), QPoint(width / 2, 1));
+      ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+      const QImage shot = vtest::settledGrab(view.get());
+      const QString name = QStringLiteral("floor_%1_%2.png").arg(QLatin1String(lang)).arg(width);
+      EXPECT_TRUE(vtest::compareShot(shot, name)) << name.toStdString();
+    }
+  }
+  I18n::instance().setCurrentLanguage("en");
+}
+
+}  // namespace
+}  // namespace vel
