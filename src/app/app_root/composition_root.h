@@ -31,6 +31,7 @@
 #include "app_root/modules/offline_sync_module.h"
 #include "app_root/modules/orders_alerts_module.h"
 #include "app_root/modules/orders_module.h"
+#include "app_root/modules/orders_screen_module.h"
 #include "app_root/modules/performance_module.h"
 #include "app_root/modules/pharmacy_module.h"
 #include "app_root/modules/printing_module.h"
@@ -69,6 +70,7 @@ class CompositionRoot {
   CartModule& cart() { return cart_; }
   OrdersModule& orders() { return orders_; }
   OrdersAlertsModule& ordersAlerts() { return ordersAlerts_; }
+  OrdersScreenModule& ordersScreen() { return ordersScreen_; }
   AuthModule& auth() { return auth_; }
   HomeModule& home() { return home_; }
   MenuModule& menu() { return menu_; }
@@ -111,6 +113,7 @@ class CompositionRoot {
   LabelsModule labels_{core_, printing_};
   HomeModule home_{core_, printing_, offlineSync_, cardTerminal_, orders_};
   OrdersAlertsModule ordersAlerts_{core_, orders_, printing_, home_};
+  OrdersScreenModule ordersScreen_{core_, orders_, ordersAlerts_};
   AuthModule auth_{core_, offlineSync_, home_};
   MenuModule menu_{core_, home_, pharmacy_, printing_, notifications_, sounds_};
   TablesModule tables_{core_, home_};

@@ -57,6 +57,7 @@ Item {
                        : area.pane === "categories" ? categoriesPane
                        : area.pane === "shift" ? shiftPane
                        : area.pane === "performance" ? performancePane
+                       : area.pane === "orders" ? ordersPane
                        : placeholderPane
     }
 
@@ -95,6 +96,11 @@ Item {
     Component {
         id: performancePane
         PersonalPerformancePage {}
+    }
+    // The store's orders, their delivery tab and the complaints.
+    Component {
+        id: ordersPane
+        OrderScreen {}
     }
     // Panes whose screens are not in this build show their title.
     Component {

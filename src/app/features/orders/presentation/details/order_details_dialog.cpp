@@ -671,6 +671,10 @@ OrderDetailsDialog* OrderDetailsDialogHost::show(Orders order) {
   return dialog;
 }
 
+OrderDetailsDialog* OrderDetailsDialogHost::embed(Orders order, QObject* parent) {
+  return new OrderDetailsDialog(parts_, std::move(order), true, parent);
+}
+
 void OrderDetailsDialogHost::closeCurrent() {
   if (current_) current_->close();
 }
