@@ -68,7 +68,6 @@ Rectangle {
                 LayoutMirroring.enabled: false
                 color: AppTokens.ink
                 font.family: "Cairo"; font.pixelSize: 18; font.weight: Font.Bold
-                font.features: { "tnum": 1 }
             }
             Rectangle {
                 visible: card.dayTag !== ""

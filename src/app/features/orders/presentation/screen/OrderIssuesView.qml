@@ -168,13 +168,17 @@ Item {
         contentItem: Column {
             spacing: 10
             Text { width: partialDialog.availableWidth; wrapMode: Text.Wrap; text: view.dialogHint; color: AppTokens.inkMuted }
+            Item {
+                objectName: "issues-amount"
+                width: partialDialog.availableWidth; height: amountField.implicitHeight
             TextField {
                 id: amountField
-                objectName: "issues-amount"
+                objectName: "issues-amount-field"
                 width: partialDialog.availableWidth
                 placeholderText: Tr.t("issues.amount")
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
                 focus: true
+            }
             }
         }
         footer: DialogButtonBox {
@@ -200,15 +204,19 @@ Item {
         contentItem: Column {
             spacing: 10
             Text { width: rejectDialog.availableWidth; wrapMode: Text.Wrap; text: Tr.t("issues.rejectHint"); color: AppTokens.inkMuted }
+            Item {
+                objectName: "issues-reason"
+                width: rejectDialog.availableWidth; height: reasonField.height
             TextArea {
                 id: reasonField
-                objectName: "issues-reason"
+                objectName: "issues-reason-field"
                 width: rejectDialog.availableWidth
                 height: Math.min(implicitHeight, 3 * 22 + 16)
                 wrapMode: TextEdit.Wrap
                 placeholderText: Tr.t("issues.rejectReason")
                 focus: true
                 onTextChanged: if (length > 500) remove(500, length)
+            }
             }
         }
         footer: DialogButtonBox {

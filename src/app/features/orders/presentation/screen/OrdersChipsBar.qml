@@ -59,7 +59,6 @@ Column {
                         text: chip.count
                         color: chip.selected || chip.attention ? "white" : AppTokens.ink
                         font.pixelSize: 12; font.weight: Font.Bold
-                        font.features: { "tnum": 1 }
                         Behavior on text { SequentialAnimation { NumberAnimation { target: countText; property: "opacity"; to: 0.3; duration: 90 } NumberAnimation { target: countText; property: "opacity"; to: 1; duration: 90 } } }
                     }
                 }

@@ -62,6 +62,7 @@ Rectangle {
         // The search, filters and refresh of the first tab.
         Rectangle {
             id: searchBox
+            objectName: "orders-search"
             visible: bar.tab === 0
             anchors.verticalCenter: parent.verticalCenter
             width: Math.max(120, row.width - track.width - filtersButton.width - refreshButton.width - 3 * row.spacing)
@@ -71,7 +72,7 @@ Rectangle {
             Item { id: lens; x: 6; width: 6; height: 1 }
             TextField {
                 id: field
-                objectName: "orders-search"
+                objectName: "orders-search-field"
                 anchors.left: lens.right; anchors.leftMargin: 6
                 anchors.right: clearButton.visible ? clearButton.left : parent.right
                 anchors.rightMargin: 6
