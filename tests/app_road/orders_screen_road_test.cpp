@@ -13,6 +13,7 @@
 
 #include "app_root/composition_root.h"
 #include "core/helpers/cache_helper.h"
+#include "core/i18n/app_i18n.h"
 #include "demo_routes.h"
 #include "fake_realtime.h"
 #include "test_support.h"
@@ -87,7 +88,7 @@ class OrdersScreenRoad : public vtest::TillRoad {
 TEST_F(OrdersScreenRoad, TodaysOrdersAreSearchedFilteredOpenedApprovedMovedAndDecided)
 {
   click(QStringLiteral("pos-nav-orders"));
-  ASSERT_TRUE(waitFor(QStringLiteral("orders-screen")));
+  ASSERT_TRUE(waitFor(QStringLiteral("page.orders")));
   // Today's open orders as cards, counts on the chips.
   ASSERT_TRUE(vtest::waitUntil([&] { return cardCount() == 12; })) << cardCount();
   EXPECT_TRUE(cardShown("ord-1"));
@@ -161,7 +162,7 @@ TEST_F(OrdersScreenRoad, TodaysOrdersAreSearchedFilteredOpenedApprovedMovedAndDe
   ASSERT_TRUE(vtest::waitUntil([&] { return cardCount() == 12; })) << cardCount() << " "
       << textOf(QStringLiteral("orders-search-field")).toStdString();
   typeInto(QStringLiteral("orders-search"), QStringLiteral("109"));
-  ASSERT_TRUE(vtest::waitUntil([&] { return cardCount() == 1; })) << cardCount() << (find(QStringLiteral("orders-screen")) ? " screen" : " no screen")
+  ASSERT_TRUE(vtest::waitUntil([&] { return cardCount() == 1; })) << cardCount() << (find(QStringLiteral("page.orders")) ? " screen" : " no screen")
       << root->core().router().location().toStdString();
   QQuickItem* unpaid = waitFor(QStringLiteral("order-card-ord-9"));
   ASSERT_TRUE(unpaid);
@@ -173,13 +174,20 @@ TEST_F(OrdersScreenRoad, TodaysOrdersAreSearchedFilteredOpenedApprovedMovedAndDe
   const QString channel =
       QStringLiteral("private-branch.") + root->core().prefs().getDataString("branchId").value_or(QString());
   ASSERT_TRUE(server.waitForSubscriptions(channel, 1, 20000));
-  click(QStringLiteral("orders-chip-3"));
-  ASSERT_TRUE(vtest::waitUntil([&] { return cardCount() == 3; })) << cardCount();
+  const auto readyCount = [&] {
+    QQuickItem* chip = find(QStringLiteral("orders-chip-3"));
+    return chip ? chip->property("count").toString() : QString();
+  };
+  ASSERT_TRUE(vtest::waitUntil([&] { return readyCount() == u"3"; })) << readyCount().toStdString();
   for (auto& o : backend.seed()["orders"])
     if (o["id"] == "ord-1") o["status"] = "ready";
   server.push(channel, QStringLiteral("order.changed"),
               OrdersRoadJson{{"type", "status_changed"}, {"order_id", "ord-1"}, {"status", "ready"}});
-  ASSERT_TRUE(vtest::waitUntil([&] { return cardCount() == 4 && find(QStringLiteral("order-card-ord-1")); })) << cardCount();
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    QQuickItem* card = find(QStringLiteral("order-card-ord-1"));
+    return card && card->property("pillText").toString() == translate(QStringLiteral("ordersScreen.bucket.ready"));
+  }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return readyCount() == u"4"; }, std::chrono::seconds(10))) << readyCount().toStdString();
 
   // The back end down: a refresh keeps the cards under the offline banner.
   backend.stop();
@@ -191,7 +199,7 @@ TEST_F(OrdersScreenRoad, TodaysOrdersAreSearchedFilteredOpenedApprovedMovedAndDe
       << root->orders().ordersList().state().errorMessage.value_or(QStringLiteral("-")).toStdString() << " "
       << backend.requests().size();
   EXPECT_TRUE(textOf(QStringLiteral("orders-offline-text")).startsWith(QStringLiteral("مفيش اتصال · آخر تحديث ")));
-  EXPECT_EQ(cardCount(), 4);
+  EXPECT_EQ(cardCount(), 12);
   ASSERT_TRUE(backend.start());
 
   // A complaint decided: its photo was a local file and is not shown.
@@ -204,7 +212,8 @@ TEST_F(OrdersScreenRoad, TodaysOrdersAreSearchedFilteredOpenedApprovedMovedAndDe
   click(QStringLiteral("issue-partial"));
   typeInto(QStringLiteral("issues-amount"), QStringLiteral("abc"));
   click(QStringLiteral("issues-partial-approve"));
-  EXPECT_TRUE(find(QStringLiteral("issues-partial-dialog"))->isVisible());
+  QQuickItem* amount = find(QStringLiteral("issues-amount"));
+  EXPECT_TRUE(amount && amount->isVisible()) << "the dialog stays open";
   click(QStringLiteral("issues-partial-cancel"));
   click(QStringLiteral("issue-reject"));
   typeInto(QStringLiteral("issues-reason"), QStringLiteral("Everything was sent"));

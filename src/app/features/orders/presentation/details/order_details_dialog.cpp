@@ -672,7 +672,10 @@ OrderDetailsDialog* OrderDetailsDialogHost::show(Orders order) {
 }
 
 OrderDetailsDialog* OrderDetailsDialogHost::embed(Orders order, QObject* parent) {
-  return new OrderDetailsDialog(parts_, std::move(order), true, parent);
+  auto* dialog = new OrderDetailsDialog(parts_, std::move(order), true, parent);
+  std::erase_if(embedded_, [](const QPointer<OrderDetailsDialog>& d) { return d.isNull(); });
+  embedded_.emplace_back(dialog);
+  return dialog;
 }
 
 void OrderDetailsDialogHost::closeCurrent() {
@@ -681,6 +684,8 @@ void OrderDetailsDialogHost::closeCurrent() {
 
 void OrderDetailsDialogHost::kitchenPresenceChanged() {
   if (current_) current_->kitchenPresenceChanged();
+  for (const QPointer<OrderDetailsDialog>& d : embedded_)
+    if (d) d->kitchenPresenceChanged();
 }
 
 }  // namespace vel

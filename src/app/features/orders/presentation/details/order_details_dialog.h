@@ -281,6 +281,8 @@ class OrderDetailsDialogHost : public QObject {
  private:
   OrderDetailsDialogParts parts_;
   QPointer<OrderDetailsDialog> current_;
+  // The side panels' forms, told of the kitchen screens too.
+  std::vector<QPointer<OrderDetailsDialog>> embedded_;
 };
 
 }  // namespace vel

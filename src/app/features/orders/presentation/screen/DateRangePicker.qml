@@ -9,6 +9,8 @@ import Velmora
 Popup {
     id: picker
     objectName: "orders-range-picker"
+    // The filters sheet's model, which words the month heading.
+    property var sheet: null
     property string firstDay: "2020-01-01"
     property string lastDay: ""
     property string startDay: ""
@@ -51,7 +53,7 @@ Popup {
                 width: parent.width - 96
                 horizontalAlignment: Text.AlignHCenter
                 anchors.verticalCenter: parent.verticalCenter
-                text: Qt.locale(Tr.isRtl ? "ar" : "en").standaloneMonthName(picker.month) + " " + picker.year
+                text: picker.sheet ? picker.sheet.monthTitle(picker.month, picker.year) : ""
                 color: AppTokens.ink; font.pixelSize: 16; font.weight: Font.Bold
             }
             ToolButton { objectName: "range-next"; text: "›"; onClicked: picker.step(1) }

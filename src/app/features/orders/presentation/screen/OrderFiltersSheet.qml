@@ -147,7 +147,6 @@ Item {
                             text: applyButton.text
                             color: "white"
                             font.pixelSize: 15; font.weight: Font.Bold
-                            Behavior on text { SequentialAnimation { NumberAnimation { target: parent; property: "opacity"; to: 0.4; duration: 75 } NumberAnimation { target: parent; property: "opacity"; to: 1; duration: 75 } } }
                         }
                         BusyIndicator { anchors.centerIn: parent; width: 24; height: 24; visible: model.spinner; running: visible }
                     }
@@ -158,6 +157,7 @@ Item {
 
     DateRangePicker {
         id: picker
+        sheet: model
         firstDay: model.firstDay()
         lastDay: model.lastDay()
         startDay: model.customStart

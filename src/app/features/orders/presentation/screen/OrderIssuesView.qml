@@ -74,6 +74,7 @@ Item {
                 required property string title
                 required property string subtitle
                 required property string requested
+                required property string partialHint
                 required property string statusText
                 required property string statusTone
                 required property bool actionable
@@ -141,7 +142,7 @@ Item {
                         Button { objectName: "issue-approve"; enabled: !tile.saving; highlighted: true; text: Tr.t("issues.approve"); onClicked: issuesModel.approveFull(tile.issueId) }
                         Button {
                             objectName: "issue-partial"; enabled: !tile.saving; text: Tr.t("issues.partial")
-                            onClicked: { view.dialogIssue = tile.issueId; view.dialogHint = tile.requested; partialDialog.open() }
+                            onClicked: { view.dialogIssue = tile.issueId; view.dialogHint = tile.partialHint; partialDialog.open() }
                         }
                         Button {
                             objectName: "issue-reject"; enabled: !tile.saving; text: Tr.t("issues.reject")

@@ -9,7 +9,7 @@ import Velmora
 // screen model's; the filters sheet is built at its first opening.
 Item {
     id: screen
-    objectName: "orders-screen"
+    objectName: "page.orders"
     LayoutMirroring.enabled: Tr.isRtl
     LayoutMirroring.childrenInherit: true
     property int tab: 0

@@ -59,7 +59,6 @@ Column {
                         text: chip.count
                         color: chip.selected || chip.attention ? "white" : AppTokens.ink
                         font.pixelSize: 12; font.weight: Font.Bold
-                        Behavior on text { SequentialAnimation { NumberAnimation { target: countText; property: "opacity"; to: 0.3; duration: 90 } NumberAnimation { target: countText; property: "opacity"; to: 1; duration: 90 } } }
                     }
                 }
                 MouseArea { anchors.fill: parent; onClicked: bar.screen.chipTapped(chip.key) }

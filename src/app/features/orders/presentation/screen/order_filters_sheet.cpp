@@ -1,6 +1,7 @@
 #include "features/orders/presentation/screen/order_filters_sheet.h"
 
 #include <QCoroTask>
+#include <QtCore/QLocale>
 
 #include "core/i18n/app_i18n.h"
 #include "core/observability/report_caught.h"
@@ -99,6 +100,12 @@ QString OrderFiltersSheetModel::applyLabel() const
 }
 
 QString OrderFiltersSheetModel::lastDay() { return Clock::now().toLocalTime().date().toString(Qt::ISODate); }
+
+QString OrderFiltersSheetModel::monthTitle(int month, int year)
+{
+  const QLocale locale(isArabicUi() ? QLocale::Arabic : QLocale::English);
+  return locale.standaloneMonthName(month + 1) + QLatin1Char(' ') + QString::number(year);
+}
 
 void OrderFiltersSheetModel::set(OrderFilters next)
 {

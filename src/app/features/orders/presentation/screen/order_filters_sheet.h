@@ -78,6 +78,8 @@ class OrderFiltersSheetModel : public QObject {
   // The range picker's first and last selectable dates.
   Q_INVOKABLE static QString firstDay() { return QStringLiteral("2020-01-01"); }
   Q_INVOKABLE static QString lastDay();
+  // The range picker's month heading in the interface's language (month 0-11).
+  Q_INVOKABLE static QString monthTitle(int month, int year);
 
  signals:
   void changed();

@@ -84,8 +84,9 @@ OrderIssueRow orderIssueRowOf(const nlohmann::ordered_json& issue, bool arabic)
     if (!v.isEmpty()) who << v;
   }
   r.subtitle = who.join(QStringLiteral(" · "));
-  r.requested = issueTrNamed("issues.requested", "amount",
-                             orderIssueMoney(issue.value("requested_amount", nlohmann::ordered_json())));
+  const QString requested = orderIssueMoney(issue.value("requested_amount", nlohmann::ordered_json()));
+  r.requested = issueTrNamed("issues.requested", "amount", requested);
+  r.partialHint = issueTrNamed("issues.partialHint", "amount", requested);
   const QString status = issueStatusOf(issue);
   r.actionable = status == u"submitted" || status == u"reviewing";
   if (status == u"submitted") { r.statusText = issueTr("issues.statusSubmitted"); r.statusTone = QStringLiteral("brand"); }
@@ -129,6 +130,7 @@ OrderIssuesModel::OrderIssuesModel(QObject* parent)
              {"title", [](const OrderIssueRow& r) { return QVariant(r.title); }},
              {"subtitle", [](const OrderIssueRow& r) { return QVariant(r.subtitle); }},
              {"requested", [](const OrderIssueRow& r) { return QVariant(r.requested); }},
+             {"partialHint", [](const OrderIssueRow& r) { return QVariant(r.partialHint); }},
              {"statusText", [](const OrderIssueRow& r) { return QVariant(r.statusText); }},
              {"statusTone", [](const OrderIssueRow& r) { return QVariant(r.statusTone); }},
              {"actionable", [](const OrderIssueRow& r) { return QVariant(r.actionable); }},

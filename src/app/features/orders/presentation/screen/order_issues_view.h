@@ -24,6 +24,7 @@ struct OrderIssueRow {
   QString title;
   QString subtitle;
   QString requested;
+  QString partialHint;
   QString statusText;
   QString statusTone;  // "brand", "green", "red", "muted"
   bool actionable = false;
