@@ -15,6 +15,7 @@
 #include "kitchen_routes.h"
 #include "offers_routes.h"
 #include "offline_sync_routes.h"
+#include "order_issues_routes.h"
 #include "onboarding_routes.h"
 #include "order_items_routes.h"
 #include "order_routes.h"
@@ -66,6 +67,7 @@ void installDemoRoutes(FakeBackend& backend)
   installCourseRoutes(backend);
   installTablesRoutes(backend);
   installBarcodeRoutes(backend);
+  installOrderIssuesRoutes(backend);
 }
 
 }  // namespace vtest

@@ -32,6 +32,7 @@
 #include "app_root/modules/offline_sync_module.h"
 #include "app_root/modules/orders_alerts_module.h"
 #include "app_root/modules/orders_module.h"
+#include "app_root/modules/orders_screen_module.h"
 #include "app_root/modules/performance_module.h"
 #include "app_root/modules/pharmacy_module.h"
 #include "app_root/modules/printing_hub_module.h"
@@ -72,6 +73,7 @@ class CompositionRoot {
   CartModule& cart() { return cart_; }
   OrdersModule& orders() { return orders_; }
   OrdersAlertsModule& ordersAlerts() { return ordersAlerts_; }
+  OrdersScreenModule& ordersScreen() { return ordersScreen_; }
   AuthModule& auth() { return auth_; }
   HomeModule& home() { return home_; }
   MenuModule& menu() { return menu_; }
@@ -115,6 +117,7 @@ class CompositionRoot {
   DevicesHubModule devicesHub_{core_, printing_, settings_};
   HomeModule home_{core_, printing_, offlineSync_, cardTerminal_, orders_};
   OrdersAlertsModule ordersAlerts_{core_, orders_, printing_, home_};
+  OrdersScreenModule ordersScreen_{core_, orders_, ordersAlerts_};
   AuthModule auth_{core_, offlineSync_, home_};
   BarcodesModule barcodes_{core_};
   MenuModule menu_{core_, home_, pharmacy_, printing_, notifications_, sounds_, barcodes_};

@@ -28,6 +28,11 @@
 #include "features/orders/domain/order_use_cases.h"
 #include "features/orders/presentation/order_details_entry.h"
 #include "features/orders/presentation/orders_list_cubit.h"
+#include "features/orders/presentation/screen/order_filters_sheet.h"
+#include "features/orders/presentation/screen/order_issues_view.h"
+#include "features/orders/presentation/screen/orders_screen_model.h"
+#include "core/widgets/dialogs/vo_dialog.h"
+#include "order_issues_routes.h"
 #include "features/sounds/pos_sound_service.h"
 #include "features/tables/data/table_order_repository.h"
 #include "course_routes.h"
@@ -993,4 +998,174 @@ TEST_F(OrdersDetailsDialogTest, ACompletionIsAskedOnceForTwoTaps) {
 
 }  // namespace
 
+}  // namespace vel
+
+namespace vel {
+namespace {
+
+// The orders screen's way to the till, as a test sees it: the notices it
+// raised and the orders it opened.
+class OltScreenPorts final : public OrdersScreenPorts {
+ public:
+  explicit OltScreenPorts(HttpHelper& http) : http_(http) {}
+  QString currencyCode() override { return QStringLiteral("SAR"); }
+  bool kitchenScreens() override { return false; }
+  bool historyScoped() override { return false; }
+  bool deliveryTab() override { return false; }
+  void openDetails(const Orders& order) override { opened << order.id.value_or(QString()); }
+  OrderDetailsDialog* embedDetails(const Orders&, QObject*) override { return nullptr; }
+  void approve(const Orders&) override {}
+  void collect(const Orders&) override {}
+  HttpHelper& http() override { return http_; }
+  std::shared_ptr<VoDialogPresenter> dialogs() override { return nullptr; }
+  void notice(const QString& text, bool error) override { notices << (error ? QStringLiteral("!") : QString()) + text; }
+  QStringList opened;
+  QStringList notices;
+
+ private:
+  HttpHelper& http_;
+};
+
+class OrdersScreenModelTest : public OrdersListTest {
+ protected:
+  void SetUp() override
+  {
+    OrdersListTest::SetUp();
+    I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+    vtest::installOrderIssuesRoutes(backend);
+    till = std::make_unique<OrdersScreenTill>(*list, ports);
+  }
+  void TearDown() override
+  {
+    till.reset();
+    OrdersListTest::TearDown();
+  }
+  OltScreenPorts ports{http};
+  std::unique_ptr<OrdersScreenTill> till;
+};
+
+TEST_F(OrdersScreenModelTest, ASelectionRedrawsTwoCardsAndTheSameOneAgainUnselectsIt)
+{
+  for (int i = 0; i < 4; ++i) seed({oltOrder("s" + std::to_string(i), "placed")});
+  load();
+  OrdersScreenModel screen;
+  screen.setTill(till.get());
+  screen.setWide(true);
+  ASSERT_EQ(screen.cardRows().rowCount(), 4);
+  screen.open(QStringLiteral("s1"));
+  QSignalSpy changed(screen.cards(), &QAbstractItemModel::dataChanged);
+  screen.open(QStringLiteral("s3"));
+  ASSERT_EQ(changed.size(), 2);
+  EXPECT_EQ(screen.selectedId(), QStringLiteral("s3"));
+  QSet<int> rows{changed[0][0].value<QModelIndex>().row(), changed[1][0].value<QModelIndex>().row()};
+  EXPECT_EQ(rows, (QSet<int>{1, 3}));
+  changed.clear();
+  screen.open(QStringLiteral("s3"));
+  EXPECT_EQ(screen.selectedId(), QString());
+  EXPECT_EQ(changed.size(), 1);
+  // Narrow, a tap opens the dialog and selects nothing.
+  screen.setWide(false);
+  screen.open(QStringLiteral("s2"));
+  EXPECT_EQ(ports.opened, QStringList{QStringLiteral("s2")});
+  EXPECT_EQ(screen.selectedId(), QString());
+}
+
+TEST_F(OrdersScreenModelTest, TypingNarrowsAtOnceAndSearchesTheBackEndOnce300MsAfterTheLastKey)
+{
+  seed({oltOrder("k1", "placed"), oltOrder("k2", "placed")});
+  backend.seed()["orders"][1]["order_number"] = 250;
+  load();
+  OrdersScreenModel screen;
+  screen.setTill(till.get());
+  const auto searches = [&] {
+    int n = 0;
+    for (const auto& r : listRequests(OrdersListCubit::kPageSize))
+      if (r.query.hasQueryItem(QStringLiteral("search"))) ++n;
+    return n;
+  };
+  screen.typed(QStringLiteral("2"));
+  EXPECT_EQ(list->state().localSearch, QStringLiteral("2"));
+  clock.advance(200);
+  screen.typed(QStringLiteral("25"));
+  EXPECT_EQ(screen.cardRows().rowCount(), 1);
+  clock.advance(299);
+  EXPECT_EQ(searches(), 0);
+  clock.advance(1);
+  ASSERT_TRUE(vtest::waitUntil([&] { return searches() == 1 && !list->loading(); }));
+  EXPECT_EQ(list->state().filters.orderIdSearch, QStringLiteral("25"));
+  // Spaces only: no order-id search.
+  screen.typed(QStringLiteral("   "));
+  clock.advance(300);
+  ASSERT_TRUE(vtest::waitUntil([&] { return !list->state().filters.orderIdSearch && !list->loading(); }));
+  // The clear cancels a pending search.
+  screen.typed(QStringLiteral("9"));
+  screen.clearSearch();
+  const int before = searches();
+  clock.advance(1000);
+  ASSERT_TRUE(vtest::waitUntil([&] { return !list->loading(); }));
+  EXPECT_EQ(searches(), before);
+  EXPECT_EQ(screen.searchText(), QString());
+}
+
+TEST_F(OrdersScreenModelTest, OnlyTheNewestCountReachesTheSheetAndAClosedSheetTakesNone)
+{
+  for (int i = 0; i < 3; ++i) seed({oltOrder("c" + std::to_string(i), "placed")});
+  backend.seed()["orders"][0]["payment_status"] = "paid";
+  load();
+  OrderFiltersSheetModel sheet;
+  // The opening count answers late, with a number nobody should see.
+  vtest::FakeResponse late = vtest::FakeResponse::json(200, Json{{"data", Json::array()}, {"meta", {{"last_page", 1}, {"total", 99}}}, {"count", 99}});
+  late.delayMs = 150;
+  backend.enqueue("GET", QStringLiteral("/api/store/order"), late);
+  sheet.setTill(till.get());
+  EXPECT_TRUE(sheet.spinner());
+  sheet.choosePayment(QStringLiteral("unpaid"));
+  sheet.choosePayment(QStringLiteral("paid"));
+  clock.advance(249);
+  EXPECT_EQ(sheet.generation(), 1);
+  clock.advance(1);
+  EXPECT_EQ(sheet.generation(), 2);
+  ASSERT_TRUE(vtest::waitUntil([&] { return !sheet.counting() && http.client().inFlight() == 0; }));
+  ASSERT_TRUE(sheet.count());
+  EXPECT_EQ(*sheet.count(), 1);
+  EXPECT_EQ(sheet.applyLabel(), QStringLiteral("Show 1 orders"));
+  // Clear keeps the bucket; a count answered after the close is dropped.
+  sheet.clear();
+  EXPECT_EQ(sheet.payment(), QStringLiteral("all"));
+  clock.advance(250);
+  sheet.close();
+  ASSERT_TRUE(vtest::waitUntil([&] { return http.client().inFlight() == 0; }));
+  EXPECT_EQ(*sheet.count(), 1);
+  EXPECT_FALSE(sheet.chooseRange(QStringLiteral("2019-12-31"), QStringLiteral("2020-01-02")));
+}
+
+TEST_F(OrdersScreenModelTest, AComplaintIsDecidedOnceAndARefusalSaysTheBackEndsWords)
+{
+  backend.seed()["order_issues"] = Json::array({Json{{"id", "i1"}, {"reason", "wrong"}, {"requested_amount", "12.5"}},
+                                                Json{{"id", "i2"}, {"status", "approved"}}});
+  OrderIssuesModel issues;
+  issues.setTill(till.get());
+  ASSERT_TRUE(vtest::waitUntil([&] { return !issues.loading(); }));
+  ASSERT_EQ(issues.issueRows().rowCount(), 1);
+  EXPECT_FALSE(issues.approvePartial(QStringLiteral("i1"), QStringLiteral("0")));
+  backend.seed()["order_issues_decide_refusal"] = Json{{"status", 422}, {"message", "Too late for that"}};
+  ASSERT_TRUE(issues.approvePartial(QStringLiteral("i1"), QStringLiteral("0.01")));
+  issues.reject(QStringLiteral("i1"), QStringLiteral("second one"));  // while the first is saved
+  ASSERT_TRUE(vtest::waitUntil([&] { return !issues.savingId(); }));
+  EXPECT_EQ(ports.notices.value(0), QStringLiteral("!Too late for that"));
+  const auto decides = backend.requestsTo(QStringLiteral("/api/store/order-issues/i1/decide"), "POST");
+  ASSERT_EQ(decides.size(), 1);  // the reject asked while it ran was not sent
+  EXPECT_EQ(decides[0].json().dump(), R"({"decision":"approve_partial","amount":0.01})");
+  ASSERT_TRUE(issues.reject(QStringLiteral("i1"), QStringLiteral("  All was sent  ")));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !issues.savingId() && issues.empty(); }));
+  EXPECT_EQ(ports.notices.value(1), QStringLiteral("Decision saved"));
+  issues.chooseFilter(QStringLiteral("closed"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !issues.loading() && issues.issueRows().rowCount() == 2; }));
+  backend.seed()["order_issues_list_object"] = true;
+  issues.load();
+  ASSERT_TRUE(vtest::waitUntil([&] { return !issues.loading(); }));
+  EXPECT_TRUE(issues.failed());
+}
+
+}  // namespace
 }  // namespace vel

@@ -58,6 +58,7 @@ Item {
                        : area.pane === "shift" ? shiftPane
                        : area.pane === "performance" ? performancePane
                        : area.pane === "tables" ? tablesPane
+                       : area.pane === "orders" ? ordersPane
                        : placeholderPane
     }
 
@@ -101,6 +102,11 @@ Item {
     Component {
         id: tablesPane
         FloorPage {}
+    }
+    // The store's orders, their delivery tab and the complaints.
+    Component {
+        id: ordersPane
+        OrderScreen {}
     }
     // Panes whose screens are not in this build show their title.
     Component {

@@ -671,12 +671,21 @@ OrderDetailsDialog* OrderDetailsDialogHost::show(Orders order) {
   return dialog;
 }
 
+OrderDetailsDialog* OrderDetailsDialogHost::embed(Orders order, QObject* parent) {
+  auto* dialog = new OrderDetailsDialog(parts_, std::move(order), true, parent);
+  std::erase_if(embedded_, [](const QPointer<OrderDetailsDialog>& d) { return d.isNull(); });
+  embedded_.emplace_back(dialog);
+  return dialog;
+}
+
 void OrderDetailsDialogHost::closeCurrent() {
   if (current_) current_->close();
 }
 
 void OrderDetailsDialogHost::kitchenPresenceChanged() {
   if (current_) current_->kitchenPresenceChanged();
+  for (const QPointer<OrderDetailsDialog>& d : embedded_)
+    if (d) d->kitchenPresenceChanged();
 }
 
 }  // namespace vel

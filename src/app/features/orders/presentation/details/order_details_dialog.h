@@ -267,6 +267,8 @@ class OrderDetailsDialogHost : public QObject {
   explicit OrderDetailsDialogHost(OrderDetailsDialogParts parts, QObject* parent = nullptr)
       : QObject(parent), parts_(parts) {}
   OrderDetailsDialog* show(Orders order);
+  // The embedded form of the orders grid's side panel, owned by `parent`.
+  OrderDetailsDialog* embed(Orders order, QObject* parent);
   OrderDetailsDialog* dialog() const { return current_; }
   QObject* current() const { return current_; }
   // The view's close (a barrier tap, Escape) or the dialog's own.
@@ -279,6 +281,8 @@ class OrderDetailsDialogHost : public QObject {
  private:
   OrderDetailsDialogParts parts_;
   QPointer<OrderDetailsDialog> current_;
+  // The side panels' forms, told of the kitchen screens too.
+  std::vector<QPointer<OrderDetailsDialog>> embedded_;
 };
 
 }  // namespace vel

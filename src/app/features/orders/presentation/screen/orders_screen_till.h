@@ -1,0 +1,60 @@
+#pragma once
+// What the orders screen asks of the till beyond the orders list: the
+// store's currency and kitchen screens, the signed-in user's history scope,
+// the delivery tab, the order details (dialog or the side panel's embedded
+// form), the accept sheet, the collect action, the back end for the
+// complaints tab, the cashier's questions and the notices. The composition
+// root implements the ports and serves one OrdersScreenTill (QML:
+// OrdersScreenTill) that the screen's models QML makes take as `till`.
+#include <QtCore/QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+#include "features/orders/data/models/orders_record.h"
+
+namespace vel {
+
+class HttpHelper;
+class OrderDetailsDialog;
+class OrdersListCubit;
+class VoDialogPresenter;
+
+class OrdersScreenPorts {
+ public:
+  virtual ~OrdersScreenPorts() = default;
+  virtual QString currencyCode() = 0;
+  virtual bool kitchenScreens() = 0;
+  // Only this shift's and unfinished orders may be seen.
+  virtual bool historyScoped() = 0;
+  // The store profile's delivery module flag.
+  virtual bool deliveryTab() = 0;
+  // The order details dialog over the screen.
+  virtual void openDetails(const Orders& order) = 0;
+  // The details form for the side panel, owned by `parent`.
+  virtual OrderDetailsDialog* embedDetails(const Orders& order, QObject* parent) = 0;
+  virtual void approve(const Orders& order) = 0;
+  virtual void collect(const Orders& order) = 0;
+  virtual HttpHelper& http() = 0;
+  virtual std::shared_ptr<VoDialogPresenter> dialogs() = 0;
+  virtual void notice(const QString& text, bool error) = 0;
+};
+
+class OrdersScreenTill : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("the till has one, made by its composition root")
+
+ public:
+  // Both outlive the till object.
+  OrdersScreenTill(OrdersListCubit& list, OrdersScreenPorts& ports, QObject* parent = nullptr)
+      : QObject(parent), list_(list), ports_(ports) {}
+  OrdersListCubit& list() const { return list_; }
+  OrdersScreenPorts& ports() const { return ports_; }
+
+ private:
+  OrdersListCubit& list_;
+  OrdersScreenPorts& ports_;
+};
+
+}  // namespace vel
