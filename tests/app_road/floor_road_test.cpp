@@ -132,11 +132,17 @@ TEST_F(FloorRoad, AManagerArrangesTheFirstTableAndServesIt)
   click("cash-confirm");
   ASSERT_TRUE(vtest::waitUntil([&] { return find("paid-change") != nullptr; }, std::chrono::seconds(20)))
       << backend.seed()["orders"].dump().substr(0, 1500);
+  // The sent order is the one paid: no second order for the same table.
+  ASSERT_EQ(backend.seed()["orders"].size(), 1u) << backend.seed()["orders"].dump().substr(0, 1500);
+  EXPECT_EQ(backend.seed()["orders"][0].value("payment_status", RoadJson()), "paid");
   QTest::keyClick(view.get(), Qt::Key_Return);
   ASSERT_TRUE(vtest::waitUntil([&] { return root->checkout().paidSuccessHost().current() == nullptr; }));
   click("pos-nav-tables");
   ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("table-card-") + table) && !shown("floor-skeleton"); }))
       << "the floor remembered, with no skeleton";
+  EXPECT_TRUE(vtest::waitUntil([&] { return statusOfCard(table) == translate(QStringLiteral("floor.free")); },
+                               std::chrono::seconds(30)))
+      << "free again once the paid order is closed: " << statusOfCard(table).toStdString();
 }
 
 TEST_F(FloorRoad, ShotsAtThreeWidthsInArabicAndEnglish)

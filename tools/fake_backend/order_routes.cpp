@@ -112,6 +112,50 @@ FakeResponse placeOrder(FakeBackend& b, Json& placements, const FakeRequest& req
   if (!priced.priced()) return refusal(422, priced.refusal, priced.message);
   const Json shift = openShiftId(b);
   Json& list = orders(b);
+  // A round for an order already placed (a table's next round, or the pay
+  // of a sent order): its lines go onto that order, its money is added,
+  // and the body's payment and status are the order's now.
+  if (const std::string existing = orderRoutesText(body.value("order_id", Json()));
+      !existing.empty() && body.value("append_only", false) == true) {
+    Json* order = nullptr;
+    for (Json& o : list)
+      if (orderRoutesText(o.value("id", Json())) == existing) order = &o;
+    if (!order) return refusal(404, "order_not_found", "No such order");
+    const std::string was = orderRoutesText(order->value("status", Json()));
+    if (was == "completed" || was == "canceled" || was == "rejected")
+      return refusal(409, "order_closed", "This order is closed");
+    const auto addMoney = [](const Json& a, const Json& c) {
+      const double sum = QString::fromStdString(orderRoutesText(a)).toDouble() + QString::fromStdString(orderRoutesText(c)).toDouble();
+      const QString had = QString::fromStdString(orderRoutesText(a));
+      const int decimals = had.contains(u'.') ? int(had.size() - had.indexOf(u'.') - 1) : 2;
+      return Json(QString::number(sum, 'f', decimals).toStdString());
+    };
+    for (const char* key : {"sub_total", "discount", "tax_amount", "total_price"})
+      (*order)[key] = addMoney(order->value(key, Json("0")), priced.totals.value(key, Json("0")));
+    Json& taxLines = (*order)["tax_lines"];
+    const Json& more = priced.totals.value("tax_lines", Json::array());
+    if (taxLines.is_array() && more.is_array() && taxLines.size() == more.size())
+      for (size_t i = 0; i < taxLines.size(); ++i)
+        taxLines[i]["amount"] = addMoney(taxLines[i].value("amount", Json("0")), more[i].value("amount", Json("0")));
+    Json& items = (*order)["items"];
+    if (!items.is_array()) items = Json::array();
+    const int number = order->value("order_number", int(list.size()));
+    int line = int(items.size()) + 1;
+    for (const auto& pricedLine : priced.items) {
+      Json item = {{"id", number * 100 + line++}, {"order_id", (*order)["id"]}};
+      for (const auto& [key, value] : pricedLine.items()) item[key] = value;
+      item["kitchen_state"] = body.value("hold_kitchen", false) == true ? "held" : "sent";
+      items.push_back(item);
+    }
+    for (const char* key : {"status", "method"})
+      if (body.contains(key) && !body[key].is_null()) (*order)[key] = body[key];
+    if (body.contains("payment_status") || body.contains("paymentStatus"))
+      (*order)["payment_status"] = body.value("payment_status", body.value("paymentStatus", Json("paid")));
+    (*order)["updated_at"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+    const Json answer = {{"status", 200}, {"message", "Round added"}, {"data", *order}};
+    for (const auto& k : keys) placements[k] = {{"signature", signature}, {"answer", answer}};
+    return FakeResponse::json(200, answer);
+  }
   const int number = int(list.size()) + 1;
   Json order = {{"id", "ord-" + std::to_string(number)},
                 {"store_id", 1},
