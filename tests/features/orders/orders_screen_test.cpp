@@ -3,6 +3,8 @@
 // banner, the Arabic order counts, and how a complaint reads.
 #include <gtest/gtest.h>
 
+#include <QtGui/QColor>
+
 #include <cmath>
 #include <limits>
 
