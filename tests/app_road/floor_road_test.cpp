@@ -125,6 +125,12 @@ TEST_F(FloorRoad, AManagerArrangesTheFirstTableAndServesIt)
   // Paid in cash: the table frees itself once the kitchen wait is over.
   click(QStringLiteral("table-card-") + table);
   ASSERT_TRUE(waitFor("product-tile-1"));
+  // Its order back in the cart, and a second round of two lines on it.
+  ASSERT_TRUE(vtest::waitUntil([&] { return cart->cart().serverOrderId.has_value(); }));
+  const int sentLines = cart->lineCount();
+  click("product-tile-2");
+  click("product-tile-2");
+  ASSERT_TRUE(vtest::waitUntil([&] { return cart->lineCount() > sentLines; }));
   ASSERT_TRUE(tapUntil("cart-pay", [&] { return find("pay-host") != nullptr; }));
   click("pay-method-1");
   ASSERT_TRUE(waitFor("pay-page-cash"));
@@ -132,9 +138,11 @@ TEST_F(FloorRoad, AManagerArrangesTheFirstTableAndServesIt)
   click("cash-confirm");
   ASSERT_TRUE(vtest::waitUntil([&] { return find("paid-change") != nullptr; }, std::chrono::seconds(20)))
       << backend.seed()["orders"].dump().substr(0, 1500);
-  // The sent order is the one paid: no second order for the same table.
+  // The sent order is the one paid, the second round on it: no second
+  // order for the same table.
   ASSERT_EQ(backend.seed()["orders"].size(), 1u) << backend.seed()["orders"].dump().substr(0, 1500);
   EXPECT_EQ(backend.seed()["orders"][0].value("payment_status", RoadJson()), "paid");
+  EXPECT_GT(backend.seed()["orders"][0]["items"].size(), 1u);
   QTest::keyClick(view.get(), Qt::Key_Return);
   ASSERT_TRUE(vtest::waitUntil([&] { return root->checkout().paidSuccessHost().current() == nullptr; }));
   click("pos-nav-tables");

@@ -66,6 +66,18 @@ class MainScreenRoad : public vtest::TillRoad {
     });
   }
   QString pane() { return root->core().providers().layoutCubit()->pane(); }
+  // The menu's tile held down until `shown` appears, as a finger holds it.
+  bool longPressTile(const char* tileName, const char* shown)
+  {
+    click("pos-nav-menu");
+    QQuickItem* tile = waitFor(tileName);
+    if (!tile || !vtest::waitForAnimations(view.get())) return false;
+    const QPoint at = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint();
+    QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, at);
+    const bool opened = vtest::waitUntil([&] { return find(shown) != nullptr; }, std::chrono::seconds(5));
+    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, at);
+    return opened;
+  }
   // The program started again over the same application folder.
   void restartTill()
   {
@@ -182,15 +194,7 @@ TEST_F(MainScreenRoad, ALongPressOnAProductOpensItsActionSheet)
   backend.seed()["products"] = vtest::MenuCatalog::products(20);
   vtest::installCatalogRoutes(backend);
   signInAsCashier();
-  click("pos-nav-menu");
-  QQuickItem* tile = waitFor("product-tile-m1");
-  ASSERT_TRUE(tile);
-  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-  const QPoint at = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint();
-  QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, at);
-  const bool opened = vtest::waitUntil([&] { return find("stopProductSheet.title") != nullptr; }, std::chrono::seconds(5));
-  QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, at);
-  ASSERT_TRUE(opened) << "the product's sheet, not a notice";
+  ASSERT_TRUE(longPressTile("product-tile-m1", "stopProductSheet.title")) << "the product's sheet, not a notice";
   EXPECT_EQ(root->core().providers().orderDetailsCubit()->lineCount(), 0);
 }
 
@@ -205,15 +209,7 @@ TEST_F(MainScreenRoad, ALongPressGivesAProductTheBarcodeScannedIntoItsSheet)
   for (auto& user : backend.seed()["users"])
     if (user["employee_number"] == "1001") user["permission_names"].push_back("product_edit");
   signInAsCashier();
-  click("pos-nav-menu");
-  QQuickItem* tile = waitFor("product-tile-m1");
-  ASSERT_TRUE(tile);
-  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-  const QPoint at = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint();
-  QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, at);
-  const bool opened = vtest::waitUntil([&] { return find("product-barcode") != nullptr; }, std::chrono::seconds(5));
-  QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, at);
-  ASSERT_TRUE(opened);
+  ASSERT_TRUE(longPressTile("product-tile-m1", "product-barcode"));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   click("product-barcode");
   ASSERT_TRUE(waitFor("product-barcode-field"));

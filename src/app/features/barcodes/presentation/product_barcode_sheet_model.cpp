@@ -143,7 +143,7 @@ void ProductBarcodeSheetModel::save()
   saving_ = true;
   error_.clear();
   emit changed();
-  runSave(this, text);
+  runWrite(this, text);
 }
 
 void ProductBarcodeSheetModel::generate()
@@ -152,43 +152,30 @@ void ProductBarcodeSheetModel::generate()
   saving_ = true;
   error_.clear();
   emit changed();
-  runGenerate(this);
+  runWrite(this, std::nullopt);
 }
 
-QCoro::Task<void> ProductBarcodeSheetModel::runSave(QPointer<ProductBarcodeSheetModel> self, QString code)
+QCoro::Task<void> ProductBarcodeSheetModel::runWrite(QPointer<ProductBarcodeSheetModel> self, std::optional<QString> code)
 {
   ProductBarcodePorts* till = &self->till_;
+  const QString productId = self->productId_;
   QString failure;
   try {
-    co_await till->saveBarcode(self->productId_, code);
+    // With a code it is saved; without one the back end makes it.
+    QString saved;
+    if (code) {
+      co_await till->saveBarcode(productId, *code);
+      saved = *code;
+    } else {
+      saved = co_await till->generateBarcode(productId);
+    }
     if (!self || self->detached_) co_return;
-    self->markSaved(code);
+    self->markSaved(saved);
     co_return;
   } catch (const ProductBarcodeError& e) {
     failure = e.text();
   } catch (...) {
-    reportCaught(u"saving a product's barcode");
-    failure = QStringLiteral("error");
-  }
-  if (!self || self->detached_) co_return;
-  self->saving_ = false;
-  self->error_ = self->say(failure);
-  emit self->changed();
-}
-
-QCoro::Task<void> ProductBarcodeSheetModel::runGenerate(QPointer<ProductBarcodeSheetModel> self)
-{
-  ProductBarcodePorts* till = &self->till_;
-  QString failure;
-  try {
-    const QString code = co_await till->generateBarcode(self->productId_);
-    if (!self || self->detached_) co_return;
-    self->markSaved(code);
-    co_return;
-  } catch (const ProductBarcodeError& e) {
-    failure = e.text();
-  } catch (...) {
-    reportCaught(u"making a product's barcode");
+    reportCaught(u"writing a product's barcode");
     failure = QStringLiteral("error");
   }
   if (!self || self->detached_) co_return;

@@ -81,8 +81,7 @@ class ProductBarcodeSheetModel : public QObject {
   void closeRequested(bool printSticker);
 
  private:
-  static QCoro::Task<void> runSave(QPointer<ProductBarcodeSheetModel> self, QString code);
-  static QCoro::Task<void> runGenerate(QPointer<ProductBarcodeSheetModel> self);
+  static QCoro::Task<void> runWrite(QPointer<ProductBarcodeSheetModel> self, std::optional<QString> code);
   void markSaved(const QString& code);
   QString say(const QString& failure) const;
 

@@ -371,14 +371,19 @@ void OrdersScreenModel::submitSearch()
   firePendingSearch();
 }
 
-void OrdersScreenModel::clearSearch()
+void OrdersScreenModel::dropSearch()
 {
-  if (!till_) return;
   searchTimer_.stop();
   search_.clear();
   emit searchTextChanged();
   till_->list().setLocalSearch(QString());
   lastOrderIdSearch_ = std::nullopt;
+}
+
+void OrdersScreenModel::clearSearch()
+{
+  if (!till_) return;
+  dropSearch();
   till_->list().setOrderIdSearch(std::nullopt);
 }
 
@@ -408,11 +413,7 @@ void OrdersScreenModel::showOlder()
 void OrdersScreenModel::clearAll()
 {
   if (!till_) return;
-  searchTimer_.stop();
-  search_.clear();
-  emit searchTextChanged();
-  till_->list().setLocalSearch(QString());
-  lastOrderIdSearch_ = std::nullopt;
+  dropSearch();
   till_->list().applyFilters(OrderFilters{});
 }
 

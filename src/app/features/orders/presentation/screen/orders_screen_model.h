@@ -154,6 +154,8 @@ class OrdersScreenModel : public QObject {
 
  private:
   void follow();
+  // The field empties and the list's local search with it.
+  void dropSearch();
   void select(std::optional<QString> id);
   void syncPanel();
   void tick();
