@@ -23,6 +23,7 @@
 #include "app_root/composition_root.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
+#include "core/time/clock.h"
 #include "core/realtime/sync_listener.h"
 #include "core/session/store_capabilities.h"
 #include "core/routes/app_router.h"
@@ -214,8 +215,16 @@ TEST_F(MainScreenRoad, ALongPressGivesAProductTheBarcodeScannedIntoItsSheet)
   click("product-barcode");
   ASSERT_TRUE(waitFor("product-barcode-field"));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-  for (const char c : std::string("6290000000024")) QTest::keyClick(view.get(), c);
-  QTest::keyClick(view.get(), Qt::Key_Return);
+  {
+    // The scanner's keys 10 ms apart on a clock of the test's, however
+    // busy the machine running it.
+    FakeClock keys(QDateTime::currentDateTimeUtc());
+    for (const char c : std::string("6290000000024")) {
+      QTest::keyClick(view.get(), c);
+      keys.advance(10);
+    }
+    QTest::keyClick(view.get(), Qt::Key_Return);
+  }
   ASSERT_TRUE(vtest::waitUntil(
       [&] { return find("product-barcode-field.input")->property("text").toString() == u"6290000000024"; }));
   EXPECT_EQ(root->core().providers().orderDetailsCubit()->lineCount(), 0);

@@ -15,6 +15,7 @@
 #include "app_root/composition_root.h"
 #include "core/currency/app_currency.h"
 #include "core/i18n/app_i18n.h"
+#include "core/time/clock.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/menu/presentation/menu_pane_model.h"
 #include "features/menu/presentation/sale_pane_ports.h"
@@ -136,8 +137,16 @@ TEST_F(QuickAddRoadTest, AScannedCodeNoProductHasIsQuickAddedIntoTheCart)
   ASSERT_TRUE(backend.waitForRequestsTo("/api/store/product/barcode/6290000000017", 1));
   // A further scan while the sheet is open goes nowhere: not to the menu
   // behind the sheet, not into the sheet.
-  for (const char c : std::string("6290000000024")) QTest::keyClick(view.get(), c);
-  QTest::keyClick(view.get(), Qt::Key_Return);
+  {
+    // The scanner's keys 10 ms apart on a clock of the test's, however
+    // busy the machine running it.
+    vel::FakeClock keys(QDateTime::currentDateTimeUtc());
+    for (const char c : std::string("6290000000024")) {
+      QTest::keyClick(view.get(), c);
+      keys.advance(10);
+    }
+    QTest::keyClick(view.get(), Qt::Key_Return);
+  }
   vtest::drainEvents();
   EXPECT_TRUE(find("quick-add-hint"));
   click("quick-add-start");
