@@ -238,20 +238,24 @@ class TillRoad : public ::testing::Test {
     ASSERT_TRUE(waitForAnimations(view.get()));
   }
   // Device setup on a signed-in till asks a manager's PIN (kept unlocked
-  // for 120 s): the seed's manager 101 gives it, until `next` shows.
+  // for 120 s): the store's manager 101 gives it, until `next` shows.
   void passDeviceGate(const char* next)
   {
     if (!deviceGateReady) {
       installPharmacyRoutes(backend);
-      if (!backend.seed().contains("pharmacists")) backend.seed()["pharmacists"] = {{"101", {{"pin", "2468"}}}};
       deviceGateReady = true;
     }
     ASSERT_TRUE(waitUntil([&] { return find(next) || find("approval.approver.101"); }, std::chrono::seconds(20)));
     if (!find("approval.approver.101")) return;
     ASSERT_TRUE(waitForAnimations(view.get()));
     click("approval.approver.101");
-    // The manager knows their own PIN: the one the back end keeps.
-    const QString managerPin = QString::fromStdString(backend.seed()["pharmacists"]["101"].value("pin", "2468"));
+    // The manager knows their own PIN: the one the back end keeps (its
+    // managers' unless a test named other approvers).
+    std::string pin = "2468";
+    const nlohmann::ordered_json& seed = std::as_const(backend).seed();
+    if (const auto own = seed.find("pharmacists"); own != seed.end() && own->contains("101"))
+      pin = (*own)["101"].value("pin", pin);
+    const QString managerPin = QString::fromStdString(pin);
     for (const QChar digit : managerPin) click(QStringLiteral("approval.key.") + digit);
     click("approval.approve");
     ASSERT_TRUE(waitFor(next));

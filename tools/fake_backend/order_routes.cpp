@@ -250,6 +250,8 @@ FakeResponse listOrders(FakeBackend& b, const FakeRequest& req) {
                                     {"total", total}}}});
 }
 
+}  // namespace
+
 // Who may approve a guarded status change, with their PINs: the seed's
 // "approvers", else the same two the item edits check.
 Json statusApprovers(FakeBackend& b) {
@@ -259,6 +261,8 @@ Json statusApprovers(FakeBackend& b) {
                       {{"id", 103}, {"is_owner", false}, {"supervisor_pin", "1357"},
                        {"permissions", Json::array({"order_void", "order_refund"})}}});
 }
+
+namespace {
 
 // The status changes a back end refuses: a delivery order finished from the
 // till while it is still on its way ("use_delivery_flow"), and a cancel of an

@@ -11,10 +11,15 @@
 // status change, customer search and
 // creation, one customer with its pinned note. Orders live in the seed
 // under "orders", customers under "customers".
+#include <nlohmann/json.hpp>
+
 namespace vtest {
 
 class FakeBackend;
 
 void installOrderRoutes(FakeBackend& backend);
+// The managers who may approve, with their "supervisor_pin": the seed's
+// "approvers", else an owner (101, "2468") and a manager (103, "1357").
+nlohmann::ordered_json statusApprovers(FakeBackend& backend);
 
 }  // namespace vtest

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "fake_backend.h"
+#include "order_routes.h"
 
 namespace vtest {
 namespace {
@@ -49,7 +50,15 @@ FakeResponse pharmacyManagerCheck(FakeBackend& b, const FakeRequest& req)
   const PharmacyRouteJson body = req.json();
   if (!body.is_object()) return FakeResponse::json(422, {{"code", "validation_failed"}, {"message", "Body required."}});
   const std::string approver = pharmacyRouteText(body.value("approver_id", PharmacyRouteJson()));
-  const PharmacyRouteJson pharmacists = b.seed().value("pharmacists", PharmacyRouteJson::object());
+  // Without its own "pharmacists", the store's managers approve with their
+  // PINs, as the demo's do.
+  PharmacyRouteJson pharmacists = b.seed().value("pharmacists", PharmacyRouteJson());
+  if (pharmacists.is_null()) {
+    pharmacists = PharmacyRouteJson::object();
+    for (const PharmacyRouteJson& m : statusApprovers(b))
+      if (m.is_object() && m.contains("id"))
+        pharmacists[pharmacyRouteText(m["id"])] = {{"pin", m.value("supervisor_pin", PharmacyRouteJson())}};
+  }
   if (!pharmacists.is_object() || !pharmacists.contains(approver))
     return FakeResponse::json(403, {{"code", "approver_not_authorized"},
                                     {"message", "This approver may not do that."},

@@ -9,7 +9,8 @@
 //
 // POST "/store/kitchen/manager-check" ({"supervisor_pin", "approver_id",
 // "permission"}) checks the PIN against the seed's "pharmacists" (a map
-// from approver id to {"pin", "can_dispense_controlled"}): a known
+// from approver id to {"pin", "can_dispense_controlled"}; without it, the
+// order routes' approvers and their supervisor PINs): a known
 // approver with the right PIN answers 200 {"approver_id", and
 // "can_dispense_controlled" when the seed has it}; a wrong PIN 422
 // {"code": "invalid_supervisor_pin"}; an approver the seed does not list
