@@ -124,6 +124,8 @@ Item {
                 contextText: cell.model.contextText
                 contextTone: cell.model.contextTone
                 contextIcon: cell.model.contextIcon
+                printKitchen: cell.model.printKitchen
+                kitchenPrinting: cell.model.kitchenPrinting
                 total: cell.model.total
                 cancelled: cell.model.cancelled
                 payText: cell.model.payText
@@ -135,6 +137,7 @@ Item {
                 onTapped: view.screen.open(cell.orderId)
                 onApproveTapped: view.screen.approve(cell.orderId)
                 onCollectTapped: view.screen.collect(cell.orderId)
+                onPrintKitchenTapped: view.screen.printKitchen(cell.orderId)
             }
         }
         onContentYChanged: {
