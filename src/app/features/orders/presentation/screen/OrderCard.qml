@@ -154,29 +154,34 @@ Rectangle {
                 color: card.ink(card.contextTone)
                 font.pixelSize: 12; font.weight: Font.DemiBold
             }
-            Button {
+            // Built only on the cards that offer it: most never do.
+            Loader {
                 id: printTicket
-                objectName: "order.printKitchenQuick"
-                visible: card.printKitchen
-                enabled: !card.kitchenPrinting
+                active: card.printKitchen
+                visible: active
                 anchors.right: parent.right; anchors.rightMargin: 2
                 anchors.verticalCenter: parent.verticalCenter
-                height: 22
-                text: Tr.t("ordersScreen.kitchen.printTicket")
-                onClicked: card.printKitchenTapped()
-                background: Rectangle {
-                    radius: 6
-                    color: card.ink(card.contextTone)
-                    opacity: printTicket.enabled ? 1 : 0.5
-                }
-                contentItem: Row {
-                    spacing: 4
-                    KitIcon { anchors.verticalCenter: parent.verticalCenter; width: 14; height: 14; name: "print"; color: "white" }
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: printTicket.text
-                        color: "white"
-                        font.pixelSize: 11; font.weight: Font.Bold
+                sourceComponent: Button {
+                    id: printButton
+                    objectName: "order.printKitchenQuick"
+                    enabled: !card.kitchenPrinting
+                    height: 22
+                    text: Tr.t("ordersScreen.kitchen.printTicket")
+                    onClicked: card.printKitchenTapped()
+                    background: Rectangle {
+                        radius: 6
+                        color: card.ink(card.contextTone)
+                        opacity: printButton.enabled ? 1 : 0.5
+                    }
+                    contentItem: Row {
+                        spacing: 4
+                        KitIcon { anchors.verticalCenter: parent.verticalCenter; width: 14; height: 14; name: "print"; color: "white" }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: printButton.text
+                            color: "white"
+                            font.pixelSize: 11; font.weight: Font.Bold
+                        }
                     }
                 }
             }
@@ -214,22 +219,26 @@ Rectangle {
                     font.pixelSize: 11; font.weight: Font.DemiBold
                 }
             }
-            Button {
+            // Built only on the cards that have one.
+            Loader {
                 id: quickButton
-                objectName: card.quick === "approve" ? "order.acceptQuick" : "order.completePaymentQuick"
-                visible: card.quick !== ""
+                active: card.quick !== ""
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                width: visible ? implicitWidth : 0
-                height: 48
-                text: card.quick === "approve" ? Tr.t("ordersScreen.approve") : Tr.t("orders.collect")
-                onClicked: card.quick === "approve" ? card.approveTapped() : card.collectTapped()
-                background: Rectangle { radius: 10; color: ColorManager.buttonColor }
-                contentItem: Text {
-                    text: quickButton.text
-                    color: "white"
-                    font.pixelSize: 13; font.weight: Font.Bold
-                    horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+                width: active ? implicitWidth : 0
+                sourceComponent: Button {
+                    id: quickAction
+                    objectName: card.quick === "approve" ? "order.acceptQuick" : "order.completePaymentQuick"
+                    height: 48
+                    text: card.quick === "approve" ? Tr.t("ordersScreen.approve") : Tr.t("orders.collect")
+                    onClicked: card.quick === "approve" ? card.approveTapped() : card.collectTapped()
+                    background: Rectangle { radius: 10; color: ColorManager.buttonColor }
+                    contentItem: Text {
+                        text: quickAction.text
+                        color: "white"
+                        font.pixelSize: 13; font.weight: Font.Bold
+                        horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+                    }
                 }
             }
         }
