@@ -1132,6 +1132,9 @@ TEST_F(OrdersScreenModelTest, AKitchenGoneOfflineOffersItsTicketOnTheCardsItOwes
   ports.kitchenOffline = false;
   emit till->kitchenPresenceChanged();
   EXPECT_FALSE(row("kt1").printKitchen);
+  // A new language words the shown cards again.
+  I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
+  EXPECT_EQ(row("kt2").pillText, QString::fromUtf8("جديد"));
 }
 
 TEST_F(OrdersScreenModelTest, TypingNarrowsAtOnceAndSearchesTheBackEndOnce300MsAfterTheLastKey)

@@ -156,6 +156,8 @@ OrdersScreenModel::OrdersScreenModel(QObject* parent)
   ageClock_.setInterval(kAgeTickMs);
   connect(&ageClock_, &ClockTimer::timeout, this, [this] { tick(); });
   ageClock_.start();
+  // The cards, chips and states carry their words: a new language words them again.
+  connect(&I18n::instance(), &I18n::revisionChanged, this, [this] { follow(); });
 }
 
 OrdersScreenModel::~OrdersScreenModel()
