@@ -117,7 +117,7 @@ class CompositionRoot {
   DevicesHubModule devicesHub_{core_, printing_, settings_};
   HomeModule home_{core_, printing_, offlineSync_, cardTerminal_, orders_};
   OrdersAlertsModule ordersAlerts_{core_, orders_, printing_, home_};
-  OrdersScreenModule ordersScreen_{core_, orders_, ordersAlerts_};
+  OrdersScreenModule ordersScreen_{core_, orders_, ordersAlerts_, printing_};
   AuthModule auth_{core_, offlineSync_, home_};
   BarcodesModule barcodes_{core_};
   MenuModule menu_{core_, home_, pharmacy_, printing_, notifications_, sounds_, barcodes_};

@@ -1,19 +1,25 @@
 // The orders screen's pure parts: the grid's columns and chip badges, the
 // order card's fields from a record, the tones, the grid's case, footer and
-// banner, the Arabic order counts, and how a complaint reads.
+// banner, the Arabic order counts, and how a complaint reads; and the
+// card's paper kitchen ticket when the kitchen screens did not get an order.
 #include <gtest/gtest.h>
 
 #include <QtGui/QColor>
+#include <QCoroSignal>
 
 #include <cmath>
 #include <limits>
 
+#include "core/async/async_notifier.h"
 #include "core/i18n/app_i18n.h"
+#include "features/orders/presentation/order_details_entry.h"
 #include "features/orders/presentation/orders_list_state.h"
+#include "features/orders/presentation/screen/order_card_kitchen_print.h"
 #include "features/orders/presentation/screen/order_card_row.h"
 #include "features/orders/presentation/screen/order_filters_sheet.h"
 #include "features/orders/presentation/screen/order_issues_view.h"
 #include "features/orders/presentation/screen/orders_screen_model.h"
+#include "test_support.h"
 
 namespace vel {
 namespace {
@@ -36,10 +42,11 @@ ScreenJson screenItem(const char* id, const char* status, const char* kitchen = 
   return j;
 }
 
-OrderCardRow cardOf(ScreenJson extra, bool kitchenScreens = false)
+OrderCardRow cardOf(ScreenJson extra, bool kitchenScreens = false, bool kitchenUnreachable = false)
 {
   OrderCardContext c;
   c.kitchenScreens = kitchenScreens;
+  c.kitchenUnreachable = kitchenUnreachable;
   c.currencyCode = QStringLiteral("SAR");
   c.now = QDateTime::fromString(QStringLiteral("2026-12-19T08:30:00Z"), Qt::ISODate);
   return OrderCardRow::of(screenOrder(std::move(extra)), c);
@@ -116,6 +123,181 @@ TEST_F(OrdersScreenTexts, KitchenLinesNeedKitchenScreensAndAPickupCodeShowsOther
   EXPECT_EQ(cardOf({{"status", "canceled"}, {"pickup_code", "K7"}}).contextText, QString());
   const OrderCardRow done = cardOf({{"items", ScreenJson::array({screenItem("b", "ready", "sent")})}}, true);
   EXPECT_EQ(done.contextText, QStringLiteral("Kitchen done"));
+}
+
+TEST_F(OrdersScreenTexts, AKitchenThatDidNotGetTheOrderOffersItsPaperTicket)
+{
+  const ScreenJson partly = ScreenJson::array(
+      {screenItem("a", "pending", "held"), screenItem("b", "preparing", "sent"), screenItem("c", "pending", "sent")});
+  const OrderCardRow offline = cardOf({{"items", partly}}, true, true);
+  EXPECT_EQ(offline.contextText, QStringLiteral("The kitchen didn't get it"));
+  EXPECT_EQ(offline.contextTone, QStringLiteral("red"));
+  EXPECT_EQ(offline.contextIcon, QStringLiteral("chef"));
+  EXPECT_TRUE(offline.printKitchen);
+
+  struct OwedCase {
+    const char* what;
+    ScreenJson extra;
+    bool kitchenScreens;
+    bool offers;
+    const char* line;  // the context line when no ticket is offered
+  };
+  const OwedCase cases[] = {
+      {"no kitchen screens", {{"items", partly}}, false, false, ""},
+      {"the kitchen is done", {{"items", ScreenJson::array({screenItem("b", "ready", "sent")})}}, true, false, "Kitchen done"},
+      {"only a held course", {{"held_courses", ScreenJson::array({2})}}, true, true, ""},
+      {"nothing for the kitchen", {}, true, false, ""},
+      {"a finished order", {{"status", "completed"}, {"items", partly}}, true, false, ""},
+      {"an approval comes first", {{"status", "pos_review"}, {"needs_approval", true}, {"items", partly}}, true, false,
+       "Needs your approval"},
+  };
+  for (const OwedCase& c : cases) {
+    const OrderCardRow row = cardOf(c.extra, c.kitchenScreens, true);
+    EXPECT_EQ(row.printKitchen, c.offers) << c.what;
+    if (!c.offers) {
+      EXPECT_EQ(row.contextText, QString::fromUtf8(c.line)) << c.what;
+    }
+  }
+  // A kitchen that is online again shows its progress, with no ticket.
+  const OrderCardRow online = cardOf({{"items", partly}}, true, false);
+  EXPECT_EQ(online.contextText, QStringLiteral("Partly sent · 2 of 3"));
+  EXPECT_FALSE(online.printKitchen);
+}
+
+// The kitchen printers as a test gives them: each ticket kept, its answer
+// set by the test, and a print held until the test lets it end.
+class ScreenKitchenPorts final : public KitchenTicketPorts {
+ public:
+  QCoro::Task<KitchenCopyOutcome> printKitchenCopy(KitchenCopyTicket ticket) override
+  {
+    tickets.push_back(ticket);
+    ++printing;
+    if (hold) co_await qCoro(&release, &AsyncNotifier::fired);
+    --printing;
+    if (throws) throw std::runtime_error("printer gone");
+    co_return outcome;
+  }
+  void markPaperPrinted(const QString& orderId) override { paperPrinted << orderId; }
+  void showQueuedNotice() override { ++queuedNotices; }
+  void notice(const QString& text, int) override { notices << text; }
+
+  bool hold = false;
+  bool throws = false;
+  AsyncNotifier release;
+  int printing = 0;
+  KitchenCopyOutcome outcome = KitchenCopyOutcome::printed;
+  std::vector<KitchenCopyTicket> tickets;
+  QStringList paperPrinted, notices;
+  int queuedNotices = 0;
+};
+
+// The back end's copy of a slim row, or none.
+class ScreenKitchenEntry final : public OrderDetailsPorts {
+ public:
+  QCoro::Task<std::optional<Orders>> fetchOrder(QString id) override
+  {
+    fetched << id;
+    co_return std::optional<Orders>(full);  // a copy: QCoro moves from a named value
+  }
+  QCoro::Task<bool> loadKitchenCopyButton() override { co_return false; }
+  QCoro::Task<void> printFromList(QPointer<QQuickItem>, Orders, std::optional<QString>) override { co_return; }
+  void warn(QPointer<QQuickItem>, const QString&) override {}
+  std::optional<Orders> full;
+  QStringList fetched;
+};
+
+class OrdersScreenKitchenTicket : public OrdersScreenTexts {
+ protected:
+  Orders slimRow() const
+  {
+    Orders row = screenOrder({{"id", "k-1"}, {"view", "list"}});
+    row.isSlim = true;
+    return row;
+  }
+  Orders fullOrder(ScreenJson items) const { return screenOrder({{"id", "k-1"}, {"items", std::move(items)}}); }
+  void print(Orders order, QObject* askedBy)
+  {
+    vtest::resultOf([&] { return printKitchenTicketForOrder(parts(), order, QPointer<QObject>(askedBy)); });
+  }
+  KitchenTicketParts parts() { return KitchenTicketParts{nullptr, entry, runs, ports}; }
+
+  ScreenKitchenPorts ports;
+  std::shared_ptr<ScreenKitchenEntry> entry = std::make_shared<ScreenKitchenEntry>();
+  KitchenCopyRuns runs;
+  QObject screen;
+};
+
+TEST_F(OrdersScreenKitchenTicket, ASlimRowPrintsItsFullCopyOnceHoweverOftenItIsTapped)
+{
+  entry->full = fullOrder(ScreenJson::array(
+      {screenItem("soup", "pending", "sent"), screenItem("cake", "pending", "held"), screenItem("fish", "rejected", "sent")}));
+  ports.hold = true;
+  auto first = vtest::start([&] { return printKitchenTicketForOrder(parts(), slimRow(), QPointer<QObject>(&screen)); });
+  ASSERT_TRUE(vtest::waitUntil([&] { return ports.printing == 1; }));
+  EXPECT_TRUE(runs.running(QStringLiteral("k-1")));
+  // The grid again, or the details dialog, while it prints: nothing more.
+  print(slimRow(), &screen);
+  emit ports.release.fired();
+  ASSERT_TRUE(vtest::finish(first));
+  EXPECT_EQ(entry->fetched, (QStringList{"k-1", "k-1"}));
+  ASSERT_EQ(ports.tickets.size(), 1u);
+  ASSERT_EQ(ports.tickets[0].lines.size(), 1u) << "held and rejected lines stay out";
+  EXPECT_EQ(ports.tickets[0].lines[0].name, QStringLiteral("soup"));
+  EXPECT_TRUE(ports.tickets[0].jobKey && ports.tickets[0].jobKey->startsWith(QStringLiteral("copy:k-1:")));
+  EXPECT_EQ(ports.paperPrinted, QStringList{"k-1"});
+  EXPECT_EQ(ports.notices, (QStringList{"Printing the kitchen ticket…", "Kitchen ticket printed"}));
+  EXPECT_FALSE(runs.running(QStringLiteral("k-1")));
+}
+
+TEST_F(OrdersScreenKitchenTicket, EveryOtherOutcomeIsToldAndOnlyPaperIsReported)
+{
+  // A slim row whose full copy cannot be had (offline, order gone).
+  print(slimRow(), &screen);
+  EXPECT_TRUE(ports.tickets.empty());
+  EXPECT_EQ(ports.notices, QStringList{"Couldn't load the order — try again"});
+
+  // Every line cancelled, rejected or held back.
+  ports.notices.clear();
+  print(fullOrder(ScreenJson::array({screenItem("a", "canceled"), screenItem("b", "pending", "held")})), &screen);
+  EXPECT_TRUE(ports.tickets.empty());
+  EXPECT_EQ(ports.notices, QStringList{"Nothing to print for the kitchen"});
+
+  const Orders order = fullOrder(ScreenJson::array({screenItem("a", "pending", "sent")}));
+  struct OutcomeCase {
+    KitchenCopyOutcome outcome;
+    bool throws;
+    int queuedNotices;
+    const char* last;
+  };
+  const OutcomeCase cases[] = {{KitchenCopyOutcome::queued, false, 1, "Printing the kitchen ticket…"},
+                               {KitchenCopyOutcome::failed, false, 0, "Couldn't print for the kitchen — check the printer"},
+                               {KitchenCopyOutcome::printed, true, 0, "Couldn't print for the kitchen — check the printer"}};
+  for (const OutcomeCase& c : cases) {
+    ports.notices.clear();
+    ports.queuedNotices = 0;
+    ports.outcome = c.outcome;
+    ports.throws = c.throws;
+    print(order, &screen);
+    EXPECT_EQ(ports.queuedNotices, c.queuedNotices) << int(c.outcome);
+    EXPECT_EQ(ports.notices.value(ports.notices.size() - 1), QString::fromUtf8(c.last)) << int(c.outcome);
+    EXPECT_FALSE(runs.running(QStringLiteral("k-1")));
+  }
+  EXPECT_TRUE(ports.paperPrinted.isEmpty()) << "queued or failed tickets are not on paper";
+
+  // The screen went away while it printed: printed and reported, no notice.
+  ports.throws = false;
+  ports.outcome = KitchenCopyOutcome::printed;
+  ports.hold = true;
+  ports.notices.clear();
+  auto gone = std::make_unique<QObject>();
+  auto run = vtest::start([&] { return printKitchenTicketForOrder(parts(), order, QPointer<QObject>(gone.get())); });
+  ASSERT_TRUE(vtest::waitUntil([&] { return ports.printing == 1; }));
+  gone.reset();
+  emit ports.release.fired();
+  ASSERT_TRUE(vtest::finish(run));
+  EXPECT_EQ(ports.notices, QStringList{"Printing the kitchen ticket…"});
+  EXPECT_EQ(ports.paperPrinted, QStringList{"k-1"});
+  EXPECT_FALSE(runs.running(QStringLiteral("k-1")));
 }
 
 TEST(OrdersScreenTones, DarkInkIsLighterAndItsFillIsTheInkAt24Percent)

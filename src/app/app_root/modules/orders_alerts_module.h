@@ -30,6 +30,9 @@ class OrdersAlertsModule final : public TillModule {
   OrderDetailsDialogHost& orderDetails() { return *detailsHost_; }
   // The orders whose kitchen copy prints now, for the dialog and the grid.
   KitchenCopyRuns& kitchenCopies() { return kitchenCopies_; }
+  // The details dialog's kitchen printers and notices, which the grid's
+  // kitchen ticket prints through too.
+  OrderDetailsDialogPorts& detailsPorts() { return *detailsPorts_; }
   NewOrderBanner& banner() { return *banner_; }
 
  private:

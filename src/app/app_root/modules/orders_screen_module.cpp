@@ -7,14 +7,32 @@
 #include "core/session/store_capabilities.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/orders/domain/order_filters.h"
+#include "features/printing/scan/kitchen_presence_service.h"
 #include "features/settings/presentation/setting_cubit.h"
 
 namespace vel {
 namespace {
 
+// The grid's kitchen ticket goes the details dialog's way to the printers.
+class TillKitchenTicketPorts final : public KitchenTicketPorts {
+ public:
+  explicit TillKitchenTicketPorts(OrderDetailsDialogPorts& details) : details_(details) {}
+  QCoro::Task<KitchenCopyOutcome> printKitchenCopy(KitchenCopyTicket ticket) override {
+    co_return co_await details_.printKitchenCopy(std::move(ticket));
+  }
+  void markPaperPrinted(const QString& orderId) override { details_.markPaperPrinted(orderId); }
+  void showQueuedNotice() override { details_.showQueuedNotice(); }
+  void notice(const QString& text, int kind) override { details_.notice(text, kind); }
+
+ private:
+  OrderDetailsDialogPorts& details_;
+};
+
 class TillOrdersScreenPorts final : public OrdersScreenPorts {
  public:
-  TillOrdersScreenPorts(TillCore& core, OrdersAlertsModule& alerts) : core_(core), alerts_(alerts) {}
+  TillOrdersScreenPorts(TillCore& core, OrdersModule& orders, OrdersAlertsModule& alerts, PrintingModule& printing,
+                        KitchenTicketPorts& kitchen)
+      : core_(core), orders_(orders), alerts_(alerts), printing_(printing), kitchen_(kitchen) {}
   QString currencyCode() override { return core_.providers().currencyCubit()->code(); }
   bool kitchenScreens() override { return core_.capabilities().kdsEnabled(); }
   bool historyScoped() override { return OrderHistoryAccess::scoped(core_.prefs()); }
@@ -27,6 +45,12 @@ class TillOrdersScreenPorts final : public OrdersScreenPorts {
   void collect(const Orders&) override {
     AppNotice::showGlobal(translate(QStringLiteral("ordersScreen.collectNotHere")), NoticeKind::info);
   }
+  bool kitchenUnreachable() override {
+    return printing_.kitchenPresence().current() == KitchenPresenceState::offline;
+  }
+  KitchenTicketParts kitchenTickets() override {
+    return KitchenTicketParts{&orders_.ordersList(), printing_.orderDetailsPorts(), alerts_.kitchenCopies(), kitchen_};
+  }
   HttpHelper& http() override { return core_.http(); }
   std::shared_ptr<VoDialogPresenter> dialogs() override { return core_.dialogs(); }
   void notice(const QString& text, bool error) override {
@@ -36,21 +60,33 @@ class TillOrdersScreenPorts final : public OrdersScreenPorts {
  private:
   // The root's, outliving these ports.
   TillCore& core_;
+  OrdersModule& orders_;
   OrdersAlertsModule& alerts_;
+  PrintingModule& printing_;
+  KitchenTicketPorts& kitchen_;
 };
 
 }  // namespace
 
-OrdersScreenModule::OrdersScreenModule(TillCore& core, OrdersModule& orders, OrdersAlertsModule& alerts)
+OrdersScreenModule::OrdersScreenModule(TillCore& core, OrdersModule& orders, OrdersAlertsModule& alerts,
+                                       PrintingModule& printing)
     : TillModule(core),
-      ports_(std::make_unique<TillOrdersScreenPorts>(core, alerts)),
+      kitchenPorts_(std::make_unique<TillKitchenTicketPorts>(alerts.detailsPorts())),
+      ports_(std::make_unique<TillOrdersScreenPorts>(core, orders, alerts, printing, *kitchenPorts_)),
       till_(std::make_unique<OrdersScreenTill>(orders.ordersList(), *ports_))
 {
+  OrdersScreenTill* till = till_.get();
+  kitchenPresence_ = QObject::connect(&printing.kitchenPresence(), &KitchenPresenceService::presenceChanged, till,
+                                      &OrdersScreenTill::kitchenPresenceChanged);
   core.qml().put<OrdersScreenTill>(till_.get());
 }
 
 OrdersScreenModule::~OrdersScreenModule() = default;
 
-void OrdersScreenModule::listSeams(RootSeams& out) const { addSeam(out, "orders.screenTill", till_ != nullptr); }
+void OrdersScreenModule::listSeams(RootSeams& out) const
+{
+  addSeam(out, "orders.screenTill", till_ != nullptr);
+  addSeam(out, "orders.screenFollowsKitchenPresence", bool(kitchenPresence_));
+}
 
 }  // namespace vel

@@ -1,8 +1,9 @@
 #pragma once
 // The orders screen (the main screen's "orders" pane): its way to the till
 // (QML: OrdersScreenTill) over the orders list, the order details dialog and
-// its embedded form, the accept sheet, the store's settings and the back
-// end the complaints tab reads.
+// its embedded form, the accept sheet, the kitchen screens' presence and the
+// kitchen printers, the store's settings and the back end the complaints
+// tab reads.
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
@@ -10,6 +11,7 @@
 
 #include "app_root/modules/orders_alerts_module.h"
 #include "app_root/modules/orders_module.h"
+#include "app_root/modules/printing_module.h"
 #include "app_root/till_core.h"
 #include "features/orders/presentation/screen/orders_screen_till.h"
 
@@ -17,7 +19,7 @@ namespace vel {
 
 class OrdersScreenModule final : public TillModule {
  public:
-  OrdersScreenModule(TillCore& core, OrdersModule& orders, OrdersAlertsModule& alerts);
+  OrdersScreenModule(TillCore& core, OrdersModule& orders, OrdersAlertsModule& alerts, PrintingModule& printing);
   ~OrdersScreenModule() override;
 
   void listSeams(RootSeams& out) const override;
@@ -25,8 +27,10 @@ class OrdersScreenModule final : public TillModule {
   OrdersScreenTill& screenTill() { return *till_; }
 
  private:
+  std::unique_ptr<KitchenTicketPorts> kitchenPorts_;
   std::unique_ptr<OrdersScreenPorts> ports_;
   std::unique_ptr<OrdersScreenTill> till_;
+  QMetaObject::Connection kitchenPresence_;
 };
 
 struct OrdersScreenTillForeign {

@@ -1003,13 +1003,30 @@ TEST_F(OrdersDetailsDialogTest, ACompletionIsAskedOnceForTwoTaps) {
 namespace vel {
 namespace {
 
+// The kitchen printers of the screen's paper tickets: each ticket kept.
+class OltKitchenTickets final : public KitchenTicketPorts {
+ public:
+  QCoro::Task<KitchenCopyOutcome> printKitchenCopy(KitchenCopyTicket ticket) override
+  {
+    tickets.push_back(ticket);
+    co_return KitchenCopyOutcome::printed;
+  }
+  void markPaperPrinted(const QString& orderId) override { paperPrinted << orderId; }
+  void showQueuedNotice() override {}
+  void notice(const QString& text, int) override { notices << text; }
+  std::vector<KitchenCopyTicket> tickets;
+  QStringList paperPrinted, notices;
+};
+
 // The orders screen's way to the till, as a test sees it: the notices it
 // raised and the orders it opened.
 class OltScreenPorts final : public OrdersScreenPorts {
  public:
   explicit OltScreenPorts(HttpHelper& http) : http_(http) {}
   QString currencyCode() override { return QStringLiteral("SAR"); }
-  bool kitchenScreens() override { return false; }
+  bool kitchenScreens() override { return kitchen; }
+  bool kitchenUnreachable() override { return kitchenOffline; }
+  KitchenTicketParts kitchenTickets() override { return KitchenTicketParts{kitchenList, nullptr, kitchenRuns, printer}; }
   bool historyScoped() override { return false; }
   bool deliveryTab() override { return false; }
   void openDetails(const Orders& order) override { opened << order.id.value_or(QString()); }
@@ -1021,6 +1038,11 @@ class OltScreenPorts final : public OrdersScreenPorts {
   void notice(const QString& text, bool error) override { notices << (error ? QStringLiteral("!") : QString()) + text; }
   QStringList opened;
   QStringList notices;
+  bool kitchen = false;
+  bool kitchenOffline = false;
+  QPointer<OrdersListCubit> kitchenList;
+  KitchenCopyRuns kitchenRuns;
+  OltKitchenTickets printer;
 
  private:
   HttpHelper& http_;
@@ -1034,6 +1056,7 @@ class OrdersScreenModelTest : public OrdersListTest {
     I18n::instance().setCurrentLanguage(QStringLiteral("en"));
     vtest::installOrderIssuesRoutes(backend);
     till = std::make_unique<OrdersScreenTill>(*list, ports);
+    ports.kitchenList = list.get();
   }
   void TearDown() override
   {
@@ -1068,6 +1091,50 @@ TEST_F(OrdersScreenModelTest, ASelectionRedrawsTwoCardsAndTheSameOneAgainUnselec
   screen.open(QStringLiteral("s2"));
   EXPECT_EQ(ports.opened, QStringList{QStringLiteral("s2")});
   EXPECT_EQ(screen.selectedId(), QString());
+}
+
+TEST_F(OrdersScreenModelTest, AKitchenGoneOfflineOffersItsTicketOnTheCardsItOwesWork)
+{
+  Json owed = oltOrder("kt1", "preparing");
+  owed["items"] = Json::array({Json{{"id", "a"}, {"quantity", 2}, {"kitchen_state", "sent"}, {"item_status", "pending"},
+                                    {"product", {{"name_en", "Soup"}}}}});
+  // A back end whose list rows carry their items.
+  const Json rows = Json::array({owed, oltOrder("kt2", "placed")});
+  backend.on("GET", "/api/store/order", [rows](const vtest::FakeRequest&) {
+    return vtest::FakeResponse::json(
+        200, Json{{"status", 200}, {"count", 2}, {"orders", rows}, {"meta", {{"total", 2}, {"current_page", 1}, {"last_page", 1}}}});
+  });
+  load();
+  ports.kitchen = true;
+  OrdersScreenModel screen;
+  screen.setTill(till.get());
+  const auto row = [&](const char* id) {
+    for (const OrderCardRow& r : screen.cardRows().rows())
+      if (r.orderId == QLatin1String(id)) return r;
+    return OrderCardRow{};
+  };
+  EXPECT_FALSE(row("kt1").printKitchen);
+  // The kitchen screens go offline: the card that owes work says so.
+  ports.kitchenOffline = true;
+  QSignalSpy changed(screen.cards(), &QAbstractItemModel::dataChanged);
+  emit till->kitchenPresenceChanged();
+  EXPECT_TRUE(row("kt1").printKitchen);
+  EXPECT_FALSE(row("kt2").printKitchen) << "nothing of it is for the kitchen";
+  EXPECT_EQ(changed.size(), 1);
+  screen.printKitchen(QStringLiteral("kt1"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return ports.printer.tickets.size() == 1 && !row("kt1").kitchenPrinting; }));
+  EXPECT_EQ(ports.printer.tickets[0].lines.size(), 1u);
+  EXPECT_EQ(ports.printer.paperPrinted, QStringList{"kt1"});
+  EXPECT_EQ(ports.printer.notices.value(1), QStringLiteral("Kitchen ticket printed"));
+  screen.printKitchen(QStringLiteral("gone"));
+  EXPECT_EQ(ports.printer.tickets.size(), 1u);
+  // Back online: its progress again.
+  ports.kitchenOffline = false;
+  emit till->kitchenPresenceChanged();
+  EXPECT_FALSE(row("kt1").printKitchen);
+  // A new language words the shown cards again.
+  I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
+  EXPECT_EQ(row("kt2").pillText, QString::fromUtf8("جديد"));
 }
 
 TEST_F(OrdersScreenModelTest, TypingNarrowsAtOnceAndSearchesTheBackEndOnce300MsAfterTheLastKey)

@@ -23,6 +23,8 @@ Rectangle {
     required property string contextText
     required property string contextTone
     required property string contextIcon
+    required property bool printKitchen
+    required property bool kitchenPrinting
     required property string total
     required property bool cancelled
     required property string payText
@@ -34,6 +36,7 @@ Rectangle {
     signal tapped()
     signal approveTapped()
     signal collectTapped()
+    signal printKitchenTapped()
 
     readonly property bool dark: ColorManager.isDark
     // The screen's model, which holds the tones.
@@ -133,7 +136,8 @@ Rectangle {
                 Text { id: moreText; anchors.centerIn: parent; text: card.moreTag; color: card.ink("slate"); font.pixelSize: 11 }
             }
         }
-        // The context line.
+        // The context line; when the kitchen screens did not get the order,
+        // with its paper ticket.
         Rectangle {
             objectName: "order-card-context"
             width: parent.width
@@ -142,12 +146,44 @@ Rectangle {
             color: card.contextText !== "" ? card.fill(card.contextTone) : "transparent"
             Text {
                 anchors.fill: parent
-                anchors.leftMargin: 8; anchors.rightMargin: 8
+                anchors.leftMargin: 8
+                anchors.rightMargin: 8 + (printTicket.visible ? printTicket.width + 4 : 0)
                 verticalAlignment: Text.AlignVCenter
                 text: card.contextText
                 elide: Text.ElideRight
                 color: card.ink(card.contextTone)
                 font.pixelSize: 12; font.weight: Font.DemiBold
+            }
+            // Built only on the cards that offer it: most never do.
+            Loader {
+                id: printTicket
+                active: card.printKitchen
+                visible: active
+                anchors.right: parent.right; anchors.rightMargin: 2
+                anchors.verticalCenter: parent.verticalCenter
+                sourceComponent: Button {
+                    id: printButton
+                    objectName: "order.printKitchenQuick"
+                    enabled: !card.kitchenPrinting
+                    height: 22
+                    text: Tr.t("ordersScreen.kitchen.printTicket")
+                    onClicked: card.printKitchenTapped()
+                    background: Rectangle {
+                        radius: 6
+                        color: card.ink(card.contextTone)
+                        opacity: printButton.enabled ? 1 : 0.5
+                    }
+                    contentItem: Row {
+                        spacing: 4
+                        KitIcon { anchors.verticalCenter: parent.verticalCenter; width: 14; height: 14; name: "print"; color: "white" }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: printButton.text
+                            color: "white"
+                            font.pixelSize: 11; font.weight: Font.Bold
+                        }
+                    }
+                }
             }
         }
         Rectangle { width: parent.width; height: 1; color: AppTokens.border }
@@ -183,22 +219,26 @@ Rectangle {
                     font.pixelSize: 11; font.weight: Font.DemiBold
                 }
             }
-            Button {
+            // Built only on the cards that have one.
+            Loader {
                 id: quickButton
-                objectName: card.quick === "approve" ? "order.acceptQuick" : "order.completePaymentQuick"
-                visible: card.quick !== ""
+                active: card.quick !== ""
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                width: visible ? implicitWidth : 0
-                height: 48
-                text: card.quick === "approve" ? Tr.t("ordersScreen.approve") : Tr.t("orders.collect")
-                onClicked: card.quick === "approve" ? card.approveTapped() : card.collectTapped()
-                background: Rectangle { radius: 10; color: ColorManager.buttonColor }
-                contentItem: Text {
-                    text: quickButton.text
-                    color: "white"
-                    font.pixelSize: 13; font.weight: Font.Bold
-                    horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+                width: active ? implicitWidth : 0
+                sourceComponent: Button {
+                    id: quickAction
+                    objectName: card.quick === "approve" ? "order.acceptQuick" : "order.completePaymentQuick"
+                    height: 48
+                    text: card.quick === "approve" ? Tr.t("ordersScreen.approve") : Tr.t("orders.collect")
+                    onClicked: card.quick === "approve" ? card.approveTapped() : card.collectTapped()
+                    background: Rectangle { radius: 10; color: ColorManager.buttonColor }
+                    contentItem: Text {
+                        text: quickAction.text
+                        color: "white"
+                        font.pixelSize: 13; font.weight: Font.Bold
+                        horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
+                    }
                 }
             }
         }

@@ -102,6 +102,8 @@ Item {
                         width: parent.width; height: Math.max(left.implicitHeight, right.implicitHeight)
                         Column {
                             id: left
+                            // Anchored, so a right-to-left tile mirrors it away from the status.
+                            anchors.left: parent.left
                             width: parent.width - right.width - 12
                             Text { objectName: "issue-title"; width: parent.width; text: tile.title; elide: Text.ElideRight; color: AppTokens.ink; font.pixelSize: 15; font.weight: Font.Bold }
                             Text { width: parent.width; visible: text !== ""; text: tile.subtitle; elide: Text.ElideRight; color: AppTokens.inkMuted; font.pixelSize: 12 }

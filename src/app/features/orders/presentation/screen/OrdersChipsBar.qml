@@ -40,7 +40,9 @@ Column {
                 Behavior on color { ColorAnimation { duration: 150 } }
                 Text {
                     id: chipLabel
-                    x: 16; anchors.verticalCenter: parent.verticalCenter
+                    // Anchored, not placed, so a right-to-left bar mirrors it with its badge.
+                    anchors.left: parent.left; anchors.leftMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
                     text: chip.label
                     color: chip.selected ? "white" : chip.attention ? "#C2410C" : AppTokens.ink
                     font.pixelSize: 14; font.weight: chip.selected ? Font.Black : Font.Normal

@@ -9,6 +9,8 @@ import Velmora
 Item {
     id: view
     property var screen: null
+    // Read into a property: an engine no root serves has none.
+    readonly property QtObject ordersList: OrdersList
     readonly property int columns: screen ? screen.columnsFor(width) : 1
     readonly property real cellWidth: (width - 24 + 10) / columns
 
@@ -54,6 +56,8 @@ Item {
         anchors.leftMargin: 12; anchors.rightMargin: 2
         cellWidth: view.cellWidth
         cellHeight: 204
+        // Cards are made as they scroll into view, none ahead.
+        cacheBuffer: 0
         clip: true
         boundsBehavior: Flickable.DragOverBounds
         model: view.screen ? view.screen.cards : null
@@ -124,6 +128,8 @@ Item {
                 contextText: cell.model.contextText
                 contextTone: cell.model.contextTone
                 contextIcon: cell.model.contextIcon
+                printKitchen: cell.model.printKitchen
+                kitchenPrinting: cell.model.kitchenPrinting
                 total: cell.model.total
                 cancelled: cell.model.cancelled
                 payText: cell.model.payText
@@ -135,11 +141,12 @@ Item {
                 onTapped: view.screen.open(cell.orderId)
                 onApproveTapped: view.screen.approve(cell.orderId)
                 onCollectTapped: view.screen.collect(cell.orderId)
+                onPrintKitchenTapped: view.screen.printKitchen(cell.orderId)
             }
         }
         onContentYChanged: {
-            if (!view.screen || !OrdersList) return
-            OrdersList.onScroll(contentY - originY, Math.max(0, contentHeight - height), Math.max(0, contentHeight - height - (contentY - originY)))
+            if (!view.screen || !view.ordersList) return
+            view.ordersList.onScroll(contentY - originY, Math.max(0, contentHeight - height), Math.max(0, contentHeight - height - (contentY - originY)))
         }
         onDragEnded: if (contentY - originY < -80) view.screen.refresh()
     }

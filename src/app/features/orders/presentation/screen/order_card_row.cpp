@@ -131,6 +131,29 @@ std::optional<OrderKitchenLine> orderKitchenLine(const Orders& order, bool, bool
   return OrderKitchenLine{tr("ordersScreen.kitchen.waiting"), QStringLiteral("amber")};
 }
 
+bool orderKitchenOwesWork(const Orders& order, bool kitchenScreens)
+{
+  if (!kitchenScreens || !openBucket(order)) return false;
+  int bound = 0;
+  bool anyHeld = false, allDone = true;
+  if (order.items) {
+    for (const orders::Items& item : *order.items) {
+      if (!kitchenBound(item)) continue;
+      ++bound;
+      if (item.kitchenState.value_or(QString()) == u"held") anyHeld = true;
+      if (!readyOrServed(item)) allDone = false;
+    }
+  }
+  if (bound == 0) return !order.heldCourses.empty();
+  return anyHeld || !allDone;
+}
+
+bool orderLineIsKitchenOverride(const Orders& order)
+{
+  return order.customerArrived() || order.needsApproval() || order.awaitingPaymentConfirmation() ||
+         order.status.value_or(QString()) == u"delivery_failed";
+}
+
 OrderCardRow OrderCardRow::of(const Orders& o, const OrderCardContext& c)
 {
   OrderCardRow r;
@@ -196,6 +219,11 @@ OrderCardRow OrderCardRow::of(const Orders& o, const OrderCardContext& c)
     r.contextText = tr("ordersScreen.context.deliveryFailed");
     r.contextTone = QStringLiteral("red");
     r.contextIcon = QStringLiteral("error");
+  } else if (c.kitchenUnreachable && orderKitchenOwesWork(o, c.kitchenScreens)) {
+    r.contextText = tr("ordersScreen.kitchen.unreachable");
+    r.contextTone = QStringLiteral("red");
+    r.contextIcon = QStringLiteral("chef");
+    r.printKitchen = true;
   } else if (const auto kitchen = orderKitchenLine(o, c.arabic, c.kitchenScreens)) {
     r.contextText = kitchen->text;
     r.contextTone = kitchen->tone;

@@ -26,6 +26,7 @@ QString orderBucketLabel(OrderBucket bucket);
 struct OrderCardContext {
   bool arabic = false;
   bool kitchenScreens = false;  // the store's kds capability
+  bool kitchenUnreachable = false;  // the kitchen screens' presence is offline
   QString currencyCode;
   QDateTime now;
   bool selected = false;
@@ -38,6 +39,12 @@ struct OrderKitchenLine {
   QString tone;
 };
 std::optional<OrderKitchenLine> orderKitchenLine(const Orders& order, bool arabic, bool kitchenScreens);
+// Whether the kitchen still has to make something of an open order of a
+// store with kitchen screens: a line held or not yet ready, or a held course.
+bool orderKitchenOwesWork(const Orders& order, bool kitchenScreens);
+// Whether the card's context line is one the kitchen's presence never
+// replaces: an arrived customer, an approval, an unpaid or failed delivery.
+bool orderLineIsKitchenOverride(const Orders& order);
 
 struct OrderCardRow {
   QString orderId;
@@ -55,6 +62,9 @@ struct OrderCardRow {
   QString contextText;
   QString contextTone;
   QString contextIcon;  // "walk", "warning", "error", "chef", "key" or empty
+  // The kitchen screens did not get the order: the line offers a paper ticket.
+  bool printKitchen = false;
+  bool kitchenPrinting = false;  // that ticket prints now
   QString total;
   bool cancelled = false;
   QString payText;

@@ -133,6 +133,8 @@ OrdersScreenModel::OrdersScreenModel(QObject* parent)
               {"contextText", [](const OrderCardRow& r) { return QVariant(r.contextText); }},
               {"contextTone", [](const OrderCardRow& r) { return QVariant(r.contextTone); }},
               {"contextIcon", [](const OrderCardRow& r) { return QVariant(r.contextIcon); }},
+              {"printKitchen", [](const OrderCardRow& r) { return QVariant(r.printKitchen); }},
+              {"kitchenPrinting", [](const OrderCardRow& r) { return QVariant(r.kitchenPrinting); }},
               {"total", [](const OrderCardRow& r) { return QVariant(r.total); }},
               {"cancelled", [](const OrderCardRow& r) { return QVariant(r.cancelled); }},
               {"payText", [](const OrderCardRow& r) { return QVariant(r.payText); }},
@@ -154,6 +156,8 @@ OrdersScreenModel::OrdersScreenModel(QObject* parent)
   ageClock_.setInterval(kAgeTickMs);
   connect(&ageClock_, &ClockTimer::timeout, this, [this] { tick(); });
   ageClock_.start();
+  // The cards, chips and states carry their words: a new language words them again.
+  connect(&I18n::instance(), &I18n::revisionChanged, this, [this] { follow(); });
 }
 
 OrdersScreenModel::~OrdersScreenModel()
@@ -167,9 +171,11 @@ void OrdersScreenModel::setTill(OrdersScreenTill* till)
 {
   if (till_ == till) return;
   QObject::disconnect(listChanges_);
+  QObject::disconnect(kitchenChanges_);
   till_ = till;
   if (till_) {
     listChanges_ = connect(&till_->list(), &OrdersListCubit::stateChanged, this, [this] { follow(); });
+    kitchenChanges_ = connect(till_, &OrdersScreenTill::kitchenPresenceChanged, this, [this] { follow(); });
     search_ = till_->list().state().filters.orderIdSearch.value_or(QString());
     lastOrderIdSearch_ = till_->list().state().filters.orderIdSearch;
   }
@@ -210,6 +216,7 @@ void OrdersScreenModel::follow()
   OrderCardContext context;
   context.arabic = isArabicUi();
   context.kitchenScreens = till_->ports().kitchenScreens();
+  context.kitchenUnreachable = context.kitchenScreens && till_->ports().kitchenUnreachable();
   context.currencyCode = till_->ports().currencyCode();
   context.now = Clock::now();
   std::vector<OrderCardRow> rows;
@@ -219,6 +226,7 @@ void OrdersScreenModel::follow()
     context.selected = wide_ && selected_ && o->id == selected_;
     OrderCardRow row = OrderCardRow::of(*o, context);
     if (row.orderId.isEmpty()) row.orderId = QStringLiteral("#row-") + QString::number(rows.size());
+    row.kitchenPrinting = row.printKitchen && kitchenPrints_.contains(row.orderId);
     rows.push_back(std::move(row));
   }
   cards_.replace(std::move(rows));
@@ -331,6 +339,26 @@ void OrdersScreenModel::collect(const QString& orderId)
 {
   if (!till_) return;
   if (const Orders* order = till_->list().state().orderById(orderId)) till_->ports().collect(*order);
+}
+
+void OrdersScreenModel::printKitchen(const QString& orderId)
+{
+  if (!till_ || kitchenPrints_.contains(orderId)) return;
+  const Orders* order = till_->list().state().orderById(orderId);
+  if (!order) return;
+  kitchenPrints_.insert(orderId);
+  follow();
+  runKitchenPrint(till_->ports().kitchenTickets(), *order, QPointer<OrdersScreenModel>(this), orderId);
+}
+
+QCoro::Task<void> OrdersScreenModel::runKitchenPrint(KitchenTicketParts parts, Orders order,
+                                                     QPointer<OrdersScreenModel> screen, QString orderId)
+{
+  const QPointer<QObject> askedBy(screen.data());
+  co_await printKitchenTicketForOrder(parts, std::move(order), askedBy);
+  if (!screen) co_return;
+  screen->kitchenPrints_.remove(orderId);
+  screen->follow();
 }
 
 void OrdersScreenModel::closePanel() { select(std::nullopt); }

@@ -10,6 +10,7 @@
 // till: OrdersScreenTill }; without a till it shows the skeleton.
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -130,6 +131,8 @@ class OrdersScreenModel : public QObject {
   Q_INVOKABLE void open(const QString& orderId);
   Q_INVOKABLE void approve(const QString& orderId);
   Q_INVOKABLE void collect(const QString& orderId);
+  // A card's "Print ticket": one paper kitchen copy of the order at a time.
+  Q_INVOKABLE void printKitchen(const QString& orderId);
   Q_INVOKABLE void closePanel();
   Q_INVOKABLE void refresh();
   Q_INVOKABLE void loadMore();
@@ -160,9 +163,14 @@ class OrdersScreenModel : public QObject {
   void syncPanel();
   void tick();
   void firePendingSearch();
+  static QCoro::Task<void> runKitchenPrint(KitchenTicketParts parts, Orders order, QPointer<OrdersScreenModel> screen,
+                                           QString orderId);
 
   QPointer<OrdersScreenTill> till_;
   QMetaObject::Connection listChanges_;
+  QMetaObject::Connection kitchenChanges_;
+  // The cards whose kitchen ticket this screen prints now.
+  QSet<QString> kitchenPrints_;
   ListModel<OrderCardRow> cards_;
   ListModel<OrdersChipRow> chips_;
   OrdersGridFacts facts_;

@@ -2,8 +2,9 @@
 // What the orders screen asks of the till beyond the orders list: the
 // store's currency and kitchen screens, the signed-in user's history scope,
 // the delivery tab, the order details (dialog or the side panel's embedded
-// form), the accept sheet, the collect action, the back end for the
-// complaints tab, the cashier's questions and the notices. The composition
+// form), the accept sheet, the collect action, the kitchen screens'
+// presence and the paper kitchen ticket, the back end for the complaints
+// tab, the cashier's questions and the notices. The composition
 // root implements the ports and serves one OrdersScreenTill (QML:
 // OrdersScreenTill) that the screen's models QML makes take as `till`.
 #include <QtCore/QObject>
@@ -12,6 +13,7 @@
 #include <memory>
 
 #include "features/orders/data/models/orders_record.h"
+#include "features/orders/presentation/screen/order_card_kitchen_print.h"
 
 namespace vel {
 
@@ -35,6 +37,11 @@ class OrdersScreenPorts {
   virtual OrderDetailsDialog* embedDetails(const Orders& order, QObject* parent) = 0;
   virtual void approve(const Orders& order) = 0;
   virtual void collect(const Orders& order) = 0;
+  // The branch's kitchen screens are known to be offline; the till object's
+  // kitchenPresenceChanged tells of every change.
+  virtual bool kitchenUnreachable() = 0;
+  // What a card's "Print ticket" prints through.
+  virtual KitchenTicketParts kitchenTickets() = 0;
   virtual HttpHelper& http() = 0;
   virtual std::shared_ptr<VoDialogPresenter> dialogs() = 0;
   virtual void notice(const QString& text, bool error) = 0;
@@ -51,6 +58,9 @@ class OrdersScreenTill : public QObject {
       : QObject(parent), list_(list), ports_(ports) {}
   OrdersListCubit& list() const { return list_; }
   OrdersScreenPorts& ports() const { return ports_; }
+
+ signals:
+  void kitchenPresenceChanged();
 
  private:
   OrdersListCubit& list_;
