@@ -48,6 +48,7 @@ OrdersRoadJson ordersRoadOrder(int n, const char* status, const char* payment)
                         {"order_type", "take_away"},
                         {"status", status},
                         {"payment_status", payment},
+                        {"sub_total", "20.00"},
                         {"total_price", "20.00"},
                         {"created_at", now},
                         {"updated_at", now},

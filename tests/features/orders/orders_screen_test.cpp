@@ -379,10 +379,10 @@ TEST(OrdersScreenSheet, ArabicCountsUseTheirFixedPhrases)
 
 TEST_F(OrdersScreenTexts, AComplaintReadsItsAmountsReasonAndOnlyAWebPhoto)
 {
-  EXPECT_EQ(orderIssueMoney(ScreenJson("12.5")), QStringLiteral("12.50"));
-  EXPECT_EQ(orderIssueMoney(ScreenJson()), QStringLiteral("0.00"));
-  EXPECT_EQ(orderIssueMoney(ScreenJson("abc")), QStringLiteral("0.00"));
-  EXPECT_EQ(orderIssueMoney(ScreenJson(3)), QStringLiteral("3.00"));
+  EXPECT_EQ(orderIssueMoney(ScreenJson("12.5"), 2), QStringLiteral("12.50"));
+  EXPECT_EQ(orderIssueMoney(ScreenJson(), 2), QStringLiteral("0.00"));
+  EXPECT_EQ(orderIssueMoney(ScreenJson("abc"), 2), QStringLiteral("0.00"));
+  EXPECT_EQ(orderIssueMoney(ScreenJson(3), 2), QStringLiteral("3.00"));
   const std::pair<const char*, const char*> photos[] = {{"file:///etc/passwd", ""},
                                                         {"javascript:alert(1)", ""},
                                                         {"http:///nohost.jpg", ""},
@@ -390,26 +390,32 @@ TEST_F(OrdersScreenTexts, AComplaintReadsItsAmountsReasonAndOnlyAWebPhoto)
                                                         {"https://img.example/p.jpg", "https://img.example/p.jpg"}};
   for (const auto& [url, shown] : photos) EXPECT_EQ(orderIssuePhoto(ScreenJson(url)), QString::fromUtf8(shown)) << url;
 
-  const OrderIssueRow bare = orderIssueRowOf(ScreenJson{{"id", "abcdef123456"}, {"reason", "late"}}, false);
+  const OrderIssueRow bare = orderIssueRowOf(ScreenJson{{"id", "abcdef123456"}, {"reason", "late"}}, false, 2);
   EXPECT_EQ(bare.title, QStringLiteral("#abcdef12 · Late order"));
   EXPECT_EQ(bare.statusText, QStringLiteral("New"));
   EXPECT_TRUE(bare.actionable);
   EXPECT_EQ(bare.requested, QStringLiteral("Requested: 0.00"));
-  const OrderIssueRow shortId = orderIssueRowOf(ScreenJson{{"id", 42}, {"reason", "cold"}}, false);
+  const OrderIssueRow shortId = orderIssueRowOf(ScreenJson{{"id", 42}, {"reason", "cold"}}, false, 2);
   EXPECT_EQ(shortId.title, QStringLiteral("#42 · cold"));
   const OrderIssueRow rejected = orderIssueRowOf(
-      ScreenJson{{"id", "r"}, {"status", "rejected"}, {"decision_reason", "All sent"}, {"photo_url", "file:///etc/passwd"}}, false);
+      ScreenJson{{"id", "r"}, {"status", "rejected"}, {"decision_reason", "All sent"}, {"photo_url", "file:///etc/passwd"}}, false, 2);
   EXPECT_FALSE(rejected.actionable);
   EXPECT_EQ(rejected.rejectedWhy, QStringLiteral("Rejection reason: All sent"));
   EXPECT_EQ(rejected.photo, QString());
 }
 
-TEST(OrdersScreenIssues, APartialAmountMustBeAPositiveNumber)
+TEST(OrdersScreenIssues, APartialAmountMustBePositiveAndPayableInTheCurrency)
 {
-  for (const char* typed : {"0", "-1", "abc", "", "   ", "inf", "nan", "1e999"})
-    EXPECT_FALSE(orderIssuePartialAmount(QString::fromLatin1(typed))) << typed;
-  ASSERT_TRUE(orderIssuePartialAmount(QStringLiteral(" 0.01 ")));
-  EXPECT_DOUBLE_EQ(*orderIssuePartialAmount(QStringLiteral("0.01")), 0.01);
+  for (const char* typed : {"0", "-1", "abc", "", "   ", "inf", "nan", "1e999", "0.001"})
+    EXPECT_FALSE(orderIssuePartialAmount(QString::fromLatin1(typed), 2)) << typed;
+  EXPECT_FALSE(orderIssuePartialAmount(QStringLiteral("0.01"), 0));
+  const auto cent = orderIssuePartialAmount(QStringLiteral(" 0.01 "), 2);
+  ASSERT_TRUE(cent);
+  EXPECT_EQ(cent->toFixed(2), QStringLiteral("0.01"));
+  const auto fils = orderIssuePartialAmount(QStringLiteral("1.125"), 3);
+  ASSERT_TRUE(fils);
+  EXPECT_EQ(fils->toJson().dump(), "1.125");
+  EXPECT_EQ(orderIssueMoney(ScreenJson("1.1255"), 3), QStringLiteral("1.126"));
 }
 
 }  // namespace

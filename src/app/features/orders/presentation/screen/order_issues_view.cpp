@@ -3,8 +3,8 @@
 #include <QCoroTask>
 #include <QtCore/QUrl>
 
-#include <cmath>
 
+#include "core/currency/app_currency.h"
 #include "core/errors/failures.h"
 #include "core/i18n/app_i18n.h"
 #include "core/money/decimal.h"
@@ -48,7 +48,7 @@ QString issueStatusOf(const nlohmann::ordered_json& issue)
 
 }  // namespace
 
-QString orderIssueMoney(const nlohmann::ordered_json& value)
+QString orderIssueMoney(const nlohmann::ordered_json& value, int decimals)
 {
   Decimal amount;
   if (value.is_number()) {
@@ -56,7 +56,7 @@ QString orderIssueMoney(const nlohmann::ordered_json& value)
   } else if (value.is_string()) {
     amount = Decimal::parse(QString::fromStdString(value.get<std::string>()).trimmed()).value_or(Decimal());
   }
-  return amount.roundHalfAwayFromZero(2).toFixed(2);
+  return amount.roundHalfAwayFromZero(decimals).toFixed(decimals);
 }
 
 QString orderIssuePhoto(const nlohmann::ordered_json& value)
@@ -68,7 +68,7 @@ QString orderIssuePhoto(const nlohmann::ordered_json& value)
   return url.toString();
 }
 
-OrderIssueRow orderIssueRowOf(const nlohmann::ordered_json& issue, bool arabic)
+OrderIssueRow orderIssueRowOf(const nlohmann::ordered_json& issue, bool arabic, int decimals)
 {
   OrderIssueRow r;
   r.id = issueText(issue, "id");
@@ -84,7 +84,7 @@ OrderIssueRow orderIssueRowOf(const nlohmann::ordered_json& issue, bool arabic)
     if (!v.isEmpty()) who << v;
   }
   r.subtitle = who.join(QStringLiteral(" · "));
-  const QString requested = orderIssueMoney(issue.value("requested_amount", nlohmann::ordered_json()));
+  const QString requested = orderIssueMoney(issue.value("requested_amount", nlohmann::ordered_json()), decimals);
   r.requested = issueTrNamed("issues.requested", "amount", requested);
   r.partialHint = issueTrNamed("issues.partialHint", "amount", requested);
   const QString status = issueStatusOf(issue);
@@ -103,7 +103,7 @@ OrderIssueRow orderIssueRowOf(const nlohmann::ordered_json& issue, bool arabic)
       const QString ar = issueText(line, "name_ar"), en = issueText(line, "name_en");
       const QString name = arabic ? (ar.isEmpty() ? en : ar) : (en.isEmpty() ? ar : en);
       lines << name + QStringLiteral(" × ") + issueText(line, "quantity") + QStringLiteral(" — ") +
-                   orderIssueMoney(line.value("claim_amount", nlohmann::ordered_json()));
+                   orderIssueMoney(line.value("claim_amount", nlohmann::ordered_json()), decimals);
     }
   }
   r.lines = lines.join(QLatin1Char('\n'));
@@ -115,11 +115,13 @@ OrderIssueRow orderIssueRowOf(const nlohmann::ordered_json& issue, bool arabic)
   return r;
 }
 
-std::optional<double> orderIssuePartialAmount(const QString& typed)
+std::optional<Decimal> orderIssuePartialAmount(const QString& typed, int decimals)
 {
-  bool ok = false;
-  const double v = typed.trimmed().toDouble(&ok);
-  if (!ok || !std::isfinite(v) || v <= 0) return std::nullopt;
+  const std::optional<Decimal> v = Decimal::parse(typed.trimmed());
+  if (!v || v->isNegative() || v->isZero()) return std::nullopt;
+  // A fraction the currency cannot pay would be rounded by someone later;
+  // the manager sees the refusal now instead.
+  if (v->roundHalfAwayFromZero(decimals) != *v) return std::nullopt;
   return v;
 }
 
@@ -160,13 +162,18 @@ const nlohmann::ordered_json* OrderIssuesModel::find(const QString& id) const
   return nullptr;
 }
 
+int OrderIssuesModel::moneyDecimals() const
+{
+  return AppCurrency::decimalsForCode(till_ ? till_->ports().currencyCode() : QString());
+}
+
 void OrderIssuesModel::show()
 {
   const bool arabic = isArabicUi();
   std::vector<OrderIssueRow> rows;
   QSet<QString> seen;
   for (const auto& issue : issues_) {
-    OrderIssueRow row = orderIssueRowOf(issue, arabic);
+    OrderIssueRow row = orderIssueRowOf(issue, arabic, moneyDecimals());
     if (row.id.isEmpty() || seen.contains(row.id)) continue;  // a row needs its own key
     seen.insert(row.id);
     row.expanded = expanded_ == row.id;
@@ -267,7 +274,7 @@ QCoro::Task<void> OrderIssuesModel::runApproveFull(QPointer<OrderIssuesModel> se
   ConfirmRequest request;
   request.title = issueTr("issues.approveFull");
   request.message = issueTrNamed("issues.approveFullConfirm", "amount",
-                                 orderIssueMoney(issue->value("requested_amount", nlohmann::ordered_json())));
+                                 orderIssueMoney(issue->value("requested_amount", nlohmann::ordered_json()), self->moneyDecimals()));
   request.icon = QStringLiteral("verified");
   request.tone = VoTone::success;
   request.confirmLabel = issueTr("issues.approve");
@@ -284,10 +291,10 @@ QCoro::Task<void> OrderIssuesModel::runApproveFull(QPointer<OrderIssuesModel> se
 
 bool OrderIssuesModel::approvePartial(const QString& id, const QString& typed)
 {
-  const auto amount = orderIssuePartialAmount(typed);
+  const auto amount = orderIssuePartialAmount(typed, moneyDecimals());
   if (!amount) return false;
   nlohmann::ordered_json body{{"decision", "approve_partial"}};
-  body["amount"] = *amount;
+  body["amount"] = amount->toJson();
   decide(id, std::move(body));
   return true;
 }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/money/decimal.h"
 #include "core/state/list_model.h"
 #include "features/orders/presentation/screen/orders_screen_till.h"
 
@@ -37,14 +38,15 @@ struct OrderIssueRow {
   bool operator==(const OrderIssueRow&) const = default;
 };
 
-// An amount as the tab writes it: two decimals, 0.00 when missing or not a
-// number.
-QString orderIssueMoney(const nlohmann::ordered_json& value);
+// An amount as the tab writes it: at the currency's decimals, zero when
+// missing or not a number.
+QString orderIssueMoney(const nlohmann::ordered_json& value, int decimals);
 // The picture of a complaint is the customer's: only http(s) addresses load.
 QString orderIssuePhoto(const nlohmann::ordered_json& value);
-OrderIssueRow orderIssueRowOf(const nlohmann::ordered_json& issue, bool arabic);
-// The partial amount typed: a positive finite number, else none.
-std::optional<double> orderIssuePartialAmount(const QString& typed);
+OrderIssueRow orderIssueRowOf(const nlohmann::ordered_json& issue, bool arabic, int decimals);
+// The partial amount typed: positive and payable in the currency's
+// decimals, else none.
+std::optional<Decimal> orderIssuePartialAmount(const QString& typed, int decimals);
 
 class OrderIssuesModel : public QObject {
   Q_OBJECT
@@ -91,6 +93,7 @@ class OrderIssuesModel : public QObject {
   static QCoro::Task<void> runDecide(QPointer<OrderIssuesModel> self, QString id, nlohmann::ordered_json body);
   static QCoro::Task<void> runApproveFull(QPointer<OrderIssuesModel> self, QString id);
   const nlohmann::ordered_json* find(const QString& id) const;
+  int moneyDecimals() const;
   void show();
 
   QPointer<OrdersScreenTill> till_;
