@@ -93,6 +93,7 @@ Column {
                 onClicked: pack.vm.savePack(true)
             }
             Row {
+                anchors.left: parent.left
                 spacing: 12
                 PosPrimaryButton {
                     objectName: "product-barcode-pack-save"

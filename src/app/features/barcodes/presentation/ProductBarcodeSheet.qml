@@ -34,7 +34,8 @@ VoSheet {
         icon: "qr_code_scanner"
         tone: "neutral"
         title: sheet.vm ? sheet.vm.title : ""
-        bodyMaxHeight: Math.max(520, sheet.height - 300)
+        // Three sections: as much of the window as the sheet's chrome leaves.
+        bodyMaxHeight: Math.max(520, (sheet.parent ? sheet.parent.height : 0) - chromeHeight - 140)
         busy: sheet.vm ? sheet.vm.saving : false
         primaryLabel: !sheet.vm ? "" : sheet.vm.primary === "save" ? sheet.vm.t("save")
                                      : sheet.vm.primary === "print" ? sheet.vm.t("printSticker") : sheet.vm.t("done")
@@ -96,6 +97,7 @@ VoSheet {
             // The extra barcodes.
             Rectangle { width: parent.width; height: 1; color: AppTokens.border }
             Text {
+                width: parent.width
                 text: sheet.vm ? sheet.vm.t("aliases") : ""
                 color: AppTokens.ink
                 font.family: "Cairo"; font.pixelSize: 16; font.weight: Font.Bold
@@ -113,6 +115,7 @@ VoSheet {
                 indeterminate: true
             }
             Row {
+                anchors.left: parent.left
                 visible: !!sheet.vm && !sheet.vm.aliasesLoading && sheet.vm.aliasesLoadError.length > 0
                 spacing: 8
                 Text {
@@ -131,6 +134,7 @@ VoSheet {
             }
             Text {
                 objectName: "product-barcode-aliases-none"
+                width: parent.width
                 visible: !!sheet.vm && !sheet.vm.aliasesLoading && sheet.vm.aliasesLoadError.length === 0
                          && sheet.vm.aliasRows.count === 0
                 text: sheet.vm ? sheet.vm.aliasesEmptyText : ""
@@ -173,6 +177,7 @@ VoSheet {
             }
             BarcodeTextButton {
                 objectName: "product-barcode-alias-add"
+                anchors.left: parent.left  // mirrored: the start side in Arabic
                 visible: !!sheet.vm && !sheet.vm.aliasFormOpen
                 label: sheet.vm ? sheet.vm.t("aliasAdd") : ""
                 hasAction: !!sheet.vm && sheet.vm.canOpenAliasForm
@@ -183,6 +188,7 @@ VoSheet {
                 width: parent.width
                 spacing: 10
                 Row {
+                    anchors.left: parent.left
                     spacing: 8
                     Repeater {
                         model: ["manufacturer", "internal", "supplier"]
@@ -212,6 +218,7 @@ VoSheet {
                     onSubmitted: if (sheet.vm && sheet.vm.canAlias) sheet.vm.addAlias()
                 }
                 Row {
+                    anchors.left: parent.left
                     spacing: 12
                     PosPrimaryButton {
                         objectName: "product-barcode-alias-save"
@@ -238,11 +245,13 @@ VoSheet {
                 spacing: 10
                 Rectangle { width: parent.width; height: 1; color: AppTokens.border }
                 Text {
+                    width: parent.width
                     text: sheet.vm ? sheet.vm.t("packs") : ""
                     color: AppTokens.ink
                     font.family: "Cairo"; font.pixelSize: 16; font.weight: Font.Bold
                 }
                 Row {
+                    anchors.left: parent.left
                     visible: !!sheet.vm && sheet.vm.packsLoadError.length > 0
                     spacing: 8
                     Text {
