@@ -12,6 +12,7 @@
 #include <QQuickView>
 #include <QStandardPaths>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "till_road_fixture.h"
 #include "barcode_routes.h"
@@ -67,6 +68,32 @@ class MainScreenRoad : public vtest::TillRoad {
     });
   }
   QString pane() { return root->core().providers().layoutCubit()->pane(); }
+  // The sheet's body scrolled with the mouse wheel, as a person scrolls,
+  // until `name` is wholly in its view.
+  bool scrollIntoView(const QString& name)
+  {
+    for (int i = 0; i < 20; ++i) {
+      QQuickItem* item = waitFor(name);
+      if (!item) return false;
+      QQuickItem* box = item->parentItem();
+      while (box && !box->inherits("QQuickFlickable")) box = box->parentItem();
+      if (!box) return true;
+      const QRectF shown = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
+      const QRectF at = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+      if (shown.contains(at)) return true;
+      // Over the body's top edge, where no field takes the wheel.
+      const QPointF over(shown.center().x(), shown.top() + 8);
+      const int step = at.top() > shown.top() ? -120 : 120;
+      QWheelEvent wheel(over, view->mapToGlobal(over), QPoint(), QPoint(0, step), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      // A turn of the wheel a moment after the one before.
+      stamp_ += 1000;
+      wheel.setTimestamp(stamp_);
+      QCoreApplication::sendEvent(view.get(), &wheel);
+      vtest::waitForAnimations(view.get());
+    }
+    return false;
+  }
   // The menu's tile held down until `shown` appears, as a finger holds it.
   bool longPressTile(const char* tileName, const char* shown)
   {
@@ -201,10 +228,17 @@ TEST_F(MainScreenRoad, ALongPressOnAProductOpensItsActionSheet)
 
 // Tried as a new user would: a cashier who may edit products long-presses
 // a product, taps Barcode, scans the product's code into the sheet (not
-// into the cart behind it) and saves it to the back end.
+// into the cart behind it) and saves it to the back end. Then a product
+// sold by the box too: its sheet in Arabic and English, a made code for
+// the box that the back end refuses twice as taken, saved at the third
+// draw, and that code scanned at the till adds the box.
 TEST_F(MainScreenRoad, ALongPressGivesAProductTheBarcodeScannedIntoItsSheet)
 {
   backend.seed()["products"] = vtest::MenuCatalog::products(20);
+  backend.seed()["products"][1]["sell_units"] = nlohmann::ordered_json::array(
+      {{{"id", "m2-box"}, {"name_ar", "كرتونة"}, {"name_en", "Box"}, {"factor", 6}, {"price", "54.00"},
+        {"is_active", true}}});
+  backend.seed()["barcode_faults"] = {{"pack_taken", 2}};
   vtest::installCatalogRoutes(backend);
   vtest::installBarcodeRoutes(backend);
   for (auto& user : backend.seed()["users"])
@@ -234,7 +268,53 @@ TEST_F(MainScreenRoad, ALongPressGivesAProductTheBarcodeScannedIntoItsSheet)
   ASSERT_EQ(puts.size(), 1);
   EXPECT_EQ(puts[0].json()["barcode"], "6290000000024");
   click("product-barcode-done");
-  EXPECT_TRUE(vtest::waitUntil([&] { return find("product-barcode-sheet") == nullptr; }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("product-barcode-sheet") == nullptr; }));
+
+  for (const char* lang : {"ar", "en"}) {
+    I18n::instance().setCurrentLanguage(lang);
+    ASSERT_TRUE(longPressTile("product-tile-m2", "product-barcode")) << lang;
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    click("product-barcode");
+    ASSERT_TRUE(waitFor("product-barcode-pack-edit-m2-box")) << "the box is read once the sheet shows";
+    ASSERT_TRUE(vtest::waitUntil([&] { return find("product-barcode-alias-add")->property("hasAction").toBool(); }));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    QTest::mouseMove(view.get(), QPoint(view->width() / 2, 1));
+    const QString name = QStringLiteral("product_barcode_sheet_%1.png").arg(QLatin1String(lang));
+    EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), name)) << name.toStdString();
+    if (QLatin1String(lang) == u"en") break;
+    click("voDialog.close", find("product-barcode-sheet"));
+    ASSERT_TRUE(vtest::waitUntil([&] { return find("product-barcode-sheet") == nullptr; }));
+  }
+  ASSERT_TRUE(scrollIntoView("product-barcode-pack-edit-m2-box"));
+  click("product-barcode-pack-edit-m2-box");
+  ASSERT_TRUE(waitFor("product-barcode-pack-generate"));
+  ASSERT_TRUE(scrollIntoView("product-barcode-pack-generate"));
+  click("product-barcode-pack-generate");
+  QQuickItem* tick = waitFor("product-barcode-pack-saved-m2-box");
+  ASSERT_TRUE(tick);
+  ASSERT_TRUE(vtest::waitUntil([&] { return tick->isVisible(); }));
+  const auto packPuts = backend.requestsTo(QStringLiteral("/api/store/product/m2"), "PUT");
+  ASSERT_EQ(packPuts.size(), 3) << "two made codes refused as taken, the third saved";
+  const std::string boxCode = packPuts[2].json()["units"][0]["barcode"].get<std::string>();
+  EXPECT_NE(packPuts[0].json()["units"][0]["barcode"], packPuts[1].json()["units"][0]["barcode"]);
+  EXPECT_EQ(boxCode.size(), 12u);
+  click("voDialog.close", find("product-barcode-sheet"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("product-barcode-sheet") == nullptr; }));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  {
+    FakeClock keys(QDateTime::currentDateTimeUtc());
+    for (const char c : boxCode) {
+      QTest::keyClick(view.get(), c);
+      keys.advance(10);
+    }
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    keys.advance(10);
+  }
+  OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
+  ASSERT_TRUE(vtest::waitUntil([&] { return cart->lineCount() == 1; })) << "the scanned box lands in the cart";
+  EXPECT_EQ(cart->cart().products.front().productId, QStringLiteral("m2"));
+  EXPECT_EQ(cart->cart().products.front().sellUnitId, QStringLiteral("m2-box"));
+  I18n::instance().setCurrentLanguage("en");
 }
 
 TEST_F(MainScreenRoad, APaymentRequestOpensThePayScreenInTheMainPane)

@@ -13,9 +13,12 @@
 #include <optional>
 
 #include "catalog_routes.h"
+#include "core/i18n/app_i18n.h"
 #include "core/time/clock.h"
 #include "customer_qr_routes.h"
 #include "menu_catalog.h"
+#include "onboarding_routes.h"
+#include "person_typing.h"
 #include "till_road_fixture.h"
 
 namespace vel {
@@ -57,6 +60,25 @@ class ScanRoadBase : public vtest::TillRoad {
     clock->advance(gapMs);
   }
   OrderDetailsCubit* cart() { return root->core().providers().orderDetailsCubit(); }
+  // The sheet alone, once it stands still: the menu behind it may still be
+  // refreshing after the scan.
+  QImage sheetShot(const char* inside)
+  {
+    QQuickItem* card = find(QString::fromLatin1(inside));
+    while (card && card->objectName() != u"voDialog") card = card->parentItem();
+    if (!card) return {};
+    vtest::waitForPolish(view.get());
+    const QRect at = card->mapRectToScene(QRectF(0, 0, card->width(), card->height())).toAlignedRect();
+    QImage last;
+    QImage now;
+    vtest::waitUntil([&] {
+      now = view->grabWindow().copy(at);
+      const bool same = !last.isNull() && now == last;
+      last = now;
+      return same;
+    });
+    return now;
+  }
   QString story()
   {
     QStringList out;
@@ -76,8 +98,15 @@ class ScanRoad : public ScanRoadBase {
   }
 };
 
+// Then a code no product has, scanned by a cashier who may create
+// products: the quick add opens (in Arabic and in English, beside
+// references), the cashier names and prices the product, and it lands in
+// the cart.
 TEST_F(ScanRoad, AWedgeBurstOfAnEanAddsOneLine)
 {
+  for (auto& user : backend.seed()["users"])
+    if (user["employee_number"] == "1001") user["permission_names"].push_back("product_create");
+  vtest::installOnboardingRoutes(backend);
   toTheMenu();
   wedge("6291000000006", 20);
   ASSERT_TRUE(vtest::waitUntil([&] { return cart()->lineCount() == 1; }));
@@ -86,6 +115,35 @@ TEST_F(ScanRoad, AWedgeBurstOfAnEanAddsOneLine)
   EXPECT_EQ(cart()->cart().products[0].productId, "m1");
   EXPECT_EQ(cart()->cart().products[0].quantity, 1);
   EXPECT_TRUE(waitFor("menu-search")->property("text").toString().isEmpty()) << "no key of it reached the search";
+
+  for (const char* lang : {"ar", "en"}) {
+    I18n::instance().setCurrentLanguage(lang);
+    clock->advance(5000);  // past the pipeline's drop of a repeated code
+    wedge("6299999999994", 20);
+    ASSERT_TRUE(waitFor("quick-add-start")) << lang << story().toStdString();
+    QTest::mouseMove(view.get(), QPoint(view->width() / 2, 1));
+    const QString name = QStringLiteral("scan_quick_add_sheet_%1.png").arg(QLatin1String(lang));
+    EXPECT_TRUE(vtest::compareShot(sheetShot("quick-add-start"), name)) << name.toStdString();
+    if (QLatin1String(lang) == u"en") break;
+    click("voDialog.secondary", find("quick-add-sheet"));
+    ASSERT_TRUE(vtest::waitUntil([&] { return find("quick-add-sheet") == nullptr; }));
+  }
+  click("quick-add-start");
+  for (const auto& [field, text] : {std::pair{"quick-add-name", "Mint tea"}, std::pair{"quick-add-price", "12.5"}}) {
+    click(QString::fromLatin1(field));
+    QQuickItem* input = waitFor(QString::fromLatin1(field) + QStringLiteral(".input"));
+    ASSERT_TRUE(input);
+    input->forceActiveFocus();
+    vtest::typeAsAPerson(view.get(), QString::fromLatin1(text), &*clock);
+    ASSERT_TRUE(vtest::waitUntil([&] { return input->property("text").toString() == QLatin1String(text); }));
+  }
+  click("quick-add-save");
+  ASSERT_TRUE(vtest::waitUntil([&] { return cart()->lineCount() == 2; })) << story().toStdString();
+  const QList<vtest::FakeRequest> made = backend.requestsTo(QStringLiteral("/api/store/product/quick-add"), "POST");
+  ASSERT_EQ(made.size(), 1);
+  EXPECT_EQ(made[0].json()["barcode"], "6299999999994");
+  EXPECT_NE(cart()->cart().products[1].productId, "m1");
+  I18n::instance().setCurrentLanguage("en");
 }
 
 TEST_F(ScanRoad, AWeightLabelAddsTheWeighedLine)

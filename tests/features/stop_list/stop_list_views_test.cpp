@@ -18,6 +18,7 @@
 #include "core/network/http_helper.h"
 #include "core/theme/app_tokens.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/barcodes/presentation/product_barcode_editor.h"
 #include "features/stop_list/data/stop_list_remote.h"
 #include "features/stop_list/presentation/stock_screen_model.h"
 #include "features/stop_list/presentation/stop_product_sheet.h"
@@ -49,6 +50,20 @@ class RecordingLabels final : public ProductLabelActions {
     records << p.get();
     co_return;
   }
+};
+
+// The till's barcode sheet as the stock screen opens it: records what it was
+// opened with and answers a saved code.
+class RecordingBarcodeEditor final : public ProductBarcodeEditor {
+ public:
+  bool canEdit() const override { return mayEdit; }
+  QCoro::Task<std::optional<QString>> edit(QPointer<QQuickItem>, QString productId, QString name,
+                                           QString barcode) override {
+    calls << productId + u'|' + name + u'|' + barcode;
+    co_return QStringLiteral("NEW-1");
+  }
+  bool mayEdit = true;
+  QStringList calls;
 };
 
 class StopListViewsTest : public sltest::StopListFixture {
@@ -128,6 +143,29 @@ TEST_F(StopListViewsTest, TheScreenListsStatesAndChangesOneFromItsMenu) {
   EXPECT_TRUE(vtest::waitUntil([&] { return !find("stock.optionRow.22"); }));
   click("stock.chip.2");
   ASSERT_TRUE(vtest::waitUntil([&] { return !find("stock.row.1") && find("stock.row.3"); }));
+}
+
+// A user who may edit products gets each product's barcode button; the
+// code saved in the sheet shows on the row at once.
+TEST_F(StopListViewsTest, TheBarcodeButtonOpensTheSheetAndTheSavedCodeStaysOnTheRow) {
+  RecordingBarcodeEditor editor;
+  providers.qml().put<ProductBarcodeEditor>(&editor);
+  load("import Velmora\nStockScreen {}");
+  ASSERT_TRUE(waitFor("stock.row.1"));
+  ASSERT_TRUE(waitFor("stock.barcode.1"));
+  QQuickItem* option = find("stock.barcode.22");
+  EXPECT_TRUE(!option || !option->isVisible()) << "option rows have none";
+  click("stock.barcode.1");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !editor.calls.isEmpty(); }));
+  EXPECT_TRUE(editor.calls[0].startsWith(u"1|")) << editor.calls[0].toStdString();
+  ASSERT_TRUE(vtest::waitUntil([&] { return screenModel()->cubit()->state().rows[0].barcode == QStringLiteral("NEW-1"); }));
+
+  editor.mayEdit = false;
+  load("import Velmora\nStockScreen {}");
+  ASSERT_TRUE(waitFor("stock.row.1"));
+  QQuickItem* none = find("stock.barcode.1");
+  EXPECT_TRUE(!none || !none->isVisible()) << "without product_edit";
+  view.reset();  // before the editor it was served
 }
 
 TEST_F(StopListViewsTest, WithoutEitherRightOnlyTheRefusalShows) {

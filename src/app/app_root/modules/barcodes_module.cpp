@@ -52,6 +52,27 @@ class TillProductBarcodes final : public ProductBarcodePorts {
     return repo_.save(std::move(productId), std::move(code));
   }
   QCoro::Task<QString> generateBarcode(QString productId) override { return repo_.generate(std::move(productId)); }
+  QCoro::Task<std::vector<ProductBarcodeAlias>> aliases(QString productId) override
+  {
+    return repo_.aliases(std::move(productId));
+  }
+  QCoro::Task<AliasAddResult> addAlias(QString productId, QString code, QString kind) override
+  {
+    return repo_.addAlias(std::move(productId), std::move(code), std::move(kind));
+  }
+  QCoro::Task<void> removeAlias(QString productId, QString aliasId) override
+  {
+    return repo_.removeAlias(std::move(productId), std::move(aliasId));
+  }
+  QCoro::Task<std::vector<nlohmann::ordered_json>> packs(QString productId) override
+  {
+    return repo_.packs(std::move(productId));
+  }
+  QCoro::Task<std::vector<nlohmann::ordered_json>> savePackBarcode(QString productId, QString packId,
+                                                                   QString code) override
+  {
+    return repo_.savePackBarcode(std::move(productId), std::move(packId), std::move(code));
+  }
 
  private:
   CacheHelper& prefs_;

@@ -95,11 +95,13 @@ MenuModule::MenuModule(TillCore& core, HomeModule& home, PharmacyModule& pharmac
                                  core.sounds(), core.displayDefaults(), core.imageCache(), sounds.navFeedback(),
                                  *scanner_, barcodes, PublicSite::domain())),
       checklistTill_(makeTillSetupChecklist(core.providers(), core.router(), printing, notifications,
-                                            core.setupChecklist()))
+                                            core.setupChecklist())),
+      barcodeEditor_(makeTillProductBarcodeEditor(core.providers(), barcodes, *scanner_))
 {
   core.qml().put<OrderTypePorts>(orderTypes_.get());
   core.qml().put<SalePanePorts>(salePane_.get());
   core.qml().put<SetupChecklistCardPorts>(checklistTill_.get());
+  core.qml().put<ProductBarcodeEditor>(barcodeEditor_.get());
   // Every scan tells the devices' health when the scanner last read.
   QObject::connect(scanner_.get(), &HidBarcodeScanner::scans, &printing.devices().peripherals(),
                    [lines = &printing.devices().peripherals()](const QString&) { lines->markScan(); });

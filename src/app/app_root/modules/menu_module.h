@@ -3,7 +3,8 @@
 // (QML: SalePanePorts) with the scan pipeline's ports, quick add and the
 // weight entry over the scale service, the till's keyboard-wedge scanner, the order types as the cart
 // header's segment switches them (QML: OrderTypePorts), and the setup
-// checklist card's view of the till (QML: SetupChecklistTill). A scanned
+// checklist card's view of the till (QML: SetupChecklistTill), and the
+// product barcode sheet the stock screen opens (QML: ProductBarcodes). A scanned
 // code no product has goes to the barcodes module's quick add.
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
@@ -17,6 +18,7 @@
 #include "app_root/modules/printing_module.h"
 #include "app_root/modules/sounds_module.h"
 #include "app_root/till_core.h"
+#include "features/barcodes/presentation/product_barcode_editor.h"
 #include "features/menu/presentation/order_type_segment_model.h"
 #include "features/menu/presentation/sale_pane_ports.h"
 #include "features/onboarding/presentation/gates/setup_checklist_card_ports.h"
@@ -50,6 +52,7 @@ class MenuModule final : public TillModule {
   std::unique_ptr<OrderTypePorts> orderTypes_;
   std::unique_ptr<SalePanePorts> salePane_;
   std::unique_ptr<SetupChecklistCardPorts> checklistTill_;
+  std::unique_ptr<ProductBarcodeEditor> barcodeEditor_;
 };
 
 // The order types as the cart header's segment switches them.
@@ -69,6 +72,18 @@ struct SalePaneTillForeign {
   QML_SINGLETON
  public:
   static SalePanePorts* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<SalePanePorts>(engine); }
+};
+// The product barcode sheet as the stock screen's barcode button opens it.
+struct ProductBarcodesForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::ProductBarcodeEditor)
+  QML_NAMED_ELEMENT(ProductBarcodes)
+  QML_SINGLETON
+ public:
+  static ProductBarcodeEditor* create(QQmlEngine* engine, QJSEngine*)
+  {
+    return servedToQml<ProductBarcodeEditor>(engine);
+  }
 };
 // What the setup checklist card reads of the till and opens there.
 struct SetupChecklistTillForeign {

@@ -15,6 +15,9 @@
 #include "core/observability/report_caught.h"
 #include "core/vertical/vertical_gate.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/barcodes/label_strings.h"
+#include "features/barcodes/presentation/product_barcode_editor.h"
+#include "features/barcodes/presentation/product_barcode_ports.h"
 #include "features/barcodes/presentation/product_barcode_sheet.h"
 #include "features/menu/data/large/large_catalog.h"
 #include "core/catalog/product_model.h"
@@ -29,12 +32,28 @@
 namespace vel {
 namespace {
 
+// A pack code the barcode sheet saved goes into the code index the scans
+// read, so it scans at once.
+class TillSellUnitIndex final : public SellUnitCodeIndex {
+ public:
+  explicit TillSellUnitIndex(std::shared_ptr<ProductCatalogIndex> index) : index_(std::move(index)) {}
+  void patchSellUnits(const QString& productId, const nlohmann::ordered_json& units) override
+  {
+    index_->patchSellUnits(productId, units);
+  }
+
+ private:
+  std::shared_ptr<ProductCatalogIndex> index_;
+};
+
 // The action sheet's barcode tile opens the product barcode sheet; a
 // barcode saved there is the product's at once. Labels and the pharmacy's
 // link are not in this till yet: they say so.
 class TillProductLabels final : public ProductLabelActions {
  public:
-  TillProductLabels(ProductBarcodePorts& barcodes, HidBarcodeScanner& scanner) : barcodes_(barcodes), scanner_(scanner) {}
+  TillProductLabels(ProductBarcodePorts& barcodes, std::shared_ptr<ProductCatalogIndex> index,
+                    HidBarcodeScanner& scanner)
+      : barcodes_(barcodes), index_(std::move(index)), scanner_(scanner) {}
   QCoro::Task<void> printLabel(QQuickItem* context, std::shared_ptr<Products> product) override
   {
     return unbuilt_.printLabel(context, std::move(product));
@@ -46,7 +65,7 @@ class TillProductLabels final : public ProductLabelActions {
     const QString own = (arabic ? product->nameAr : product->nameEn).value_or(QString());
     const QString name = own.trimmed().isEmpty() ? product->name.value_or(own) : own;
     const ProductBarcodeSheetResult r = co_await showProductBarcodeSheet(
-        context, barcodes_, scanner_, *product->id, name, product->barcode.value_or(QString()), false);
+        context, barcodes_, index_, scanner_, *product->id, name, product->barcode.value_or(QString()), false);
     if (r.saved) product->barcode = *r.saved;
   }
   QCoro::Task<void> linkBarcode(QQuickItem* context, std::shared_ptr<Products> product) override
@@ -56,8 +75,32 @@ class TillProductLabels final : public ProductLabelActions {
 
  private:
   ProductBarcodePorts& barcodes_;
+  TillSellUnitIndex index_;
   HidBarcodeScanner& scanner_;
   UnbuiltLabelActions unbuilt_;
+};
+
+// The stock screen's barcode button: the same sheet, without a sticker to
+// print (labels are not in this till yet).
+class TillProductBarcodeEditor final : public ProductBarcodeEditor {
+ public:
+  TillProductBarcodeEditor(CacheHelper& prefs, ProductBarcodePorts& barcodes,
+                           std::shared_ptr<ProductCatalogIndex> index, HidBarcodeScanner& scanner)
+      : prefs_(prefs), barcodes_(barcodes), index_(std::move(index)), scanner_(scanner) {}
+  bool canEdit() const override { return canEditProducts(prefs_); }
+  QCoro::Task<std::optional<QString>> edit(QPointer<QQuickItem> context, QString productId, QString name,
+                                           QString barcode) override
+  {
+    const ProductBarcodeSheetResult r = co_await showProductBarcodeSheet(
+        context, barcodes_, index_, scanner_, std::move(productId), std::move(name), std::move(barcode), false);
+    co_return r.saved;
+  }
+
+ private:
+  CacheHelper& prefs_;
+  ProductBarcodePorts& barcodes_;
+  TillSellUnitIndex index_;
+  HidBarcodeScanner& scanner_;
 };
 
 // The options sheet for the store's catalog profile and currency, and the
@@ -155,7 +198,8 @@ class TillSalePane final : public SalePanePorts {
                BarcodesModule& barcodes, const QString& productQrDomain)
       : providers_(providers), cartPanel_(cartPanel), displayDefaults_(displayDefaults), imageCache_(&imageCache),
         navFeedback_(&navFeedback), scale_(scale),
-        sheets_(providers, scale, std::make_shared<TillProductLabels>(barcodes.productBarcodes(), scanner)),
+        sheets_(providers, scale, std::make_shared<TillProductLabels>(barcodes.productBarcodes(),
+                                                                            providers.catalogs().codeIndex, scanner)),
         quickAdd_(makeTillQuickAdd(providers, checklist)),
         scanPorts_(providers.http(), providers.prefs(), barcodes.scanQuickAdd(), *quickAdd_, pharmacy, sounds,
                    providers.catalogs().codeIndex, scanner, productQrDomain) {
@@ -280,6 +324,12 @@ std::unique_ptr<SalePanePorts> makeTillSalePane(AppProviders& providers, CartPan
                                                const QString& productQrDomain) {
   return std::make_unique<TillSalePane>(providers, cartPanel, scale, pharmacy, checklist, sounds, displayDefaults,
                                         imageCache, navFeedback, scanner, barcodes, productQrDomain);
+}
+
+std::unique_ptr<ProductBarcodeEditor> makeTillProductBarcodeEditor(AppProviders& providers, BarcodesModule& barcodes,
+                                                                   HidBarcodeScanner& scanner) {
+  return std::make_unique<TillProductBarcodeEditor>(providers.prefs(), barcodes.productBarcodes(),
+                                                    providers.catalogs().codeIndex, scanner);
 }
 
 }  // namespace vel

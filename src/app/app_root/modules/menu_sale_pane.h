@@ -20,6 +20,7 @@ class NavFeedback;
 class VelImageCache;
 class HidBarcodeScanner;
 class BarcodesModule;
+class ProductBarcodeEditor;
 class PharmacyModule;
 class PosSoundService;
 class PosDisplayDefaults;
@@ -41,5 +42,9 @@ std::unique_ptr<SalePanePorts> makeTillSalePane(AppProviders& providers, CartPan
                                                VelImageCache& imageCache, NavFeedback& navFeedback,
                                                HidBarcodeScanner& scanner, BarcodesModule& barcodes,
                                                const QString& productQrDomain);
+// The product barcode sheet as the stock screen opens it, over the
+// barcodes module's writes, the code index and the till's scanner.
+std::unique_ptr<ProductBarcodeEditor> makeTillProductBarcodeEditor(AppProviders& providers, BarcodesModule& barcodes,
+                                                                   HidBarcodeScanner& scanner);
 
 }  // namespace vel

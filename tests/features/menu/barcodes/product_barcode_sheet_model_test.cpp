@@ -10,37 +10,12 @@
 #include "features/barcodes/presentation/product_barcode_ports.h"
 #include "features/barcodes/presentation/product_barcode_sheet_model.h"
 #include "features/barcodes/product_barcode_repo.h"
+#include "barcode_sheet_till.h"
 
 namespace vel {
 namespace {
 
-class BarcodeSheetTill final : public ProductBarcodePorts {
- public:
-  bool online() const override { return isOnline; }
-  bool canEditProducts() const override { return mayEdit; }
-  QCoro::Task<void> saveBarcode(QString productId, QString code) override
-  {
-    saves << productId + QStringLiteral("=") + code;
-    if (!failure.isEmpty()) throw ProductBarcodeError(failure);
-    co_return;
-  }
-  QCoro::Task<QString> generateBarcode(QString productId) override
-  {
-    ++generated;
-    if (!failure.isEmpty()) throw ProductBarcodeError(failure);
-    co_return QStringLiteral("VLM000000042");
-  }
-  void goOnline(bool on)
-  {
-    isOnline = on;
-    emit onlineChanged();
-  }
-  bool isOnline = true;
-  bool mayEdit = true;
-  QString failure;
-  QStringList saves;
-  int generated = 0;
-};
+using vtest::BarcodeSheetTill;
 
 class ProductBarcodeSheetTest : public ::testing::Test {
  protected:
@@ -48,7 +23,7 @@ class ProductBarcodeSheetTest : public ::testing::Test {
   void TearDown() override { I18n::instance().setCurrentLanguage("ar"); }
   std::unique_ptr<ProductBarcodeSheetModel> open(const QString& current, bool canPrint = false)
   {
-    return std::make_unique<ProductBarcodeSheetModel>(till, QStringLiteral("41"), QStringLiteral("Tea"), current,
+    return std::make_unique<ProductBarcodeSheetModel>(till, till, QStringLiteral("41"), QStringLiteral("Tea"), current,
                                                       canPrint);
   }
   static QString t(const char* key) { return LabelStrings::t(QString::fromLatin1(key)); }

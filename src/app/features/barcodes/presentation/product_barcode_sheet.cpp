@@ -11,13 +11,14 @@
 namespace vel {
 
 QCoro::Task<ProductBarcodeSheetResult> showProductBarcodeSheet(QPointer<QQuickItem> context, ProductBarcodePorts& till,
-                                                               HidBarcodeScanner& scanner, QString productId,
+                                                               SellUnitCodeIndex& index, HidBarcodeScanner& scanner,
+                                                               QString productId,
                                                                QString productName, QString currentBarcode,
                                                                bool canPrint)
 {
   ProductBarcodeSheetResult out;
   if (!context) co_return out;
-  auto* model = new ProductBarcodeSheetModel(till, std::move(productId), std::move(productName),
+  auto* model = new ProductBarcodeSheetModel(till, index, std::move(productId), std::move(productName),
                                              std::move(currentBarcode), canPrint);
   QPointer<ProductBarcodeSheetModel> held(model);
   scanner.start();

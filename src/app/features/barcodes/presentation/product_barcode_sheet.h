@@ -14,6 +14,7 @@ namespace vel {
 
 class HidBarcodeScanner;
 class ProductBarcodePorts;
+class SellUnitCodeIndex;
 
 struct ProductBarcodeSheetResult {
   // The last main barcode saved while the sheet was open.
@@ -22,9 +23,10 @@ struct ProductBarcodeSheetResult {
   bool printSticker = false;
 };
 
-// `till` and `scanner` outlive the sheet.
+// `till`, `index` and `scanner` outlive the sheet.
 QCoro::Task<ProductBarcodeSheetResult> showProductBarcodeSheet(QPointer<QQuickItem> context, ProductBarcodePorts& till,
-                                                               HidBarcodeScanner& scanner, QString productId,
+                                                               SellUnitCodeIndex& index, HidBarcodeScanner& scanner,
+                                                               QString productId,
                                                                QString productName, QString currentBarcode,
                                                                bool canPrint);
 

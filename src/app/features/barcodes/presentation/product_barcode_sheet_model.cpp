@@ -9,18 +9,43 @@
 
 namespace vel {
 
-ProductBarcodeSheetModel::ProductBarcodeSheetModel(ProductBarcodePorts& till, QString productId, QString productName,
-                                                   QString currentBarcode, bool canPrint, QObject* parent)
+ProductBarcodeSheetModel::ProductBarcodeSheetModel(ProductBarcodePorts& till, SellUnitCodeIndex& index,
+                                                   QString productId, QString productName, QString currentBarcode,
+                                                   bool canPrint, QObject* parent)
     : QObject(parent),
       till_(till),
+      index_(index),
       productId_(std::move(productId)),
       productName_(std::move(productName)),
       canPrint_(canPrint),
       code_(currentBarcode.trimmed()),
-      savedCode_(code_)
+      savedCode_(code_),
+      aliasRows_([](const BarcodeAliasRow& r) { return r.aliasId; },
+                 {{"aliasId", [](const BarcodeAliasRow& r) { return QVariant(r.aliasId); }},
+                  {"code", [](const BarcodeAliasRow& r) { return QVariant(r.code); }},
+                  {"tag", [](const BarcodeAliasRow& r) { return QVariant(r.tag); }},
+                  {"removing", [](const BarcodeAliasRow& r) { return QVariant(r.removing); }},
+                  {"removeEnabled", [](const BarcodeAliasRow& r) { return QVariant(r.removeEnabled); }}}),
+      warningRows_([](const BarcodeWarningRow& r) { return r.key; },
+                   {{"text", [](const BarcodeWarningRow& r) { return QVariant(r.text); }}}),
+      packRows_([](const BarcodePackRow& r) { return r.packId; },
+                {{"packId", [](const BarcodePackRow& r) { return QVariant(r.packId); }},
+                 {"title", [](const BarcodePackRow& r) { return QVariant(r.title); }},
+                 {"code", [](const BarcodePackRow& r) { return QVariant(r.code); }},
+                 {"inactive", [](const BarcodePackRow& r) { return QVariant(r.inactive); }},
+                 {"savedTick", [](const BarcodePackRow& r) { return QVariant(r.savedTick); }},
+                 {"editorOpen", [](const BarcodePackRow& r) { return QVariant(r.editorOpen); }},
+                 {"editLabel", [](const BarcodePackRow& r) { return QVariant(r.editLabel); }},
+                 {"editEnabled", [](const BarcodePackRow& r) { return QVariant(r.editEnabled); }}})
 {
+  // The rows read the same state as the properties (and the online flag).
+  connect(this, &ProductBarcodeSheetModel::changed, this, &ProductBarcodeSheetModel::refreshRows);
   connect(&till_, &ProductBarcodePorts::onlineChanged, this, [this] {
-    if (!detached_) emit changed();
+    if (detached_) return;
+    emit changed();
+    if (!online()) return;
+    if (!aliasesLoaded_) loadAliases();
+    if (!packsLoaded_) loadPacks();
   });
 }
 
@@ -97,6 +122,20 @@ void ProductBarcodeSheetModel::scanned(const QString& code)
 {
   const QString text = code.trimmed();
   if (text.isEmpty() || detached_) return;
+  // Into exactly one field: the open pack editor, else the extra-barcode
+  // form, else the main barcode.
+  if (!openPackId_.isEmpty()) {
+    packInput_ = fieldText(text);
+    packError_.clear();
+    emit changed();
+    return;
+  }
+  if (aliasFormOpen_) {
+    aliasInput_ = fieldText(text);
+    aliasError_.clear();
+    emit changed();
+    return;
+  }
   code_ = fieldText(text);
   error_.clear();
   scanned_ = true;

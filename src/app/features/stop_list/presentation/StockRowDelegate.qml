@@ -19,11 +19,15 @@ Item {
     required property bool expanded
     required property string kitchenRoute
     required property bool routeBusy
+    required property string barcode
     property bool showRoutes: false
+    property bool showBarcode: false
+    property string barcodeWord
     readonly property bool isOption: kind === "option"
     signal toggleRow(string id)
     signal chooseState(string kind, string id, string word)
     signal chooseRoute(string id, string route)
+    signal editBarcode(string id)
 
     objectName: isOption ? "stock.optionRow." + entryId : "stock.row." + entryId
     implicitHeight: isOption ? 56 : 68
@@ -38,7 +42,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         anchors.left: parent.left
         anchors.leftMargin: row.isOption ? 40 : 16
-        anchors.right: routeChip.visible ? routeChip.left : chip.left
+        anchors.right: barcodeButton.visible ? barcodeButton.left : routeChip.visible ? routeChip.left : chip.left
         anchors.rightMargin: 12
         spacing: 2
         Text {
@@ -61,6 +65,26 @@ Item {
             font.family: "Cairo"
             font.pixelSize: 13
         }
+    }
+
+    Item {
+        id: barcodeButton
+        objectName: "stock.barcode." + row.entryId
+        visible: row.showBarcode && !row.isOption
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.right: routeChip.visible ? routeChip.left : chip.left
+        anchors.rightMargin: 8
+        width: 40; height: 40
+        ToolTip.text: row.barcode.length > 0 ? row.barcode : row.barcodeWord
+        Accessible.role: Accessible.Button
+        Accessible.name: ToolTip.text
+        KitIcon {
+            anchors.centerIn: parent
+            width: 22; height: 22
+            name: "qr_code_scanner"
+            color: row.barcode.length > 0 ? ColorManager.blueMainColor : AppTokens.inkMuted
+        }
+        MouseArea { anchors.fill: parent; onClicked: row.editBarcode(row.entryId) }
     }
 
     Rectangle {

@@ -17,7 +17,9 @@ Rectangle {
         capabilities: StoreCapabilities
         http: HttpHelper
         prefs: Prefs
+        barcodes: screen.barcodeEditor
     }
+    readonly property QtObject barcodeEditor: ProductBarcodes
     Component.onCompleted: vm.open()
 
     Text {
@@ -154,6 +156,9 @@ Rectangle {
                     showRoutes: vm.showRoutes
                     onToggleRow: (id) => vm.toggleRow(id)
                     onChooseRoute: (id, route) => vm.chooseRoute(id, route)
+                    showBarcode: vm.showBarcodes
+                    barcodeWord: vm.barcodeWord
+                    onEditBarcode: (id) => vm.editBarcode(id)
                     onChooseState: (kind, id, word) => vm.chooseState(kind, id, word)
                 }
             }

@@ -44,6 +44,7 @@ std::vector<StockListEntry> stockListEntries(const StockScreenState& state, bool
     p.expanded = p.hasOptions && state.expanded.contains(r.id);
     p.kitchenRoute = r.kitchenRoute == QLatin1String("counter") ? QStringLiteral("counter") : QStringLiteral("kitchen");
     p.routeBusy = state.busy.contains(StockScreenCubit::busyKey(QStringLiteral("route"), r.id));
+    p.barcode = r.barcode.value_or(QString()).trimmed();
     out.push_back(stockStateParts(p, r.state, state.busy.contains(StockScreenCubit::busyKey(p.kind, r.id))));
     if (!p.expanded) continue;
     for (const StockOptionRow& o : r.options) {
@@ -83,7 +84,8 @@ StockRowsModel::StockRowsModel(StockScreenCubit* cubit, QObject* parent)
            stockRole<StockListEntry>("hasOptions", &StockListEntry::hasOptions),
            stockRole<StockListEntry>("expanded", &StockListEntry::expanded),
            stockRole<StockListEntry>("kitchenRoute", &StockListEntry::kitchenRoute),
-           stockRole<StockListEntry>("routeBusy", &StockListEntry::routeBusy)},
+           stockRole<StockListEntry>("routeBusy", &StockListEntry::routeBusy),
+           stockRole<StockListEntry>("barcode", &StockListEntry::barcode)},
           parent),
       cubit_(cubit) {
   if (cubit) follow_ = connect(cubit, &CubitBase::stateChanged, this, &StockRowsModel::rebuild);

@@ -26,6 +26,7 @@ struct StockListEntry {
   bool expanded = false;
   QString kitchenRoute;  // products: "kitchen" or "counter"
   bool routeBusy = false;
+  QString barcode;  // products: the main barcode, empty without one
   bool operator==(const StockListEntry&) const = default;
 };
 
@@ -62,6 +63,7 @@ class StockRowsModel : public ListModel<StockListEntry> {
     ExpandedRole,
     KitchenRouteRole,
     RouteBusyRole,
+    BarcodeRole,
   };
   // Without a state holder the list is empty.
   explicit StockRowsModel(StockScreenCubit* cubit, QObject* parent = nullptr);

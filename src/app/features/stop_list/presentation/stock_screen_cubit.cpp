@@ -262,6 +262,13 @@ QCoro::Task<void> StockScreenCubit::changeRoute(QString productId, QString route
   else emit changeRefused(AppNotice::messageFor(result.failure()));
 }
 
+void StockScreenCubit::setBarcodeLocally(const QString& productId, const QString& barcode) {
+  auto s = state();
+  for (StockRow& r : s.rows)
+    if (r.id == productId) r.barcode = barcode;
+  emitState(std::move(s));
+}
+
 void StockScreenCubit::applyLocally(const QString& kind, const QString& id, ItemState itemState) {
   auto s = state();
   for (StockRow& r : s.rows) {

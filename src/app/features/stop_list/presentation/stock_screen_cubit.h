@@ -90,6 +90,9 @@ class StockScreenCubit : public Cubit<StockScreenState> {
   // None is "All".
   void selectCategory(std::optional<QString> categoryId);
   void toggleExpanded(const QString& productId);
+  // A barcode saved for a product elsewhere (the barcode sheet) shows on
+  // its row at once.
+  void setBarcodeLocally(const QString& productId, const QString& barcode);
   // A connectivity change reported by the platform.
   void onConnectivityChanged();
 

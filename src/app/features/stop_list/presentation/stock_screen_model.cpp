@@ -11,8 +11,10 @@
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_helper.h"
 #include "core/network/http_types.h"
+#include "core/observability/report_caught.h"
 #include "core/vertical/vertical_gate.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/barcodes/label_strings.h"
 #include "features/stop_list/data/stop_list_remote.h"
 
 namespace vel {
@@ -171,6 +173,39 @@ void StockScreenModel::toggleRow(const QString& productId) {
 
 void StockScreenModel::chooseRoute(const QString& productId, const QString& route) {
   if (cubit_) cubit_->changeRoute(productId, route);
+}
+
+QString StockScreenModel::barcodeWord() const { return LabelStrings::t(QStringLiteral("barcode")); }
+
+void StockScreenModel::setBarcodes(ProductBarcodeEditor* barcodes) {
+  if (barcodes_ == barcodes) return;
+  barcodes_ = barcodes;
+  emit changed();
+}
+
+namespace {
+
+QCoro::Task<void> stockEditBarcode(QPointer<StockScreenModel> model, QPointer<ProductBarcodeEditor> editor,
+                                   QPointer<QQuickItem> context, QString productId, QString name, QString barcode) {
+  std::optional<QString> saved;
+  try {
+    saved = co_await editor->edit(context, productId, std::move(name), std::move(barcode));
+  } catch (...) {
+    reportCaught(u"the stock screen's barcode sheet");
+  }
+  if (saved && model && model->cubit()) model->cubit()->setBarcodeLocally(productId, *saved);
+}
+
+}  // namespace
+
+void StockScreenModel::editBarcode(const QString& productId) {
+  if (!showBarcodes() || !noticeContext_) return;
+  for (const StockRow& r : state().rows) {
+    if (r.id != productId) continue;
+    stockEditBarcode(this, barcodes_, noticeContext_, r.id, r.displayName(isArabicUi()),
+                     r.barcode.value_or(QString()).trimmed());
+    return;
+  }
 }
 
 void StockScreenModel::refresh() { refreshStockScreen(this); }

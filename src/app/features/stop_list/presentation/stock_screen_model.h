@@ -14,6 +14,7 @@
 #include "core/network/http_helper.h"
 #include "core/network/net_status.h"
 #include "core/session/store_capabilities.h"
+#include "features/barcodes/presentation/product_barcode_editor.h"
 #include "features/stop_list/presentation/stock_list_models.h"
 #include "features/stop_list/presentation/stock_screen_cubit.h"
 
@@ -48,6 +49,12 @@ class StockScreenModel : public QObject {
   // it. The state holder is made on the store handed in; without one there
   // is none, and the screen reads nothing, loads nothing and writes nothing.
   Q_PROPERTY(vel::CacheHelper* prefs READ prefs WRITE setPrefs NOTIFY prefsChanged)
+  // The till's product barcode sheet (the view gives ProductBarcodes);
+  // without one, or for a user who may not edit products, no row shows its
+  // barcode button.
+  Q_PROPERTY(vel::ProductBarcodeEditor* barcodes READ barcodes WRITE setBarcodes NOTIFY changed)
+  Q_PROPERTY(bool showBarcodes READ showBarcodes NOTIFY changed)
+  Q_PROPERTY(QString barcodeWord READ barcodeWord NOTIFY changed)
 
  public:
   explicit StockScreenModel(QObject* parent = nullptr);
@@ -72,6 +79,11 @@ class StockScreenModel : public QObject {
   void setHttp(HttpHelper* http);
   CacheHelper* prefs() const { return prefs_; }
   void setPrefs(CacheHelper* prefs);
+  ProductBarcodeEditor* barcodes() const { return barcodes_; }
+  void setBarcodes(ProductBarcodeEditor* barcodes);
+  bool showBarcodes() const { return barcodes_ && barcodes_->canEdit(); }
+  // The barcode button's tooltip for a product without one.
+  QString barcodeWord() const;
 
   Q_INVOKABLE void open();
   Q_INVOKABLE void setSearch(const QString& text);
@@ -85,6 +97,8 @@ class StockScreenModel : public QObject {
   // current state does nothing.
   Q_INVOKABLE void chooseState(const QString& kind, const QString& id, const QString& word);
   Q_INVOKABLE void chooseRoute(const QString& productId, const QString& route);
+  // Opens the product's barcode sheet; a barcode saved there shows on the row.
+  Q_INVOKABLE void editBarcode(const QString& productId);
 
  signals:
   void changed();
@@ -112,6 +126,7 @@ class StockScreenModel : public QObject {
   QQuickItem* noticeContext_ = nullptr;
   QPointer<NetStatus> net_;
   QPointer<StoreCapabilities> caps_;
+  QPointer<ProductBarcodeEditor> barcodes_;
   QMetaObject::Connection netSub_;
   bool allowed_ = false;
 };
