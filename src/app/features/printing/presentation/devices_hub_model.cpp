@@ -42,7 +42,13 @@ HubRowsModel::HubRowsModel(QObject* parent)
 {
 }
 
-DevicesHubModel::DevicesHubModel(QObject* parent) : QObject(parent) {}
+DevicesHubModel::DevicesHubModel(QObject* parent) : QObject(parent)
+{
+  // The rows' and the header's words are made in the language of the
+  // moment: a switch of language words them again at once, not at the next
+  // check.
+  connect(&I18n::instance(), &I18n::revisionChanged, this, &DevicesHubModel::rebuild);
+}
 
 DevicesHubModel::~DevicesHubModel()
 {
