@@ -305,6 +305,9 @@ TEST_F(DevicesHub, AMovedPrinterIsFoundAgainAndWorksAgain)
   EXPECT_EQ(hub.result("printer:p1")->second, "Working again");
   EXPECT_TRUE(hub.result("printer:p1")->first);
   EXPECT_FALSE(shown("printer:p1")->canReplace);
+  // The line follows a change of language.
+  I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
+  EXPECT_EQ(shown("printer:p1")->resultText, QString::fromUtf8("رجع يشتغل"));
 }
 
 TEST_F(DevicesHub, APrinterGoneAfterTheFixIsStillNotAnswering)
