@@ -1,39 +1,166 @@
 // The devices hub tried as a new manager would, through the real root: the
 // hub checks its devices as it opens, and a receipt printer connected from
-// it reads as working, with its quick test and the time of the last check.
+// it reads as working. Then, on the fake clock, the printer goes off and the
+// hub's quiet check shows its repair card; the printer comes back at another
+// address, which a unicast mDNS responder on 127.0.0.1 announces, and "Fix
+// it" finds it there and saves it. Last, a tablet the back end holds as
+// waiting is approved with a manager's PIN over the POS-device path.
+#include <QtNetwork/QNetworkDatagram>
+#include <QtNetwork/QUdpSocket>
+
+#include "core/time/clock.h"
 #include "devices_hub_routes.h"
 #include "fake_printer.h"
+#include "features/printing/presentation/devices_hub_model.h"
+#include "features/printing/scan/mdns_probe.h"
 #include "printer_settings_routes.h"
 #include "till_road_fixture.h"
 
 namespace vtest {
 namespace {
 
+using HubRoadJson = nlohmann::ordered_json;
+
 class DevicesHubRoad : public TillRoad {
  protected:
+  DevicesHubRoad()
+  {
+    // The store lets its tills manage devices, the demo cashier may, and the
+    // back end knows only the POS-device path for decisions.
+    HubRoadJson& seed = backend.seed();
+    seed["store"]["capabilities"] = {{"devices", {{"enabled", true}}}, {"device_admin", {{"pos_can_manage", true}}}};
+    for (auto& user : seed["users"])
+      if (user.value("employee_number", "") == "1001") user["permission_names"].push_back("device_manage");
+    seed["device_decision_first_path"] = "missing";
+  }
   vel::TillPlatform platform() override
   {
     EXPECT_TRUE(printer.start());
+    EXPECT_TRUE(moved.start());
+    // One printer model: the one that moved is known by it.
+    for (FakePrinter* p : {&printer, &moved}) p->setIdentityAnswer(0x43, QByteArray("_TM-T20III\0", 11));
+    EXPECT_TRUE(responder.bind(QHostAddress::LocalHost, 0));
+    QObject::connect(&responder, &QUdpSocket::readyRead, &responder, [this] {
+      while (responder.hasPendingDatagrams()) {
+        const QNetworkDatagram d = responder.receiveDatagram();
+        ++queries;
+        if (d.data() != vel::MdnsProbe::buildQuery() || announced.isEmpty()) continue;
+        responder.writeDatagram(announced, d.senderAddress(), quint16(d.senderPort()));
+      }
+    });
     installPrinterSettingsRoutes(backend);
     installDevicesHubRoutes(backend);
-    return TillRoad::platform();
+    vel::TillPlatform p = TillRoad::platform();
+    p.scanScope.mdns.port = responder.localPort();
+    // The till's own address is on loopback, where the responder listens.
+    p.netInterfaces = [] { return QList<vel::NetInterfaceFacts>{{QStringLiteral("lo"), {QStringLiteral("127.0.0.1")}, {8}}}; };
+    return p;
+  }
+  // `name` as a DNS-SD printer on 127.0.0.1 at `port`.
+  static QByteArray announcement(const QString& name, quint16 port)
+  {
+    const auto dns = [](const QByteArray& dotted) {
+      QByteArray out;
+      for (const QByteArray& label : dotted.split('.')) out += char(label.size()) + label;
+      return out + '\0';
+    };
+    const auto record = [](const QByteArray& owner, char type, const QByteArray& rdata) {
+      return owner + QByteArray("\x00", 1) + type + QByteArray("\x00\x01\x00\x00\x00\x78\x00", 7) +
+             char(rdata.size()) + rdata;
+    };
+    // The instance label may hold dots of its own: it is one label.
+    const QByteArray label = name.toUtf8();
+    const QByteArray service = dns("_pdl-datastream._tcp.local");
+    const QByteArray instance = char(label.size()) + label + service;
+    return QByteArray("\x00\x00\x84\x00\x00\x00\x00\x03\x00\x00\x00\x00", 12) + record(service, 12, instance) +
+           record(instance, 33, QByteArray("\x00\x00\x00\x00", 4) + char(port >> 8) + char(port & 0xff) +
+                                    dns("moved.local")) +
+           record(dns("moved.local"), 1, QByteArray("\x7f\x00\x00\x01", 4));
   }
   QString text(const QString& name)
   {
     QQuickItem* item = find(name);
     return item ? item->property("text").toString() : QString();
   }
+  bool shown(const QString& name)
+  {
+    QQuickItem* item = find(name);
+    return item && item->isVisible() && item->width() > 0;
+  }
+  // The first item whose name starts with `prefix`.
+  QString named(const QString& prefix)
+  {
+    QString hit;
+    const std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
+      if (hit.isEmpty() && item->objectName().startsWith(prefix)) hit = item->objectName();
+      for (QQuickItem* child : item->childItems()) look(child);
+    };
+    look(view->contentItem());
+    return hit;
+  }
+  // Leaves the hub for the menu and opens it again: a new hub and check.
+  void reopenHub()
+  {
+    click("pos-nav-menu");
+    ASSERT_TRUE(waitUntil([&] { return !find("page.DevicesScreen"); }));
+    click("pos-nav-devices");
+    ASSERT_TRUE(waitFor("page.DevicesScreen"));
+  }
+  // The page in Arabic and in English, as the manager sees it.
+  void shots(const char* name)
+  {
+    for (const char* lang : {"ar", "en"}) {
+      vel::I18n::instance().setCurrentLanguage(QString::fromLatin1(lang));
+      ASSERT_TRUE(waitForAnimations(view.get()));
+      const QString file = QStringLiteral("devices_hub_%1_%2.png").arg(QLatin1String(name), QLatin1String(lang));
+      EXPECT_TRUE(compareShot(settledGrab(view.get()), file)) << file.toStdString();
+    }
+  }
+  // Waits for `pred` while the till's time runs on as a person waits (at
+  // most 20 s of it): a check that met another refresh of the lines waits
+  // for it on the till's clock.
+  bool waitOnClock(vel::FakeClock& clock, const std::function<bool()>& pred)
+  {
+    qint64 ran = 0;
+    return waitUntil([&] {
+      if (pred()) return true;
+      if (ran < 20'000) clock.advance(100), ran += 100;
+      return pred();
+    }, std::chrono::seconds(30));
+  }
+  QString savedPrinterAddress()
+  {
+    const QString text = root->core().prefs().getDataString(vel::PrinterPrefKeys::profiles).value_or(QString());
+    const HubRoadJson list = HubRoadJson::parse(text.toStdString(), nullptr, false);
+    if (!list.is_array() || list.size() != 1) return text;
+    return QStringLiteral("%1:%2").arg(QString::fromStdString(list[0].value("host", "")), QString::number(list[0].value("port", 0)));
+  }
 
   FakePrinter printer;
+  // The same printer once it came back at another address.
+  FakePrinter moved;
+  QUdpSocket responder;
+  QByteArray announced;
+  int queries = 0;
 };
 
-TEST_F(DevicesHubRoad, TheHubChecksAsItOpensAndAConnectedPrinterReadsAsWorking)
+TEST_F(DevicesHubRoad, APrinterThatGoesOffIsFoundAgainWhereItMovedAndAWaitingTabletIsApproved)
 {
   vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
   signInAsCashier();
+  // The branch's screens answer slowly: the hub says it is checking.
+  FakeResponse slow = FakeResponse::json(200, {{"data", HubRoadJson::array()}});
+  slow.held = true;
+  backend.enqueue("GET", "/api/store/displays", slow);
   click("pos-nav-devices");
   ASSERT_TRUE(waitFor("page.DevicesScreen"));
-  ASSERT_TRUE(waitUntil([&] { return text("devices-last-check").startsWith("Last check "); }, std::chrono::seconds(20)));
+  ASSERT_TRUE(waitUntil([&] { return text("devices-header-title") == u"Checking devices…"; }))
+      << text("devices-header-title").toStdString();
+  EXPECT_EQ(text("devices-last-check"), u"Checking…");
+  ASSERT_TRUE(waitUntil([&] {
+    backend.releaseHeld();
+    return text("devices-last-check").startsWith("Last check ");
+  }, std::chrono::seconds(20)));
   ASSERT_NO_FATAL_FAILURE(connectPrinter(printer));
   ASSERT_TRUE(waitUntil([&] { return text("devices-header-title") == u"All devices are working"; },
                         std::chrono::seconds(20)))
@@ -41,18 +168,72 @@ TEST_F(DevicesHubRoad, TheHubChecksAsItOpensAndAConnectedPrinterReadsAsWorking)
 
   // The printer's row reads as working, with its own quick test.
   QString row;
-  const std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
-    if (item->objectName().startsWith(u"devices-pill-printer:")) row = item->objectName();
-    for (QQuickItem* child : item->childItems()) look(child);
-  };
-  ASSERT_TRUE(waitUntil([&] {
-    look(view->contentItem());
-    return !row.isEmpty();
-  }));
+  ASSERT_TRUE(waitUntil([&] { return !(row = named(QStringLiteral("devices-pill-printer:"))).isEmpty(); }));
   const QString rowId = row.mid(QStringLiteral("devices-pill-").size());
   EXPECT_EQ(find(row)->property("label").toString(), "Working");
   EXPECT_EQ(find("devices-test-" + rowId)->property("label").toString(), "Print a test");
-  EXPECT_TRUE(text("devices-last-check").startsWith("Last check "));
+
+  // From here the till runs on the fake clock (set well past the manager's
+  // unlock of the setup, so the approval asks for the PIN again): the hub
+  // opened anew checks at once and every 30 s.
+  vel::FakeClock clock{QDateTime(QDate(2031, 5, 6), QTime(9, 10))};
+  ASSERT_NO_FATAL_FAILURE(reopenHub());
+  ASSERT_TRUE(waitOnClock(clock, [&] { return text("devices-last-check") == u"Last check 09:10"; }))
+      << text("devices-last-check").toStdString();
+  ASSERT_TRUE(waitUntil([&] { return text("devices-header-title") == u"All devices are working"; }));
+  ASSERT_NO_FATAL_FAILURE(shots("checked"));
+
+  // The printer goes off: the next quiet check shows its repair card.
+  printer.goDown();
+  drainEvents();
+  clock.advance(vel::DevicesHubModel::kQuietCheckMs);
+  const QString card = QStringLiteral("devices-broken-") + rowId;
+  ASSERT_TRUE(waitOnClock(clock, [&] { return shown(card); })) << text("devices-header-title").toStdString();
+  EXPECT_EQ(text("devices-header-title"), u"One device needs fixing");
+  EXPECT_EQ(text("devices-last-check"), u"Last check 09:10");
+  ASSERT_NO_FATAL_FAILURE(shots("repair"));
+
+  // It came back at another port, announcing itself there; "Fix it" asks
+  // the network (the query, once more after 400 ms, then its 1.8 s window),
+  // finds it, saves it and reads it as working again.
+  announced = announcement(QStringLiteral("Counter printer"), moved.port());
+  click("devices-fix-" + rowId);
+  ASSERT_TRUE(waitUntil([&] { return queries >= 1; }, std::chrono::seconds(20)));
+  clock.advance(vel::MdnsSettings{}.resendMs);
+  ASSERT_TRUE(waitUntil([&] { return queries >= 2; }));
+  drainEvents();
+  clock.advance(vel::MdnsSettings{}.windowMs);
+  ASSERT_TRUE(waitUntil([&] { return text("devices-result-" + rowId) == u"Working again"; }, std::chrono::seconds(60)))
+      << text("devices-result-" + rowId).toStdString() << " saved " << savedPrinterAddress().toStdString();
+  EXPECT_FALSE(find(card));
+  EXPECT_EQ(find(row)->property("label").toString(), "Working");
+  EXPECT_EQ(savedPrinterAddress(), QStringLiteral("127.0.0.1:%1").arg(moved.port()));
+
+  // A new tablet asks to join the store: the next check shows it waiting.
+  backend.seed()["pending_devices"].push_back({{"id", "pos-7"}, {"kind", "pos"}, {"name", "Front tablet"}});
+  clock.advance(QDateTime(QDate(2031, 5, 6), QTime(9, 11)).toMSecsSinceEpoch() - vel::Clock::nowMs());
+  ASSERT_TRUE(waitOnClock(clock, [&] { return shown("pending-device-row"); }));
+  ASSERT_TRUE(waitOnClock(clock, [&] { return text("devices-last-check") == u"Last check 09:11"; }))
+      << text("devices-last-check").toStdString();
+  EXPECT_EQ(text("pending-device-title"), u"New device waiting for approval: Front tablet");
+  ASSERT_NO_FATAL_FAILURE(shots("approval"));
+
+  // Approved with the manager's PIN; the general path is missing, so the
+  // POS-device path carries it.
+  click("pending-device-approve");
+  ASSERT_TRUE(waitFor("approval.approver.101"));
+  ASSERT_TRUE(waitForAnimations(view.get()));
+  click("approval.approver.101");
+  for (const char* digit : {"2", "4", "6", "8"}) click(QStringLiteral("approval.key.") + QLatin1String(digit));
+  click("approval.approve");
+  ASSERT_TRUE(waitUntil([&] { return !shown("pending-device-row"); }, std::chrono::seconds(20)));
+  const HubRoadJson decisions = std::as_const(backend).seed()["device_decisions"];
+  ASSERT_EQ(decisions.size(), 1u) << decisions.dump();
+  EXPECT_EQ(decisions[0]["id"], "pos-7");
+  EXPECT_EQ(decisions[0]["decision"], "allow");
+  EXPECT_EQ(decisions[0]["path"], "/api/store/pos-devices/pos-7/allow");
+  EXPECT_EQ(decisions[0]["approver_id"], "101");
+  EXPECT_FALSE(shown("pending-device-error"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QtCore/QUrl>
 
+#include "auth_routes.h"
 #include "fake_backend.h"
 
 namespace vtest {
@@ -83,6 +84,21 @@ void installDevicesHubRoutes(FakeBackend& b)
   });
   b.on("POST", "/api/store/pos-devices/*", [be](const FakeRequest& req) {
     return decideDevice(*be, req, QStringLiteral("/api/store/pos-devices/"), "allow", "deny", false);
+  });
+  // The profile refresh is where the till learns the store's capabilities
+  // (whether the devices pane shows, whether this till may approve devices).
+  b.on("GET", "/api/auth/user/profile", [be](const FakeRequest& req) {
+    const HubJson* user = userByToken(*be, req);
+    if (!user) return hubUnauthenticated();
+    const HubJson& store = std::as_const(*be).seed()["store"];
+    HubJson fresh{{"id", user->value("id", HubJson())},
+                  {"store_id", store.value("id", HubJson())},
+                  {"permission_names", user->value("permission_names", HubJson::array())},
+                  {"is_store_owner", user->value("type", "") == "owner"},
+                  {"store", {{"id", store.value("id", HubJson())}}}};
+    HubJson body{{"user", fresh}};
+    if (store.contains("capabilities")) body["capabilities"] = store["capabilities"];
+    return FakeResponse::json(200, body);
   });
   b.on("DELETE", "/api/store/displays/*", [be](const FakeRequest& req) {
     if (!req.header("Authorization").startsWith("Bearer ")) return hubUnauthenticated();

@@ -9,6 +9,9 @@
 //          "decision", "path", "approver_id"}; an id not waiting answers 404.
 //   DELETE "/api/store/displays/<id>": the screen leaves "displays"; an
 //          unknown id answers 404.
+//   GET    "/api/auth/user/profile": the signed-in seed user (id, store,
+//          "permission_names", owner flag) and, when the seed's "store" has
+//          them, its "capabilities" (as "devices", "device_admin").
 // Seed knobs: "device_decision_first_path" "missing" answers 404 on the
 // general path (a back end with only the POS-device path);
 // "device_decision_refusal" ({"status", "body"}) refuses every decision;

@@ -30,6 +30,7 @@ TillPlatform TillPlatform::native()
   platform.osProbe = std::make_shared<SystemOsProbe>(std::move(os));
   platform.tcpConnector = std::make_shared<SocketTcpConnector>();
   platform.scanScope = ScanScope::configured();
+  platform.netInterfaces = &systemNetInterfaces;
   platform.bluetooth = std::make_shared<ChannelBluetoothPrinterPlugin>();
   platform.usbPort = std::make_shared<DesktopUsbPrinterPort>();
   platform.serialPorts = makeLibSerialPortBackend();

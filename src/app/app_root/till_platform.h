@@ -37,6 +37,9 @@ struct TillPlatform {
   // What the printer scan's own search may reach: address ranges, factory
   // defaults, ports, the mDNS group and port, time-outs.
   ScanScope scanScope;
+  // The machine's network interfaces, which printer discovery and its
+  // diagnosis read the till's own addresses from.
+  std::function<QList<NetInterfaceFacts>()> netInterfaces;
   std::shared_ptr<BluetoothPrinterPlugin> bluetooth;
   std::shared_ptr<UsbPrinterPort> usbPort;
   // The serial ports a scale is reached on: libserialport on the running

@@ -125,7 +125,7 @@ PrintingDevices::PrintingDevices(TillCore& core, PrintingModule& printing)
   // lies in the scope (the private ranges on the running till).
   discovery_ = std::make_unique<PrinterDiscoveryService>(
       PrinterDiscoveryParts{core.platform().tcpConnector, core.platform().printSpooler, printing.printerService(),
-                            &systemNetInterfaces, core.platform().scanScope});
+                            core.platform().netInterfaces, core.platform().scanScope});
   diagnosis_ = std::make_unique<PrinterDiagnosisService>(
       PrinterDiagnosisParts{*discovery_, printing.printerService(), core.platform().printSpooler});
   ports_ = std::make_unique<TillConnectDevicePorts>(core, printing, *this);

@@ -258,6 +258,9 @@ TEST_F(DevicesHub, OneCheckAtATimeAndAQuietOneEveryThirtySeconds)
   EXPECT_EQ(hub.footerText(), "Last check " + at);
   I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
   EXPECT_EQ(hub.footerText(), QString::fromUtf8("آخر فحص ") + at);
+  // The rows and the header are worded again at once, not at the next check.
+  EXPECT_EQ(hub.headerTitle(), QString::fromUtf8("كل الأجهزة شغالة"));
+  EXPECT_EQ(shown("drawer")->word, QString::fromUtf8("شغال"));
 
   ports.holdScreens = false;
   clock.advance(29'000);
@@ -302,6 +305,9 @@ TEST_F(DevicesHub, AMovedPrinterIsFoundAgainAndWorksAgain)
   EXPECT_EQ(hub.result("printer:p1")->second, "Working again");
   EXPECT_TRUE(hub.result("printer:p1")->first);
   EXPECT_FALSE(shown("printer:p1")->canReplace);
+  // The line follows a change of language.
+  I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
+  EXPECT_EQ(shown("printer:p1")->resultText, QString::fromUtf8("رجع يشتغل"));
 }
 
 TEST_F(DevicesHub, APrinterGoneAfterTheFixIsStillNotAnswering)

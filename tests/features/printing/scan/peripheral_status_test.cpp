@@ -5,6 +5,8 @@
 // the fake back end.
 #include <QCoroTask>
 #include <QSignalSpy>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -204,6 +206,41 @@ TEST_F(PeripheralStatusTest, EachTransportIsCheckedItsOwnWay)
   }
   // The first receipt printer fails, a later one is ready: the drawer opens.
   EXPECT_EQ(line(lines, QStringLiteral("drawer"))->health, PeripheralHealth::ok);
+}
+
+// A printer that keeps one connection refuses a second one while the till
+// holds it; once its link is gone a refusal is a printer that is off, even
+// though it is still the till's last connected address.
+TEST_F(PeripheralStatusTest, ARefusedPortIsTheTillsOwnPrinterOnlyWhileItsLinkIsOpen)
+{
+  QTcpServer oneLink;
+  ASSERT_TRUE(oneLink.listen(QHostAddress::LocalHost, 0));
+  const quint16 port = oneLink.serverPort();
+  ASSERT_TRUE(vtest::resultOf([&] { return service.connectNetwork(QStringLiteral("127.0.0.1"), port); }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return oneLink.hasPendingConnections(); }));
+  std::unique_ptr<QTcpSocket> peer(oneLink.nextPendingConnection());
+  oneLink.close();
+  service.saveProfiles({linesProfile("held", PrinterTransport::network, QStringLiteral("127.0.0.1"), port)});
+  const auto health = [&] {
+    const auto lines = refreshed();
+    const PeripheralStatus* s = line(lines, QStringLiteral("printer:held"));
+    return s ? std::pair{s->health, s->detailCode()} : std::pair{PeripheralHealth::none, QString()};
+  };
+  EXPECT_EQ(health(), std::pair(PeripheralHealth::ok, QStringLiteral("ready"))) << "refused while the till holds it";
+
+  peer->abort();
+  ASSERT_TRUE(vtest::waitUntil([&] { return !service.lanLinkOpen(); }));
+  ASSERT_EQ(service.currentAddress(), QStringLiteral("127.0.0.1:%1").arg(port));
+  EXPECT_EQ(health(), std::pair(PeripheralHealth::error, QStringLiteral("portClosed"))) << "the printer closed the link";
+
+  // The till's active receipt printer switched off: its link is reset and
+  // its port refuses.
+  ASSERT_TRUE(vtest::resultOf([&] { return service.connectNetwork(QStringLiteral("127.0.0.1"), printer.port()); }));
+  service.saveProfiles({linesProfile("held", PrinterTransport::network, QStringLiteral("127.0.0.1"), printer.port())});
+  EXPECT_EQ(health(), std::pair(PeripheralHealth::ok, QStringLiteral("ready")));
+  printer.goDown();
+  ASSERT_TRUE(vtest::waitUntil([&] { return !service.lanLinkOpen(); }));
+  EXPECT_EQ(health(), std::pair(PeripheralHealth::error, QStringLiteral("portClosed")));
 }
 
 TEST_F(PeripheralStatusTest, TheDrawerAndTheMissingReceiptPrinterFollowTheReceiptRole)

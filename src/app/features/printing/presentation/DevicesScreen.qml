@@ -47,6 +47,7 @@ Rectangle {
 
             Text {
                 objectName: "page.title"
+                width: parent.width
                 text: hub.dt("devHub.title")
                 color: hub.ink; font.family: "Cairo"; font.pixelSize: 28; font.bold: true
             }
@@ -191,6 +192,7 @@ Rectangle {
 
             Text {
                 visible: model.showOtherCaption
+                width: parent.width
                 text: hub.dt("devHub.otherDevices")
                 color: hub.muted; font.family: "Cairo"; font.pixelSize: 15; font.bold: true
             }
@@ -231,7 +233,7 @@ Rectangle {
                             Item {
                                 width: parent.width
                                 height: Math.max(52, rowText.implicitHeight + 16)
-                                DevIconTile { id: rowTile; anchors.verticalCenter: parent.verticalCenter; icon: row.icon; chefHat: row.chefHat }
+                                DevIconTile { id: rowTile; anchors.left: parent.left; anchors.verticalCenter: parent.verticalCenter; icon: row.icon; chefHat: row.chefHat }
                                 Column {
                                     id: rowText
                                     anchors.left: rowTile.right; anchors.leftMargin: 12
@@ -299,7 +301,7 @@ Rectangle {
                 width: body.width
                 height: 76
                 radius: 20; color: hub.surface; border.width: 1; border.color: hub.border
-                DevIconTile { id: terminalTile; x: 16; anchors.verticalCenter: parent.verticalCenter; icon: "bag" }
+                DevIconTile { id: terminalTile; anchors.left: parent.left; anchors.leftMargin: 16; anchors.verticalCenter: parent.verticalCenter; icon: "bag" }
                 Column {
                     anchors.left: terminalTile.right; anchors.leftMargin: 12
                     anchors.right: terminalEnd.left; anchors.rightMargin: 12
@@ -319,6 +321,7 @@ Rectangle {
 
             // When the devices were last checked.
             Row {
+                anchors.left: parent.left
                 spacing: 8
                 KitIcon { anchors.verticalCenter: parent.verticalCenter; width: 18; height: 18; name: "schedule"; color: hub.muted }
                 Text { objectName: "devices-last-check"; anchors.verticalCenter: parent.verticalCenter; text: { void hub.rev; return model.footerText } color: hub.muted; font.family: "Cairo"; font.pixelSize: 14 }

@@ -42,7 +42,13 @@ HubRowsModel::HubRowsModel(QObject* parent)
 {
 }
 
-DevicesHubModel::DevicesHubModel(QObject* parent) : QObject(parent) {}
+DevicesHubModel::DevicesHubModel(QObject* parent) : QObject(parent)
+{
+  // The rows' and the header's words are made in the language of the
+  // moment: a switch of language words them again at once, not at the next
+  // check.
+  connect(&I18n::instance(), &I18n::revisionChanged, this, &DevicesHubModel::rebuild);
+}
 
 DevicesHubModel::~DevicesHubModel()
 {
@@ -104,7 +110,8 @@ std::optional<std::pair<bool, QString>> DevicesHubModel::result(const QString& i
 {
   const auto it = results_.constFind(id);
   if (it == results_.constEnd()) return std::nullopt;
-  return *it;
+  const QString words = it->named ? translateNamed(it->key, *it->named) : DevUi::t(it->key);
+  return std::pair{it->ok, words};
 }
 
 const HubRow* DevicesHubModel::rowOf(const QString& id) const
@@ -262,7 +269,7 @@ QCoro::Task<void> DevicesHubModel::runQuickTest(QString id)
   busy_.remove(id);
   QHash<QString, QString> named;
   for (auto it = r.params.cbegin(); it != r.params.cend(); ++it) named.insert(it.key(), it.value());
-  results_.insert(id, {r.ok, translateNamed(r.key, named)});
+  results_.insert(id, {r.ok, r.key, named});
   if (kind == PeripheralKind::drawer) drawerTryOther_ = r.params.value(QStringLiteral("tryOther")) == QLatin1String("1");
   rebuild();
   if (ports) co_await ports->refreshStatuses(false);
@@ -274,7 +281,7 @@ void DevicesHubModel::closeScannerTest()
   scanner_->hide();
   // The card goes after the dialog let go of it.
   scanner_.release()->deleteLater();
-  if (scannerPassed_) results_.insert(scannerRow_, {true, DevUi::t(QStringLiteral("scan.testPassed"))});
+  if (scannerPassed_) results_.insert(scannerRow_, {true, QStringLiteral("scan.testPassed"), std::nullopt});
   else results_.remove(scannerRow_);
   rebuild();
   if (ports_) ports_->refreshStatuses(false);
@@ -330,9 +337,9 @@ QCoro::Task<void> DevicesHubModel::runFix(QString id)
   }
   if (!self) co_return;
   busy_.remove(id);
-  if (!stillFailing) results_.insert(id, {true, DevUi::t(QStringLiteral("devHub.fix.ok"))});
-  else if (row.profile) results_.insert(id, {false, DevUi::t(QStringLiteral("devHub.fix.stillPrinter"))});
-  else results_.insert(id, {false, DevUi::t(QStringLiteral("devHub.fix.stillNot"))});
+  if (!stillFailing) results_.insert(id, {true, QStringLiteral("devHub.fix.ok"), std::nullopt});
+  else if (row.profile) results_.insert(id, {false, QStringLiteral("devHub.fix.stillPrinter"), std::nullopt});
+  else results_.insert(id, {false, QStringLiteral("devHub.fix.stillNot"), std::nullopt});
   rebuild();
 }
 
@@ -357,7 +364,7 @@ QCoro::Task<void> DevicesHubModel::runAdvanced(QString id)
     const bool removed = co_await ports->removeDisplay(row.display->id);
     if (!self) co_return;
     if (!removed) {
-      results_.insert(id, {false, DevUi::t(QStringLiteral("devHub.unpairFailed"))});
+      results_.insert(id, {false, QStringLiteral("devHub.unpairFailed"), std::nullopt});
       rebuild();
     }
   }

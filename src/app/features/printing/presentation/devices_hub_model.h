@@ -171,7 +171,15 @@ class DevicesHubModel : public QObject {
   bool firstCheckDone_ = false;
   std::optional<QDateTime> lastCheck_;
   QSet<QString> busy_;
-  QHash<QString, std::pair<bool, QString>> results_;
+  // A result line's words, kept as their key so that a change of language
+  // words the line again.
+  struct ResultWords {
+    bool ok = false;
+    QString key;
+    // Named arguments: worded in the UI's language; none: Arabic or English.
+    std::optional<QHash<QString, QString>> named;
+  };
+  QHash<QString, ResultWords> results_;
   bool drawerTryOther_ = false;
   bool pendingBusy_ = false;
   std::optional<QString> pendingError_;

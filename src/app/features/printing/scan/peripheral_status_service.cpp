@@ -177,9 +177,11 @@ QCoro::Task<PeripheralStatus> LivePeripheralStatus::printerLine(PrinterProfile p
       const std::shared_ptr<EscPosProbe> probe = parts_.probe;
       const TcpState state = co_await probe->connectState(host, profile.port, std::nullopt, kLanProbeMs);
       // A refusal while this till holds the printer's one connection is the
-      // printer busy with us, not a closed port.
-      const bool heldByUs =
-          current && (*current == host + u':' + QString::number(profile.port) || *current == host);
+      // printer busy with us, not a closed port. Only a link still connected
+      // counts: the address of the last connect outlives a printer that went
+      // away, and a port that refuses then is a printer that is off.
+      const bool heldByUs = current && parts_.printers && parts_.printers->lanLinkOpen() &&
+                            (*current == host + u':' + QString::number(profile.port) || *current == host);
       if (state == TcpState::open) verdict(PeripheralHealth::ok, "ready");
       else if (state == TcpState::refused) verdict(heldByUs ? PeripheralHealth::ok : PeripheralHealth::error,
                                                    heldByUs ? "ready" : "portClosed");

@@ -334,6 +334,8 @@ QCoro::Task<void> BluetoothPosPrinterService::migrateLegacyPrinterConfiguredIfNe
 
 // ---------------------------------------------------------------- connecting
 
+bool BluetoothPosPrinterService::lanLinkOpen() const { return lan_ && lan_->isOpen(); }
+
 QCoro::Task<void> BluetoothPosPrinterService::closeLanSocket() {
   std::unique_ptr<TcpLink> link = std::move(lan_);
   if (!link) co_return;

@@ -111,6 +111,8 @@ class BluetoothPosPrinterService {
   QCoro::Task<QList<PrinterDevice>> scanPrinters();
   const std::optional<QString>& currentAddress() const { return currentAddress_; }
   bool hasLanSocket() const { return lan_ != nullptr; }
+  // The LAN link is still connected: the printer has not closed or reset it.
+  bool lanLinkOpen() const;
 
   // --- route choice
   QCoro::Task<std::optional<WindowsPrintTarget>> windowsTarget(std::optional<QString> named = std::nullopt);
