@@ -344,6 +344,7 @@ void FloorPageModel::rebuild(bool force)
   }
   const bool showZone = !s.selectedZoneId && s.zones.size() > 1;
   FloorCardContext context;
+  context.textRevision = I18n::instance().revision();
   context.arabic = arabic_;
   context.kitchenManual = till_ && till_->kitchenManual();
   context.currencyCode = till_ ? till_->currencyCode() : QStringLiteral("SAR");

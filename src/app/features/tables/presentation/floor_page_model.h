@@ -124,6 +124,9 @@ FloorCard floorCardOf(const TableEntity& table, const std::optional<QString>& zo
                       bool kitchenManual, const QString& currencyCode, int decimals, const QDateTime& now);
 // What every card reads beside its own table.
 struct FloorCardContext {
+  // The UI's texts as they stand: their words change with the language,
+  // Arabic or not.
+  int textRevision = 0;
   bool arabic = false;
   bool kitchenManual = false;
   QString currencyCode;
