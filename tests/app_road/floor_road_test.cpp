@@ -4,7 +4,8 @@
 // table chip opening the same floor as a picker, picks the table, adds two
 // products, sends them (the card turns busy, with its total) and pays cash.
 // Then the floor's shots in Arabic and English at three widths, compared
-// with their references.
+// with their references, and a table the back end holds busy opened from
+// the floor, its new lines split onto its order as a round, paid and freed.
 #include <gtest/gtest.h>
 
 #include <QCoroTask>
@@ -153,7 +154,7 @@ TEST_F(FloorRoad, AManagerArrangesTheFirstTableAndServesIt)
       << "free again once the paid order is closed: " << statusOfCard(table).toStdString();
 }
 
-TEST_F(FloorRoad, ShotsAtThreeWidthsInArabicAndEnglish)
+TEST_F(FloorRoad, ShotsAtThreeWidthsThenABusyTableIsServedSplitPaidAndFreed)
 {
   backend.seed()["floor_zones"] = RoadJson::parse(R"([
       {"id": "z-1", "name_en": "Hall", "name_ar": "الصالة", "status": "active"},
@@ -179,6 +180,77 @@ TEST_F(FloorRoad, ShotsAtThreeWidthsInArabicAndEnglish)
     }
   }
   I18n::instance().setCurrentLanguage("en");
+
+  // Meanwhile guests were seated at Window 2 and their first round went to
+  // the kitchen: the back end holds the table busy. Served from here as a
+  // cashier would: its tap on the floor brings its order into the cart
+  // under the table's banner, two lines are added, the split button sends
+  // them onto the order as one round (the cart then holds the order as the
+  // back end returned it, nothing left unsent) and opens the split sheet,
+  // which pays it; the table frees itself.
+  const std::string opened = QDateTime::currentDateTimeUtc().addSecs(-25 * 60).toString(Qt::ISODate).toStdString();
+  view->resize(1280, 900);
+  ASSERT_TRUE(vtest::waitUntil([&] { return view->contentItem()->width() == 1280; }));
+  backend.seed()["orders"] = RoadJson::array({RoadJson{
+      {"id", "ord-70"}, {"order_number", 170}, {"order_type", "table"}, {"table_id", "t-2"}, {"status", "preparing"},
+      {"payment_status", "unpaid"}, {"total_price", "18.00"}, {"created_at", opened}, {"updated_at", opened},
+      {"items", RoadJson::array({RoadJson{{"id", 701}, {"product_id", 1}, {"quantity", 2}, {"price", "9.00"},
+                                          {"total_price", "18.00"}, {"kitchen_state", "sent"},
+                                          {"product", {{"id", 1}, {"name", "Espresso"}, {"name_en", "Espresso"}}}}})}}});
+  openShiftFromItsPane();
+  click("pos-nav-tables");
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown("table-card-total-t-2"); })) << "busy, with its total";
+
+  click("table-card-t-2");
+  OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
+  ASSERT_TRUE(waitFor("product-tile-1"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return cart->serverOrderId() == u"ord-70" && cart->lineCount() == 1; }))
+      << cart->serverOrderId().toStdString() << " " << cart->lineCount();
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown("table-order-banner"); })) << "the banner over the cart lines";
+  EXPECT_EQ(find("table-order-banner-table")->property("label").toString(), QStringLiteral("Window 2"));
+  EXPECT_EQ(find("table-order-banner-order")->property("label").toString(), QStringLiteral("#170"));
+  EXPECT_EQ(find("table-order-banner-items")->property("label").toString(), QStringLiteral("2"));
+
+  // A second espresso is a line of its own beside the one already sent.
+  click("product-tile-2");
+  click("product-tile-1");
+  ASSERT_TRUE(vtest::waitUntil([&] { return cart->cart().newLines().size() == 2 && cart->readyToCharge(); },
+                               std::chrono::seconds(10)));
+  EXPECT_EQ(find("table-order-banner-items")->property("label").toString(), QStringLiteral("4"))
+      << "the banner counts the cart as it grows";
+
+  const auto rounds = [&] { return backend.requestsTo(QStringLiteral("/api/store/order/ord-70/items"), "PATCH"); };
+  ASSERT_TRUE(tapUntil("cart-pay", [&] { return find("pay-host") != nullptr; }));
+  ASSERT_TRUE(waitFor("pay-split"));
+  ASSERT_TRUE(tapUntil("pay-split", [&] { return !rounds().isEmpty(); }));
+  ASSERT_TRUE(waitFor("split-sheet"));
+  ASSERT_EQ(rounds().size(), 1) << "one round";
+  const RoadJson round = rounds()[0].json();
+  ASSERT_EQ(round["items"].size(), 2u) << round.dump();
+  EXPECT_EQ(round["items"][0]["product_id"], "2");
+  EXPECT_EQ(round["items"][1]["product_id"], "1");
+  EXPECT_FALSE(rounds()[0].header("Idempotency-Key").isEmpty());
+  ASSERT_TRUE(vtest::waitUntil([&] { return cart->cart().newLines().empty() && cart->lineCount() == 3; }))
+      << "the cart holds the order as returned: " << cart->lineCount();
+  EXPECT_EQ(cart->serverOrderId(), QStringLiteral("ord-70"));
+
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("split-confirm");
+  ASSERT_TRUE(waitFor("paid-success"));
+  ASSERT_EQ(backend.seed()["orders"].size(), 1u) << "no second order for the table";
+  EXPECT_EQ(backend.seed()["orders"][0].value("payment_status", RoadJson()), "paid");
+  EXPECT_EQ(backend.seed()["orders"][0]["items"].size(), 3u);
+  QTest::keyClick(view.get(), Qt::Key_Return);
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->checkout().paidSuccessHost().current() == nullptr; }));
+  // Nothing waits for the kitchen: the auto-free step closes the table's
+  // order once, a couple of seconds after the payment.
+  const auto closes = [&] { return backend.requestsTo(QStringLiteral("/api/store/v2/tables/t-2/close-order"), "POST"); };
+  ASSERT_TRUE(vtest::waitUntil([&] { return !closes().isEmpty(); }, std::chrono::seconds(20)));
+  click("pos-nav-tables");
+  EXPECT_TRUE(vtest::waitUntil([&] { return statusOfCard("t-2") == translate(QStringLiteral("floor.free")); },
+                               std::chrono::seconds(30)))
+      << "freed once the paid order is closed: " << statusOfCard("t-2").toStdString();
+  EXPECT_EQ(closes().size(), 1);
 }
 
 }  // namespace

@@ -187,6 +187,7 @@ TEST_F(FloorPageModelTest, ACardChangesOnlyForItsOwnTableAndItsMinutesMoveEachMi
 {
   QSignalSpy changed(model->cards(), &QAbstractItemModel::dataChanged);
   QSignalSpy reset(model->cards(), &QAbstractItemModel::modelReset);
+  int made = model->cardBook().made();
   for (PageJson& t : backend.seed()["floor_tables"])
     if (t["id"] == "t-1") t["name_en"] = "Table 9";
   auto reload = vtest::start([&] { return model->floor()->loadTables(); });
@@ -195,17 +196,57 @@ TEST_F(FloorPageModelTest, ACardChangesOnlyForItsOwnTableAndItsMinutesMoveEachMi
   EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 0);
   EXPECT_EQ(changed[0][1].value<QModelIndex>().row(), 0);
   EXPECT_EQ(reset.size(), 0);
+  EXPECT_EQ(model->cardBook().made() - made, 1) << "the other three cards kept as they were";
 
   backend.seed()["orders"] = PageJson::parse(R"([{"id": "o-5", "table_id": "t-2", "status": "placed",
-      "created_at": "2026-01-01T08:58:00Z", "items": []}])");
+      "created_at": "2026-01-01T08:58:00Z", "total_price": "4.5", "items": []}])");
   auto busy = vtest::start([&] { return model->floor()->loadTables(); });
   ASSERT_TRUE(vtest::finish(busy, std::chrono::seconds(20)));
   EXPECT_EQ(model->cardRows().at(1).minutes, QStringLiteral("2 min"));
+
+  // A busy table's total moves: its card alone is made and reported, with
+  // just the roles that changed, and nothing else on the page moves.
   changed.clear();
+  made = model->cardBook().made();
+  QSignalSpy page(model.get(), &FloorPageModel::changed);
+  QSignalSpy chips(model->chips(), &QAbstractItemModel::dataChanged);
+  QSignalSpy manage(model->manageRows(), &QAbstractItemModel::dataChanged);
+  backend.seed()["orders"][0]["total_price"] = "7.25";
+  auto total = vtest::start([&] { return model->floor()->loadTables(); });
+  ASSERT_TRUE(vtest::finish(total, std::chrono::seconds(20)));
+  EXPECT_EQ(model->cardBook().made() - made, 1);
+  ASSERT_EQ(changed.size(), 1);
+  EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 1);
+  QStringList roles;
+  for (int role : changed[0][2].value<QList<int>>()) roles << QString::fromLatin1(model->cards()->roleNames().value(role));
+  EXPECT_EQ(roles, QStringList{"total"});
+  EXPECT_EQ(model->cardRows().at(1).total, QStringLiteral("7.250"));
+  EXPECT_EQ(page.size() + chips.size() + manage.size(), 0) << "the page keeps its shape";
+
+  changed.clear();
+  made = model->cardBook().made();
   clock.advance(FloorPageModel::kMinutesMs);
   EXPECT_EQ(model->cardRows().at(1).minutes, QStringLiteral("3 min")) << "redrawn without a load";
   ASSERT_EQ(changed.size(), 1) << "only the busy card";
   EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 1);
+  EXPECT_EQ(model->cardBook().made() - made, 1) << "the free cards show no minutes";
+}
+
+TEST_F(FloorPageModelTest, APageOpenedAgainShowsTheRememberedFloorWithNoSkeleton)
+{
+  model.reset();
+  for (PageJson& t : backend.seed()["floor_tables"])
+    if (t["id"] == "t-1") t["name_en"] = "Table 7";
+  FloorPageModel again;
+  QStringList views;
+  QObject::connect(&again, &FloorPageModel::changed, [&] { views << again.view(); });
+  again.setTill(ports.get());
+  EXPECT_EQ(again.view(), QStringLiteral("floor")) << "at once, from the till's memory";
+  ASSERT_EQ(again.cardRows().rowCount(), 4);
+  EXPECT_EQ(again.cardRows().at(0).name, QStringLiteral("Table 1")) << "the floor as it was last seen";
+  ASSERT_TRUE(vtest::waitUntil([&] { return again.cardRows().at(0).name == u"Table 7"; }, std::chrono::seconds(20)))
+      << "then the load replaces it";
+  EXPECT_FALSE(views.contains(QStringLiteral("skeleton"))) << views.join(u',').toStdString();
 }
 
 TEST_F(FloorPageModelTest, NamesEqualButForCaseAndSpacesAreRefused)

@@ -30,19 +30,6 @@ QString floorStatusWord(TableStatus status)
 
 QString floorAmount(const Decimal& amount, int decimals) { return amount.toFixed(decimals); }
 
-std::vector<FloorCard> floorCardsOf(const std::vector<TableEntity>& tables, const TablesState& state, bool showZone,
-                                    bool arabic, bool manual, const QString& code, int decimals)
-{
-  const QDateTime now = Clock::now();
-  std::vector<FloorCard> out;
-  out.reserve(tables.size());
-  for (const TableEntity& t : tables) {
-    const std::optional<QString> zone = showZone ? state.zoneNameFor(t.zoneId, arabic) : std::nullopt;
-    out.push_back(floorCardOf(t, zone, arabic, manual, code, decimals, now));
-  }
-  return out;
-}
-
 }  // namespace
 
 FloorPorts::~FloorPorts() = default;
@@ -153,9 +140,8 @@ FloorCard floorCardOf(const TableEntity& t, const std::optional<QString>& zoneNa
   return c;
 }
 
-FloorPageModel::FloorPageModel(QObject* parent)
-    : QObject(parent),
-      cards_([](const FloorCard& c) { return c.tableId; },
+FloorCards::FloorCards(QObject* parent)
+    : model_([](const FloorCard& c) { return c.tableId; },
              {{"tableId", [](const FloorCard& c) { return QVariant(c.tableId); }},
               {"name", [](const FloorCard& c) { return QVariant(c.name); }},
               {"status", [](const FloorCard& c) { return QVariant(c.status); }},
@@ -173,7 +159,50 @@ FloorPageModel::FloorPageModel(QObject* parent)
               {"total", [](const FloorCard& c) { return QVariant(c.total); }},
               {"currency", [](const FloorCard& c) { return QVariant(c.currency); }},
               {"semantics", [](const FloorCard& c) { return QVariant(c.semantics); }}},
-             this),
+             parent)
+{
+}
+
+void FloorCards::show(const std::vector<const TableEntity*>& listed, const TablesState& state, bool showZone,
+                      const FloorCardContext& context, const QDateTime& now)
+{
+  if (context_ != context) {
+    kept_.clear();
+    context_ = context;
+  }
+  std::vector<FloorCard> rows;
+  rows.reserve(listed.size());
+  QHash<QString, Kept> next;
+  next.reserve(qsizetype(listed.size()));
+  for (const TableEntity* t : listed) {
+    std::optional<QString> zone = showZone ? state.zoneNameFor(t->zoneId, context.arabic) : std::nullopt;
+    const auto it = kept_.find(t->id);
+    if (it != kept_.end() && it->table == *t && it->zone == zone &&
+        (t->status != TableStatus::occupied || it->minute == minute_)) {
+      rows.push_back(it->card);
+      next.insert(t->id, std::move(*it));
+      continue;
+    }
+    ++made_;
+    FloorCard card = floorCardOf(*t, zone, context.arabic, context.kitchenManual, context.currencyCode,
+                                 context.decimals, now);
+    rows.push_back(card);
+    next.insert(t->id, Kept{*t, std::move(zone), minute_, std::move(card)});
+  }
+  kept_ = std::move(next);
+  model_.replace(std::move(rows));
+}
+
+void FloorCards::clear()
+{
+  kept_.clear();
+  context_.reset();
+  model_.replace({});
+}
+
+FloorPageModel::FloorPageModel(QObject* parent)
+    : QObject(parent),
+      cards_(this),
       pills_([](const FloorPill& p) { return p.key; },
              {{"key", [](const FloorPill& p) { return QVariant(p.key); }},
               {"label", [](const FloorPill& p) { return QVariant(p.label); }},
@@ -199,7 +228,10 @@ FloorPageModel::FloorPageModel(QObject* parent)
                    this)
 {
   minutes_.setInterval(kMinutesMs);
-  connect(&minutes_, &ClockTimer::timeout, this, &FloorPageModel::rebuild);
+  connect(&minutes_, &ClockTimer::timeout, this, [this] {
+    cards_.nextMinute();
+    rebuild(false);
+  });
 }
 
 FloorPageModel::~FloorPageModel()
@@ -219,7 +251,7 @@ void FloorPageModel::setPicker(bool picker)
 {
   if (picker_ == picker) return;
   picker_ = picker;
-  rebuild();
+  rebuild(true);
 }
 
 void FloorPageModel::start()
@@ -229,12 +261,12 @@ void FloorPageModel::start()
     cubit_.reset();
   }
   if (!till_) {
-    rebuild();
+    rebuild(true);
     return;
   }
   cubit_ = std::make_unique<TablesCubit>(till_->repo(), till_->memory(), till_->prefs(), *till_);
-  connect(cubit_.get(), &CubitBase::stateChanged, this, &FloorPageModel::rebuild);
-  rebuild();
+  connect(cubit_.get(), &CubitBase::stateChanged, this, [this] { rebuild(false); });
+  rebuild(true);
   cubit_->loadZones();
   cubit_->startAutoRefresh();
   minutes_.start();
@@ -259,39 +291,71 @@ bool FloorPageModel::showZones() const { return cubit_ && cubit_->state().zones.
 
 bool FloorPageModel::canManage() const { return !picker_ && till_ && floorManagementAllowed(till_->prefs()); }
 
-std::optional<TableStatus> FloorPageModel::effectiveFilter(const std::vector<TableEntity>& listed) const
+void FloorPageModel::relabel() { rebuild(true); }
+
+FloorPageModel::Shape FloorPageModel::shapeOf(const TablesState& s)
 {
-  if (!filter_) return std::nullopt;
-  for (const TableEntity& t : listed)
-    if (t.status == *filter_) return filter_;
-  return std::nullopt;
+  Shape shape;
+  shape.known = true;
+  shape.zones = s.zones;
+  shape.selectedZoneId = s.selectedZoneId;
+  shape.hasZones = !s.zones.empty();
+  // With zones held, a status (a background load that failed) shows nothing.
+  if (!shape.hasZones) {
+    shape.status = s.status;
+    shape.error = s.errorMessage;
+  }
+  shape.tables.reserve(s.tables.size());
+  for (const TableEntity& t : s.tables) shape.tables.push_back({t.id, t.status, t.zoneId, t.nameAr, t.nameEn, t.seats});
+  return shape;
 }
 
-void FloorPageModel::relabel() { rebuild(); }
-
-void FloorPageModel::rebuild()
+void FloorPageModel::rebuild(bool force)
 {
-  arabic_ = isArabicUi();
+  const bool arabic = isArabicUi();
+  if (arabic != arabic_) force = true;
+  arabic_ = arabic;
   if (!cubit_) {
+    cards_.clear();
+    shape_ = {};
     emit changed();
     return;
   }
   const TablesState& s = cubit_->state();
-  const std::vector<TableEntity> zoneTables = s.filteredTables();
-  const std::optional<TableStatus> effective = effectiveFilter(zoneTables);
-  std::vector<TableEntity> listed;
+  std::vector<const TableEntity*> zoneTables;
+  zoneTables.reserve(s.tables.size());
+  for (const TableEntity& t : s.tables)
+    if (!s.selectedZoneId || t.zoneId == *s.selectedZoneId) zoneTables.push_back(&t);
+  std::optional<TableStatus> effective;
+  if (filter_)
+    for (const TableEntity* t : zoneTables)
+      if (t->status == *filter_) {
+        effective = filter_;
+        break;
+      }
+  std::vector<const TableEntity*> listed;
+  listed.reserve(zoneTables.size());
   int free = 0, busy = 0, reserved = 0;
-  for (const TableEntity& t : zoneTables) {
-    if (t.status == TableStatus::available) ++free;
-    else if (t.status == TableStatus::occupied) ++busy;
+  for (const TableEntity* t : zoneTables) {
+    if (t->status == TableStatus::available) ++free;
+    else if (t->status == TableStatus::occupied) ++busy;
     else ++reserved;
-    if (!effective || t.status == *effective) listed.push_back(t);
+    if (!effective || t->status == *effective) listed.push_back(t);
   }
   const bool showZone = !s.selectedZoneId && s.zones.size() > 1;
-  const QString code = till_ ? till_->currencyCode() : QStringLiteral("SAR");
-  const int decimals = till_ ? till_->currencyDecimals() : 2;
-  const bool manual = till_ && till_->kitchenManual();
-  cards_.replace(floorCardsOf(listed, s, showZone, arabic_, manual, code, decimals));
+  FloorCardContext context;
+  context.textRevision = I18n::instance().revision();
+  context.arabic = arabic_;
+  context.kitchenManual = till_ && till_->kitchenManual();
+  context.currencyCode = till_ ? till_->currencyCode() : QStringLiteral("SAR");
+  context.decimals = till_ ? till_->currencyDecimals() : 2;
+  cards_.show(listed, s, showZone, context, Clock::now());
+
+  // The rest of the page follows the floor's shape only: a refresh that
+  // moves totals, kitchen marks or payments leaves it alone.
+  Shape shape = shapeOf(s);
+  if (!force && shape == shape_) return;
+  shape_ = std::move(shape);
   empty_ = !listed.empty() ? QString() : s.tables.empty() ? QStringLiteral("yet") : QStringLiteral("here");
 
   std::vector<FloorPill> pills;
@@ -347,7 +411,7 @@ void FloorPageModel::selectZone(const QString& key)
   filter_.reset();
   if (key.isEmpty() || key == u"all") cubit_->selectZone(std::nullopt);
   else cubit_->selectZone(key);
-  rebuild();
+  relist();
 }
 
 void FloorPageModel::selectStatus(const QString& key)
@@ -356,7 +420,7 @@ void FloorPageModel::selectStatus(const QString& key)
   else if (key == u"busy") filter_ = TableStatus::occupied;
   else if (key == u"reserved") filter_ = TableStatus::reserved;
   else filter_.reset();
-  rebuild();
+  relist();
 }
 
 void FloorPageModel::tap(const QString& tableId)

@@ -6,6 +6,7 @@
 // screen's tables pane a tap opens the table for ordering; as the cart's
 // table picker (`picker`) it hands the table to the till's picker and
 // offers no management.
+#include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -13,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/state/list_model.h"
 #include "core/time/clock.h"
@@ -120,6 +122,52 @@ struct FloorZoneChoice {
 // The card of one table as the card shows it.
 FloorCard floorCardOf(const TableEntity& table, const std::optional<QString>& zoneName, bool arabic,
                       bool kitchenManual, const QString& currencyCode, int decimals, const QDateTime& now);
+// What every card reads beside its own table.
+struct FloorCardContext {
+  // The UI's texts as they stand: their words change with the language,
+  // Arabic or not.
+  int textRevision = 0;
+  bool arabic = false;
+  bool kitchenManual = false;
+  QString currencyCode;
+  int decimals = 2;
+  bool operator==(const FloorCardContext&) const = default;
+};
+
+// The cards of the listed tables. A card is made once for its table and
+// kept while that table, its zone name and the context stay the same (a
+// busy card until the next minute too, since it shows the minutes seated),
+// so a refresh that changes one table of 300 makes one card and reports
+// one row; making cards is what a refresh costs.
+class FloorCards {
+ public:
+  explicit FloorCards(QObject* parent = nullptr);
+  // `listed` in display order; `state` answers the zone names.
+  void show(const std::vector<const TableEntity*>& listed, const TablesState& state, bool showZone,
+            const FloorCardContext& context, const QDateTime& now);
+  // The minutes seated moved on: busy cards are made again at the next show.
+  void nextMinute() { ++minute_; }
+  // Every card dropped, made again at the next show.
+  void clear();
+  ListModel<FloorCard>& model() { return model_; }
+  const ListModel<FloorCard>& model() const { return model_; }
+  // Cards made so far (each made, not each kept).
+  int made() const { return made_; }
+
+ private:
+  struct Kept {
+    TableEntity table;
+    std::optional<QString> zone;
+    quint64 minute = 0;
+    FloorCard card;
+  };
+  ListModel<FloorCard> model_;
+  QHash<QString, Kept> kept_;
+  std::optional<FloorCardContext> context_;
+  quint64 minute_ = 0;
+  int made_ = 0;
+};
+
 // floor((width - 20) / 180), held to 1..10.
 int floorColumnsFor(double width);
 // Trimmed, inner runs of spaces as one, lower case.
@@ -172,12 +220,13 @@ class FloorPageModel : public QObject {
   QString manageError() const { return manageError_; }
   bool dialogBusy() const { return dialogBusy_; }
   QString dialogError() const { return dialogError_; }
-  QAbstractItemModel* cards() { return &cards_; }
+  QAbstractItemModel* cards() { return &cards_.model(); }
   QAbstractItemModel* pills() { return &pills_; }
   QAbstractItemModel* chips() { return &chips_; }
   QAbstractItemModel* manageRows() { return &manageRows_; }
   QAbstractItemModel* zoneChoices() { return &zoneChoices_; }
-  const ListModel<FloorCard>& cardRows() const { return cards_; }
+  const ListModel<FloorCard>& cardRows() const { return cards_.model(); }
+  const FloorCards& cardBook() const { return cards_; }
   const ListModel<FloorChip>& chipRows() const { return chips_; }
   const ListModel<FloorPill>& pillRows() const { return pills_; }
   const ListModel<FloorManageRow>& manageList() const { return manageRows_; }
@@ -222,8 +271,12 @@ class FloorPageModel : public QObject {
   static QCoro::Task<void> runSave(QPointer<FloorPageModel> self, QPointer<TablesCubit> floor, QString id,
                                    QString nameEn, QString nameAr, QString seats, QString zoneId);
   void start();
-  void rebuild();
-  std::optional<TableStatus> effectiveFilter(const std::vector<TableEntity>& listed) const;
+  // The whole page from the floor state. Without `force` the page's own
+  // lists are left as they are while the floor keeps its shape (the same
+  // zones, selection and tables by id, status, zone, names and seats):
+  // only the cards follow their tables then.
+  void rebuild(bool force);
+  void relist() { rebuild(true); }
 
   QPointer<FloorPorts> till_;
   std::unique_ptr<TablesCubit> cubit_;
@@ -237,7 +290,29 @@ class FloorPageModel : public QObject {
   bool dialogBusy_ = false;
   QString dialogError_;
   ClockTimer minutes_;
-  ListModel<FloorCard> cards_;
+  // The floor's shape as the page last listed it.
+  struct Shape {
+    bool known = false;
+    std::vector<ZoneEntity> zones;
+    std::optional<QString> selectedZoneId;
+    bool hasZones = false;
+    TablesStatus status = TablesStatus::initial;
+    std::optional<QString> error;
+    struct Row {
+      QString id;
+      TableStatus status = TableStatus::available;
+      QString zoneId;
+      QString nameAr;
+      QString nameEn;
+      QString seats;
+      bool operator==(const Row&) const = default;
+    };
+    std::vector<Row> tables;
+    bool operator==(const Shape&) const = default;
+  };
+  static Shape shapeOf(const TablesState& state);
+  Shape shape_;
+  FloorCards cards_;
   ListModel<FloorPill> pills_;
   ListModel<FloorChip> chips_;
   ListModel<FloorManageRow> manageRows_;

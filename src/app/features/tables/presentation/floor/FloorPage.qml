@@ -194,47 +194,17 @@ Rectangle {
             }
         }
 
-        GridView {
+        FloorCardGrid {
             id: grid
             objectName: "floor-grid"
             anchors { top: topBar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
-            leftMargin: 16; rightMargin: 16; topMargin: 12; bottomMargin: 24
-            cellWidth: (width - 32) / page.columns
-            cellHeight: page.tileHeight + 12
-            boundsBehavior: Flickable.DragOverBounds
-            clip: true
             model: vm.cards
-            delegate: Item {
-                id: cell
-                required property var model
-                width: grid.cellWidth
-                height: grid.cellHeight
-                TableCardView {
-                    width: cell.width - 12
-                    height: page.tileHeight
-                    compact: page.picker
-                    tableId: cell.model.tableId
-                    name: cell.model.name
-                    status: cell.model.status
-                    statusWord: cell.model.statusWord
-                    subtitle: cell.model.subtitle
-                    chef: cell.model.chef
-                    chefWord: cell.model.chefWord
-                    chefTip: cell.model.chefTip
-                    minutes: cell.model.minutes
-                    minutesWarn: cell.model.minutesWarn
-                    paid: cell.model.paid
-                    paidWord: cell.model.paidWord
-                    paidTip: cell.model.paidTip
-                    hasTotal: cell.model.hasTotal
-                    total: cell.model.total
-                    currency: cell.model.currency
-                    semantics: cell.model.semantics
-                    onTapped: (id) => vm.tap(id)
-                }
-            }
+            columns: page.columns
+            tileHeight: page.tileHeight
+            compact: page.picker
+            onTapped: (id) => vm.tap(id)
             // Pulled down past its top: the floor loads again.
-            onDragEnded: if (contentY < -topMargin - 72) vm.refresh()
+            onPulled: vm.refresh()
         }
 
         Column {

@@ -66,20 +66,24 @@ Rectangle {
                 elide: Text.ElideNone
                 horizontalAlignment: Text.AlignLeft
             }
-            Rectangle {
+            // Busy tables only: made for the cards that show it.
+            Loader {
                 id: chefPill
-                objectName: "table-card-chef-" + card.tableId
-                visible: card.chef !== ""
-                height: 24; radius: 12
-                width: chefText.implicitWidth + 16
-                readonly property color tone: card.chef === "held" ? AppTokens.warning : AppTokens.success
-                color: Qt.rgba(tone.r, tone.g, tone.b, 0.14)
-                Text {
-                    id: chefText
-                    anchors.centerIn: parent
-                    text: card.chefWord
-                    color: chefPill.tone
-                    font.family: "Cairo"; font.pixelSize: 12; font.weight: Font.Bold
+                active: card.chef !== ""
+                visible: active
+                sourceComponent: Rectangle {
+                    objectName: "table-card-chef-" + card.tableId
+                    height: 24; radius: 12
+                    width: chefText.implicitWidth + 16
+                    readonly property color tone: card.chef === "held" ? AppTokens.warning : AppTokens.success
+                    color: Qt.rgba(tone.r, tone.g, tone.b, 0.14)
+                    Text {
+                        id: chefText
+                        anchors.centerIn: parent
+                        text: card.chefWord
+                        color: parent.tone
+                        font.family: "Cairo"; font.pixelSize: 12; font.weight: Font.Bold
+                    }
                 }
             }
         }
@@ -115,54 +119,61 @@ Rectangle {
                 font.family: "Cairo"; font.pixelSize: 15; font.weight: Font.Bold
             }
         }
-        Row {
-            visible: card.status === "occupied"
-            anchors.verticalCenter: parent.verticalCenter
-            anchors.left: parent.left
-            spacing: 6
-            Rectangle {
-                objectName: "table-card-minutes-" + card.tableId
-                visible: card.minutes !== ""
-                height: 24; radius: 12; width: minutesText.implicitWidth + 14
-                readonly property color tone: card.minutesWarn ? AppTokens.warning : AppTokens.inkMuted
-                color: Qt.rgba(tone.r, tone.g, tone.b, 0.12)
+        // The minutes, the paid chip and the total: busy tables only, made
+        // for the cards that show them.
+        Loader {
+            anchors.fill: parent
+            active: card.status === "occupied"
+            sourceComponent: Item {
+                Row {
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.left: parent.left
+                    spacing: 6
+                    Rectangle {
+                        objectName: "table-card-minutes-" + card.tableId
+                        visible: card.minutes !== ""
+                        height: 24; radius: 12; width: minutesText.implicitWidth + 14
+                        readonly property color tone: card.minutesWarn ? AppTokens.warning : AppTokens.inkMuted
+                        color: Qt.rgba(tone.r, tone.g, tone.b, 0.12)
+                        Text {
+                            id: minutesText
+                            anchors.centerIn: parent
+                            text: card.minutes
+                            color: parent.tone
+                            font.family: "Cairo"; font.pixelSize: 12; font.weight: Font.Bold
+                        }
+                    }
+                    Rectangle {
+                        objectName: "table-card-paid-" + card.tableId
+                        visible: card.paid !== ""
+                        readonly property bool narrow: bottom.width < 280
+                        height: 24; radius: 12; width: narrow ? 24 : paidText.implicitWidth + 14
+                        readonly property color tone: card.paid === "paid" ? AppTokens.success : AppTokens.warning
+                        color: Qt.rgba(tone.r, tone.g, tone.b, 0.14)
+                        Accessible.name: card.paidWord
+                        Text {
+                            id: paidText
+                            anchors.centerIn: parent
+                            text: parent.narrow ? "✓" : card.paidWord
+                            color: parent.tone
+                            font.family: "Cairo"; font.pixelSize: 12; font.weight: Font.Bold
+                        }
+                    }
+                }
                 Text {
-                    id: minutesText
-                    anchors.centerIn: parent
-                    text: card.minutes
-                    color: parent.tone
-                    font.family: "Cairo"; font.pixelSize: 12; font.weight: Font.Bold
+                    objectName: "table-card-total-" + card.tableId
+                    visible: card.hasTotal
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, parent.width * 0.6)
+                    textFormat: Text.StyledText
+                    text: card.total + " <font size=\"2\" color=\"" + AppTokens.inkMuted + "\">" + card.currency + "</font>"
+                    color: AppTokens.ink
+                    font.family: "Cairo"; font.pixelSize: card.compact ? 16 : 20; font.weight: Font.Black
+                    fontSizeMode: Text.HorizontalFit; minimumPixelSize: 9
+                    horizontalAlignment: Text.AlignRight
                 }
             }
-            Rectangle {
-                objectName: "table-card-paid-" + card.tableId
-                visible: card.paid !== ""
-                readonly property bool narrow: bottom.width < 280
-                height: 24; radius: 12; width: narrow ? 24 : paidText.implicitWidth + 14
-                readonly property color tone: card.paid === "paid" ? AppTokens.success : AppTokens.warning
-                color: Qt.rgba(tone.r, tone.g, tone.b, 0.14)
-                Accessible.name: card.paidWord
-                Text {
-                    id: paidText
-                    anchors.centerIn: parent
-                    text: parent.narrow ? "✓" : card.paidWord
-                    color: parent.tone
-                    font.family: "Cairo"; font.pixelSize: 12; font.weight: Font.Bold
-                }
-            }
-        }
-        Text {
-            objectName: "table-card-total-" + card.tableId
-            visible: card.status === "occupied" && card.hasTotal
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, parent.width * 0.6)
-            textFormat: Text.StyledText
-            text: card.total + " <font size=\"2\" color=\"" + AppTokens.inkMuted + "\">" + card.currency + "</font>"
-            color: AppTokens.ink
-            font.family: "Cairo"; font.pixelSize: card.compact ? 16 : 20; font.weight: Font.Black
-            fontSizeMode: Text.HorizontalFit; minimumPixelSize: 9
-            horizontalAlignment: Text.AlignRight
         }
     }
 
