@@ -57,6 +57,7 @@ class TsplLanLink final : public TsplLink {
   QCoro::Task<std::optional<quint8>> ask(QByteArray query)
   {
     try {
+      co_await dropEarlier();
       link_->write(query);
       co_await link_->flush(TsplLabelPrinter::kFlushMs);
       const QByteArray answer = co_await link_->read(TsplLabelPrinter::kAskMs);
@@ -70,6 +71,7 @@ class TsplLanLink final : public TsplLink {
   // then what follows within a short rest.
   QCoro::Task<QByteArray> askAll(QByteArray query)
   {
+    co_await dropEarlier();
     link_->write(query);
     co_await link_->flush(TsplLabelPrinter::kFlushMs);
     QByteArray answer = co_await link_->read(TsplLabelPrinter::kAskMs);
@@ -82,6 +84,10 @@ class TsplLanLink final : public TsplLink {
   }
 
  private:
+  // A late answer to an earlier query must not pass for this one's: a
+  // TSPL status byte arriving after its wait could read as an ESC/POS one.
+  QCoro::Task<void> dropEarlier() { (void)co_await link_->read(0); }
+
   std::unique_ptr<TcpLink> link_;
   qint64 writeMs_;
   bool closed_ = false;
