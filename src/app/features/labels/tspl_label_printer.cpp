@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/async/async.h"
+#include "core/time/clock.h"
 #include "features/labels/label_pdf_builder.h"
 #include "features/labels/tspl_commands.h"
 #include "features/printing/services/bluetooth/bluetooth_printer_plugin.h"
@@ -68,15 +69,18 @@ class TsplLanLink final : public TsplLink {
     }
   }
   // Everything answered to `query`: the first data within the ask time,
-  // then what follows within a short rest.
+  // then what follows within one short rest, so a device that never stops
+  // talking cannot hold the probe.
   QCoro::Task<QByteArray> askAll(QByteArray query)
   {
     co_await dropEarlier();
     link_->write(query);
     co_await link_->flush(TsplLabelPrinter::kFlushMs);
     QByteArray answer = co_await link_->read(TsplLabelPrinter::kAskMs);
-    while (!answer.isEmpty()) {
-      const QByteArray more = co_await link_->read(TsplLabelPrinter::kRestMs);
+    if (answer.isEmpty()) co_return answer;
+    const qint64 restEnd = Clock::nowMs() + TsplLabelPrinter::kRestMs;
+    for (qint64 left = TsplLabelPrinter::kRestMs; left > 0; left = restEnd - Clock::nowMs()) {
+      const QByteArray more = co_await link_->read(left);
       if (more.isEmpty()) break;
       answer += more;
     }
