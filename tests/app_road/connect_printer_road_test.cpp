@@ -2,8 +2,9 @@
 // devices pane's "Connect a device", the printer search over fake printers
 // on loopback, a TSPL printer that becomes the label printer and prints its
 // test label, an ESC/POS printer that becomes the receipt printer and
-// prints the sample slip while the back end is down, and the queued
-// publish reaching the back end once it is back.
+// prints the sample slip while the back end is down, the queued publish
+// reaching the back end once it is back, and the label printer's quick test
+// telling of its open cover.
 #include <QtGui/QImage>
 
 #include "core/i18n/app_i18n.h"
@@ -156,6 +157,34 @@ TEST_F(ConnectPrinterRoad, ALabelPrinterAndAReceiptPrinterAreConnectedFromTheDev
   EXPECT_EQ(branch["profiles"][1]["port"], receipt.port());
   EXPECT_EQ(branch["default_profile_id"], branch["profiles"][1]["id"]);
   EXPECT_TRUE(waitUntil([&] { return root->printing().devices().publishQueue().pending().isEmpty(); }));
+
+  // The label printer's cover is left open: its quick test in the devices
+  // pane says so, and nothing prints.
+  QString labelRow;
+  const std::function<bool(QQuickItem*)> saysLabel = [&](QQuickItem* item) {
+    if (item->property("text").toString() == QStringLiteral("طابعة الليبل")) return true;
+    for (QQuickItem* child : item->childItems())
+      if (saysLabel(child)) return true;
+    return false;
+  };
+  const std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
+    if (item->objectName().startsWith(u"devices-row-printer:") && saysLabel(item)) labelRow = item->objectName();
+    for (QQuickItem* child : item->childItems()) look(child);
+  };
+  ASSERT_TRUE(waitUntil([&] {
+    look(view->contentItem());
+    return !labelRow.isEmpty();
+  }));
+  const QString rowId = labelRow.mid(QStringLiteral("devices-row-").size());
+  label.setTsplStatus(quint8(0x01));
+  const int before = label.connections();
+  click("devices-test-" + rowId);
+  ASSERT_TRUE(waitUntil([&] { return text("devices-result-" + rowId) == QStringLiteral("الغطا مفتوح — اقفله لحد ما يطقطق"); },
+                        std::chrono::seconds(20)))
+      << text("devices-result-" + rowId).toStdString();
+  ASSERT_TRUE(label.waitForClosed(label.connections()));
+  EXPECT_GT(label.connections(), before);
+  for (int i = before; i < label.connections(); ++i) EXPECT_FALSE(label.bytes(i).contains("PRINT")) << i;
 }
 
 class TypedPrinterRoad : public ConnectPrinterRoad {

@@ -9,6 +9,7 @@
 #include <QtCore/QTemporaryDir>
 
 #include "core/network/http_helper.h"
+#include "core/time/clock.h"
 #include "fake_printer.h"
 #include "features/labels/label_print_service.h"
 #include "features/labels/tspl_commands.h"
@@ -128,24 +129,30 @@ TEST_F(LabelServiceTest, FortyFiveIdenticalStickersAreOneDesignSentAsTwentyTwent
 
 TEST_F(LabelServiceTest, ALabelPrinterThatIsOffQueuesEverythingAndPrintsItOnceBack)
 {
+  FakeClock clock;
   addProfile(labelProfile());
   label.goDown();
   const LabelBatchResult r = print(std::vector<LabelItem>(45, sticker(QStringLiteral("1"))), labelProfile());
   EXPECT_EQ(r, (LabelBatchResult{0, 45, {}, 0}));
   ASSERT_EQ(queue.jobs().size(), 1);
   const PendingPrintJob job = queue.jobs().front();
-  EXPECT_TRUE(job.id.startsWith(QStringLiteral("labels:")));
+  EXPECT_EQ(job.id, QStringLiteral("labels:") + QString::number(Clock::nowMs()));
   EXPECT_EQ(job.label, QStringLiteral("Print sticker · 45"));
   EXPECT_EQ(job.labelTemplate, QStringLiteral("gap40x30"));
   EXPECT_EQ(queue.foregroundCount(), 0);
 
+  // The queue's own retry finds the printer back and prints the job once:
+  // nothing is left to retry.
   ASSERT_TRUE(label.comeUp());
-  EXPECT_EQ(vtest::resultOf([&] { return queue.retryNow(job.id); }), PendingReplay::printed);
+  const int before = label.connections();
+  clock.advance(PendingPrintQueue::kRetryMs[0]);
+  ASSERT_TRUE(vtest::waitUntil([&] { return queue.jobs().isEmpty(); }, std::chrono::seconds(30)));
   ASSERT_TRUE(label.waitForClosed(label.connections()));
+  EXPECT_EQ(label.connections(), before + 1) << "one replay, on one link";
+  EXPECT_EQ(queue.nextReplayInMs(), -1) << "no retry armed";
   QByteArray printed;
   for (int i = 0; i < label.connections(); ++i) printed += label.bytes(i);
   EXPECT_EQ(printed.count("PRINT 1,1\r\n"), 45) << "the queued pages print once each";
-  EXPECT_TRUE(queue.jobs().isEmpty());
 }
 
 TEST_F(LabelServiceTest, APrinterReportingHeadOpenFailsTheBatchAndQueuesNothing)

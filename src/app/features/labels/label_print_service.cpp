@@ -1,12 +1,11 @@
 #include "features/labels/label_print_service.h"
 
-#include <QtCore/QDateTime>
-
 #include <QCoroTask>
 
 #include <algorithm>
 #include <exception>
 
+#include "core/time/clock.h"
 #include "features/labels/label_pdf_builder.h"
 #include "features/labels/tspl_commands.h"
 #include "features/labels/tspl_label_printer.h"
@@ -146,7 +145,7 @@ QCoro::Task<bool> LabelPrintService::enqueue(QByteArray pdf, PrinterProfile prof
     options.kind = PendingPrintKind::label;
     options.labelTemplate = LabelTemplateX::key(t);
     options.profileId = profile.id;
-    const QString id = QStringLiteral("labels:") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString id = QStringLiteral("labels:") + QString::number(Clock::nowMs());
     const QString label = jobName + QStringLiteral(" · ") + QString::number(count);
     const bool taken = co_await parts_.queue.enqueue(pdf, 1, false, label, profile.paperSize, id, options);
     co_return taken;

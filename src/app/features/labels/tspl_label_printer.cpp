@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/async/async.h"
+#include "core/time/clock.h"
 #include "features/labels/label_pdf_builder.h"
 #include "features/labels/tspl_commands.h"
 #include "features/printing/services/bluetooth/bluetooth_printer_plugin.h"
@@ -57,6 +58,7 @@ class TsplLanLink final : public TsplLink {
   QCoro::Task<std::optional<quint8>> ask(QByteArray query)
   {
     try {
+      co_await dropEarlier();
       link_->write(query);
       co_await link_->flush(TsplLabelPrinter::kFlushMs);
       const QByteArray answer = co_await link_->read(TsplLabelPrinter::kAskMs);
@@ -67,14 +69,18 @@ class TsplLanLink final : public TsplLink {
     }
   }
   // Everything answered to `query`: the first data within the ask time,
-  // then what follows within a short rest.
+  // then what follows within one short rest, so a device that never stops
+  // talking cannot hold the probe.
   QCoro::Task<QByteArray> askAll(QByteArray query)
   {
+    co_await dropEarlier();
     link_->write(query);
     co_await link_->flush(TsplLabelPrinter::kFlushMs);
     QByteArray answer = co_await link_->read(TsplLabelPrinter::kAskMs);
-    while (!answer.isEmpty()) {
-      const QByteArray more = co_await link_->read(TsplLabelPrinter::kRestMs);
+    if (answer.isEmpty()) co_return answer;
+    const qint64 restEnd = Clock::nowMs() + TsplLabelPrinter::kRestMs;
+    for (qint64 left = TsplLabelPrinter::kRestMs; left > 0; left = restEnd - Clock::nowMs()) {
+      const QByteArray more = co_await link_->read(left);
       if (more.isEmpty()) break;
       answer += more;
     }
@@ -82,6 +88,10 @@ class TsplLanLink final : public TsplLink {
   }
 
  private:
+  // A late answer to an earlier query must not pass for this one's: a
+  // TSPL status byte arriving after its wait could read as an ESC/POS one.
+  QCoro::Task<void> dropEarlier() { (void)co_await link_->read(0); }
+
   std::unique_ptr<TcpLink> link_;
   qint64 writeMs_;
   bool closed_ = false;

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoroTask>
+#include <QtCore/QTimer>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
 
 #include "fake_printer.h"
 #include "features/labels/label_pdf_builder.h"
@@ -152,6 +155,22 @@ TEST_F(TsplDriverTest, StatusAndResolutionProbesNeverFail)
   saved.port = vtest::FakePrinter::closedPort();
   saved.model = QStringLiteral("TTP-344M Pro");
   EXPECT_EQ(vtest::resultOf([&] { return driver.detectDpi(saved); }), 300);
+
+  // A device that never stops talking: the model is what came within the
+  // rest after its first bytes.
+  QTcpServer chatty;
+  ASSERT_TRUE(chatty.listen(QHostAddress::LocalHost));
+  QTimer talk;
+  QObject::connect(&chatty, &QTcpServer::newConnection, [&] {
+    QTcpSocket* s = chatty.nextPendingConnection();
+    QObject::connect(&talk, &QTimer::timeout, s, [s] { s->write("TTP-345 "); });
+    talk.start(10);
+  });
+  auto probe = vtest::start([&] { return driver.detectDpi(lanProfile(chatty.serverPort())); });
+  ASSERT_TRUE(vtest::waitUntil([&] { return probe->done; }, std::chrono::seconds(10)));
+  talk.stop();
+  ASSERT_TRUE(probe->value);
+  EXPECT_EQ(*probe->value, 300);
 }
 
 TEST_F(TsplDriverTest, QueuedLabelPdfsPrintOrFailAsNotConnected)
