@@ -5,6 +5,7 @@
 // address, which a unicast mDNS responder on 127.0.0.1 announces, and "Fix
 // it" finds it there and saves it. Last, a tablet the back end holds as
 // waiting is approved with a manager's PIN over the POS-device path.
+#include <QtCore/QElapsedTimer>
 #include <QtNetwork/QNetworkDatagram>
 #include <QtNetwork/QUdpSocket>
 
@@ -119,14 +120,21 @@ class DevicesHubRoad : public TillRoad {
   // Waits for `pred` while the till's time runs on as a person waits (at
   // most 20 s of it): a check that met another refresh of the lines waits
   // for it on the till's clock.
+  // Moves the fake clock in small steps until pred holds. The steps are paced
+  // by the real time passed, so on a loaded machine a check talking to the
+  // fakes can finish before the clock runs past the next quiet check; and the
+  // clock may run up to 45 s, past one quiet check skipped for a check still
+  // running.
   bool waitOnClock(vel::FakeClock& clock, const std::function<bool()>& pred)
   {
     qint64 ran = 0;
+    QElapsedTimer paced;
+    paced.start();
     return waitUntil([&] {
       if (pred()) return true;
-      if (ran < 20'000) clock.advance(100), ran += 100;
+      if (ran < 45'000 && paced.elapsed() >= 5) clock.advance(100), ran += 100, paced.restart();
       return pred();
-    }, std::chrono::seconds(30));
+    }, std::chrono::seconds(60));
   }
   QString savedPrinterAddress()
   {
