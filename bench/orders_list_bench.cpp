@@ -27,6 +27,7 @@
 #include "features/orders/presentation/orders_list_cubit.h"
 #include "features/sounds/pos_sound_service.h"
 #include "bench_main.h"
+#include "bench_orders.h"
 
 namespace vbench_orders_list_bench {
 
@@ -52,36 +53,12 @@ Json listedRow(int i)
               {"view", "list"}};
 }
 
-// One page of every listed row, from memory.
-class MemoryOrders final : public OrdersRepository {
- public:
-  MemoryOrders()
-  {
-    std::vector<Orders> rows;
-    for (int i = 0; i < kListed; ++i) rows.push_back(Orders::fromJson(listedRow(i)));
-    page_.orders = std::move(rows);
-    Meta meta;
-    meta.lastPage = 1;
-    meta.total = kListed;
-    page_.meta = meta;
-  }
-  QCoro::Task<Result<OrderModel>> getOrders(GetOrdersParams) override { co_return page_; }
-  QCoro::Task<Result<Unit>> updateOrderStatus(UpdateOrderStatusParams) override { co_return Unit{}; }
-
- private:
-  OrderModel page_;
-};
-
-class NoById final : public OrderByIdSource {
- public:
-  QCoro::Task<std::optional<Orders>> getOrderById(QString) override { co_return std::nullopt; }
-};
-
-class NoLink final : public ConnectivitySource {
- public:
-  bool start() override { return true; }
-  std::optional<Status> status() const override { return std::nullopt; }
-};
+std::vector<Orders> listedRows()
+{
+  std::vector<Orders> rows;
+  for (int i = 0; i < kListed; ++i) rows.push_back(Orders::fromJson(listedRow(i)));
+  return rows;
+}
 
 // A list holder of 500 loaded rows over nothing but memory.
 struct Listed {
@@ -89,9 +66,10 @@ struct Listed {
   {
     prefs.initInMemory();
     realtime = std::make_unique<RealtimeService>(prefs, http, net, std::make_shared<FixedRealtimeEndpoint>(RealtimeEndpoint{}));
-    sync = std::make_unique<SyncListener>(prefs, http, *realtime, std::make_unique<NoLink>());
+    sync = std::make_unique<SyncListener>(prefs, http, *realtime, std::make_unique<vbench::NoLinkType>());
     list = std::make_unique<OrdersListCubit>(
-        OrdersListParts{std::make_shared<GetOrdersUseCase>(std::make_shared<MemoryOrders>()), std::make_shared<NoById>(),
+        OrdersListParts{std::make_shared<GetOrdersUseCase>(std::make_shared<vbench::MemoryOrdersPage>(listedRows())),
+                        std::make_shared<vbench::NoOrderById>(),
                         nullptr, alerts, *realtime, *sync});
     QCoro::waitFor(list->refresh());
   }

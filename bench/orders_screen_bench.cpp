@@ -50,6 +50,7 @@
 #include "features/sounds/pos_sound_service.h"
 #include "sync_feed_routes.h"
 #include "bench_main.h"
+#include "bench_orders.h"
 
 namespace vbench_orders_screen_bench {
 
@@ -76,36 +77,12 @@ Json screenBenchRow(int i)
                                      Json{{"id", id + "-2"}, {"quantity", 1}, {"product", {{"id", "2"}, {"name_en", "Cake"}}}}})}};
 }
 
-// One page of `rows` orders, from memory.
-class ScreenBenchOrders final : public OrdersRepository {
- public:
-  explicit ScreenBenchOrders(int rows)
-  {
-    std::vector<Orders> list;
-    for (int i = 0; i < rows; ++i) list.push_back(Orders::fromJson(screenBenchRow(i)));
-    page_.orders = std::move(list);
-    Meta meta;
-    meta.lastPage = 1;
-    meta.total = rows;
-    page_.meta = meta;
-  }
-  QCoro::Task<Result<OrderModel>> getOrders(GetOrdersParams) override { co_return page_; }
-  QCoro::Task<Result<Unit>> updateOrderStatus(UpdateOrderStatusParams) override { co_return Unit{}; }
-
- private:
-  OrderModel page_;
-};
-
-class ScreenBenchNoById final : public OrderByIdSource {
- public:
-  QCoro::Task<std::optional<Orders>> getOrderById(QString) override { co_return std::nullopt; }
-};
-
-class ScreenBenchNoLink final : public ConnectivitySource {
- public:
-  bool start() override { return true; }
-  std::optional<Status> status() const override { return std::nullopt; }
-};
+std::vector<Orders> screenBenchRows(int rows)
+{
+  std::vector<Orders> list;
+  for (int i = 0; i < rows; ++i) list.push_back(Orders::fromJson(screenBenchRow(i)));
+  return list;
+}
 
 class ScreenBenchKitchen final : public KitchenTicketPorts {
  public:
@@ -161,10 +138,10 @@ struct ScreenBenchTill {
     e.port = g_peers ? g_peers->server.port() : 0;
     e.key = g_peers ? g_peers->server.key() : QString();
     realtime = std::make_unique<RealtimeService>(prefs, http, net, std::make_shared<FixedRealtimeEndpoint>(e));
-    sync = std::make_unique<SyncListener>(prefs, http, *realtime, std::make_unique<ScreenBenchNoLink>());
+    sync = std::make_unique<SyncListener>(prefs, http, *realtime, std::make_unique<vbench::NoLinkType>());
     list = std::make_unique<OrdersListCubit>(
-        OrdersListParts{std::make_shared<GetOrdersUseCase>(std::make_shared<ScreenBenchOrders>(rows)),
-                        std::make_shared<ScreenBenchNoById>(), nullptr, alerts, *realtime, *sync});
+        OrdersListParts{std::make_shared<GetOrdersUseCase>(std::make_shared<vbench::MemoryOrdersPage>(screenBenchRows(rows))),
+                        std::make_shared<vbench::NoOrderById>(), nullptr, alerts, *realtime, *sync});
     QCoro::waitFor(list->refresh());
     // What the main screen's session does with a status change.
     QObject::connect(realtime.get(), &RealtimeService::orderEvent, list.get(), [this](const OrderChangedEvent& ev) {
