@@ -13,6 +13,7 @@
 #include "core/async/async_notifier.h"
 #include "core/i18n/app_i18n.h"
 #include "features/orders/presentation/order_details_entry.h"
+#include "features/orders/presentation/orders_list_cubit.h"
 #include "features/orders/presentation/orders_list_state.h"
 #include "features/orders/presentation/screen/order_card_kitchen_print.h"
 #include "features/orders/presentation/screen/order_card_row.h"
