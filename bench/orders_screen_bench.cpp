@@ -246,8 +246,12 @@ double screenBenchP95(std::vector<double> ms)
 bool screenBenchFirstFrame(ScreenBenchWindow& w)
 {
   bool framed = false;
-  QObject::connect(&w.window, &QQuickWindow::frameSwapped, &w.window, [&] { framed = true; }, Qt::DirectConnection);
-  return screenBenchSpin([&] { return framed; });
+  // Let go once drawn: later frames must not reach this frame's flag.
+  const QMetaObject::Connection swap =
+      QObject::connect(&w.window, &QQuickWindow::frameSwapped, &w.window, [&] { framed = true; }, Qt::DirectConnection);
+  const bool ok = screenBenchSpin([&] { return framed; });
+  QObject::disconnect(swap);
+  return ok;
 }
 
 }  // namespace

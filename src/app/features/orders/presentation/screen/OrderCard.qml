@@ -72,14 +72,24 @@ Rectangle {
                 color: AppTokens.ink
                 font.family: "Cairo"; font.pixelSize: 18; font.weight: Font.Bold
             }
-            Rectangle {
-                visible: card.dayTag !== ""
+            // The day tag and the demo badge are made only for the cards
+            // that show them: most cards have neither.
+            Loader {
+                active: card.dayTag !== ""
+                visible: active
                 anchors.verticalCenter: parent.verticalCenter
-                width: dayText.implicitWidth + 12; height: 20; radius: 6
-                color: card.fill("slate")
-                Text { id: dayText; anchors.centerIn: parent; text: card.dayTag; color: card.ink("slate"); font.pixelSize: 11 }
+                sourceComponent: Rectangle {
+                    width: dayText.implicitWidth + 12; height: 20; radius: 6
+                    color: card.fill("slate")
+                    Text { id: dayText; anchors.centerIn: parent; text: card.dayTag; color: card.ink("slate"); font.pixelSize: 11 }
+                }
             }
-            DemoOrderBadge { visible: card.demo; anchors.verticalCenter: parent.verticalCenter }
+            Loader {
+                active: card.demo
+                visible: active
+                anchors.verticalCenter: parent.verticalCenter
+                sourceComponent: DemoOrderBadge {}
+            }
             Text {
                 objectName: "order-card-age"
                 anchors.verticalCenter: parent.verticalCenter
@@ -122,18 +132,21 @@ Rectangle {
             height: 20
             spacing: 6
             Text {
-                width: parent.width - (more.visible ? more.width + 6 : 0)
+                width: parent.width - (more.active ? more.width + 6 : 0)
                 text: card.itemsText
                 elide: Text.ElideRight
                 color: AppTokens.ink
                 font.pixelSize: 13
             }
-            Rectangle {
+            Loader {
                 id: more
-                visible: card.moreTag !== ""
-                width: moreText.implicitWidth + 10; height: 20; radius: 6
-                color: card.fill("slate")
-                Text { id: moreText; anchors.centerIn: parent; text: card.moreTag; color: card.ink("slate"); font.pixelSize: 11 }
+                active: card.moreTag !== ""
+                visible: active
+                sourceComponent: Rectangle {
+                    width: moreText.implicitWidth + 10; height: 20; radius: 6
+                    color: card.fill("slate")
+                    Text { id: moreText; anchors.centerIn: parent; text: card.moreTag; color: card.ink("slate"); font.pixelSize: 11 }
+                }
             }
         }
         // The context line; when the kitchen screens did not get the order,
