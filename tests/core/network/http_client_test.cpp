@@ -118,10 +118,10 @@ TEST_F(HttpClientTest, BrokenAnswersBecomeTheirFailureNeverASuccess)
   auto client = makeClient();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.response.dropWithoutResponse)
-      backend.on("GET", "/api/bad", [r = c.response](const vtest::FakeRequest&) { return r; });
-    else
-      backend.enqueue("GET", "/api/bad", c.response);
+    // A route, not one queued answer: Qt's network stack may send a GET
+    // again on a fresh connection when the first one was cut, and the
+    // second try must meet the same broken answer.
+    backend.on("GET", "/api/bad", [r = c.response](const vtest::FakeRequest&) { return r; });
     const HttpResult r = get(*client, "/bad");
     ASSERT_FALSE(r.ok());
     const ServerFailure f = r.failure();
