@@ -60,7 +60,9 @@ Json branchesOf(FakeBackend& b, const Json& user)
   return list;
 }
 
-Json signInReply(FakeBackend& b, const Json& user)
+}  // namespace
+
+Json signedInUser(FakeBackend& b, const Json& user)
 {
   const Json& store = b.seed()["store"];
   Json u = {{"id", user["id"]},
@@ -86,7 +88,14 @@ Json signInReply(FakeBackend& b, const Json& user)
   // scanner and catalog settings.
   for (const char* key : {"vat", "business_vertical", "country", "zatca_phase2_enabled", "scanner_config", "catalog_profile"})
     if (store.contains(key)) u["store"][key] = store[key];
-  Json reply = {{"access_token", tokenFor(user)}, {"token_type", "Bearer"}, {"expires_in", 86400}, {"user", u},
+  return u;
+}
+
+namespace {
+
+Json signInReply(FakeBackend& b, const Json& user)
+{
+  Json reply = {{"access_token", tokenFor(user)}, {"token_type", "Bearer"}, {"expires_in", 86400}, {"user", signedInUser(b, user)},
                 {"branches", branchesOf(b, user)}};
   if (user.value("pos_pin_must_change", false)) reply["pos_pin_must_change"] = true;
   return reply;

@@ -90,13 +90,8 @@ void installDevicesHubRoutes(FakeBackend& b)
   b.on("GET", "/api/auth/user/profile", [be](const FakeRequest& req) {
     const HubJson* user = userByToken(*be, req);
     if (!user) return hubUnauthenticated();
+    HubJson body{{"user", signedInUser(*be, *user)}};
     const HubJson& store = std::as_const(*be).seed()["store"];
-    HubJson fresh{{"id", user->value("id", HubJson())},
-                  {"store_id", store.value("id", HubJson())},
-                  {"permission_names", user->value("permission_names", HubJson::array())},
-                  {"is_store_owner", user->value("type", "") == "owner"},
-                  {"store", {{"id", store.value("id", HubJson())}}}};
-    HubJson body{{"user", fresh}};
     if (store.contains("capabilities")) body["capabilities"] = store["capabilities"];
     return FakeResponse::json(200, body);
   });
