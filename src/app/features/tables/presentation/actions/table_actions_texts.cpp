@@ -1,0 +1,83 @@
+// Texts of the table actions sheet and the split checks sheet.
+#include "core/i18n/text_tables.h"
+
+namespace {
+
+constexpr vel::TextEntry kTableActionsEnglish[] = {
+    {"tableActions.seatsStatus", "{} seats · {}"},
+    {"tableActions.openNew", "Open an order"},
+    {"tableActions.openOrder", "Open the order"},
+    {"tableActions.move", "Move to a free table"},
+    {"tableActions.merge", "Merge with a table"},
+    {"tableActions.split", "Split the bill"},
+    {"tableActions.close", "Close the table"},
+    {"tableActions.markReserved", "Mark reserved"},
+    {"tableActions.markFree", "Mark free"},
+    {"tableActions.free", "Free the table"},
+    {"tableActions.edit", "Edit table"},
+    {"tableActions.delete", "Delete table"},
+    {"tableActions.noFreeTable", "No free table right now"},
+    {"tableActions.movePicker", "Move to a free table"},
+    {"tableActions.mergePicker", "Merge with a table"},
+    {"tableActions.noMergeTarget", "No other table with an open order to merge with."},
+    {"tableActions.mergeTitle", "Merge tables?"},
+    {"tableActions.mergeMessage", "Orders will be combined on table {} and table {} will be freed."},
+    {"tableActions.mergeConfirm", "Merge"},
+    {"tableActions.mergeFailed", "Could not merge the tables right now. Try again."},
+    {"tableActions.closeTitle", "Close the table?"},
+    {"tableActions.closeMessage", "It will be free right away"},
+    {"tableActions.closeConfirm", "Close"},
+    {"tableActions.no", "No"},
+    {"tableActions.owes", "This table owes {}"},
+    {"tableActions.owesMessage", "The order is not paid yet. Collect first, then the table closes."},
+    {"tableActions.collectClose", "Collect & close"},
+    {"tableActions.stillUnpaid", "This table still has an unpaid bill. Collect it first, then close."},
+    {"tableActions.stillDue", "{} is still due on this table. Collect it, then close."},
+    {"tableActions.closeFailed", "Could not close the table right now. Try again."},
+    {"Failed", "Failed"},
+    {"Deleted", "Deleted"},
+    {"Delete Table", "Delete Table"},
+    {"This action cannot be undone", "This action cannot be undone"},
+};
+
+constexpr vel::TextEntry kTableActionsArabic[] = {
+    {"tableActions.seatsStatus", "{} كراسي · {}"},
+    {"tableActions.openNew", "افتح طلب عليها"},
+    {"tableActions.openOrder", "افتح الطلب"},
+    {"tableActions.move", "نقل لترابيزة فاضية"},
+    {"tableActions.merge", "دمج مع ترابيزة"},
+    {"tableActions.split", "قسّم الحساب"},
+    {"tableActions.close", "اقفل الترابيزة"},
+    {"tableActions.markReserved", "اعتبرها محجوزة"},
+    {"tableActions.markFree", "اعتبرها فاضية"},
+    {"tableActions.free", "فضّي الترابيزة"},
+    {"tableActions.edit", "تعديل الترابيزة"},
+    {"tableActions.delete", "حذف الترابيزة"},
+    {"tableActions.noFreeTable", "مفيش ترابيزة فاضية دلوقتي"},
+    {"tableActions.movePicker", "نقل لترابيزة فاضية"},
+    {"tableActions.mergePicker", "دمج مع ترابيزة"},
+    {"tableActions.noMergeTarget", "مفيش ترابيزة تانية عليها طلب مفتوح عشان ندمج معاها."},
+    {"tableActions.mergeTitle", "دمج الترابيزات؟"},
+    {"tableActions.mergeMessage", "هتتجمع الطلبات على ترابيزة {} وترابيزة {} هتفضى."},
+    {"tableActions.mergeConfirm", "ادمج"},
+    {"tableActions.mergeFailed", "ما قدرناش ندمج الترابيزات دلوقتي. جرّب تاني."},
+    {"tableActions.closeTitle", "تقفل الترابيزة؟"},
+    {"tableActions.closeMessage", "هتبقى فاضية على طول"},
+    {"tableActions.closeConfirm", "اقفل"},
+    {"tableActions.no", "لا"},
+    {"tableActions.owes", "الترابيزة عليها {}"},
+    {"tableActions.owesMessage", "الطلب لسه ما اتدفعش. اقبض الأول وبعدين الترابيزة تتقفل."},
+    {"tableActions.collectClose", "اقبض واقفل"},
+    {"tableActions.stillUnpaid", "الترابيزة عليها حساب لسه ما اتدفعش. اقبض الحساب الأول وبعدين اقفلها."},
+    {"tableActions.stillDue", "لسه فاضل {} على الترابيزة. اقبضه وبعدين اقفلها."},
+    {"tableActions.closeFailed", "ما قدرناش نقفل الترابيزة دلوقتي. جرّب تاني."},
+    {"Failed", "فشل"},
+    {"Deleted", "اتمسح"},
+    {"Delete Table", "حذف الترابيزة"},
+    {"This action cannot be undone", "الخطوة دي مش هينفع ترجع فيها"},
+};
+
+const vel::TextTableRegistrar kTableActionsEnglishTable("en", kTableActionsEnglish);
+const vel::TextTableRegistrar kTableActionsArabicTable("ar", kTableActionsArabic);
+
+}  // namespace
