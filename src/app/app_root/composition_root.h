@@ -127,7 +127,7 @@ class CompositionRoot {
   ShiftModule shift_{core_, home_, cart_, offlineSync_};
   ZReportModule zreport_{core_, printing_};
   PerformanceModule performance_{core_};
-  TablesActionsModule tablesActions_{core_, tables_, checkout_};
+  TablesActionsModule tablesActions_{core_, tables_, checkout_, zreport_};
 
   bool wired_ = false;
   std::unique_ptr<StartupSequence> startup_;

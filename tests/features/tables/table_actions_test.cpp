@@ -15,6 +15,7 @@
 #include "core/i18n/app_i18n.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "features/tables/presentation/floor_page_model.h"
+#include "features/tables/data/split_checks_repo.h"
 #include "tables_routes.h"
 
 namespace vel {
@@ -86,7 +87,17 @@ class ScriptedActionsPorts final : public TableActionsPorts {
     co_return true;
   }
   VoDialogPresenter& dialogs() override { return questions; }
+  std::shared_ptr<SplitChecksRepo> splitChecks() override { return checks; }
+  bool instapayActive() override { return false; }
+  QCoro::Task<std::optional<QString>> printCheck(bool, std::vector<std::pair<QString, std::optional<QString>>> rows,
+                                                 QString title) override
+  {
+    printed.push_back({title, rows});
+    co_return std::nullopt;
+  }
 
+  std::shared_ptr<SplitChecksRepo> checks;
+  std::vector<std::pair<QString, std::vector<std::pair<QString, std::optional<QString>>>>> printed;
   QString vertical = QStringLiteral("restaurant");
   std::string paying = "0";
   bool paysInFull = true;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr double kSplitQtySlack = 0.0005;
 
-QString splitText(const nlohmann::ordered_json& obj, std::string_view key)
+QString splitJsonText(const nlohmann::ordered_json& obj, std::string_view key)
 {
   return coerceString(jsonField(obj, key)).value_or(QString());
 }
@@ -61,44 +61,44 @@ bool PaidCheck::live() const
 SplitOrder SplitOrder::fromJson(const nlohmann::ordered_json& json)
 {
   SplitOrder o;
-  o.id = splitText(json, "id");
-  o.number = splitText(json, "order_number_display").trimmed();
+  o.id = splitJsonText(json, "id");
+  o.number = splitJsonText(json, "order_number_display").trimmed();
   if (o.number.isEmpty()) {
     if (const std::optional<qint64> n = coerceInt(jsonField(json, "order_number")))
       o.number = QString::number(*n).rightJustified(3, u'0');
     else o.number = QStringLiteral("—");
   }
   o.total = coerceDecimal(jsonField(json, "total_price")).value_or(Decimal());
-  o.paymentStatus = splitText(json, "payment_status");
-  o.status = splitText(json, "status").toLower();
+  o.paymentStatus = splitJsonText(json, "payment_status");
+  o.status = splitJsonText(json, "status").toLower();
   for (const nlohmann::ordered_json& item : coerceMapList(jsonField(json, "items"))) {
     SplitLine l;
-    l.id = splitText(item, "id");
+    l.id = splitJsonText(item, "id");
     if (l.id.isEmpty()) continue;
     const nlohmann::ordered_json& product = jsonField(item, "product");
     const nlohmann::ordered_json& names = product.is_object() ? product : item;
-    l.nameAr = splitText(names, "name_ar");
-    l.nameEn = splitText(names, "name_en");
+    l.nameAr = splitJsonText(names, "name_ar");
+    l.nameEn = splitJsonText(names, "name_en");
     if (product.is_object()) {
-      if (l.nameAr.isEmpty()) l.nameAr = splitText(item, "name_ar");
-      if (l.nameEn.isEmpty()) l.nameEn = splitText(item, "name_en");
+      if (l.nameAr.isEmpty()) l.nameAr = splitJsonText(item, "name_ar");
+      if (l.nameEn.isEmpty()) l.nameEn = splitJsonText(item, "name_en");
     }
     l.quantity = coerceDouble(jsonField(item, "quantity")).value_or(0);
     l.totalPrice = coerceDecimal(jsonField(item, "total_price")).value_or(Decimal());
-    const QString st = splitText(item, "item_status").toLower();
+    const QString st = splitJsonText(item, "item_status").toLower();
     l.active = st != u"canceled" && st != u"cancelled" && st != u"rejected";
     o.lines.push_back(std::move(l));
   }
   for (const nlohmann::ordered_json& check : coerceMapList(jsonField(json, "split_checks"))) {
     PaidCheck c;
-    c.tenderId = splitText(check, "tender_id");
+    c.tenderId = splitJsonText(check, "tender_id");
     c.checkNo = int(std::trunc(coerceDouble(jsonField(check, "check_no")).value_or(0)));
-    c.method = splitText(check, "method");
+    c.method = splitJsonText(check, "method");
     c.amount = coerceDecimal(jsonField(check, "amount")).value_or(Decimal());
-    c.status = splitText(check, "status");
+    c.status = splitJsonText(check, "status");
     for (const nlohmann::ordered_json& item : coerceMapList(jsonField(check, "items"))) {
       PaidCheckItem i;
-      i.itemId = splitText(item, "order_item_id");
+      i.itemId = splitJsonText(item, "order_item_id");
       if (i.itemId.isEmpty()) continue;
       i.amount = coerceDecimal(jsonField(item, "amount")).value_or(Decimal());
       i.quantity = coerceDouble(jsonField(item, "quantity")).value_or(0);

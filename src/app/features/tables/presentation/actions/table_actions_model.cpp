@@ -296,6 +296,12 @@ void TableActionsModel::dismissed()
   shown_ = false;
 }
 
+void TableActionsModel::splitDone(bool settled)
+{
+  if (TablesCubit* c = cubit()) c->loadTables();
+  if (settled && shown_) emit closeRequested();
+}
+
 void TableActionsModel::move(const QString& targetId)
 {
   TablesCubit* c = cubit();

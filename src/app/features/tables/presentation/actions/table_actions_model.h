@@ -12,7 +12,10 @@
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/money/decimal.h"
 #include "core/state/list_model.h"
@@ -25,6 +28,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class FloorPageModel;
+class SplitChecksRepo;
 class TablesCubit;
 class VoDialogPresenter;
 
@@ -44,6 +48,17 @@ class TableActionsPorts : public QObject {
   // The split tender sheet for the order: true once settled.
   virtual QCoro::Task<bool> collect(SplitTenderRequest request) = 0;
   virtual VoDialogPresenter& dialogs() = 0;
+  // The split sheet's calls, over the checkout data source.
+  virtual std::shared_ptr<SplitChecksRepo> splitChecks() = 0;
+  // The store has active InstaPay details.
+  virtual bool instapayActive() = 0;
+  // A paid check on the receipt printer, as the Z report is printed (rows
+  // of label and value; a row without a value is a heading). None when it
+  // printed, else the printer's own words for what failed, or an empty
+  // text when it failed some other way.
+  virtual QCoro::Task<std::optional<QString>> printCheck(bool arabic,
+                                                         std::vector<std::pair<QString, std::optional<QString>>> rows,
+                                                         QString title) = 0;
 };
 
 struct TableActionRow {
@@ -124,6 +139,11 @@ class TableActionsModel : public QObject {
   Q_INVOKABLE void choose(const QString& tableId);
   // The sheet went away: flows still waiting stop there.
   Q_INVOKABLE void dismissed();
+  // The texts again, in the UI's language as it now stands.
+  Q_INVOKABLE void relabel() { relist(); }
+  // The split sheet returned: the floor reloads, and a closed bill closes
+  // this sheet too.
+  Q_INVOKABLE void splitDone(bool settled);
 
   QCoro::Task<void> closeFlow();
   QCoro::Task<void> mergeFlow(QString targetId);

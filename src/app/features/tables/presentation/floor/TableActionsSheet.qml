@@ -12,7 +12,6 @@ VoSheet {
     property bool manage: false
     readonly property QtObject actionsTill: TableActionsTill
     signal editRequested(string tableId)
-    signal splitRequested(string orderId, string tableLabel)
 
     OnlineGate { id: gate }
     TableActionsModel {
@@ -25,11 +24,28 @@ VoSheet {
         onCloseRequested: sheet.close()
         onPickerRequested: picker.open()
         onEditRequested: (id) => sheet.editRequested(id)
-        onSplitRequested: (orderId, label) => sheet.splitRequested(orderId, label)
+        onSplitRequested: (orderId, label) => sheet.openSplit(orderId, label)
         onNotice: (text, error) => AppNotices.show(sheet.parent, text, { kind: error ? "error" : "success" })
     }
     readonly property alias model: vm
     onClosed: vm.dismissed()
+    Connections {
+        target: Tr
+        ignoreUnknownSignals: true
+        function onChanged() { vm.relabel() }
+    }
+
+    // The split sheet over the window; when it goes the floor reloads.
+    property var splitSheet: null
+    function openSplit(orderId, label) {
+        if (splitSheet) splitSheet.destroy()
+        splitSheet = splitComponent.createObject(sheet.parent, {orderId: orderId, tableLabel: label})
+        splitSheet.open()
+    }
+    Component {
+        id: splitComponent
+        SplitChecksSheet { onDone: (settled) => vm.splitDone(settled) }
+    }
 
     readonly property color statusColor: vm.status === "available" ? AppTokens.success
                                        : vm.status === "reserved" ? (ColorManager.isDark ? "#93C5FD" : "#1D4ED8")
@@ -153,10 +169,11 @@ VoSheet {
                     }
                     MouseArea { id: tileArea; anchors.fill: parent; enabled: row.enabled; onClicked: vm.activate(row.key) }
                 }
-                NeedsNetworkNote { visible: row.needsNetwork; x: 58 }
+                NeedsNetworkNote { visible: row.needsNetwork; anchors.left: parent.left; anchors.leftMargin: 58 }
                 Row {
                     visible: row.error !== ""
-                    x: 58
+                    anchors.left: parent.left
+                    anchors.leftMargin: 58
                     width: parent.width - 78
                     spacing: 6
                     KitIcon { width: 16; height: 16; name: "error"; color: AppTokens.danger }
