@@ -6,6 +6,10 @@
 // Then the floor's shots in Arabic and English at three widths, compared
 // with their references, and a table the back end holds busy opened from
 // the floor, its new lines split onto its order as a round, paid and freed.
+// Then, from a card's actions: a bill split into a cash and a card check,
+// each printed at the receipt printer, closed and the table freed; an order
+// moved to a free table, another table merged into it, and the merged bill
+// collected in cash as the table closes.
 #include <gtest/gtest.h>
 
 #include <QCoroTask>
@@ -334,6 +338,27 @@ TEST_F(FloorRoad, ShotsAtThreeWidthsThenABusyTableIsServedSplitPaidAndFreed)
   EXPECT_EQ(merges[0].json()["target_table_id"], "t-1");
   EXPECT_FALSE(merges[0].header("Idempotency-Key").isEmpty());
   EXPECT_EQ(backend.seed()["orders"][3].value("merged_into", RoadJson()), "ord-81");
+
+  // The merged bill is unpaid: closing t1 asks to collect it first, takes
+  // it in cash through the payment sheet, and the table frees.
+  click("pos-nav-tables");
+  click("table-card-more-t-1");
+  click("table.closeOrder");
+  click("table.collectConfirm");
+  ASSERT_TRUE(waitFor("split-sheet"));
+  click("split-method-cash");
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("split-confirm");
+  ASSERT_TRUE(vtest::waitUntil([&] { return backend.seed()["orders"][2].value("payment_status", RoadJson()) == "paid"; },
+                               std::chrono::seconds(20)));
+  if (waitFor("paid-success")) QTest::keyClick(view.get(), Qt::Key_Return);
+  ASSERT_TRUE(vtest::waitUntil(
+      [&] { return !backend.requestsTo(QStringLiteral("/api/store/v2/tables/t-1/close-order"), "POST").isEmpty(); },
+      std::chrono::seconds(20)));
+  click("pos-nav-tables");
+  EXPECT_TRUE(vtest::waitUntil([&] { return statusOfCard("t-1") == translate(QStringLiteral("floor.free")); },
+                               std::chrono::seconds(30)))
+      << statusOfCard("t-1").toStdString();
 }
 
 }  // namespace

@@ -15,7 +15,10 @@
 #include "core/i18n/app_i18n.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "features/tables/presentation/floor_page_model.h"
+#include "checkout_routes.h"
+#include "features/checkout/data/checkout_remote_ds.h"
 #include "features/tables/data/split_checks_repo.h"
+#include "features/tables/presentation/actions/split_checks_sheet.h"
 #include "tables_routes.h"
 
 namespace vel {
@@ -114,6 +117,7 @@ class TableActionsTest : public orders_test::OrdersBackendFixture {
   {
     I18n::instance().setCurrentLanguage("en");
     vtest::installTablesRoutes(backend);
+    vtest::installCheckoutRoutes(backend);
     backend.seed()["floor_zones"] = ActionsJson::parse(R"([
         {"id": "z-a", "name_en": "Hall", "status": "active"}, {"id": "z-b", "name_en": "Terrace", "status": "active"}])");
     backend.seed()["floor_tables"] = ActionsJson::parse(R"([
@@ -131,6 +135,7 @@ class TableActionsTest : public orders_test::OrdersBackendFixture {
         {"id": "", "table_id": "t-5", "status": "pending"}])");
     OrdersBackendFixture::SetUp();
     floorPorts = std::make_unique<ActionsFloorPorts>(prefs, std::make_shared<TablesRepo>(prefs, HttpClientHandle(&http.client())));
+    ports.checks = std::make_shared<SplitChecksRepo>(std::make_shared<CheckoutRemoteDs>(http));
     page.setTill(floorPorts.get());
     ASSERT_TRUE(vtest::waitUntil([&] { return page.view() == u"floor"; }, std::chrono::seconds(20)));
   }
@@ -331,6 +336,118 @@ TEST_F(TableActionsTest, AnUnpaidRefusalCollectsWhatIsDueAndNamesWhatIsStillDue)
   EXPECT_EQ(row(*m, "table.closeOrder")->error,
             QStringLiteral("2.500 KWD is still due on this table. Collect it, then close."));
   EXPECT_FALSE(row(*m, "table.closeOrder")->busy);
+}
+
+// The split sheet over o-1 (12.500 KWD, one line), here made three lines.
+class SplitSheetTest : public TableActionsTest {
+ protected:
+  void SetUp() override
+  {
+    TableActionsTest::SetUp();
+    backend.seed()["orders"][0]["total_price"] = "30.015";
+    backend.seed()["orders"][0]["order_number"] = 7;
+    backend.seed()["orders"][0]["items"] = ActionsJson::parse(R"([
+        {"id": "a", "quantity": 1, "total_price": "10", "name_en": "Soup"},
+        {"id": "b", "quantity": 2.5, "total_price": "10", "name_en": "Tea"},
+        {"id": "c", "quantity": 1, "total_price": "10", "name_en": "Rice"}])");
+    sheet.setPorts(&ports);
+    sheet.setTableLabel(QStringLiteral("Table 1"));
+    sheet.setOrderId(QStringLiteral("o-1"));
+    ASSERT_TRUE(vtest::waitUntil([&] { return sheet.view() == u"order"; }, std::chrono::seconds(20)));
+  }
+  QStringList picks() const
+  {
+    QStringList out;
+    for (const auto& [id, q] : sheet.picks()) out << id + u':' + splitQtyLabel(q);
+    return out;
+  }
+  QList<vtest::FakeRequest> tenders() const
+  {
+    return backend.requestsTo(QStringLiteral("/api/store/order/o-1/tenders"), "POST");
+  }
+  SplitChecksSheetModel sheet;
+};
+
+TEST_F(SplitSheetTest, PicksStepByOneOrWhatIsLeftAndTheLastCheckTakesTheRest)
+{
+  EXPECT_EQ(sheet.orderLine(), QStringLiteral("Order 007 · Table Table 1"));
+  EXPECT_EQ(sheet.leftText(), QStringLiteral("30.015 KWD"));
+  EXPECT_FALSE(sheet.showSettle()) << "no close button before the first check";
+  for (int i = 0; i < 3; ++i) sheet.more(QStringLiteral("b"));
+  EXPECT_EQ(picks().join(u','), QStringLiteral("b:2.5")) << "1, 2, then what is left";
+  sheet.less(QStringLiteral("b"));
+  sheet.less(QStringLiteral("b"));
+  EXPECT_EQ(picks().join(u','), QStringLiteral("b:0.5"));
+  sheet.less(QStringLiteral("b"));
+  EXPECT_TRUE(picks().isEmpty());
+  EXPECT_FALSE(sheet.canPay());
+
+  sheet.all(QStringLiteral("a"));
+  EXPECT_EQ(sheet.payLabel(), QStringLiteral("Pay check 1 · 10.005 KWD"));
+  sheet.pay();
+  ASSERT_TRUE(vtest::waitUntil([&] { return ports.printed.size() == 1; }, std::chrono::seconds(20)));
+  EXPECT_EQ(sheet.successText(), QStringLiteral("Check 1 paid · 10.005 KWD"));
+  EXPECT_EQ(ports.printed[0].first, QStringLiteral("Check 1"));
+  const auto& rows = ports.printed[0].second;
+  ASSERT_GE(rows.size(), 5u);
+  EXPECT_EQ(rows[0].second, std::optional<QString>(QStringLiteral("007")));
+  EXPECT_EQ(rows[4].first, QStringLiteral("Soup × 1"));
+  EXPECT_EQ(rows[4].second, std::optional<QString>(QStringLiteral("10.000")));
+  EXPECT_EQ(sheet.openLinesNote(), QStringLiteral("2 item(s) are not on any check yet — pay them before closing the bill."));
+  EXPECT_FALSE(sheet.canSettle());
+
+  sheet.everythingLeft();
+  sheet.chooseMethod(QStringLiteral("card"));
+  EXPECT_EQ(sheet.payLabel(), QStringLiteral("Pay check 2 · 20.010 KWD"));
+  sheet.pay();
+  ASSERT_TRUE(vtest::waitUntil([&] { return ports.printed.size() == 2; }, std::chrono::seconds(20)));
+  ASSERT_EQ(tenders().size(), 2);
+  EXPECT_EQ(tenders()[1].json()["amount"], 20.01) << "at the currency's decimals";
+  EXPECT_FALSE(sheet.showPicker());
+  ASSERT_TRUE(sheet.canSettle());
+  QSignalSpy finished(&sheet, &SplitChecksSheetModel::finished);
+  sheet.settle();
+  ASSERT_TRUE(vtest::waitUntil([&] { return finished.count() == 1; }, std::chrono::seconds(20)));
+  EXPECT_TRUE(finished.at(0).at(0).toBool());
+  EXPECT_EQ(backend.seed()["orders"][0].value("payment_status", ActionsJson()), "paid");
+}
+
+TEST_F(SplitSheetTest, ACheckWhoseAnswerWasLostStaysLockedAndIsTakenOnce)
+{
+  backend.seed()["tender_faults"] = ActionsJson::array({"lose"});
+  sheet.all(QStringLiteral("a"));
+  sheet.pay();
+  ASSERT_TRUE(vtest::waitUntil([&] { return !sheet.paying() && !sheet.errorText().isEmpty(); },
+                               std::chrono::seconds(30)));
+  // The reading after it lists the check the back end took: the lock ends
+  // there, and nothing is sent twice.
+  ASSERT_TRUE(vtest::waitUntil([&] { return sheet.order() && sheet.order()->liveChecks().size() == 1; },
+                               std::chrono::seconds(20)));
+  EXPECT_TRUE(sheet.lockedNote().isEmpty());
+  EXPECT_TRUE(picks().isEmpty());
+
+  // Lost again, and the reading fails too: the check stays locked, its
+  // picks and method fixed, and the retry sends it under the same key.
+  backend.seed()["tender_faults"] = ActionsJson::array({"lose"});
+  backend.on("GET", "/api/store/order/:id", [](const vtest::FakeRequest&) {
+    return vtest::FakeResponse::json(503, {{"message", "down"}});
+  });
+  sheet.all(QStringLiteral("c"));
+  sheet.pay();
+  ASSERT_TRUE(vtest::waitUntil([&] { return !sheet.paying() && !sheet.lockedNote().isEmpty(); },
+                               std::chrono::seconds(30)));
+  sheet.chooseMethod(QStringLiteral("card"));
+  sheet.all(QStringLiteral("b"));
+  EXPECT_EQ(sheet.method(), QStringLiteral("cash"));
+  EXPECT_EQ(picks().join(u','), QStringLiteral("c:1"));
+  EXPECT_FALSE(sheet.canSettle()) << "not while a check may still be on its way";
+  sheet.pay();
+  ASSERT_TRUE(vtest::waitUntil([&] { return tenders().size() == 3 && !sheet.paying(); }, std::chrono::seconds(20)));
+  EXPECT_EQ(tenders()[1].header("Idempotency-Key"), tenders()[2].header("Idempotency-Key"));
+  EXPECT_TRUE(sheet.lockedNote().isEmpty()) << "answered: the lock ends";
+  int live = 0;
+  for (const auto& t : backend.seed()["orders"][0]["tenders"]) live += t.value("status", std::string()) == "pending";
+  EXPECT_EQ(live, 2) << "check 2 taken once";
 }
 
 }  // namespace
