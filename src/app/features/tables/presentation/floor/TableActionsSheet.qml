@@ -162,7 +162,8 @@ VoSheet {
                         Text {
                             visible: row.enabled
                             anchors.verticalCenter: parent.verticalCenter
-                            text: Tr.isRtl ? "‹" : "›"
+                            text: "›"
+                            rotation: Tr.isRtl ? 180 : 0
                             color: AppTokens.inkMuted
                             font.pixelSize: 22
                         }
