@@ -96,8 +96,9 @@ class ScriptedActionsPorts final : public TableActionsPorts {
                                                  QString title) override
   {
     printed.push_back({title, rows});
-    co_return std::nullopt;
+    co_return printFailure;
   }
+  std::optional<QString> printFailure;
 
   std::shared_ptr<SplitChecksRepo> checks;
   std::vector<std::pair<QString, std::vector<std::pair<QString, std::optional<QString>>>>> printed;
@@ -338,6 +339,22 @@ TEST_F(TableActionsTest, AnUnpaidRefusalCollectsWhatIsDueAndNamesWhatIsStillDue)
   EXPECT_FALSE(row(*m, "table.closeOrder")->busy);
 }
 
+TEST_F(TableActionsTest, AnUnpaidRefusalWithNothingDueOpensNoPayment)
+{
+  // The order reads paid; the back end refuses the close with nothing left
+  // to collect (its tenders cover the total).
+  backend.seed()["orders"][0]["tenders"] = ActionsJson::parse(R"([{"id": "x", "amount": "12.5", "status": "pending"}])");
+  ports.questions.answers = {true};
+  auto m = sheetFor("t-1");
+  backend.seed()["orders"][0]["payment_status"] = "paid";
+  m->activate(QStringLiteral("table.closeOrder"));
+  backend.seed()["orders"][0]["payment_status"] = "unpaid";
+  ASSERT_TRUE(vtest::waitUntil([&] { return !row(*m, "table.closeOrder")->error.isEmpty(); }, std::chrono::seconds(20)));
+  EXPECT_EQ(row(*m, "table.closeOrder")->error,
+            QStringLiteral("This table still has an unpaid bill. Collect it first, then close."));
+  EXPECT_TRUE(ports.collected.empty());
+}
+
 // The split sheet over o-1 (12.500 KWD, one line), here made three lines.
 class SplitSheetTest : public TableActionsTest {
  protected:
@@ -410,6 +427,25 @@ TEST_F(SplitSheetTest, PicksStepByOneOrWhatIsLeftAndTheLastCheckTakesTheRest)
   ASSERT_TRUE(vtest::waitUntil([&] { return finished.count() == 1; }, std::chrono::seconds(20)));
   EXPECT_TRUE(finished.at(0).at(0).toBool());
   EXPECT_EQ(backend.seed()["orders"][0].value("payment_status", ActionsJson()), "paid");
+}
+
+TEST_F(SplitSheetTest, AFailedPrintLeavesThePaymentAndAReprintWorks)
+{
+  ports.printFailure = QString();
+  sheet.all(QStringLiteral("a"));
+  sheet.pay();
+  ASSERT_TRUE(vtest::waitUntil([&] { return ports.printed.size() == 1 && sheet.printNoteIsError(); },
+                               std::chrono::seconds(20)));
+  EXPECT_EQ(sheet.printNote(),
+            QStringLiteral("Could not print check 1. The payment is saved — reprint it from the list."));
+  ASSERT_EQ(sheet.checkRows().rows().size(), 1u);
+  EXPECT_EQ(tenders().size(), 1);
+  ports.printFailure.reset();
+  sheet.print(1);
+  ASSERT_TRUE(vtest::waitUntil([&] { return ports.printed.size() == 2 && !sheet.printNoteIsError(); },
+                               std::chrono::seconds(20)));
+  EXPECT_EQ(sheet.printNote(), QStringLiteral("Check 1 sent to the printer."));
+  EXPECT_EQ(tenders().size(), 1) << "a print never repeats the payment";
 }
 
 TEST_F(SplitSheetTest, ACheckWhoseAnswerWasLostStaysLockedAndIsTakenOnce)
