@@ -42,6 +42,7 @@
 #include "app_root/modules/shift_zreport_module.h"
 #include "app_root/modules/sounds_module.h"
 #include "app_root/modules/tables_module.h"
+#include "app_root/modules/tables_actions_module.h"
 #include "app_root/till_core.h"
 #include "app_root/till_platform.h"
 #include "core/startup/startup_sequence.h"
@@ -126,6 +127,7 @@ class CompositionRoot {
   ShiftModule shift_{core_, home_, cart_, offlineSync_};
   ZReportModule zreport_{core_, printing_};
   PerformanceModule performance_{core_};
+  TablesActionsModule tablesActions_{core_, tables_, checkout_, zreport_};
 
   bool wired_ = false;
   std::unique_ptr<StartupSequence> startup_;
