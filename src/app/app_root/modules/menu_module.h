@@ -13,6 +13,7 @@
 
 #include "app_root/modules/barcodes_module.h"
 #include "app_root/modules/home_module.h"
+#include "app_root/modules/labels_module.h"
 #include "app_root/modules/notifications_module.h"
 #include "app_root/modules/pharmacy_module.h"
 #include "app_root/modules/printing_module.h"
@@ -28,11 +29,13 @@ namespace vel {
 struct TillScale;
 class ScaleService;
 class HidBarcodeScanner;
+class LabelSheetPorts;
 
 class MenuModule final : public TillModule {
  public:
   MenuModule(TillCore& core, HomeModule& home, PharmacyModule& pharmacy, PrintingModule& printing,
-             NotificationsModule& notifications, SoundsModule& sounds, BarcodesModule& barcodes);
+             NotificationsModule& notifications, SoundsModule& sounds, BarcodesModule& barcodes,
+             LabelsModule& labels);
   ~MenuModule() override;
 
   void listSeams(RootSeams& out) const override;
@@ -49,6 +52,7 @@ class MenuModule final : public TillModule {
  private:
   std::unique_ptr<TillScale> tillScale_;
   std::unique_ptr<HidBarcodeScanner> scanner_;
+  std::unique_ptr<LabelSheetPorts> labelSheet_;
   std::unique_ptr<OrderTypePorts> orderTypes_;
   std::unique_ptr<SalePanePorts> salePane_;
   std::unique_ptr<SetupChecklistCardPorts> checklistTill_;
