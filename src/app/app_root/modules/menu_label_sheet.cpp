@@ -11,7 +11,9 @@
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "features/barcodes/label_strings.h"
 #include "features/barcodes/presentation/product_barcode_sheet.h"
+#include "features/labels/presentation/label_print_sheet.h"
 #include "features/labels/presentation/label_print_sheet_model.h"
+#include "features/labels/presentation/label_sheet_opener.h"
 #include "features/menu/data/product_catalog_index.h"
 #include "features/menu/data/till_catalogs.h"
 
@@ -94,7 +96,24 @@ class TillLabelSheet final : public LabelSheetPorts {
   HidBarcodeScanner& scanner_;
 };
 
+class TillLabelSheetOpener final : public LabelSheetOpener {
+ public:
+  explicit TillLabelSheetOpener(LabelSheetPorts& ports) : ports_(ports) {}
+  QCoro::Task<bool> open(QPointer<QQuickItem> context, std::vector<std::shared_ptr<LabelItem>> rows) override
+  {
+    return showLabelPrintSheet(std::move(context), ports_, std::move(rows));
+  }
+
+ private:
+  LabelSheetPorts& ports_;
+};
+
 }  // namespace
+
+std::unique_ptr<LabelSheetOpener> makeTillLabelSheetOpener(LabelSheetPorts& ports)
+{
+  return std::make_unique<TillLabelSheetOpener>(ports);
+}
 
 std::unique_ptr<LabelSheetPorts> makeTillLabelSheet(TillCore& core, LabelsModule& labels, BarcodesModule& barcodes,
                                                     HidBarcodeScanner& scanner)

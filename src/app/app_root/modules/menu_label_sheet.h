@@ -10,6 +10,7 @@ namespace vel {
 
 class BarcodesModule;
 class HidBarcodeScanner;
+class LabelSheetOpener;
 class LabelSheetPorts;
 class LabelsModule;
 class TillCore;
@@ -17,5 +18,7 @@ class TillCore;
 // Everything handed in outlives what this makes.
 std::unique_ptr<LabelSheetPorts> makeTillLabelSheet(TillCore& core, LabelsModule& labels, BarcodesModule& barcodes,
                                                     HidBarcodeScanner& scanner);
+// The sheet over those ports as the stock screen opens it.
+std::unique_ptr<LabelSheetOpener> makeTillLabelSheetOpener(LabelSheetPorts& ports);
 
 }  // namespace vel

@@ -100,12 +100,14 @@ MenuModule::MenuModule(TillCore& core, HomeModule& home, PharmacyModule& pharmac
                                  *scanner_, barcodes, *labelSheet_, PublicSite::domain())),
       checklistTill_(makeTillSetupChecklist(core.providers(), core.router(), printing, notifications,
                                             core.setupChecklist())),
-      barcodeEditor_(makeTillProductBarcodeEditor(core.providers(), barcodes, *scanner_))
+      barcodeEditor_(makeTillProductBarcodeEditor(core.providers(), barcodes, *scanner_)),
+      labelSheets_(makeTillLabelSheetOpener(*labelSheet_))
 {
   core.qml().put<OrderTypePorts>(orderTypes_.get());
   core.qml().put<SalePanePorts>(salePane_.get());
   core.qml().put<SetupChecklistCardPorts>(checklistTill_.get());
   core.qml().put<ProductBarcodeEditor>(barcodeEditor_.get());
+  core.qml().put<LabelSheetOpener>(labelSheets_.get());
   // Every scan tells the devices' health when the scanner last read.
   QObject::connect(scanner_.get(), &HidBarcodeScanner::scans, &printing.devices().peripherals(),
                    [lines = &printing.devices().peripherals()](const QString&) { lines->markScan(); });

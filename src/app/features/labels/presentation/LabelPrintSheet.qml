@@ -36,7 +36,7 @@ VoSheet {
         maxWidth: sheet.width
         LayoutMirroring.enabled: I18n.isRtl
         LayoutMirroring.childrenInherit: true
-        icon: "sell"
+        icon: "store"
         tone: "neutral"
         title: sheet.vm ? sheet.vm.title : ""
         bodyMaxHeight: Math.max(420, (sheet.parent ? sheet.parent.height * 0.92 : 0) - chromeHeight - 120)
@@ -335,7 +335,7 @@ VoSheet {
                 objectName: "label-use-receipt"
                 visible: label.length > 0
                 label: sheet.vm ? sheet.vm.useReceiptLabel : ""
-                icon: "receipt"
+                icon: "print"
                 onClicked: sheet.vm.useReceipt()
             }
 
