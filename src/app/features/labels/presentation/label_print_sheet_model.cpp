@@ -111,6 +111,8 @@ LabelPrintSheetModel::LabelPrintSheetModel(LabelSheetPorts& ports, std::vector<s
   previewTimer_->setSingleShot(true);
   previewTimer_->setInterval(kPreviewDebounceMs);
   connect(previewTimer_, &ClockTimer::timeout, this, &LabelPrintSheetModel::renderPreview);
+  // Every text is read in the UI language of the moment.
+  connect(&I18n::instance(), &I18n::revisionChanged, this, &LabelPrintSheetModel::rebuild);
   rebuild();
 }
 
@@ -265,6 +267,7 @@ void LabelPrintSheetModel::rebuild()
     }
   }
   rowLines_.replace(std::move(lines));
+  ++revision_;
   emit changed();
 }
 
@@ -425,6 +428,13 @@ QString LabelPrintSheetModel::useReceiptLabel() const
 {
   if (printerBlock() != QLatin1String("other") || !targets_->fallback || useReceipt_) return {};
   return t(QStringLiteral("useReceipt")) + QStringLiteral(" · ") + targets_->fallback->name;
+}
+
+QString LabelPrintSheetModel::status() const
+{
+  if (!status_) return {};
+  if (status_->key.isEmpty()) return status_->worded;
+  return LabelStrings::tn(status_->key, status_->args);
 }
 
 QString LabelPrintSheetModel::tone() const
@@ -635,7 +645,7 @@ QCoro::Task<void> LabelPrintSheetModel::runTask(QPointer<LabelPrintSheetModel> s
   if (!self || labels.empty()) co_return;
   self->busy_ = true;
   self->uncertain_.clear();
-  self->status_ = self->t(QStringLiteral("printing"));
+  self->status_ = StatusLine{QStringLiteral("printing"), {}, {}};
   self->tone_ = LabelStatusTone::busy;
   self->rebuild();
   const int n = int(labels.size());
@@ -647,7 +657,7 @@ QCoro::Task<void> LabelPrintSheetModel::runTask(QPointer<LabelPrintSheetModel> s
   const LabelTemplate t = self->template_;
   std::function<void(int, int)> progress = [self](int done, int all) {
     if (!self || !self->attached_ || all <= kProgressAbove) return;
-    self->status_ = LabelStrings::t(QStringLiteral("progress"), QStringLiteral("%1 / %2").arg(done).arg(all));
+    self->status_ = StatusLine{QStringLiteral("progress"), {QStringLiteral("%1 / %2").arg(done).arg(all)}, {}};
     emit self->changed();
   };
   std::optional<LabelBatchResult> result;
@@ -668,7 +678,7 @@ QCoro::Task<void> LabelPrintSheetModel::runTask(QPointer<LabelPrintSheetModel> s
   self->busy_ = false;
   if (!result) {
     self->tone_ = LabelStatusTone::error;
-    self->status_ = failure;
+    self->status_ = StatusLine{{}, {}, failure};
     self->rebuild();
     co_return;
   }
@@ -677,16 +687,16 @@ QCoro::Task<void> LabelPrintSheetModel::runTask(QPointer<LabelPrintSheetModel> s
   const int p = result->printed;
   const int q = result->queued;
   if (p == n) {
-    self->status_ = LabelStrings::t(QStringLiteral("sentTo"), profile.name);
+    self->status_ = StatusLine{QStringLiteral("sentTo"), {profile.name}, {}};
     self->tone_ = LabelStatusTone::ok;
   } else if (p == 0 && q == n) {
-    self->status_ = LabelStrings::t(QStringLiteral("queuedTo"), profile.name);
+    self->status_ = StatusLine{QStringLiteral("queuedTo"), {profile.name}, {}};
     self->tone_ = LabelStatusTone::queued;
   } else if (q < 1) {
-    self->status_ = LabelStrings::tn(QStringLiteral("partStopped"), {p, n});
+    self->status_ = StatusLine{QStringLiteral("partStopped"), {p, n}, {}};
     self->tone_ = LabelStatusTone::error;
   } else {
-    self->status_ = LabelStrings::tn(QStringLiteral("partQueued"), {p, q, profile.name});
+    self->status_ = StatusLine{QStringLiteral("partQueued"), {p, q, profile.name}, {}};
     self->tone_ = LabelStatusTone::queued;
   }
   self->rebuild();

@@ -87,6 +87,9 @@ class LabelPrintSheetModel : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("opened with its rows")
+  // Counts the sheet's rebuilds: a binding reading t() reads it too, so it
+  // follows the language.
+  Q_PROPERTY(int revision READ revision NOTIFY changed)
   Q_PROPERTY(QString title READ title NOTIFY changed)
   Q_PROPERTY(bool busy READ busy NOTIFY changed)
   Q_PROPERTY(bool single READ single NOTIFY changed)
@@ -145,7 +148,7 @@ class LabelPrintSheetModel : public QObject {
   // Reads the saved choices and asks for the printers (not awaited).
   void open();
   // The sheet went away: nothing after a wait touches it any more.
-  void detach();
+  Q_INVOKABLE void detach();
   bool printedOnce() const { return printedOnce_; }
 
   Q_INVOKABLE QString t(const QString& key) const;
@@ -174,6 +177,7 @@ class LabelPrintSheetModel : public QObject {
   Q_INVOKABLE void close();
 
   QString title() const;
+  int revision() const { return revision_; }
   bool busy() const { return busy_; }
   bool single() const { return items_.size() == 1; }
   bool showChoices() const { return single() && !items_.front()->choices.empty(); }
@@ -205,7 +209,7 @@ class LabelPrintSheetModel : public QObject {
   bool noPrinterShown() const;
   QString receiptLine() const;
   QString useReceiptLabel() const;
-  QString status() const { return status_.value_or(QString()); }
+  QString status() const;
   QString tone() const;
   int uncertainCount() const { return int(uncertain_.size()); }
   QString printLabel() const;
@@ -256,7 +260,14 @@ class LabelPrintSheetModel : public QObject {
   std::optional<LabelTargets> targets_;
   bool useReceipt_ = false;
   bool busy_ = false;
-  std::optional<QString> status_;
+  // The status line: a label text's key and arguments, read in the UI
+  // language when shown, or a text already worded (a printer's failure).
+  struct StatusLine {
+    QString key;
+    QVariantList args;
+    QString worded;
+  };
+  std::optional<StatusLine> status_;
   LabelStatusTone tone_ = LabelStatusTone::busy;
   bool printedOnce_ = false;
   QByteArray preview_;
@@ -264,6 +275,7 @@ class LabelPrintSheetModel : public QObject {
   ClockTimer* previewTimer_ = nullptr;
   std::vector<LabelItem> uncertain_;
   bool attached_ = true;
+  int revision_ = 0;
   ListModel<LabelChoiceChipRow> choiceChips_;
   ListModel<LabelSheetRowLine> rowLines_;
 };
