@@ -1,6 +1,7 @@
 #include "app_root/modules/menu_sale_pane.h"
 
 #include <QtCore/QPointer>
+#include <QtQuick/QQuickWindow>
 
 #include <QCoroTask>
 
@@ -73,10 +74,13 @@ class TillProductLabels final : public ProductLabelActions {
     const QString own = (arabic ? product->nameAr : product->nameEn).value_or(QString());
     const QString name = own.trimmed().isEmpty() ? product->name.value_or(own) : own;
     QPointer<QQuickItem> where(context);
+    // The label sheet opens over the window: a saved code may rebuild the
+    // tile that asked.
+    QPointer<QQuickItem> window(context && context->window() ? context->window()->contentItem() : nullptr);
     const ProductBarcodeSheetResult r = co_await showProductBarcodeSheet(
         where, barcodes_, index_, scanner_, *product->id, name, product->barcode.value_or(QString()), true);
     if (r.saved) product->barcode = *r.saved;
-    if (r.printSticker && where) co_await printLabel(where, product);
+    if (r.printSticker && window) co_await printLabel(window, product);
   }
   QCoro::Task<void> linkBarcode(QQuickItem* context, std::shared_ptr<Products> product) override
   {
