@@ -12,7 +12,9 @@
 #include "core/i18n/app_i18n.h"
 #include "features/barcodes/label_strings.h"
 #include "fake_printer.h"
+#include "core/time/clock.h"
 #include "features/printing/scan/device_publish_queue.h"
+#include "features/printing/services/pending_print_queue.h"
 #include "catalog_routes.h"
 #include "printer_settings_routes.h"
 #include "stop_list_routes.h"
@@ -267,6 +269,28 @@ TEST_F(ConnectPrinterRoad, ALabelPrinterAndAReceiptPrinterAreConnectedFromTheDev
   ASSERT_TRUE(waitUntil([&] { return shown("label-reprint-uncertain"); }, std::chrono::seconds(60)))
       << text("label-print-status").toStdString();
   label.resetAfter(std::nullopt);
+  ASSERT_TRUE(waitUntil([&] { return root->printing().pendingPrints().jobs().isEmpty(); }, std::chrono::seconds(5)))
+      << "what the drop left waiting";
+
+  // The printer is off: the 45 labels wait in the print queue as one
+  // "labels:" job and print once, when it is back.
+  label.goDown();
+  {
+    vel::FakeClock later(QDateTime::currentDateTimeUtc());
+    click("label-print-go");
+    ASSERT_TRUE(waitUntil([&] { return text("label-print-status") == vel::LabelStrings::t("queuedTo", QStringLiteral("127.0.0.1")); },
+                          std::chrono::seconds(30)))
+        << text("label-print-status").toStdString();
+    const QList<vel::PendingPrintJob> waiting = root->printing().pendingPrints().jobs();
+    ASSERT_EQ(waiting.size(), 1);
+    EXPECT_TRUE(waiting.front().id.startsWith(u"labels:"));
+    ASSERT_TRUE(label.comeUp());
+    const int back = label.connections();
+    later.advance(vel::PendingPrintQueue::kRetryMs.back());
+    ASSERT_TRUE(waitUntil([&] { return root->printing().pendingPrints().jobs().isEmpty(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(label.waitForClosed(label.connections()));
+    EXPECT_EQ(labelBytesFrom(back).count("PRINT 1,1\r\n"), 45) << "each queued label prints once";
+  }
 }
 
 class TypedPrinterRoad : public ConnectPrinterRoad {
