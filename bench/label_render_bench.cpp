@@ -3,7 +3,10 @@
 // sticker costs (goal: within 1.5 times). One design from its PDF page to
 // the hybrid TSPL body (page drawn, rasterised, bands and native codes),
 // beside the bare BITMAP of an already rasterised page (goal: p95 at most
-// 80 ms in a Release build).
+// 80 ms in a Release build). The label sheet's preview: from the last of
+// ten quick option changes, once the 180 ms pause is over, to the new image
+// (goal: p95 at most 120 ms past the pause), beside the bare render of the
+// same page.
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
@@ -18,7 +21,11 @@
 #include <vector>
 
 #include "core/helpers/cache_helper.h"
+#include "core/time/clock.h"
+#include "features/labels/label_pdf_builder.h"
 #include "features/labels/label_print_service.h"
+#include "features/labels/presentation/label_print_sheet_model.h"
+#include "features/printing/services/thermal_pdf_rasterizer.h"
 #include "features/labels/tspl_commands.h"
 #include "features/labels/tspl_label_printer.h"
 #include "features/printing/services/bluetooth_pos_printer_service.h"
@@ -135,6 +142,60 @@ void BM_LabelRender_DesignPdfToTsplBesideBareRaster(benchmark::State& state)
   state.counters["bare_raster_p95_ms"] = lbenchP95(bare);
 }
 
+// The sheet's till: no printers, nothing saved.
+class LBenchSheetTill final : public vel::LabelSheetPorts {
+ public:
+  QCoro::Task<vel::LabelTargets> targets() override { co_return vel::LabelTargets{}; }
+  QCoro::Task<vel::LabelBatchResult> printBatch(vel::LabelContent, QString, QString, std::vector<vel::LabelItem>,
+                                                std::function<void(int, int)>, QString, vel::PrinterProfile,
+                                                vel::LabelTemplate) override
+  {
+    co_return vel::LabelBatchResult{};
+  }
+  QCoro::Task<bool> confirm(QString, QString, QString, QString) override { co_return false; }
+  QCoro::Task<std::optional<QString>> setBarcode(QPointer<QQuickItem>, QString, QString, QString) override
+  {
+    co_return std::nullopt;
+  }
+  bool canEditProducts() override { return false; }
+  std::optional<QString> storeName(bool) override { return std::nullopt; }
+  QString currencyCode() override { return QStringLiteral("SAR"); }
+  std::optional<QString> savedPrefs() override { return std::nullopt; }
+  void savePrefs(const QString&) override {}
+};
+
+void BM_LabelRender_SheetPreviewAfterTenChangesBesideBarePage(benchmark::State& state)
+{
+  vel::FakeClock fakeClock;
+  LBenchSheetTill till;
+  vel::LabelPrintSheetModel sheet(till, {std::make_shared<vel::LabelItem>(lbenchSticker())}, till.currencyCode());
+  sheet.open();
+  lbenchSpinUntil([&] { return sheet.targetsLoaded(); });
+  int renders = 0;
+  QObject::connect(&sheet, &vel::LabelPrintSheetModel::changed, [&] { ++renders; });
+  std::vector<double> preview, bare;
+  for (auto _ : state) {
+    for (int i = 0; i < 10; ++i) {
+      sheet.toggleContent(QStringLiteral("nameEn"));
+      fakeClock.advance(10);
+    }
+    const int before = renders;
+    fakeClock.advance(vel::LabelPrintSheetModel::kPreviewDebounceMs);
+    QElapsedTimer clock;
+    clock.start();
+    lbenchSpinUntil([&] { return renders > before; });
+    preview.push_back(double(clock.nsecsElapsed()) / 1e6);
+
+    clock.restart();
+    const QByteArray pdf = vel::LabelPdfBuilder::build(sheet.content(), till.currencyCode(), sheet.head(),
+                                                       {lbenchSticker()}, QString(), sheet.labelTemplate());
+    benchmark::DoNotOptimize(vel::ThermalPdfRasterizer::rasterAt(pdf, 203.2).size());
+    bare.push_back(double(clock.nsecsElapsed()) / 1e6);
+  }
+  state.counters["preview_p95_ms"] = lbenchP95(preview);
+  state.counters["bare_page_p95_ms"] = lbenchP95(bare);
+}
+
 }  // namespace
 
 int run(int argc, char** argv)
@@ -145,6 +206,10 @@ int run(int argc, char** argv)
       ->UseRealTime();
   benchmark::RegisterBenchmark("BM_LabelRender_DesignPdfToTsplBesideBareRaster",
                                BM_LabelRender_DesignPdfToTsplBesideBareRaster)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("BM_LabelRender_SheetPreviewAfterTenChangesBesideBarePage",
+                               BM_LabelRender_SheetPreviewAfterTenChangesBesideBarePage)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
   qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -7,10 +7,17 @@
 // telling of its open cover.
 #include <QtGui/QImage>
 
+#include <QtTest/QTest>
+
 #include "core/i18n/app_i18n.h"
+#include "features/barcodes/label_strings.h"
 #include "fake_printer.h"
+#include "core/time/clock.h"
 #include "features/printing/scan/device_publish_queue.h"
+#include "features/printing/services/pending_print_queue.h"
+#include "catalog_routes.h"
 #include "printer_settings_routes.h"
+#include "stop_list_routes.h"
 #include "till_road_fixture.h"
 
 namespace vtest {
@@ -28,6 +35,14 @@ class ConnectPrinterRoad : public TillRoad {
     label.setTsplStatus(quint8(0x00));
     EXPECT_TRUE(label.start());
     installPrinterSettingsRoutes(backend);
+    // The seeded products, and the stock screen's stop list.
+    installCatalogRoutes(backend);
+    installStopListRoutes(backend);
+    // The demo cashier may manage availability and edit products, as a
+    // store's stock keeper does.
+    for (Json& user : backend.seed()["users"])
+      if (user.value("employee_number", std::string()) == "1001")
+        user["permission_names"] = Json::array({"shift_z_report", "manage_availability", "product_edit"});
     vel::TillPlatform p = TillRoad::platform();
     if (scoped_) {
       auto os = std::make_shared<LoopbackOsProbe>();
@@ -64,6 +79,30 @@ class ConnectPrinterRoad : public TillRoad {
     ASSERT_TRUE(waitFor("connect-kind-printer"));
     click("connect-kind-printer");
     ASSERT_TRUE(waitFor("connect-search-title"));
+  }
+  // The object names starting with `prefix` of the items shown, in tree order.
+  QStringList shownNamed(const QString& prefix)
+  {
+    QStringList out;
+    const std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
+      if (item->objectName().startsWith(prefix) && item->isVisible() && item->width() > 0) out << item->objectName();
+      for (QQuickItem* child : item->childItems()) look(child);
+    };
+    look(view->contentItem());
+    return out;
+  }
+  // Replaces a count field's text as a person does: select it all, type.
+  void retype(const QString& field, const QString& digits)
+  {
+    click(field);
+    QTest::keyClick(view.get(), Qt::Key_A, Qt::ControlModifier);
+    typeAsAPerson(view.get(), digits);
+  }
+  QByteArray labelBytesFrom(int first) const
+  {
+    QByteArray out;
+    for (int i = first; i < label.connections(); ++i) out += label.bytes(i);
+    return out;
   }
   int putsToSettings() const
   {
@@ -185,6 +224,73 @@ TEST_F(ConnectPrinterRoad, ALabelPrinterAndAReceiptPrinterAreConnectedFromTheDev
   ASSERT_TRUE(label.waitForClosed(label.connections()));
   EXPECT_GT(label.connections(), before);
   for (int i = before; i < label.connections(); ++i) EXPECT_FALSE(label.bytes(i).contains("PRINT")) << i;
+
+  // The cover is shut again. On the stock screen two products are picked
+  // and their labels go through the label sheet: 20 and 25, sent to the
+  // label printer as 20, 20 and 5.
+  label.setTsplStatus(quint8(0x00));
+  click("pos-nav-products");
+  ASSERT_TRUE(waitFor("stock.stickers"));
+  ASSERT_TRUE(waitUntil([&] { return shownNamed(QStringLiteral("stock.row.")).size() >= 2; }, std::chrono::seconds(20)));
+  click("stock.stickers");
+  ASSERT_TRUE(waitUntil([&] { return shownNamed(QStringLiteral("stock.pick.")).size() >= 2; }));
+  const QStringList picks = shownNamed(QStringLiteral("stock.pick."));
+  click(picks[0]);
+  click(picks[1]);
+  ASSERT_TRUE(waitUntil([&] { return text("stock.stickers.title") == QStringLiteral("2 ") + vel::LabelStrings::t("selected"); }));
+  click("stock.stickers.print");
+  ASSERT_TRUE(waitUntil([&] { return shown("label-printer-line"); }, std::chrono::seconds(20)));
+  retype("label-row-copies-0-text", QStringLiteral("20"));
+  retype("label-row-copies-1-text", QStringLiteral("25"));
+  ASSERT_TRUE(waitUntil([&] { return text("label-total") == vel::LabelStrings::t("total", QStringLiteral("45")); }))
+      << text("label-total").toStdString();
+  const int firstRun = label.connections();
+  click("label-print-go");
+  ASSERT_TRUE(waitUntil([&] { return text("label-print-status").contains(QStringLiteral("✓")); }, std::chrono::seconds(60)))
+      << text("label-print-status").toStdString();
+  ASSERT_TRUE(label.waitForClosed(label.connections()));
+  const QByteArray run = labelBytesFrom(firstRun);
+  EXPECT_EQ(run.count("PRINT 1,20\r\n"), 2);
+  EXPECT_EQ(run.count("PRINT 1,5\r\n"), 1);
+  EXPECT_EQ(run.count("PRINT "), 3);
+
+  // The sheet after the run, in Arabic and in English.
+  waitForAnimations(view.get());
+  EXPECT_TRUE(compareShot(settledGrab(view.get()), QStringLiteral("label_sheet_sent_ar.png")));
+  vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  waitForAnimations(view.get());
+  EXPECT_TRUE(compareShot(settledGrab(view.get()), QStringLiteral("label_sheet_sent_en.png")));
+  vel::I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
+
+  // The link drops in the middle of the next run: the labels that may not
+  // have printed are offered again, never repeated by themselves.
+  label.resetAfter(run.size() / 2);
+  click("label-print-go");
+  ASSERT_TRUE(waitUntil([&] { return shown("label-reprint-uncertain"); }, std::chrono::seconds(60)))
+      << text("label-print-status").toStdString();
+  label.resetAfter(std::nullopt);
+  ASSERT_TRUE(waitUntil([&] { return root->printing().pendingPrints().jobs().isEmpty(); }, std::chrono::seconds(5)))
+      << "what the drop left waiting";
+
+  // The printer is off: the 45 labels wait in the print queue as one
+  // "labels:" job and print once, when it is back.
+  label.goDown();
+  {
+    vel::FakeClock later(QDateTime::currentDateTimeUtc());
+    click("label-print-go");
+    ASSERT_TRUE(waitUntil([&] { return text("label-print-status") == vel::LabelStrings::t("queuedTo", QStringLiteral("127.0.0.1")); },
+                          std::chrono::seconds(30)))
+        << text("label-print-status").toStdString();
+    const QList<vel::PendingPrintJob> waiting = root->printing().pendingPrints().jobs();
+    ASSERT_EQ(waiting.size(), 1);
+    EXPECT_TRUE(waiting.front().id.startsWith(u"labels:"));
+    ASSERT_TRUE(label.comeUp());
+    const int back = label.connections();
+    later.advance(vel::PendingPrintQueue::kRetryMs.back());
+    ASSERT_TRUE(waitUntil([&] { return root->printing().pendingPrints().jobs().isEmpty(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(label.waitForClosed(label.connections()));
+    EXPECT_EQ(labelBytesFrom(back).count("PRINT 1,1\r\n"), 45) << "each queued label prints once";
+  }
 }
 
 class TypedPrinterRoad : public ConnectPrinterRoad {

@@ -267,8 +267,14 @@ TEST_F(MainScreenRoad, ALongPressGivesAProductTheBarcodeScannedIntoItsSheet)
   const auto puts = backend.requestsTo(QStringLiteral("/api/store/product/m1"), "PUT");
   ASSERT_EQ(puts.size(), 1);
   EXPECT_EQ(puts[0].json()["barcode"], "6290000000024");
-  click("product-barcode-done");
+  // "Print sticker" goes on to the label sheet for the saved code.
+  click("product-barcode-print");
   ASSERT_TRUE(vtest::waitUntil([&] { return find("product-barcode-sheet") == nullptr; }));
+  QQuickItem* labelCard = waitFor("label-print-go");
+  while (labelCard && labelCard->objectName() != u"voDialog") labelCard = labelCard->parentItem();
+  ASSERT_TRUE(labelCard);
+  click("voDialog.close", labelCard);
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("label-print-go") == nullptr; }));
 
   for (const char* lang : {"ar", "en"}) {
     I18n::instance().setCurrentLanguage(lang);

@@ -24,6 +24,7 @@
 #include "performance_routes.h"
 #include "pharmacy_routes.h"
 #include "printer_settings_routes.h"
+#include "receipt_labels_routes.h"
 #include "printer_test_routes.h"
 #include "receipt_routes.h"
 #include "shift_routes.h"
@@ -52,6 +53,7 @@ void installDemoRoutes(FakeBackend& backend)
   installPrinterTestRoutes(backend);
   installDeliveryRoutes(backend);
   installPrinterSettingsRoutes(backend);
+  installReceiptLabelsRoutes(backend);
   installCheckoutRoutes(backend);
   installInstapayRoutes(backend);
   installPayTokenRoutes(backend);

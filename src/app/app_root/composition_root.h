@@ -121,7 +121,7 @@ class CompositionRoot {
   OrdersScreenModule ordersScreen_{core_, orders_, ordersAlerts_, printing_};
   AuthModule auth_{core_, offlineSync_, home_};
   BarcodesModule barcodes_{core_};
-  MenuModule menu_{core_, home_, pharmacy_, printing_, notifications_, sounds_, barcodes_};
+  MenuModule menu_{core_, home_, pharmacy_, printing_, notifications_, sounds_, barcodes_, labels_};
   TablesModule tables_{core_, home_, cart_};
   CheckoutModule checkout_{core_, home_, printing_, cardTerminal_, tables_};
   ShiftModule shift_{core_, home_, cart_, offlineSync_};

@@ -9,6 +9,8 @@
 #include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/time/clock.h"
+#include "features/labels/label_job.h"
+#include "features/stop_list/data/stock_records.h"
 #include "features/stop_list/data/stop_list_remote.h"
 #include "features/stop_list/presentation/stock_list_models.h"
 #include "features/stop_list/presentation/stock_screen_model.h"
@@ -165,6 +167,49 @@ TEST_F(StockLoadsTest, ChipsFilterTheRowsAndAStoppedOptionOpensItsProduct) {
   EXPECT_EQ(chipResets.size(), 0);
   cubit->toggleExpanded("2");
   EXPECT_FALSE(cubit->state().expanded.contains("2"));
+}
+
+TEST_F(StockLoadsTest, PickModeHidesOptionRowsPicksAllVisibleAndAlwaysStartsEmpty) {
+  backend.seed()["stop_list"] = {{"options", Json::array({{{"option_id", 22}, {"stock_status", "stopped"}}})}};
+  auto cubit = makeCubit();
+  StockRowsModel rows(cubit.get());
+  QAbstractItemModelTester rowsTester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  run([&] { return cubit->open(); });
+  ASSERT_EQ(rows.rowCount(), 5);
+  cubit->togglePick("1");
+  EXPECT_TRUE(cubit->state().picked.isEmpty()) << "no picks outside pick mode";
+  cubit->togglePicking();
+  EXPECT_EQ(rows.rowCount(), 3) << "option rows stay closed while picking";
+  cubit->togglePick("2");
+  EXPECT_TRUE(rows.index(1).data(StockRowsModel::PickedRole).toBool());
+  cubit->pickAllVisible();
+  EXPECT_EQ(cubit->state().picked, (QSet<QString>{"1", "2", "3"}));
+  cubit->pickAllVisible();
+  EXPECT_TRUE(cubit->state().picked.isEmpty()) << "all were picked: all unpicked";
+  cubit->togglePick("3");
+  cubit->togglePicking();
+  cubit->togglePicking();
+  EXPECT_TRUE(cubit->state().picked.isEmpty());
+}
+
+TEST(StockLabelItems, ARowCarriesItsStockChoicesAndCodeToItsLabel) {
+  const Json product = {{"id", 9},
+                        {"name", "Tea"},
+                        {"price", "12.50"},
+                        {"barcode", " 6223000000017 "},
+                        {"product_code", "TEA-9"},
+                        {"stock_quantity", 7},
+                        {"variants", Json::array({{{"id", 1}, {"name_en", "Large"}, {"is_active", true}}})}};
+  const LabelItem item = stockLabelItem(stockRowFromJson(product, StopListIndex{}));
+  EXPECT_EQ(item.productId, "9");
+  EXPECT_EQ(item.baseNameAr, "Tea");
+  EXPECT_EQ(item.basePrice, Decimal::parse("12.5"));
+  EXPECT_EQ(item.code(), "6223000000017");
+  EXPECT_EQ(item.sku, "TEA-9");
+  EXPECT_EQ(item.stock, 7);
+  EXPECT_EQ(item.copies, 1);
+  ASSERT_EQ(item.choices.size(), 1u);
+  EXPECT_EQ(item.choices[0].key(), "variant:1");
 }
 
 TEST_F(StockLoadsTest, FailedLoadsSayWhyAndKeepTheChips) {

@@ -2,11 +2,13 @@
 
 #include <QtCore/QPointer>
 
+#include "app_root/modules/menu_label_sheet.h"
 #include "app_root/modules/menu_sale_pane.h"
 #include "app_root/modules/menu_setup_checklist.h"
 #include "core/env/app_environment.h"
 #include "core/routes/app_router.h"
 #include "core/scanner/hid_barcode_scanner.h"
+#include "features/labels/presentation/label_print_sheet_model.h"
 #include "features/printing/scan/peripheral_status_service.h"
 #include "features/delivery/data/delivery_sources.h"
 #include "features/menu/domain/scan_pipeline.h"
@@ -86,22 +88,26 @@ class TillOrderTypes final : public OrderTypePorts {
 }  // namespace
 
 MenuModule::MenuModule(TillCore& core, HomeModule& home, PharmacyModule& pharmacy, PrintingModule& printing,
-                       NotificationsModule& notifications, SoundsModule& sounds, BarcodesModule& barcodes)
+                       NotificationsModule& notifications, SoundsModule& sounds, BarcodesModule& barcodes,
+                       LabelsModule& labels)
     : TillModule(core),
       tillScale_(std::make_unique<TillScale>(TillScale{&core.scaleService()})),
       scanner_(std::make_unique<HidBarcodeScanner>()),
+      labelSheet_(makeTillLabelSheet(core, labels, barcodes, *scanner_)),
       orderTypes_(std::make_unique<TillOrderTypes>(core.providers())),
       salePane_(makeTillSalePane(core.providers(), home.cartPanel(), *tillScale_, pharmacy, core.setupChecklist(),
                                  core.sounds(), core.displayDefaults(), core.imageCache(), sounds.navFeedback(),
-                                 *scanner_, barcodes, PublicSite::domain())),
+                                 *scanner_, barcodes, *labelSheet_, PublicSite::domain())),
       checklistTill_(makeTillSetupChecklist(core.providers(), core.router(), printing, notifications,
                                             core.setupChecklist())),
-      barcodeEditor_(makeTillProductBarcodeEditor(core.providers(), barcodes, *scanner_))
+      barcodeEditor_(makeTillProductBarcodeEditor(core.providers(), barcodes, *scanner_)),
+      labelSheets_(makeTillLabelSheetOpener(*labelSheet_))
 {
   core.qml().put<OrderTypePorts>(orderTypes_.get());
   core.qml().put<SalePanePorts>(salePane_.get());
   core.qml().put<SetupChecklistCardPorts>(checklistTill_.get());
   core.qml().put<ProductBarcodeEditor>(barcodeEditor_.get());
+  core.qml().put<LabelSheetOpener>(labelSheets_.get());
   // Every scan tells the devices' health when the scanner last read.
   QObject::connect(scanner_.get(), &HidBarcodeScanner::scans, &printing.devices().peripherals(),
                    [lines = &printing.devices().peripherals()](const QString&) { lines->markScan(); });

@@ -4,7 +4,8 @@
 // weight entry over the scale service, the till's keyboard-wedge scanner, the order types as the cart
 // header's segment switches them (QML: OrderTypePorts), and the setup
 // checklist card's view of the till (QML: SetupChecklistTill), and the
-// product barcode sheet the stock screen opens (QML: ProductBarcodes). A scanned
+// product barcode sheet the stock screen opens (QML: ProductBarcodes), and the
+// label print sheet its label bar opens (QML: LabelSheets). A scanned
 // code no product has goes to the barcodes module's quick add.
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
@@ -13,12 +14,14 @@
 
 #include "app_root/modules/barcodes_module.h"
 #include "app_root/modules/home_module.h"
+#include "app_root/modules/labels_module.h"
 #include "app_root/modules/notifications_module.h"
 #include "app_root/modules/pharmacy_module.h"
 #include "app_root/modules/printing_module.h"
 #include "app_root/modules/sounds_module.h"
 #include "app_root/till_core.h"
 #include "features/barcodes/presentation/product_barcode_editor.h"
+#include "features/labels/presentation/label_sheet_opener.h"
 #include "features/menu/presentation/order_type_segment_model.h"
 #include "features/menu/presentation/sale_pane_ports.h"
 #include "features/onboarding/presentation/gates/setup_checklist_card_ports.h"
@@ -28,11 +31,13 @@ namespace vel {
 struct TillScale;
 class ScaleService;
 class HidBarcodeScanner;
+class LabelSheetPorts;
 
 class MenuModule final : public TillModule {
  public:
   MenuModule(TillCore& core, HomeModule& home, PharmacyModule& pharmacy, PrintingModule& printing,
-             NotificationsModule& notifications, SoundsModule& sounds, BarcodesModule& barcodes);
+             NotificationsModule& notifications, SoundsModule& sounds, BarcodesModule& barcodes,
+             LabelsModule& labels);
   ~MenuModule() override;
 
   void listSeams(RootSeams& out) const override;
@@ -49,10 +54,12 @@ class MenuModule final : public TillModule {
  private:
   std::unique_ptr<TillScale> tillScale_;
   std::unique_ptr<HidBarcodeScanner> scanner_;
+  std::unique_ptr<LabelSheetPorts> labelSheet_;
   std::unique_ptr<OrderTypePorts> orderTypes_;
   std::unique_ptr<SalePanePorts> salePane_;
   std::unique_ptr<SetupChecklistCardPorts> checklistTill_;
   std::unique_ptr<ProductBarcodeEditor> barcodeEditor_;
+  std::unique_ptr<LabelSheetOpener> labelSheets_;
 };
 
 // The order types as the cart header's segment switches them.
@@ -84,6 +91,15 @@ struct ProductBarcodesForeign {
   {
     return servedToQml<ProductBarcodeEditor>(engine);
   }
+};
+// The label print sheet as the stock screen's label bar opens it.
+struct LabelSheetsForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::LabelSheetOpener)
+  QML_NAMED_ELEMENT(LabelSheets)
+  QML_SINGLETON
+ public:
+  static LabelSheetOpener* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<LabelSheetOpener>(engine); }
 };
 // What the setup checklist card reads of the till and opens there.
 struct SetupChecklistTillForeign {

@@ -1,6 +1,7 @@
 #include "app_root/modules/menu_sale_pane.h"
 
 #include <QtCore/QPointer>
+#include <QtQuick/QQuickWindow>
 
 #include <QCoroTask>
 
@@ -19,6 +20,8 @@
 #include "features/barcodes/presentation/product_barcode_editor.h"
 #include "features/barcodes/presentation/product_barcode_ports.h"
 #include "features/barcodes/presentation/product_barcode_sheet.h"
+#include "features/labels/presentation/label_print_sheet.h"
+#include "features/labels/presentation/label_print_sheet_model.h"
 #include "features/menu/data/large/large_catalog.h"
 #include "core/catalog/product_model.h"
 #include "features/menu/data/product_catalog_index.h"
@@ -46,17 +49,23 @@ class TillSellUnitIndex final : public SellUnitCodeIndex {
   std::shared_ptr<ProductCatalogIndex> index_;
 };
 
-// The action sheet's barcode tile opens the product barcode sheet; a
-// barcode saved there is the product's at once. Labels and the pharmacy's
-// link are not in this till yet: they say so.
+// The action sheet's label tile opens the label print sheet for the
+// product; its barcode tile opens the product barcode sheet, whose "Print
+// sticker" goes on to the label sheet. A barcode saved in either is the
+// product's at once. The pharmacy's link is not in this till yet: it says so.
 class TillProductLabels final : public ProductLabelActions {
  public:
   TillProductLabels(ProductBarcodePorts& barcodes, std::shared_ptr<ProductCatalogIndex> index,
-                    HidBarcodeScanner& scanner)
-      : barcodes_(barcodes), index_(std::move(index)), scanner_(scanner) {}
+                    HidBarcodeScanner& scanner, LabelSheetPorts& labelSheet)
+      : barcodes_(barcodes), index_(std::move(index)), scanner_(scanner), labelSheet_(labelSheet) {}
   QCoro::Task<void> printLabel(QQuickItem* context, std::shared_ptr<Products> product) override
   {
-    return unbuilt_.printLabel(context, std::move(product));
+    if (!product) co_return;
+    auto row = std::make_shared<LabelItem>(labelItemForProduct(*product));
+    QPointer<QQuickItem> where(context);
+    std::vector<std::shared_ptr<LabelItem>> rows{row};
+    co_await showLabelPrintSheet(where, labelSheet_, std::move(rows));
+    if (row->barcode && !row->barcode->isEmpty()) product->barcode = *row->barcode;
   }
   QCoro::Task<void> editBarcode(QQuickItem* context, std::shared_ptr<Products> product) override
   {
@@ -64,9 +73,14 @@ class TillProductLabels final : public ProductLabelActions {
     const bool arabic = I18n::instance().isArabic();
     const QString own = (arabic ? product->nameAr : product->nameEn).value_or(QString());
     const QString name = own.trimmed().isEmpty() ? product->name.value_or(own) : own;
+    QPointer<QQuickItem> where(context);
+    // The label sheet opens over the window: a saved code may rebuild the
+    // tile that asked.
+    QPointer<QQuickItem> window(context && context->window() ? context->window()->contentItem() : nullptr);
     const ProductBarcodeSheetResult r = co_await showProductBarcodeSheet(
-        context, barcodes_, index_, scanner_, *product->id, name, product->barcode.value_or(QString()), false);
+        where, barcodes_, index_, scanner_, *product->id, name, product->barcode.value_or(QString()), true);
     if (r.saved) product->barcode = *r.saved;
+    if (r.printSticker && window) co_await printLabel(window, product);
   }
   QCoro::Task<void> linkBarcode(QQuickItem* context, std::shared_ptr<Products> product) override
   {
@@ -77,6 +91,7 @@ class TillProductLabels final : public ProductLabelActions {
   ProductBarcodePorts& barcodes_;
   TillSellUnitIndex index_;
   HidBarcodeScanner& scanner_;
+  LabelSheetPorts& labelSheet_;
   UnbuiltLabelActions unbuilt_;
 };
 
@@ -195,11 +210,12 @@ class TillSalePane final : public SalePanePorts {
   TillSalePane(AppProviders& providers, CartPanelPrefs& cartPanel, TillScale& scale, PharmacyModule& pharmacy,
                SetupChecklist& checklist, PosSoundService& sounds, PosDisplayDefaults& displayDefaults,
                VelImageCache& imageCache, NavFeedback& navFeedback, HidBarcodeScanner& scanner,
-               BarcodesModule& barcodes, const QString& productQrDomain)
+               BarcodesModule& barcodes, LabelSheetPorts& labelSheet, const QString& productQrDomain)
       : providers_(providers), cartPanel_(cartPanel), displayDefaults_(displayDefaults), imageCache_(&imageCache),
         navFeedback_(&navFeedback), scale_(scale),
         sheets_(providers, scale, std::make_shared<TillProductLabels>(barcodes.productBarcodes(),
-                                                                            providers.catalogs().codeIndex, scanner)),
+                                                                            providers.catalogs().codeIndex, scanner,
+                                                                            labelSheet)),
         quickAdd_(makeTillQuickAdd(providers, checklist)),
         scanPorts_(providers.http(), providers.prefs(), barcodes.scanQuickAdd(), *quickAdd_, pharmacy, sounds,
                    providers.catalogs().codeIndex, scanner, productQrDomain) {
@@ -321,9 +337,9 @@ std::unique_ptr<SalePanePorts> makeTillSalePane(AppProviders& providers, CartPan
                                                PosSoundService& sounds, PosDisplayDefaults& displayDefaults,
                                                VelImageCache& imageCache, NavFeedback& navFeedback,
                                                HidBarcodeScanner& scanner, BarcodesModule& barcodes,
-                                               const QString& productQrDomain) {
+                                               LabelSheetPorts& labelSheet, const QString& productQrDomain) {
   return std::make_unique<TillSalePane>(providers, cartPanel, scale, pharmacy, checklist, sounds, displayDefaults,
-                                        imageCache, navFeedback, scanner, barcodes, productQrDomain);
+                                        imageCache, navFeedback, scanner, barcodes, labelSheet, productQrDomain);
 }
 
 std::unique_ptr<ProductBarcodeEditor> makeTillProductBarcodeEditor(AppProviders& providers, BarcodesModule& barcodes,

@@ -19,6 +19,7 @@ class SetupChecklist;
 class NavFeedback;
 class VelImageCache;
 class HidBarcodeScanner;
+class LabelSheetPorts;
 class BarcodesModule;
 class ProductBarcodeEditor;
 class PharmacyModule;
@@ -34,14 +35,15 @@ struct TillScale {
 // (the scans' hit and miss), `displayDefaults` (which the menu's view
 // preferences follow), `scanner`, the root's keyboard-wedge scanner, and
 // `barcodes`, whose quick add takes a scanned code no product has and whose
-// barcode sheet the product's action sheet opens.
+// barcode sheet the product's action sheet opens; `labelSheet`, the label
+// print sheet's view of the till the action sheet's labels open.
 // `productQrDomain` is the public site's domain of signed product links.
 std::unique_ptr<SalePanePorts> makeTillSalePane(AppProviders& providers, CartPanelPrefs& cartPanel, TillScale& scale,
                                                PharmacyModule& pharmacy, SetupChecklist& checklist,
                                                PosSoundService& sounds, PosDisplayDefaults& displayDefaults,
                                                VelImageCache& imageCache, NavFeedback& navFeedback,
                                                HidBarcodeScanner& scanner, BarcodesModule& barcodes,
-                                               const QString& productQrDomain);
+                                               LabelSheetPorts& labelSheet, const QString& productQrDomain);
 // The product barcode sheet as the stock screen opens it, over the
 // barcodes module's writes, the code index and the till's scanner.
 std::unique_ptr<ProductBarcodeEditor> makeTillProductBarcodeEditor(AppProviders& providers, BarcodesModule& barcodes,

@@ -137,6 +137,8 @@ StockRow stockRowFromJson(const StockJson& product, const StopListIndex& stopLis
   if (const StockJson* b = stockMember(product, "barcode")) row.barcode = cleanStockValue(*b);
   if (const StockJson* c = stockMember(product, "product_code")) row.productCode = cleanStockValue(*c);
   row.id = stockMemberText(product, "id");
+  row.labelStock = labelStockFromJson(product);
+  row.labelChoices = LabelChoice::listFromJson(product, row.labelStock);
   const QString plain = stockMemberText(product, "name");
   row.nameAr = stockMemberText(product, "name_ar");
   if (row.nameAr.isEmpty()) row.nameAr = plain;

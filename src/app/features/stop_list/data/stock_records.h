@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/money/decimal.h"
+#include "features/labels/label_job.h"
 
 namespace vel {
 
@@ -51,6 +52,10 @@ struct StockRow {
   std::optional<QString> resumeAt;
   std::vector<StockOptionRow> options;
   QString kitchenRoute = QStringLiteral("kitchen");
+  // What its labels count and offer: the stock for "Count = stock" and the
+  // variants and packs a label may stand for.
+  std::optional<int> labelStock;
+  std::vector<LabelChoice> labelChoices;
   bool operator==(const StockRow&) const = default;
 
   // The name in the UI language, falling back to the other one.

@@ -20,6 +20,8 @@ Item {
     required property string kitchenRoute
     required property bool routeBusy
     required property string barcode
+    required property bool picked
+    property bool picking: false
     property bool showRoutes: false
     property bool showBarcode: false
     property string barcodeWord
@@ -28,21 +30,34 @@ Item {
     signal chooseState(string kind, string id, string word)
     signal chooseRoute(string id, string route)
     signal editBarcode(string id)
+    signal togglePick(string id)
 
     objectName: isOption ? "stock.optionRow." + entryId : "stock.row." + entryId
     implicitHeight: isOption ? 56 : 68
 
     MouseArea {
         anchors.fill: parent
-        enabled: !row.isOption && row.hasOptions
-        onClicked: row.toggleRow(row.entryId)
+        enabled: !row.isOption && (row.picking || row.hasOptions)
+        onClicked: row.picking ? row.togglePick(row.entryId) : row.toggleRow(row.entryId)
+    }
+
+    CheckBox {
+        id: pickBox
+        objectName: "stock.pick." + row.entryId
+        visible: row.picking && !row.isOption
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        checked: row.picked
+        onClicked: row.togglePick(row.entryId)
     }
 
     Column {
         anchors.verticalCenter: parent.verticalCenter
         anchors.left: parent.left
         anchors.leftMargin: row.isOption ? 40 : 16
-        anchors.right: barcodeButton.visible ? barcodeButton.left : routeChip.visible ? routeChip.left : chip.left
+        anchors.right: pickBox.visible ? pickBox.left : barcodeButton.visible ? barcodeButton.left
+                                                        : routeChip.visible ? routeChip.left : chip.left
         anchors.rightMargin: 12
         spacing: 2
         Text {
@@ -70,7 +85,7 @@ Item {
     Item {
         id: barcodeButton
         objectName: "stock.barcode." + row.entryId
-        visible: row.showBarcode && !row.isOption
+        visible: row.showBarcode && !row.isOption && !row.picking
         anchors.verticalCenter: parent.verticalCenter
         anchors.right: routeChip.visible ? routeChip.left : chip.left
         anchors.rightMargin: 8
@@ -90,7 +105,7 @@ Item {
     Rectangle {
         id: routeChip
         objectName: "stock.route." + row.entryId
-        visible: row.showRoutes && !row.isOption
+        visible: row.showRoutes && !row.isOption && !row.picking
         anchors.verticalCenter: parent.verticalCenter
         anchors.right: chip.left
         anchors.rightMargin: 8
@@ -131,6 +146,7 @@ Item {
     Rectangle {
         id: chip
         objectName: (row.isOption ? "stock.toggle.opt." : "stock.toggle.") + row.entryId
+        visible: !row.picking
         readonly property color fill: row.stateWord === "stopped" ? "#B91C1C"
                                      : row.stateWord === "sold_out_today" ? "#92400E" : Qt.rgba(0.063, 0.725, 0.506, 0.1)
         readonly property color ink: row.stateWord === "available" ? "#10B981" : "white"

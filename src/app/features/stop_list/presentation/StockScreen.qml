@@ -18,8 +18,10 @@ Rectangle {
         http: HttpHelper
         prefs: Prefs
         barcodes: screen.barcodeEditor
+        labels: screen.labelSheets
     }
     readonly property QtObject barcodeEditor: ProductBarcodes
+    readonly property QtObject labelSheets: LabelSheets
     Component.onCompleted: vm.open()
 
     Text {
@@ -44,12 +46,23 @@ Rectangle {
         anchors.margins: 16
         spacing: 12
 
-        PosSearchField {
-            objectName: "stock.search"
+        Row {
             width: parent.width
-            hint: Tr.t("Search products")
-            text: vm.searchText
-            onTextEdited: vm.setSearch(text)
+            spacing: 8
+            PosSearchField {
+                objectName: "stock.search"
+                width: parent.width - pickButton.width - parent.spacing
+                hint: Tr.t("Search products")
+                text: vm.searchText
+                onTextEdited: vm.setSearch(text)
+            }
+            PosSecondaryButton {
+                id: pickButton
+                objectName: "stock.stickers"
+                label: vm.pickButtonLabel
+                icon: vm.picking ? "close" : "store"
+                onClicked: vm.togglePicking()
+            }
         }
 
         ListView {
@@ -102,7 +115,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: top.bottom
-        anchors.bottom: parent.bottom
+        anchors.bottom: labelBar.visible ? labelBar.top : parent.bottom
         anchors.topMargin: 8
 
         AppLoadingIndicator {
@@ -153,6 +166,8 @@ Rectangle {
                 ScrollBar.vertical: ScrollBar {}
                 delegate: StockRowDelegate {
                     width: list.width
+                    picking: vm.picking
+                    onTogglePick: (id) => vm.togglePick(id)
                     showRoutes: vm.showRoutes
                     onToggleRow: (id) => vm.toggleRow(id)
                     onChooseRoute: (id, route) => vm.chooseRoute(id, route)
@@ -176,6 +191,48 @@ Rectangle {
                     font.pixelSize: 16
                     anchors.horizontalCenter: parent.horizontalCenter
                 }
+            }
+        }
+    }
+
+    // The label bar of pick mode: how many are picked, all visible, print.
+    Rectangle {
+        id: labelBar
+        objectName: "stock.stickers.bar"
+        visible: vm.allowed && vm.picking
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: visible ? 80 : 0
+        color: AppTokens.surface
+        Rectangle { width: parent.width; height: 1; color: Qt.rgba(AppTokens.inkMuted.r, AppTokens.inkMuted.g, AppTokens.inkMuted.b, 0.2) }
+        Text {
+            objectName: "stock.stickers.title"
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+            text: vm.labelBarTitle
+            color: AppTokens.ink
+            font.family: "Cairo"; font.pixelSize: 16; font.weight: Font.Bold
+        }
+        Row {
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            spacing: 8
+            PosSecondaryButton {
+                objectName: "stock.stickers.all"
+                label: String(vm.visibleCount)
+                icon: vm.allVisiblePicked ? "remove" : "check"
+                hasAction: vm.visibleCount > 0
+                onClicked: vm.pickAll()
+            }
+            PosPrimaryButton {
+                objectName: "stock.stickers.print"
+                label: vm.printStickerLabel
+                icon: "print"
+                hasAction: vm.pickedCount > 0
+                onClicked: vm.printPicked()
             }
         }
     }

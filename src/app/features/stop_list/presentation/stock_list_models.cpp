@@ -45,8 +45,9 @@ std::vector<StockListEntry> stockListEntries(const StockScreenState& state, bool
     p.kitchenRoute = r.kitchenRoute == QLatin1String("counter") ? QStringLiteral("counter") : QStringLiteral("kitchen");
     p.routeBusy = state.busy.contains(StockScreenCubit::busyKey(QStringLiteral("route"), r.id));
     p.barcode = r.barcode.value_or(QString()).trimmed();
+    p.picked = state.picking && state.picked.contains(r.id);
     out.push_back(stockStateParts(p, r.state, state.busy.contains(StockScreenCubit::busyKey(p.kind, r.id))));
-    if (!p.expanded) continue;
+    if (!p.expanded || state.picking) continue;
     for (const StockOptionRow& o : r.options) {
       StockListEntry e;
       e.kind = QStringLiteral("option");
@@ -85,7 +86,8 @@ StockRowsModel::StockRowsModel(StockScreenCubit* cubit, QObject* parent)
            stockRole<StockListEntry>("expanded", &StockListEntry::expanded),
            stockRole<StockListEntry>("kitchenRoute", &StockListEntry::kitchenRoute),
            stockRole<StockListEntry>("routeBusy", &StockListEntry::routeBusy),
-           stockRole<StockListEntry>("barcode", &StockListEntry::barcode)},
+           stockRole<StockListEntry>("barcode", &StockListEntry::barcode),
+           stockRole<StockListEntry>("picked", &StockListEntry::picked)},
           parent),
       cubit_(cubit) {
   if (cubit) follow_ = connect(cubit, &CubitBase::stateChanged, this, &StockRowsModel::rebuild);

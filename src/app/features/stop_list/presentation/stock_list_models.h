@@ -27,6 +27,7 @@ struct StockListEntry {
   QString kitchenRoute;  // products: "kitchen" or "counter"
   bool routeBusy = false;
   QString barcode;  // products: the main barcode, empty without one
+  bool picked = false;  // products, in label-pick mode
   bool operator==(const StockListEntry&) const = default;
 };
 
@@ -64,6 +65,7 @@ class StockRowsModel : public ListModel<StockListEntry> {
     KitchenRouteRole,
     RouteBusyRole,
     BarcodeRole,
+    PickedRole,
   };
   // Without a state holder the list is empty.
   explicit StockRowsModel(StockScreenCubit* cubit, QObject* parent = nullptr);

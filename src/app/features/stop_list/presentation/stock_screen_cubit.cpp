@@ -2,6 +2,8 @@
 
 #include <QtCore/QPointer>
 
+#include <algorithm>
+
 #include <QCoroTask>
 
 #include "core/errors/failures.h"
@@ -307,6 +309,33 @@ void StockScreenCubit::toggleExpanded(const QString& productId) {
   if (s.expanded.contains(productId)) s.expanded.remove(productId);
   else s.expanded.insert(productId);
   emitState(std::move(s));
+}
+
+void StockScreenCubit::togglePicking() {
+  StockScreenState s = state();
+  s.picking = !s.picking;
+  s.picked.clear();
+  emitState(s);
+}
+
+void StockScreenCubit::togglePick(const QString& productId) {
+  StockScreenState s = state();
+  if (!s.picking) return;
+  if (!s.picked.remove(productId)) s.picked.insert(productId);
+  emitState(s);
+}
+
+void StockScreenCubit::pickAllVisible() {
+  StockScreenState s = state();
+  if (!s.picking) return;
+  const std::vector<StockRow> visible = s.visibleRows();
+  const bool all = !visible.empty() && std::all_of(visible.begin(), visible.end(),
+                                                   [&](const StockRow& r) { return s.picked.contains(r.id); });
+  for (const StockRow& r : visible) {
+    if (all) s.picked.remove(r.id);
+    else s.picked.insert(r.id);
+  }
+  emitState(s);
 }
 
 }  // namespace vel

@@ -45,6 +45,8 @@ struct StockScreenState {
   std::vector<StockRow> rows;
   QSet<QString> expanded;
   QSet<QString> busy;  // "product:", "option:" or "route:" followed by the id
+  bool picking = false;  // picking products for labels
+  QSet<QString> picked;
   bool operator==(const StockScreenState&) const = default;
 
   bool unfiltered() const { return search.trimmed().isEmpty() && !selectedCategory; }
@@ -93,6 +95,11 @@ class StockScreenCubit : public Cubit<StockScreenState> {
   // A barcode saved for a product elsewhere (the barcode sheet) shows on
   // its row at once.
   void setBarcodeLocally(const QString& productId, const QString& barcode);
+  // Label-pick mode on or off, always with nothing picked.
+  void togglePicking();
+  void togglePick(const QString& productId);
+  // Picks every visible row, or unpicks them all when all were picked.
+  void pickAllVisible();
   // A connectivity change reported by the platform.
   void onConnectivityChanged();
 

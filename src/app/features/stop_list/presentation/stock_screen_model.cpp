@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "core/vertical/vertical_gate.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/barcodes/label_strings.h"
+#include "features/labels/label_job.h"
 #include "features/stop_list/data/stop_list_remote.h"
 
 namespace vel {
@@ -216,6 +218,84 @@ void StockScreenModel::chooseState(const QString& kind, const QString& id, const
   for (const StockListEntry& e : rows_->entries())
     if (e.kind == kind && e.id == id && e.stateWord == word) return;
   cubit_->changeState(kind, id, *chosen);
+}
+
+void StockScreenModel::setLabels(LabelSheetOpener* labels) {
+  if (labels_ == labels) return;
+  labels_ = labels;
+  emit changed();
+}
+
+QString StockScreenModel::pickButtonLabel() const {
+  return LabelStrings::t(picking() ? QStringLiteral("cancel") : QStringLiteral("printSticker"));
+}
+
+QString StockScreenModel::labelBarTitle() const {
+  if (pickedCount() == 0) return LabelStrings::t(QStringLiteral("selectToPrint"));
+  return QString::number(pickedCount()) + QLatin1Char(' ') + LabelStrings::t(QStringLiteral("selected"));
+}
+
+bool StockScreenModel::allVisiblePicked() const {
+  const std::vector<StockRow> visible = state().visibleRows();
+  return !visible.empty() &&
+         std::all_of(visible.begin(), visible.end(), [&](const StockRow& r) { return state().picked.contains(r.id); });
+}
+
+QString StockScreenModel::printStickerLabel() const { return LabelStrings::t(QStringLiteral("printSticker")); }
+
+void StockScreenModel::togglePicking() {
+  if (cubit_) cubit_->togglePicking();
+}
+
+void StockScreenModel::togglePick(const QString& productId) {
+  if (cubit_) cubit_->togglePick(productId);
+}
+
+void StockScreenModel::pickAll() {
+  if (cubit_) cubit_->pickAllVisible();
+}
+
+// One label row of a stock row: its names, price, code, stock and choices.
+LabelItem stockLabelItem(const StockRow& row) {
+  LabelItem item;
+  item.productId = row.id;
+  item.baseNameAr = row.nameAr;
+  item.baseNameEn = row.nameEn;
+  item.basePrice = row.price;
+  item.sku = row.productCode;
+  item.stock = row.labelStock ? std::optional<int>(std::max(0, *row.labelStock)) : std::nullopt;
+  item.barcode = row.barcode;
+  item.copies = 1;
+  item.choices = row.labelChoices;
+  return item;
+}
+
+namespace {
+
+QCoro::Task<void> stockPrintPicked(QPointer<StockScreenModel> model, QPointer<LabelSheetOpener> opener,
+                                   QPointer<QQuickItem> context, std::vector<std::shared_ptr<LabelItem>> items) {
+  bool printed = false;
+  try {
+    printed = co_await opener->open(context, items);
+  } catch (...) {
+    reportCaught(u"the stock screen's label sheet");
+  }
+  if (!model || !model->cubit()) co_return;
+  for (const auto& item : items)
+    if (item->barcode && !item->barcode->trimmed().isEmpty())
+      model->cubit()->setBarcodeLocally(item->productId, item->barcode->trimmed());
+  if (printed && model->picking()) model->togglePicking();
+}
+
+}  // namespace
+
+void StockScreenModel::printPicked() {
+  if (!labels_ || !noticeContext_ || !cubit_) return;
+  std::vector<std::shared_ptr<LabelItem>> items;
+  for (const StockRow& r : state().rows)
+    if (state().picked.contains(r.id)) items.push_back(std::make_shared<LabelItem>(stockLabelItem(r)));
+  if (items.empty()) return;
+  stockPrintPicked(this, labels_, noticeContext_, std::move(items));
 }
 
 }  // namespace vel

@@ -15,10 +15,17 @@
 #include "core/network/net_status.h"
 #include "core/session/store_capabilities.h"
 #include "features/barcodes/presentation/product_barcode_editor.h"
+#include "features/labels/presentation/label_sheet_opener.h"
 #include "features/stop_list/presentation/stock_list_models.h"
 #include "features/stop_list/presentation/stock_screen_cubit.h"
 
 namespace vel {
+
+struct LabelItem;
+
+// One label row of a stock row: its names, price, code, stock and the
+// variants and packs it offers; one copy.
+LabelItem stockLabelItem(const StockRow& row);
 
 class StockScreenModel : public QObject {
   Q_OBJECT
@@ -55,6 +62,17 @@ class StockScreenModel : public QObject {
   Q_PROPERTY(vel::ProductBarcodeEditor* barcodes READ barcodes WRITE setBarcodes NOTIFY changed)
   Q_PROPERTY(bool showBarcodes READ showBarcodes NOTIFY changed)
   Q_PROPERTY(QString barcodeWord READ barcodeWord NOTIFY changed)
+  // The till's label print sheet (the view gives LabelSheets); without one
+  // the label bar's print button does nothing.
+  Q_PROPERTY(vel::LabelSheetOpener* labels READ labels WRITE setLabels NOTIFY changed)
+  // Label-pick mode and its bar.
+  Q_PROPERTY(bool picking READ picking NOTIFY changed)
+  Q_PROPERTY(int pickedCount READ pickedCount NOTIFY changed)
+  Q_PROPERTY(QString pickButtonLabel READ pickButtonLabel NOTIFY changed)
+  Q_PROPERTY(QString labelBarTitle READ labelBarTitle NOTIFY changed)
+  Q_PROPERTY(int visibleCount READ visibleCount NOTIFY changed)
+  Q_PROPERTY(bool allVisiblePicked READ allVisiblePicked NOTIFY changed)
+  Q_PROPERTY(QString printStickerLabel READ printStickerLabel NOTIFY changed)
 
  public:
   explicit StockScreenModel(QObject* parent = nullptr);
@@ -84,6 +102,15 @@ class StockScreenModel : public QObject {
   bool showBarcodes() const { return barcodes_ && barcodes_->canEdit(); }
   // The barcode button's tooltip for a product without one.
   QString barcodeWord() const;
+  LabelSheetOpener* labels() const { return labels_; }
+  void setLabels(LabelSheetOpener* labels);
+  bool picking() const { return state().picking; }
+  int pickedCount() const { return int(state().picked.size()); }
+  QString pickButtonLabel() const;
+  QString labelBarTitle() const;
+  int visibleCount() const { return int(state().visibleRows().size()); }
+  bool allVisiblePicked() const;
+  QString printStickerLabel() const;
 
   Q_INVOKABLE void open();
   Q_INVOKABLE void setSearch(const QString& text);
@@ -99,6 +126,12 @@ class StockScreenModel : public QObject {
   Q_INVOKABLE void chooseRoute(const QString& productId, const QString& route);
   // Opens the product's barcode sheet; a barcode saved there shows on the row.
   Q_INVOKABLE void editBarcode(const QString& productId);
+  // Label-pick mode: on or off (always emptied), a row's pick, all visible
+  // rows, and printing the picked products through the label sheet.
+  Q_INVOKABLE void togglePicking();
+  Q_INVOKABLE void togglePick(const QString& productId);
+  Q_INVOKABLE void pickAll();
+  Q_INVOKABLE void printPicked();
 
  signals:
   void changed();
@@ -127,6 +160,7 @@ class StockScreenModel : public QObject {
   QPointer<NetStatus> net_;
   QPointer<StoreCapabilities> caps_;
   QPointer<ProductBarcodeEditor> barcodes_;
+  QPointer<LabelSheetOpener> labels_;
   QMetaObject::Connection netSub_;
   bool allowed_ = false;
 };
