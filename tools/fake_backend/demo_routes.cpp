@@ -26,6 +26,7 @@
 #include "printer_settings_routes.h"
 #include "printer_test_routes.h"
 #include "receipt_routes.h"
+#include "reservations_routes.h"
 #include "shift_routes.h"
 #include "stop_list_routes.h"
 #include "store_routes.h"
@@ -68,6 +69,7 @@ void installDemoRoutes(FakeBackend& backend)
   installTablesRoutes(backend);
   installBarcodeRoutes(backend);
   installOrderIssuesRoutes(backend);
+  installReservationsRoutes(backend);
 }
 
 }  // namespace vtest
