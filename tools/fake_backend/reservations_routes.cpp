@@ -149,10 +149,10 @@ FakeResponse resvFakeAvailability(FakeBackend& b, const FakeRequest& req)
   if (!day.isValid() || !ok || party < 1 || party > 50)
     return FakeResponse::json(422, {{"message", "The date or the party size is not valid."}});
   QStringList full{QStringLiteral("20:00")};
-  const ResvFakeJson& knob = b.seed()["reservation_full_slots"];
-  if (knob.is_array()) {
+  const auto knob = b.seed().find("reservation_full_slots");
+  if (knob != b.seed().end() && knob->is_array()) {
     full.clear();
-    for (const ResvFakeJson& f : knob) full << QString::fromStdString(resvFakeText(f));
+    for (const ResvFakeJson& f : *knob) full << QString::fromStdString(resvFakeText(f));
   }
   ResvFakeJson data = ResvFakeJson::array();
   for (int minutes = 12 * 60; minutes <= 22 * 60; minutes += 30) {
@@ -201,10 +201,12 @@ FakeResponse resvFakeCreate(FakeBackend& b, const FakeRequest& req)
   if (!body.is_object()) return FakeResponse::json(400, {{"message", "The body is not JSON."}});
   const ResvFakeJson refusal = resvFakeInvalid(body, true);
   if (!refusal.is_null()) return FakeResponse::json(422, refusal);
-  ResvFakeJson& list = resvFakeList(b);
-  ResvFakeJson& counter = b.seed()["reservation_next_id"];
+  // The seed is an ordered map: a key added to it moves the others, so no
+  // reference into it is held across an insertion.
+  const ResvFakeJson counter = b.seed().value("reservation_next_id", ResvFakeJson());
   const int next = counter.is_number_integer() ? counter.get<int>() : 1;
-  counter = next + 1;
+  b.seed()["reservation_next_id"] = next + 1;
+  resvFakeList(b);
   ResvFakeJson stored{{"id", "r-" + std::to_string(next)}, {"status", "pending"}};
   resvFakeTakeFields(stored, body);
   stored["source"] = body.value("source", ResvFakeJson());
@@ -220,8 +222,9 @@ FakeResponse resvFakeCreate(FakeBackend& b, const FakeRequest& req)
         }
       }
   }
-  list.push_back(stored);
-  return FakeResponse::json(201, {{"data", resvFakeRow(b, stored)}});
+  ResvFakeJson row = resvFakeRow(b, stored);
+  resvFakeList(b).push_back(stored);
+  return FakeResponse::json(201, {{"data", row}});
 }
 
 FakeResponse resvFakeUpdate(FakeBackend& b, const FakeRequest& req)
@@ -255,6 +258,10 @@ FakeHandler resvFakeSignedIn(FakeBackend& b, Answer answer)
 {
   return [&b, answer](const FakeRequest& req) {
     if (!userByToken(b, req)) return FakeResponse::json(401, {{"message", "Unauthenticated."}});
+    // Both lists exist before an answer holds a reference into the seed.
+    for (const char* key : {"reservations", "floor_tables"})
+      if (!b.seed().contains(key) || !b.seed()[key].is_array()) b.seed()[key] = ResvFakeJson::array();
+    if (!b.seed().contains("reservation_next_id")) b.seed()["reservation_next_id"] = 1;
     return answer(b, req);
   };
 }
