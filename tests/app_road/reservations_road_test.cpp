@@ -5,9 +5,10 @@
 // the other-time picker; the bookings chip counts 2 with its dot. Then the
 // first is edited to 6 guests, confirmed and seated, and the second is
 // cancelled after its question. The booking sheet and the list are shot in
-// Arabic and English on the way.
+// Arabic and English on the way and compared with their references.
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QQuickItem>
 
 #include "app_root/composition_root.h"
@@ -73,14 +74,26 @@ class ReservationsRoad : public vtest::TillRoad {
     }
     FAIL() << "the wheel never reached " << target;
   }
-  void shoot(const QString& base)
+  // The shots in Arabic and English, compared with their references. What
+  // carries the real date (the day strip, a row's date) or blinks (a
+  // focused field's cursor) is painted over first.
+  void shoot(const QString& base, const QStringList& masked)
   {
     for (const char* lang : {"ar", "en"}) {
       I18n::instance().setCurrentLanguage(lang);
       ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-      // The day strip and the rows carry today's date, so these shots are
-      // kept for reading and not compared.
-      EXPECT_TRUE(vtest::saveShot(vtest::settledGrab(view.get()), base + u'_' + QLatin1String(lang) + QStringLiteral(".png")));
+      QImage shot = vtest::settledGrab(view.get());
+      QPainter paint(&shot);
+      for (const QString& name : masked) {
+        QQuickItem* item = find(name);
+        ASSERT_TRUE(item) << name.toStdString();
+        const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        const qreal dpr = shot.devicePixelRatio();
+        paint.fillRect(QRectF(area.topLeft() * dpr, area.size() * dpr), Qt::magenta);
+      }
+      paint.end();
+      const QString name = base + u'_' + QLatin1String(lang) + QStringLiteral(".png");
+      EXPECT_TRUE(vtest::compareShot(shot, name)) << name.toStdString();
     }
   }
 };
@@ -118,7 +131,7 @@ TEST_F(ReservationsRoad, TwoBookingsFromTheFloorThenEditedConfirmedSeatedAndCanc
   ASSERT_TRUE(vtest::waitUntil([&] { return shown("tableBooking.table.t-1") && shown("tableBooking.table.auto"); }));
   typeInto("tableBooking.name", QStringLiteral("Mona"));
   ASSERT_TRUE(vtest::waitUntil([&] { return textOf("tableBooking.name.input") == QStringLiteral("Mona"); }));
-  shoot(QStringLiteral("table_booking_sheet"));
+  shoot(QStringLiteral("table_booking_sheet"), {QStringLiteral("tableBooking.days"), QStringLiteral("tableBooking.name")});
   click("tableBooking.save");
   ASSERT_TRUE(vtest::waitUntil([&] { return backend.seed()["reservations"].size() == 1; }));
   const ResvRoadJson first = backend.seed()["reservations"][0];
@@ -158,7 +171,9 @@ TEST_F(ReservationsRoad, TwoBookingsFromTheFloorThenEditedConfirmedSeatedAndCanc
   EXPECT_TRUE(textOf("resv.notice.text").contains(QStringLiteral("Omar")));
   ASSERT_TRUE(vtest::waitUntil([&] { return textOf("pos-reservations-count") == QStringLiteral("2"); }));
   EXPECT_TRUE(shown("pos-reservations-dot")) << "pending bookings";
-  shoot(QStringLiteral("reservations_list"));
+  click("resv.notice.close");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !shown("resv.notice"); }));
+  shoot(QStringLiteral("reservations_list"), {QStringLiteral("resv.day.r-1"), QStringLiteral("resv.day.r-2")});
   I18n::instance().setCurrentLanguage("en");
 
   // The first to 6 guests, then confirmed and seated.

@@ -110,7 +110,7 @@ VoSheet {
                             width: 72
                             anchors.verticalCenter: parent.verticalCenter
                             Text { text: row.time; color: AppTokens.ink; font.family: "Cairo"; font.pixelSize: 17; font.weight: Font.Bold; LayoutMirroring.enabled: false }
-                            Text { text: row.day; color: AppTokens.inkMuted; font.family: "Cairo"; font.pixelSize: 12; LayoutMirroring.enabled: false }
+                            Text { objectName: "resv.day." + row.resvId; text: row.day; color: AppTokens.inkMuted; font.family: "Cairo"; font.pixelSize: 12; LayoutMirroring.enabled: false }
                         }
                         Item {
                             objectName: "resv.block." + row.resvId

@@ -98,6 +98,7 @@ VoSheet {
 
                 BookingSectionTitle { width: parent.width; text: Tr.t("booking.table.day") }
                 BookingDateStrip {
+                    objectName: "tableBooking.days"
                     width: parent.width
                     dayCount: 14
                     keyPrefix: "tableBooking.day"
