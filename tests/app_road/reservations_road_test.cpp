@@ -4,7 +4,8 @@
 // by itself; from the list a second booking of 2 tomorrow at 19:30 through
 // the other-time picker; the bookings chip counts 2 with its dot. Then the
 // first is edited to 6 guests, confirmed and seated, and the second is
-// cancelled after its question. The booking sheet and the list are shot in
+// cancelled after its question; once the branch has no table, a new
+// booking offers to create one. The booking sheet and the list are shot in
 // Arabic and English on the way and compared with their references.
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ class ReservationsRoad : public vtest::TillRoad {
   }
 };
 
-TEST_F(ReservationsRoad, TwoBookingsFromTheFloorThenEditedConfirmedSeatedAndCancelled)
+TEST_F(ReservationsRoad, TwoBookingsFromTheFloorThenEditedConfirmedSeatedAndCancelledThenNoTableOffersOne)
 {
   view->resize(1280, 900);
   signInAsCashier();
@@ -206,6 +207,27 @@ TEST_F(ReservationsRoad, TwoBookingsFromTheFloorThenEditedConfirmedSeatedAndCanc
   ASSERT_TRUE(vtest::waitUntil([&] { return !find("pos-resv-r-2") && textOf("resv.notice.text") == translate(QStringLiteral("booking.table.cancelled")); }));
   ASSERT_TRUE(vtest::waitUntil([&] { return textOf("pos-reservations-count") == QStringLiteral("1"); }));
   EXPECT_FALSE(shown("pos-reservations-dot")) << "none pending now";
+
+  // Meanwhile the branch's tables were removed on another till: on the
+  // floor as it loads again, a new booking offers to create a table first.
+  // A tap above the list sheet lets it go.
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  stamp_ += 1000;
+  vtest::sendTap(view.get(), QPointF(view->width() / 2.0, 120), stamp_, 5);
+  ASSERT_TRUE(vtest::waitUntil([&] { return !shown("resv.sheet"); }));
+  backend.seed()["floor_tables"] = ResvRoadJson::array();
+  click("pos-nav-menu");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !shown("floor-page"); }));
+  click("pos-nav-tables");
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown("floor-empty-title"); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(tapUntil("tables-more", [&] { return shown("tables-more-book"); }));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("tables-more-book");
+  ASSERT_TRUE(waitFor("pos-reservations-create-table"));
+  EXPECT_FALSE(find("tableBooking.sheet")) << "no booking sheet without a table";
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("pos-reservations-create-table");
+  EXPECT_TRUE(waitFor("table-edit-name-en")) << "the floor's new-table form";
 }
 
 }  // namespace
