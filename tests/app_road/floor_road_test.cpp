@@ -6,6 +6,10 @@
 // Then the floor's shots in Arabic and English at three widths, compared
 // with their references, and a table the back end holds busy opened from
 // the floor, its new lines split onto its order as a round, paid and freed.
+// Then, from a card's actions: a bill split into a cash and a card check,
+// each printed at the receipt printer, closed and the table freed; an order
+// moved to a free table, another table merged into it, and the merged bill
+// collected in cash as the table closes.
 #include <gtest/gtest.h>
 
 #include <QCoroTask>
@@ -13,7 +17,9 @@
 
 #include "app_root/app_providers.h"
 #include "app_root/composition_root.h"
+#include "core/currency/app_currency.h"
 #include "core/i18n/app_i18n.h"
+#include "fake_printer.h"
 #include "demo_routes.h"
 #include "fake_backend.h"
 #include "features/cart/presentation/order_details_cubit.h"
@@ -251,6 +257,108 @@ TEST_F(FloorRoad, ShotsAtThreeWidthsThenABusyTableIsServedSplitPaidAndFreed)
                                std::chrono::seconds(30)))
       << "freed once the paid order is closed: " << statusOfCard("t-2").toStdString();
   EXPECT_EQ(closes().size(), 1);
+
+  // A party at t1 splits its bill of three 10.00 lines (31.00 with the
+  // service) into a cash check and a card check, each printed at the
+  // receipt printer; closing the bill frees the table. The actions open
+  // from the card's more button, as from a long press.
+  vtest::FakePrinter printer;
+  ASSERT_TRUE(printer.start());
+  ASSERT_NO_FATAL_FAILURE(connectPrinter(printer));
+  const int slipCuts = vtest::escPosCuts(printer.allBytes());
+  const auto line = [](int id, const char* name) {
+    return RoadJson{{"id", id}, {"product_id", 1}, {"quantity", 1}, {"price", "10.00"}, {"total_price", "10.00"},
+                    {"product", {{"id", 1}, {"name_en", name}, {"name_ar", name}}}};
+  };
+  backend.seed()["orders"].push_back(RoadJson{
+      {"id", "ord-80"}, {"order_number", 180}, {"order_type", "table"}, {"table_id", "t-1"}, {"status", "preparing"},
+      {"payment_status", "unpaid"}, {"total_price", "31.00"}, {"created_at", opened}, {"updated_at", opened},
+      {"items", RoadJson::array({line(801, "Soup"), line(802, "Salad"), line(803, "Rice")})}});
+  click("pos-nav-tables");
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown("table-card-total-t-1"); }, std::chrono::seconds(40)));
+  click("table-card-more-t-1");
+  ASSERT_TRUE(waitFor("table-actions-sheet"));
+  click("table.split");
+  ASSERT_TRUE(waitFor("split-line-803"));
+  for (const char* lang : {"ar", "en"}) {
+    I18n::instance().setCurrentLanguage(lang);
+    setCurrencyLabelArabicDefault(QLatin1String(lang) == u"ar");
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    const QString name = QStringLiteral("split_checks_%1.png").arg(QLatin1String(lang));
+    EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), name)) << name.toStdString();
+  }
+  click("split.all-801");
+  click("split.payCheck");
+  ASSERT_TRUE(waitFor("split-check-1"));
+  click("split.everything");
+  click("split.method-card");
+  click("split.payCheck");
+  ASSERT_TRUE(waitFor("split-check-2"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return vtest::escPosCuts(printer.allBytes()) - slipCuts == 2; },
+                               std::chrono::seconds(30)))
+      << "each paid check printed: " << vtest::escPosCuts(printer.allBytes()) - slipCuts;
+  const auto tenders = backend.requestsTo(QStringLiteral("/api/store/order/ord-80/tenders"), "POST");
+  ASSERT_EQ(tenders.size(), 2);
+  EXPECT_EQ(tenders[0].json()["method"], "cash");
+  EXPECT_EQ(tenders[0].json()["amount"], 10.33);
+  EXPECT_EQ(tenders[1].json()["method"], "card");
+  EXPECT_EQ(tenders[1].json()["amount"], 20.67) << "the last check takes what is left";
+  EXPECT_EQ(tenders[1].json()["split_check"]["check_no"], 2);
+  click("split.settle");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find("split-checks-sheet") && !find("table-actions-sheet"); }));
+  EXPECT_EQ(backend.seed()["orders"][1].value("payment_status", RoadJson()), "paid");
+  EXPECT_TRUE(vtest::waitUntil([&] { return statusOfCard("t-1") == translate(QStringLiteral("floor.free")); },
+                               std::chrono::seconds(30)))
+      << "the bill is closed and the table free: " << statusOfCard("t-1").toStdString();
+
+  // Two more parties, at Table #3 and Window 2. Table #3's moves to the free
+  // t1, then Window 2 merges into it: the merged table opens for ordering.
+  for (const auto& [order, table] : {std::pair{"ord-81", "t-3"}, std::pair{"ord-82", "t-2"}})
+    backend.seed()["orders"].push_back(RoadJson{
+        {"id", order}, {"order_type", "table"}, {"table_id", table}, {"status", "preparing"},
+        {"payment_status", "unpaid"}, {"total_price", "10.00"}, {"created_at", opened}, {"updated_at", opened},
+        {"items", RoadJson::array({line(std::string(order) == "ord-81" ? 811 : 821, "Tea")})}});
+  click("pos-nav-menu");
+  click("pos-nav-tables");
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown("table-card-total-t-3") && shown("table-card-total-t-2"); },
+                               std::chrono::seconds(40)));
+  click("table-card-more-t-3");
+  click("table.move");
+  click("move-to-t-1");
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown("table-card-total-t-1") && !shown("table-card-total-t-3"); },
+                               std::chrono::seconds(20)));
+  click("table-card-more-t-2");
+  click("table.merge");
+  click("merge-to-t-1");
+  click("table.mergeConfirm");
+  ASSERT_TRUE(vtest::waitUntil([&] { return cart->serverOrderId() == u"ord-81"; }, std::chrono::seconds(20)))
+      << "the merged table opens: " << cart->serverOrderId().toStdString();
+  const auto merges = backend.requestsTo(QStringLiteral("/api/store/v2/tables/t-2/merge"), "POST");
+  ASSERT_EQ(merges.size(), 1);
+  EXPECT_EQ(merges[0].json()["target_table_id"], "t-1");
+  EXPECT_FALSE(merges[0].header("Idempotency-Key").isEmpty());
+  EXPECT_EQ(backend.seed()["orders"][3].value("merged_into", RoadJson()), "ord-81");
+
+  // The merged bill is unpaid: closing t1 asks to collect it first, takes
+  // it in cash through the payment sheet, and the table frees.
+  click("pos-nav-tables");
+  click("table-card-more-t-1");
+  click("table.closeOrder");
+  click("table.collectConfirm");
+  ASSERT_TRUE(waitFor("split-sheet"));
+  click("split-method-cash");
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("split-confirm");
+  ASSERT_TRUE(vtest::waitUntil([&] { return backend.seed()["orders"][2].value("payment_status", RoadJson()) == "paid"; },
+                               std::chrono::seconds(20)));
+  if (waitFor("paid-success")) QTest::keyClick(view.get(), Qt::Key_Return);
+  ASSERT_TRUE(vtest::waitUntil(
+      [&] { return !backend.requestsTo(QStringLiteral("/api/store/v2/tables/t-1/close-order"), "POST").isEmpty(); },
+      std::chrono::seconds(20)));
+  click("pos-nav-tables");
+  EXPECT_TRUE(vtest::waitUntil([&] { return statusOfCard("t-1") == translate(QStringLiteral("floor.free")); },
+                               std::chrono::seconds(30)))
+      << statusOfCard("t-1").toStdString();
 }
 
 }  // namespace

@@ -120,6 +120,15 @@ FakeResponse addTender(FakeBackend& b, const FakeRequest& req)
   const std::string method = body.is_object() ? checkoutRoutesText(body.value("method", Json())) : std::string();
   if (method.empty() || !body.contains("amount") || checkoutRoutesMicros(body["amount"]) <= 0)
     return checkoutRefusal(422, "invalid_body", "method and a positive amount are required");
+  const Json& split = checkoutMember(body, "split_check");
+  if (split.is_object()) {
+    // A check may not take more than the live tenders leave of the total.
+    long long left = checkoutRoutesMicros(checkoutMember(*order, "total_price"));
+    for (const auto& t : checkoutMember(*order, "tenders"))
+      if (tenderLive(t)) left -= checkoutRoutesMicros(checkoutMember(t, "amount"));
+    if (checkoutRoutesMicros(body["amount"]) > left)
+      return checkoutRefusal(422, "amount_exceeds_due", "The check is more than is left on the order");
+  }
   Json tender = {{"id", "tnd-" + std::to_string(nextTenderNumber(b))},
                  {"method", method},
                  {"amount", body["amount"]},
@@ -128,6 +137,30 @@ FakeResponse addTender(FakeBackend& b, const FakeRequest& req)
   // order found above: it is found again.
   order = checkoutOrder(b, req.params.value(QStringLiteral("id")));
   tendersOf(*order).push_back(tender);
+  if (split.is_object()) {
+    // The order reads list each check with the lines it covers.
+    Json items = Json::array();
+    for (const auto& i : checkoutMember(split, "items")) {
+      double price = 0, quantity = 1;
+      for (const auto& line : checkoutMember(*order, "items"))
+        if (checkoutRoutesText(checkoutMember(line, "id")) == checkoutRoutesText(checkoutMember(i, "order_item_id"))) {
+          price = double(checkoutRoutesMicros(checkoutMember(line, "total_price"))) / 1000000.0;
+          quantity = double(checkoutRoutesMicros(checkoutMember(line, "quantity"))) / 1000000.0;
+        }
+      const double q = double(checkoutRoutesMicros(checkoutMember(i, "quantity"))) / 1000000.0;
+      items.push_back({{"order_item_id", checkoutMember(i, "order_item_id")},
+                       {"quantity", checkoutMember(i, "quantity")},
+                       {"amount", quantity > 0 ? price * q / quantity : 0.0}});
+    }
+    Json& checks = (*order)["split_checks"];
+    if (!checks.is_array()) checks = Json::array();
+    checks.push_back({{"tender_id", tender["id"]},
+                      {"check_no", checkoutMember(split, "check_no")},
+                      {"method", method},
+                      {"amount", body["amount"]},
+                      {"status", "pending"},
+                      {"items", items}});
+  }
   return FakeResponse::json(201, {{"tender", tender}});
 }
 
@@ -149,6 +182,9 @@ FakeResponse removeTender(FakeBackend& b, const FakeRequest& req)
                                "This card was charged on the terminal: reverse it there, then remove it with a manager PIN");
     }
     (*it)["status"] = "voided";
+    if (order->contains("split_checks"))
+      for (auto& c : (*order)["split_checks"])
+        if (checkoutRoutesText(checkoutMember(c, "tender_id")) == tid) c["status"] = "voided";
     return FakeResponse::json(200, {{"message", "Tender removed"}});
   }
   return checkoutRefusal(404, "not_found", "Tender not found");

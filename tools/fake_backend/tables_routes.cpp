@@ -1,6 +1,7 @@
 #include "tables_routes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "auth_routes.h"
@@ -70,6 +71,28 @@ FloorJson floorView(FakeBackend& b, const FloorJson& table)
     t["active_order_id"] = nullptr;
   }
   return t;
+}
+
+// What the order's live tenders leave of its total, as text at the
+// precision the total was sent in.
+std::string floorAmountDue(const FloorJson& o)
+{
+  const auto micros = [](const FloorJson& v) -> long long {
+    if (v.is_number_integer()) return v.get<long long>() * 1000000;
+    if (v.is_number()) return std::llround(v.get<double>() * 1000000.0);
+    if (v.is_string() && !v.get<std::string>().empty()) return std::llround(std::stod(v.get<std::string>()) * 1000000.0);
+    return 0;
+  };
+  long long due = micros(o.value("total_price", FloorJson()));
+  for (const auto& t : o.value("tenders", FloorJson::array())) {
+    const std::string st = floorText(t.value("status", FloorJson()));
+    if (st == "pending" || st == "settled") due -= micros(t.value("amount", FloorJson()));
+  }
+  if (due < 0) due = 0;
+  std::string text = std::to_string(due / 1000000) + "." + std::to_string(1000000 + due % 1000000).substr(1);
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
 }
 
 std::string floorTakeFault(FakeBackend& b)
@@ -162,7 +185,10 @@ FakeResponse floorCloseOrder(FakeBackend& b, const FakeRequest& req)
   FloorJson closed = nullptr;
   if (FloorJson* o = floorRunningOrder(b, id)) {
     if (floorText(o->value("payment_status", FloorJson())) != "paid")
-      return floorRefusal(409, "table_unpaid", "The table's order is not paid in full");
+      return FakeResponse::json(409, {{"code", "table_unpaid"},
+                                      {"message", "The table's order is not paid in full"},
+                                      {"amount_due", floorAmountDue(*o)},
+                                      {"order_id", (*o)["id"]}});
     (*o)["table_closed"] = true;
     closed = FloorJson(floorText((*o)["id"]));
   }

@@ -43,6 +43,7 @@
 #include "app_root/modules/shift_zreport_module.h"
 #include "app_root/modules/sounds_module.h"
 #include "app_root/modules/tables_module.h"
+#include "app_root/modules/tables_actions_module.h"
 #include "app_root/till_core.h"
 #include "app_root/till_platform.h"
 #include "core/startup/startup_sequence.h"
@@ -128,6 +129,7 @@ class CompositionRoot {
   ShiftModule shift_{core_, home_, cart_, offlineSync_};
   ZReportModule zreport_{core_, printing_};
   PerformanceModule performance_{core_};
+  TablesActionsModule tablesActions_{core_, tables_, checkout_, zreport_};
   ReservationsModule reservations_{core_};
 
   bool wired_ = false;

@@ -35,6 +35,7 @@ class TablesModule final : public TillModule {
   void listSeams(RootSeams& out) const override;
 
   TablesRepo& tablesRepo() { return *tables_; }
+  std::shared_ptr<TableOrderRepository> tableOrders() const { return orders_; }
   TableAutoFree& autoFree() { return *autoFree_; }
   TableOrderCoordinator& coordinator() { return *coordinator_; }
   // What every floor page works on, and the cart's table picker.

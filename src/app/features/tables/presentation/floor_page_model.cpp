@@ -429,10 +429,16 @@ void FloorPageModel::tap(const QString& tableId)
   const TablesState& s = cubit_->state();
   const TableEntity* table = s.tableById(tableId);
   if (!table) return;
+  open(*table);
+}
+
+void FloorPageModel::open(const TableEntity& table)
+{
+  if (!cubit_ || !till_) return;
   till_->playTableSelect();
   std::optional<ZoneEntity> zone;
-  if (const ZoneEntity* z = s.zoneById(table->zoneId)) zone = *z;
-  const TableEntity chosen = *table;
+  if (const ZoneEntity* z = cubit_->state().zoneById(table.zoneId)) zone = *z;
+  const TableEntity chosen = table;
   if (picker_) till_->pick(chosen, zone);
   else till_->openTable(chosen, zone);
 }

@@ -236,6 +236,9 @@ class FloorPageModel : public QObject {
   Q_INVOKABLE void selectZone(const QString& key);
   Q_INVOKABLE void selectStatus(const QString& key);
   Q_INVOKABLE void tap(const QString& tableId);
+  // As a tap, for a table record the actions sheet holds (the merged
+  // table may be gone from the floor the page shows).
+  void open(const TableEntity& table);
   Q_INVOKABLE void refresh();
   // Builds the cards again from the same floor (the page's language moved).
   Q_INVOKABLE void relabel();

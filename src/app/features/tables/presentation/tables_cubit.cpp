@@ -29,7 +29,7 @@ QString floorErrorText(const std::exception_ptr& error)
   return AppNotice::messageForText(std::nullopt);
 }
 
-enum FloorWriteKind { floorCreate = 0, floorUpdate = 1, floorDelete = 2 };
+enum FloorWriteKind { floorCreate = 0, floorUpdate = 1, floorDelete = 2, floorStatus = 3, floorMove = 4 };
 
 }  // namespace
 
@@ -253,6 +253,104 @@ QCoro::Task<bool> TablesCubit::runWrite(QPointer<TablesCubit> self, std::shared_
   }
   co_await self->loadTables();
   co_return true;
+}
+
+QCoro::Task<bool> TablesCubit::updateTableStatus(QString id, QString status)
+{
+  co_return co_await runFloorWrite(QPointer<TablesCubit>(this), repo_, floorStatus, std::move(id), std::move(status));
+}
+
+QCoro::Task<bool> TablesCubit::moveTableOrder(QString fromId, QString toId)
+{
+  co_return co_await runFloorWrite(QPointer<TablesCubit>(this), repo_, floorMove, std::move(fromId), std::move(toId));
+}
+
+QCoro::Task<bool> TablesCubit::runFloorWrite(QPointer<TablesCubit> self, std::shared_ptr<TablesRepo> repo, int kind,
+                                             QString id, QString value)
+{
+  std::exception_ptr failed;
+  try {
+    if (kind == floorStatus) co_await repo->updateTableStatus(id, value);
+    else co_await repo->moveTableOrder(id, value);
+  } catch (...) {
+    failed = std::current_exception();
+  }
+  if (!self || self->isClosed()) co_return false;
+  if (failed) {
+    TablesState s = self->state();
+    s.status = TablesStatus::failure;
+    s.errorMessage = floorErrorText(failed);
+    self->set(std::move(s));
+    co_return false;
+  }
+  co_await self->loadTables();
+  co_return true;
+}
+
+QCoro::Task<TablesMergeResult> TablesCubit::mergeTables(QString sourceId, QString idempotencyKey, QString targetId)
+{
+  co_return co_await runMerge(QPointer<TablesCubit>(this), repo_, std::move(sourceId), std::move(idempotencyKey),
+                              std::move(targetId));
+}
+
+QCoro::Task<TablesMergeResult> TablesCubit::runMerge(QPointer<TablesCubit> self, std::shared_ptr<TablesRepo> repo,
+                                                     QString sourceId, QString key, QString targetId)
+{
+  TablesMergeResult out;
+  nlohmann::ordered_json data;
+  try {
+    data = co_await repo->mergeTables(sourceId, key, targetId);
+  } catch (...) {
+    out.error = floorErrorText(std::current_exception());
+    co_return out;
+  }
+  out.ok = true;
+  out.orderId = coerceString(jsonField(data, "order_id"));
+  if (!out.orderId && jsonField(data, "order").is_object()) out.orderId = coerceString(jsonField(jsonField(data, "order"), "id"));
+  if (self && !self->isClosed()) co_await self->loadTables();
+  co_return out;
+}
+
+QCoro::Task<TablesCloseResult> TablesCubit::closeTableOrderChecked(QString id)
+{
+  co_return co_await runClose(QPointer<TablesCubit>(this), repo_, std::move(id));
+}
+
+QCoro::Task<TablesCloseResult> TablesCubit::runClose(QPointer<TablesCubit> self, std::shared_ptr<TablesRepo> repo,
+                                                     QString id)
+{
+  TablesCloseResult out;
+  std::exception_ptr failed;
+  try {
+    const ClosedTableOrder closed = co_await repo->closeTableOrder(id);
+    out.ok = true;
+    out.closedOrderId = closed.closedOrderId;
+  } catch (const TablesRequestFailed& e) {
+    if (e.status == 409 && e.body.is_object()) {
+      QString code = e.code();
+      if (code.isEmpty() && e.body.contains("error")) code = coerceString(jsonField(e.body, "error")).value_or(QString());
+      if (code == u"table_unpaid") {
+        out.amountDue = coerceDecimal(jsonField(e.body, "amount_due")).value_or(Decimal());
+        out.unpaidOrderId = coerceString(jsonField(e.body, "order_id"));
+        co_return out;
+      }
+    }
+    failed = std::current_exception();
+  } catch (...) {
+    failed = std::current_exception();
+  }
+  if (failed) {
+    out.error = floorErrorText(failed);
+    if (self && !self->isClosed()) {
+      TablesState s = self->state();
+      s.status = TablesStatus::failure;
+      s.errorMessage = out.error;
+      self->set(std::move(s));
+    }
+    co_return out;
+  }
+  if (self && !self->isClosed()) co_await self->loadTables();
+  co_return out;
 }
 
 QCoro::Task<std::optional<QString>> TablesCubit::createZone(QString name)

@@ -88,6 +88,12 @@ struct TablesCloseResult {
   std::optional<Decimal> amountDue;
 };
 
+struct TablesMergeResult {
+  bool ok = false;
+  std::optional<QString> orderId;
+  std::optional<QString> error;
+};
+
 class TablesCubit : public Cubit<TablesState> {
   Q_OBJECT
  public:
@@ -110,6 +116,16 @@ class TablesCubit : public Cubit<TablesState> {
   QCoro::Task<bool> updateTable(QString id, QString nameAr, QString nameEn, QString seats,
                                 std::optional<QString> zoneId);
   QCoro::Task<bool> deleteTable(QString id);
+  // "available", "reserved" or "occupied"; false on failure, which the state
+  // shows.
+  QCoro::Task<bool> updateTableStatus(QString id, QString status);
+  QCoro::Task<bool> moveTableOrder(QString fromId, QString toId);
+  // The key is the caller's, one per confirmed merge. A failure leaves the
+  // state as it is.
+  QCoro::Task<TablesMergeResult> mergeTables(QString sourceId, QString idempotencyKey, QString targetId);
+  // A 409 "table_unpaid" answers the amount still due (and its order)
+  // without touching the state; any other failure shows in it.
+  QCoro::Task<TablesCloseResult> closeTableOrderChecked(QString id);
   // The error text, or nothing on success.
   QCoro::Task<std::optional<QString>> createZone(QString name);
   // The back end's suggestion for the branch, else the next number after
@@ -134,6 +150,12 @@ class TablesCubit : public Cubit<TablesState> {
   static QCoro::Task<void> runLoadTables(QPointer<TablesCubit> self, std::shared_ptr<TablesRepo> repo, quint64 seq);
   static QCoro::Task<bool> runWrite(QPointer<TablesCubit> self, std::shared_ptr<TablesRepo> repo, int kind, QString id,
                                     QString nameAr, QString nameEn, QString seats, std::optional<QString> zoneId);
+  static QCoro::Task<bool> runFloorWrite(QPointer<TablesCubit> self, std::shared_ptr<TablesRepo> repo, int kind,
+                                         QString id, QString value);
+  static QCoro::Task<TablesMergeResult> runMerge(QPointer<TablesCubit> self, std::shared_ptr<TablesRepo> repo,
+                                                 QString sourceId, QString key, QString targetId);
+  static QCoro::Task<TablesCloseResult> runClose(QPointer<TablesCubit> self, std::shared_ptr<TablesRepo> repo,
+                                                 QString id);
   static QCoro::Task<std::optional<QString>> runCreateZone(QPointer<TablesCubit> self,
                                                            std::shared_ptr<TablesRepo> repo, QString name);
   static QCoro::Task<SuggestedTableName> runSuggest(std::shared_ptr<TablesRepo> repo, std::optional<QString> branch,

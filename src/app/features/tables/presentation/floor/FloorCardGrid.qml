@@ -10,6 +10,7 @@ GridView {
     property real tileHeight: 160
     property bool compact: false
     signal tapped(string tableId)
+    signal longPressed(string tableId)
     signal pulled()
 
     leftMargin: 16; rightMargin: 16; topMargin: 12; bottomMargin: 24
@@ -44,6 +45,7 @@ GridView {
             currency: cell.model.currency
             semantics: cell.model.semantics
             onTapped: (id) => grid.tapped(id)
+            onLongPressed: (id) => grid.longPressed(id)
         }
     }
     onDragEnded: if (contentY < -topMargin - 72) grid.pulled()

@@ -217,6 +217,7 @@ Rectangle {
             tileHeight: page.tileHeight
             compact: page.picker
             onTapped: (id) => vm.tap(id)
+            onLongPressed: (id) => page.openActions(id)
             // Pulled down past its top: the floor loads again.
             onPulled: vm.refresh()
         }
@@ -274,6 +275,21 @@ Rectangle {
         if (editDialog) editDialog.destroy()
         editDialog = editComponent.createObject(page.Window.window ? page.Window.window.contentItem : page, {tableId: tableId})
         editDialog.open()
+    }
+    // A card's long press or more button: made afresh for each table.
+    property var actionsSheet: null
+    function openActions(tableId) {
+        if (actionsSheet) actionsSheet.destroy()
+        actionsSheet = actionsComponent.createObject(page.Window.window ? page.Window.window.contentItem : page,
+                                                     {tableId: tableId, manage: vm.canManage && !page.picker})
+        actionsSheet.open()
+    }
+    Component {
+        id: actionsComponent
+        TableActionsSheet {
+            floorModel: vm
+            onEditRequested: (id) => page.openEdit(id)
+        }
     }
     Component {
         id: arrangeComponent

@@ -27,6 +27,7 @@ Rectangle {
     required property string semantics
     property bool compact: false
     signal tapped(string tableId)
+    signal longPressed(string tableId)
 
     objectName: "table-card-" + tableId
     readonly property bool dark: ColorManager.isDark
@@ -180,5 +181,18 @@ Rectangle {
     MouseArea {
         anchors.fill: parent
         onClicked: card.tapped(card.tableId)
+        onPressAndHold: card.longPressed(card.tableId)
+    }
+    // The table's actions, as a long press opens them.
+    Rectangle {
+        objectName: "table-card-more-" + card.tableId
+        visible: !card.compact
+        anchors { top: parent.top; topMargin: 4; right: Tr.isRtl ? undefined : parent.right; left: Tr.isRtl ? parent.left : undefined }
+        width: 36; height: 36; radius: 18
+        color: moreArea.pressed ? AppTokens.border : "transparent"
+        Accessible.role: Accessible.Button
+        Accessible.name: Tr.t("floor.more")
+        Text { anchors.centerIn: parent; text: "⋮"; color: AppTokens.inkMuted; font.pixelSize: 20; font.weight: Font.Bold }
+        MouseArea { id: moreArea; anchors.fill: parent; onClicked: card.longPressed(card.tableId) }
     }
 }
