@@ -27,6 +27,7 @@
 #include "receipt_labels_routes.h"
 #include "printer_test_routes.h"
 #include "receipt_routes.h"
+#include "reservations_routes.h"
 #include "shift_routes.h"
 #include "stop_list_routes.h"
 #include "store_routes.h"
@@ -70,6 +71,7 @@ void installDemoRoutes(FakeBackend& backend)
   installTablesRoutes(backend);
   installBarcodeRoutes(backend);
   installOrderIssuesRoutes(backend);
+  installReservationsRoutes(backend);
 }
 
 }  // namespace vtest

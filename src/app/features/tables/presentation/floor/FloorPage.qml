@@ -163,14 +163,19 @@ Rectangle {
                             MouseArea { anchors.fill: parent; onClicked: vm.selectStatus(chip.key) }
                         }
                     }
+                    ReservationsChip {
+                        id: reservationsChip
+                        anchors.verticalCenter: parent.verticalCenter
+                        onCreateTableWanted: page.createTable()
+                    }
                 }
             }
 
-            // Outside the picker only; its entries are the owners' and managers'.
+            // Outside the picker only; its entries but "Book a table" are the owners' and managers'.
             Rectangle {
                 id: moreButton
                 objectName: "tables-more"
-                visible: !page.picker && vm.canManage
+                visible: !page.picker
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter; rightMargin: 12 }
                 width: 40; height: 40; radius: 20
                 color: moreArea.pressed ? AppTokens.border : "transparent"
@@ -182,11 +187,20 @@ Rectangle {
                     y: moreButton.height
                     MenuItem {
                         objectName: "tables-more-new-table"
+                        visible: vm.canManage
+                        height: visible ? implicitHeight : 0
                         text: Tr.t("floor.newTable")
                         onTriggered: page.createTable()
                     }
                     MenuItem {
+                        objectName: "tables-more-book"
+                        text: Tr.t("Book a table")
+                        onTriggered: reservationsChip.newBooking(vm.empty !== "yet")
+                    }
+                    MenuItem {
                         objectName: "tables-more-arrange"
+                        visible: vm.canManage
+                        height: visible ? implicitHeight : 0
                         text: Tr.t("floor.arrange")
                         onTriggered: page.openArrange()
                     }
