@@ -244,4 +244,64 @@ QCoro::Task<bool> OrderActionCubit::updateItems(UpdateOrderItemsParams params, Q
   co_return false;
 }
 
+QCoro::Task<bool> OrderActionCubit::refundOrder(QString orderId, QString approverId, QString idempotencyKey,
+                                                VoidReasonCode reason, QDateTime requestedAt, Decimal amount,
+                                                QString supervisorPin, std::optional<QString> tenderMethod,
+                                                std::optional<QString> lineItemId, RefundType type) {
+  QPointer<OrderActionCubit> self(this);
+  const bool partial = type != RefundType::full;
+  lastRefundTenders_.clear();
+  OrderActionState loading;
+  loading.status = OrderActionState::Status::Loading;
+  loading.type = OrderActionType::refund;
+  loading.orderId = orderId;
+  if (!partial) loading.newStatus = QStringLiteral("canceled");
+  emitState(loading);
+
+  const RefundReason wireReason = [reason] {
+    switch (reason) {
+      case VoidReasonCode::wrongItem: return RefundReason::wrongItem;
+      case VoidReasonCode::customerCancel: return RefundReason::customerCancel;
+      case VoidReasonCode::equipmentFail: return RefundReason::equipmentFail;
+      case VoidReasonCode::freeKey: return RefundReason::freeKey;
+    }
+    return RefundReason::customerCancel;
+  }();
+  const std::optional<QString> line = partial ? lineItemId : std::nullopt;
+  const std::optional<QString> pin = supervisorPin.isEmpty() ? std::nullopt : std::optional<QString>(supervisorPin);
+  const std::optional<QString> approver = approverId.isEmpty() ? std::nullopt : std::optional<QString>(approverId);
+  RefundRequest request = RefundRequest::make(orderId, type, amount, wireReason, requestedAt, idempotencyKey, line,
+                                              tenderMethod, pin, approver);
+  const QString key = request.idempotencyKey;
+  CheckoutRemoteDs remote(http_);
+  const Result<nlohmann::ordered_json> r = co_await remote.refundOrder(std::move(request));
+  if (!self) co_return r.ok();
+  if (!r.ok()) {
+    const Failures& failure = r.failure();
+    const auto* server = r.failureAs<ServerFailure>();
+    OrderActionState failed = loading;
+    failed.status = OrderActionState::Status::Failure;
+    failed.newStatus.reset();
+    if (failure.code == QStringLiteral("refund_exceeds_total") && !partial)
+      failed.message = translate(QStringLiteral("refund.nothingLeft"));
+    else if (server && server->hasServerMessage)
+      failed.message = failure.message;
+    else
+      failed.message = friendlyFailureMessage(failure.kind, server ? server->statusCode : std::nullopt);
+    emitState(failed);
+    co_return false;
+  }
+  const nlohmann::ordered_json body = r.value();
+  lastRefundAmount_ = refundAmountOf(body).value_or(amount);
+  lastRefundTenders_ = refundTendersOf(body);
+  const std::optional<Decimal> reversed = lastRefundAmount_;
+  const std::optional<QString> reversal = co_await reverseOnTerminal(orderId, reversed, key);
+  if (!self) co_return true;
+  OrderActionState done = loading;
+  done.status = OrderActionState::Status::Success;
+  done.message = reversal.value_or(QString());
+  emitState(done);
+  co_return true;
+}
+
 }  // namespace vel

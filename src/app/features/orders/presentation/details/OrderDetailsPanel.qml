@@ -356,4 +356,21 @@ Item {
             }
         }
     }
+
+    // The refund's sheets, over the dialog while the flow waits for them.
+    readonly property var refundSheets: dialog ? dialog.refundSheets : null
+    Loader {
+        active: panel.refundSheets !== null && panel.refundSheets !== undefined && panel.refundSheets.choice !== null
+        sourceComponent: RefundChoiceSheetView {
+            sheet: panel.refundSheets.choice
+            Component.onCompleted: open()
+        }
+    }
+    Loader {
+        active: panel.refundSheets !== null && panel.refundSheets !== undefined && panel.refundSheets.lines !== null
+        sourceComponent: PartialRefundSheetView {
+            sheet: panel.refundSheets.lines
+            Component.onCompleted: open()
+        }
+    }
 }
