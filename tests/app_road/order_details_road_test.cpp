@@ -3,8 +3,10 @@
 // row shown with its loading note and every action off until the full copy
 // comes, a kitchen copy (one ticket and its paper-printed report however
 // often it is tapped), course 2 fired and held again, the receipt reprinted,
-// and the card-paid order cancelled through a manager. The dialog wide and
-// narrow, slim and full, beside its references in both languages.
+// and the card-paid order cancelled through a manager. Then, from the
+// orders screen, two lines of a served and paid order refunded through a
+// manager, their slip at the printer. The dialog wide and narrow, slim and
+// full, and the refund's sheets, beside their references in both languages.
 #include <gtest/gtest.h>
 
 #include <QtQuick/QQuickItem>
@@ -51,6 +53,23 @@ DetailsRoadJson detailsRoadOrder() {
                          {"items", DetailsRoadJson::array({line("od-1-1", "Soup", 1, "12.00"), line("od-1-2", "Cake", 2, "18.00")})}};
 }
 
+// Served and paid at the counter: what the cashier gives back part of.
+DetailsRoadJson detailsRoadServedOrder() {
+  DetailsRoadJson o = detailsRoadOrder();
+  o["id"] = "od-2";
+  o["order_number"] = 52;
+  o["order_type"] = "take_away";
+  o["status"] = "served";
+  o["method"] = "cash";
+  o["payment"] = {{"method", "cash"}};
+  o.erase("held_courses");
+  o.erase("customer");
+  o["items"][0]["id"] = "od-2-1";
+  o["items"][1]["id"] = "od-2-2";
+  o["items"][1]["quantity"] = 2;
+  return o;
+}
+
 class OrderDetailsRoad : public vtest::TillRoad {
  protected:
   void SetUp() override {
@@ -58,7 +77,10 @@ class OrderDetailsRoad : public vtest::TillRoad {
     vtest::installKitchenRoutes(backend);
     // The cashier may take orders (and so cancel them).
     for (auto& user : backend.seed()["users"])
-      if (user["employee_number"] == "1001") user["permission_names"].push_back("order_create");
+      if (user["employee_number"] == "1001") {
+        user["permission_names"].push_back("order_create");
+        user["permission_names"].push_back("payment_create");
+      }
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(printer.start());
     qputenv("VELMORA_REALTIME_URL", server.url().toUtf8());
@@ -87,6 +109,34 @@ class OrderDetailsRoad : public vtest::TillRoad {
     const QImage render = whole.copy(QRectF(area.topLeft() * dpr, area.size() * dpr).toRect());
     const QString name = QStringLiteral("order_details_%1_%2.png").arg(QLatin1String(what), QLatin1String(language));
     EXPECT_TRUE(vtest::compareShot(render, name)) << name.toStdString();
+  }
+  // A refund sheet, as it rose over the orders screen.
+  void expectSheetShot(const char* sheet, const char* what, const char* language) {
+    QQuickItem* item = waitFor(QString::fromLatin1(sheet));
+    ASSERT_TRUE(item);
+    QTest::mouseMove(view.get(), QPoint(1, 1));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    const QImage whole = vtest::settledGrab(view.get());
+    QQuickItem* box = item->parentItem() ? item->parentItem() : item;
+    const QRectF area = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
+    const qreal dpr = whole.devicePixelRatio();
+    const QImage render = whole.copy(QRectF(area.topLeft() * dpr, area.size() * dpr).toRect());
+    const QString name = QStringLiteral("refund_%1_%2.png").arg(QLatin1String(what), QLatin1String(language));
+    EXPECT_TRUE(vtest::compareShot(render, name)) << name.toStdString();
+  }
+  // The served order's side panel, its More menu and Refund.
+  void startRefund() {
+    ASSERT_TRUE(waitFor(QStringLiteral("order-card-od-2")));
+    if (!shown(QStringLiteral("order.more"))) click(QStringLiteral("order-card-od-2"));
+    ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("order.more")); }));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    ASSERT_NO_FATAL_FAILURE(scrollTo(QStringLiteral("order.more")));
+    click(QStringLiteral("order.more"));
+    ASSERT_TRUE(waitFor(QStringLiteral("order.refund")));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    click(QStringLiteral("order.refund"));
+    ASSERT_TRUE(waitFor(QStringLiteral("refund.full")));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   }
   // Drags the dialog's body up, as a finger does, until `name` shows whole
   // inside it.
@@ -229,6 +279,56 @@ TEST_F(OrderDetailsRoad, AnOnlineOrdersDetailsPrintFireAndCancelThroughAManager)
                                             find(QStringLiteral("order-details-status"))->property("label").toString() ==
                                                 QStringLiteral("ملغي"); }))
       << find(QStringLiteral("order-details-status"))->property("label").toString().toStdString();
+
+  // Orders: the served order gives two of its lines back.
+  ASSERT_NO_FATAL_FAILURE(closeDetails());
+  backend.seed()["orders"].push_back(detailsRoadServedOrder());
+  click(QStringLiteral("pos-nav-orders"));
+  ASSERT_NO_FATAL_FAILURE(startRefund());
+  expectSheetShot("refund.sheet", "choice", "ar");
+  click(QStringLiteral("refund.lines"));
+  ASSERT_TRUE(waitFor(QStringLiteral("refund.more.od-2-2")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("refund.more.od-2-2"));
+  expectSheetShot("refund.lines.sheet", "lines", "ar");
+  QTest::keyClick(view.get(), Qt::Key_Escape);
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find(QStringLiteral("refund.lines.sheet")); }));
+  EXPECT_FALSE(backend.seed().contains("refunds"));
+
+  I18n::instance().setCurrentLanguage("en");
+  setCurrencyLabelArabicDefault(false);
+  ASSERT_NO_FATAL_FAILURE(startRefund());
+  expectSheetShot("refund.sheet", "choice", "en");
+  click(QStringLiteral("refund.tender.cash"));
+  click(QStringLiteral("refund.lines"));
+  ASSERT_TRUE(waitFor(QStringLiteral("refund.more.od-2-2")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  EXPECT_FALSE(find(QStringLiteral("refund.lines.confirm"))->property("active").toBool());
+  click(QStringLiteral("refund.more.od-2-1"));
+  click(QStringLiteral("refund.more.od-2-2"));
+  click(QStringLiteral("refund.more.od-2-2"));
+  EXPECT_EQ(find(QStringLiteral("refund.lines.total"))->property("text").toString(), QStringLiteral("30.00 SAR"));
+  expectSheetShot("refund.lines.sheet", "lines", "en");
+  const int cutsBeforeSlip = vtest::escPosCuts(printer.allBytes());
+  click(QStringLiteral("refund.lines.confirm"));
+  ASSERT_TRUE(waitFor(QStringLiteral("approval.approver.101")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("approval.reason.customer_cancel"));
+  click(QStringLiteral("approval.approver.101"));
+  ASSERT_NO_FATAL_FAILURE(scrollTo(QStringLiteral("approval.key.8")));
+  for (const char* key : {"2", "4", "6", "8"}) click(QStringLiteral("approval.key.") + QLatin1String(key));
+  ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("approval.approve"))->isEnabled(); }));
+  click(QStringLiteral("approval.approve"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return backend.seed().value("refunds", DetailsRoadJson::array()).size() == 2; }));
+  const DetailsRoadJson refunds = backend.seed()["refunds"];
+  EXPECT_EQ(refunds[0]["line_item_id"], "od-2-1");
+  EXPECT_EQ(refunds[0]["amount"], 12);
+  EXPECT_EQ(refunds[1]["line_item_id"], "od-2-2");
+  EXPECT_EQ(refunds[1]["amount"], 18);
+  EXPECT_EQ(refunds[1]["tender_method"], "cash");
+  EXPECT_EQ(refunds[1]["supervisor_pin"], "2468");
+  // The slip at the printer.
+  ASSERT_TRUE(vtest::waitUntil([&] { return vtest::escPosCuts(printer.allBytes()) > cutsBeforeSlip; }, std::chrono::seconds(30)));
 }
 
 }  // namespace

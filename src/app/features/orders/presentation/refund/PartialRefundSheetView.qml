@@ -21,8 +21,7 @@ Popup {
     background: Rectangle { color: popup.c.surface; radius: 20 }
     Overlay.modal: Rectangle { color: VoDialogKit.barrierColor }
     onClosed: if (popup.sheet) popup.sheet.dismiss()
-    LayoutMirroring.enabled: I18n.isRtl
-    LayoutMirroring.childrenInherit: true
+    focus: true
 
     component StepKey: Rectangle {
         id: key
@@ -47,6 +46,10 @@ Popup {
 
     contentItem: Flickable {
         objectName: "refund.lines.sheet"
+        // The popup sits on the window's overlay, out of reach of the
+        // mirroring the screens under it inherit.
+        LayoutMirroring.enabled: I18n.isRtl
+        LayoutMirroring.childrenInherit: true
         clip: true
         contentHeight: body.implicitHeight + 48
         interactive: contentHeight > height
@@ -96,12 +99,14 @@ Popup {
                     }
                     Column {
                         id: texts
+                        anchors.left: parent.left
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - stepper.width - 12
                         spacing: 2
                         Text {
                             width: parent.width
                             text: row.name
+                            horizontalAlignment: Text.AlignLeft
                             color: popup.c.title
                             maximumLineCount: 2
                             wrapMode: Text.WordWrap
@@ -111,17 +116,22 @@ Popup {
                         Text {
                             width: parent.width
                             text: row.detail
+                            horizontalAlignment: Text.AlignLeft
                             color: popup.c.body
                             font.family: "Cairo"; font.pixelSize: 13
                         }
                     }
                     // Minus, value, plus: left to right in either language.
-                    Row {
+                    Item {
                         id: stepper
-                        LayoutMirroring.enabled: false
-                        LayoutMirroring.childrenInherit: true
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
+                        width: keys.implicitWidth
+                        height: keys.implicitHeight
+                    Row {
+                        id: keys
+                        LayoutMirroring.enabled: false
+                        LayoutMirroring.childrenInherit: true
                         spacing: 8
                         StepKey {
                             objectName: "refund.less." + row.lineId
@@ -146,18 +156,21 @@ Popup {
                             onTapped: popup.sheet.step(row.lineId, 1)
                         }
                     }
+                    }
                 }
             }
-            Row {
+            Item {
                 width: parent.width
+                height: totalText.implicitHeight
                 Text {
-                    width: parent.width - totalText.implicitWidth
+                    anchors.left: parent.left
                     text: Tr.t("refund.backToCustomer")
                     color: popup.c.title
                     font.family: "Cairo"; font.pixelSize: 16; font.weight: Font.Bold
                 }
                 Text {
                     id: totalText
+                    anchors.right: parent.right
                     objectName: "refund.lines.total"
                     text: popup.sheet ? popup.sheet.totalText : ""
                     color: popup.c.title

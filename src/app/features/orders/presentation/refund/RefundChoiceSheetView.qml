@@ -21,11 +21,14 @@ Popup {
     background: Rectangle { color: popup.c.surface; radius: 20 }
     Overlay.modal: Rectangle { color: VoDialogKit.barrierColor }
     onClosed: if (popup.sheet) popup.sheet.dismiss()
-    LayoutMirroring.enabled: I18n.isRtl
-    LayoutMirroring.childrenInherit: true
+    focus: true
 
     contentItem: Item {
         objectName: "refund.sheet"
+        // The popup sits on the window's overlay, out of reach of the
+        // mirroring the screens under it inherit.
+        LayoutMirroring.enabled: I18n.isRtl
+        LayoutMirroring.childrenInherit: true
         Column {
             id: body
             x: 24; y: 24
