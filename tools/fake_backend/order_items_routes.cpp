@@ -64,6 +64,10 @@ FakeResponse editItems(FakeBackend& b, const FakeRequest& req) {
   const Json body = req.json();
   if (!body.is_object() || !body.contains("items") || !body["items"].is_array())
     return itemsRefusal(422, "invalid_body", "items is required");
+  // An edit made on an older copy than the order's own is refused.
+  const std::string expected = itemsText(body.value("expected_updated_at", Json()));
+  if (!expected.empty() && expected != itemsText(order->value("updated_at", Json())))
+    return itemsRefusal(409, "order_changed", "The order was changed since it was loaded");
   Json& items = (*order)["items"];
   if (!items.is_array()) items = Json::array();
 

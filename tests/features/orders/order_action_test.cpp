@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 
 #include "orders_backend_fixture.h"
+#include "order_items_routes.h"
 
 #include "core/i18n/app_i18n.h"
 #include "features/orders/data/order_remote_data_source.h"
@@ -221,6 +222,89 @@ TEST_F(OrderActions, CompletingADeliveryOnItsWayIsLeftToTheDriver) {
   const auto sent = backend.requestsTo(QStringLiteral("/api/store/order/o-cash"), "PUT");
   ASSERT_EQ(sent.size(), 1);
   EXPECT_EQ(sent[0].json().dump(), R"({"status":"completed","payment_status":"paid"})");
+}
+
+// The item edit reads every refusal as the sheet needs it, and never falls
+// over on a body of the wrong kind.
+TEST_F(OrderActions, AnItemEditReadsEachAnswerTheBackEndGives)
+{
+  struct Case {
+    const char* what;
+    vtest::FakeResponse answer;
+    bool ok;
+    bool conflict;
+    bool needsSupervisor;
+    QString message;
+    std::optional<QStringList> voidIds;  // a void approval pending, with these lines
+    QString permission;
+  };
+  const QString changed = I18n::instance().text(QStringLiteral("orders.action.changedElsewhere"));
+  const Case cases[] = {
+      {"stale copy", vtest::FakeResponse::json(409, {{"code", "order_changed"}, {"message", "Changed"}}), false, true,
+       false, changed, std::nullopt, {}},
+      {"a 409 with another code", vtest::FakeResponse::json(409, {{"code", "locked"}, {"message", "The kitchen has it"}}),
+       false, false, false, QStringLiteral("The kitchen has it"), std::nullopt, {}},
+      {"void ids not a list", vtest::FakeResponse::json(422, {{"code", "void_approval_required"}, {"void_item_ids", "7"},
+                                                               {"message", "Needs a manager"}}),
+       false, false, false, QStringLiteral("Needs a manager"), QStringList(), QStringLiteral("order_void")},
+      {"void with its permission", vtest::FakeResponse::json(403, {{"code", "void_approval_required"},
+                                                                    {"void_item_ids", {7, "8"}},
+                                                                    {"required_permission", " order_refund "}}),
+       false, false, false, QString(), QStringList{QStringLiteral("7"), QStringLiteral("8")}, QStringLiteral("order_refund")},
+      {"a wrong PIN", vtest::FakeResponse::json(422, {{"message", "Wrong PIN"}, {"errors", {{"supervisor_pin", {"bad"}}}}}),
+       false, false, true, QStringLiteral("Wrong PIN: bad"), std::nullopt, {}},
+      {"the answer lost", orders_test::brokenAnswer(), false, false, false, QString(), std::nullopt, {}},
+      {"no order in the answer", vtest::FakeResponse::json(200, {{"message", "ok"}}), true, false, false,
+       I18n::instance().text(QStringLiteral("orders.action.modified")), std::nullopt, {}},
+      {"an order not an object", vtest::FakeResponse::json(200, {{"order", {1, 2}}}), true, false, false,
+       I18n::instance().text(QStringLiteral("orders.action.modified")), std::nullopt, {}},
+  };
+  auto cubit = actions();
+  const QString path = QStringLiteral("/api/store/order/o-cash/items");
+  for (const Case& c : cases) {
+    backend.enqueue("PATCH", path, c.answer);
+    UpdateOrderItemsParams params;
+    params.orderId = QStringLiteral("o-cash");
+    params.removeItemIds << QStringLiteral("7");
+    const std::optional<bool> ok = finish(cubit->updateItems(params, QString()));
+    ASSERT_TRUE(ok) << c.what;
+    EXPECT_EQ(*ok, c.ok) << c.what;
+    const OrderActionState st = cubit->state();
+    EXPECT_EQ(st.conflict, c.conflict) << c.what;
+    EXPECT_EQ(st.needsSupervisor, c.needsSupervisor) << c.what;
+    if (!c.message.isEmpty()) EXPECT_EQ(st.message, c.message) << c.what;
+    else EXPECT_FALSE(st.message.isEmpty()) << c.what;
+    EXPECT_TRUE(st.updatedOrder.is_null()) << c.what;
+    EXPECT_EQ(cubit->voidApprovalRequired().has_value(), c.voidIds.has_value()) << c.what;
+    if (c.voidIds && cubit->voidApprovalRequired()) {
+      EXPECT_EQ(cubit->voidApprovalRequired()->voidItemIds, *c.voidIds) << c.what;
+      EXPECT_EQ(cubit->voidApprovalRequired()->requiredPermission, c.permission) << c.what;
+    }
+  }
+  // An empty key is sent as a fresh UUID v4, each time another.
+  const auto sent = backend.requestsTo(path, "PATCH");
+  ASSERT_GE(sent.size(), 2);
+  EXPECT_EQ(sent[0].header("Idempotency-Key").size(), 36);
+  EXPECT_NE(sent[0].header("Idempotency-Key"), sent[1].header("Idempotency-Key"));
+}
+
+TEST_F(OrderActions, AnEditOnAStaleCopyIsRefusedAsAConflictAndTheFreshStampGoesThrough)
+{
+  vtest::installOrderItemsRoutes(backend);
+  backend.seed()["orders"][0]["updated_at"] = "2026-01-01T08:00:00Z";
+  backend.seed()["orders"][0]["items"] = ActionJson::parse(R"([{"id": 7, "quantity": 1, "item_status": "pending"}])");
+  auto cubit = actions();
+  UpdateOrderItemsParams params;
+  params.orderId = QStringLiteral("o-cash");
+  params.items = ActionJson::parse(R"([{"product_id": "p-1", "quantity": 1}])");
+  params.expectedUpdatedAt = QStringLiteral("2026-01-01T07:00:00Z");
+  EXPECT_EQ(finish(cubit->updateItems(params, QStringLiteral("edit-1"))), false);
+  EXPECT_TRUE(cubit->state().conflict);
+  EXPECT_EQ(order("o-cash")["items"].size(), 1u);
+  params.expectedUpdatedAt = QStringLiteral("2026-01-01T08:00:00Z");
+  EXPECT_EQ(finish(cubit->updateItems(params, QStringLiteral("edit-2"))), true);
+  EXPECT_FALSE(cubit->state().conflict);
+  EXPECT_EQ(order("o-cash")["items"].size(), 2u);
 }
 
 }  // namespace

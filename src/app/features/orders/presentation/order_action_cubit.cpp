@@ -218,24 +218,40 @@ QCoro::Task<bool> OrderActionCubit::updateItems(UpdateOrderItemsParams params, Q
   request.path = *path;
   request.headers = headers;
   request.body = params.toJson();
+  QPointer<OrderActionCubit> self(this);
   const HttpResult r = co_await http_.client().send(std::move(request));
+  if (!self) co_return bool(r);
   if (r) {
     OrderActionState done = loading;
     done.status = OrderActionState::Status::Success;
     done.message = I18n::instance().text(QStringLiteral("orders.action.modified"));
     const auto& body = r.data();
-    if (body.is_object() && body.contains("order")) done.updatedOrder = body["order"];
+    if (body.is_object()) {
+      const auto order = body.find("order");
+      if (order != body.end() && order->is_object()) done.updatedOrder = *order;
+    }
     emitState(done);
     co_return true;
   }
   const ServerFailure failure = r.failure();
   const nlohmann::ordered_json& body = r.error().body();
+  const bool answered = r.error().status().has_value();
   voidApproval_ = VoidApprovalRequired::fromBody(body);
-  if (failure.statusCode == 409 && failure.code == QStringLiteral("order_changed")) {
+  const auto bodyCode = [&body]() -> QString {
+    if (!body.is_object()) return QString();
+    const auto code = body.find("code");
+    if (code == body.end() || code->is_null()) return QString();
+    return code->is_string() ? QString::fromStdString(code->get<std::string>()) : QString::fromStdString(code->dump());
+  };
+  // The failure's code first; a body whose code is not text still says it.
+  if (answered && failure.statusCode == 409 &&
+      (failure.code == QStringLiteral("order_changed") || bodyCode() == u"order_changed")) {
     failed.conflict = true;
     failed.message = I18n::instance().text(QStringLiteral("orders.action.changedElsewhere"));
-  } else {
+  } else if (answered && failure.hasServerMessage) {
     failed.message = failure.message;
+  } else {
+    failed.message = friendlyFailureMessage(failure.kind, failure.statusCode);
   }
   if (body.is_object() && body.value("errors", nlohmann::ordered_json()).is_object() &&
       body["errors"].contains("supervisor_pin"))
