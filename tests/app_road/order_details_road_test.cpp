@@ -5,8 +5,9 @@
 // often it is tapped), course 2 fired and held again, the receipt reprinted,
 // and the card-paid order cancelled through a manager. Then, from the
 // orders screen, two lines of a served and paid order refunded through a
-// manager, their slip at the printer. The dialog wide and narrow, slim and
-// full, and the refund's sheets, beside their references in both languages.
+// manager, their slip at the printer, and a placed order edited, a line the
+// kitchen has voided with a manager. The dialog wide and narrow, slim and
+// full, and the refund's and edit's sheets, beside their references.
 #include <gtest/gtest.h>
 
 #include <QtQuick/QQuickItem>
@@ -110,7 +111,7 @@ class OrderDetailsRoad : public vtest::TillRoad {
     const QString name = QStringLiteral("order_details_%1_%2.png").arg(QLatin1String(what), QLatin1String(language));
     EXPECT_TRUE(vtest::compareShot(render, name)) << name.toStdString();
   }
-  // A refund sheet, as it rose over the orders screen.
+  // A sheet of the dialog, as it rose over the orders screen.
   void expectSheetShot(const char* sheet, const char* what, const char* language) {
     QQuickItem* item = waitFor(QString::fromLatin1(sheet));
     ASSERT_TRUE(item);
@@ -121,7 +122,7 @@ class OrderDetailsRoad : public vtest::TillRoad {
     const QRectF area = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
     const qreal dpr = whole.devicePixelRatio();
     const QImage render = whole.copy(QRectF(area.topLeft() * dpr, area.size() * dpr).toRect());
-    const QString name = QStringLiteral("refund_%1_%2.png").arg(QLatin1String(what), QLatin1String(language));
+    const QString name = QStringLiteral("%1_%2.png").arg(QLatin1String(what), QLatin1String(language));
     EXPECT_TRUE(vtest::compareShot(render, name)) << name.toStdString();
   }
   // The served order's side panel, its More menu and Refund.
@@ -285,12 +286,12 @@ TEST_F(OrderDetailsRoad, AnOnlineOrdersDetailsPrintFireAndCancelThroughAManager)
   backend.seed()["orders"].push_back(detailsRoadServedOrder());
   click(QStringLiteral("pos-nav-orders"));
   ASSERT_NO_FATAL_FAILURE(startRefund());
-  expectSheetShot("refund.sheet", "choice", "ar");
+  expectSheetShot("refund.sheet", "refund_choice", "ar");
   click(QStringLiteral("refund.lines"));
   ASSERT_TRUE(waitFor(QStringLiteral("refund.more.od-2-2")));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   click(QStringLiteral("refund.more.od-2-2"));
-  expectSheetShot("refund.lines.sheet", "lines", "ar");
+  expectSheetShot("refund.lines.sheet", "refund_lines", "ar");
   QTest::keyClick(view.get(), Qt::Key_Escape);
   ASSERT_TRUE(vtest::waitUntil([&] { return !find(QStringLiteral("refund.lines.sheet")); }));
   EXPECT_FALSE(backend.seed().contains("refunds"));
@@ -298,7 +299,7 @@ TEST_F(OrderDetailsRoad, AnOnlineOrdersDetailsPrintFireAndCancelThroughAManager)
   I18n::instance().setCurrentLanguage("en");
   setCurrencyLabelArabicDefault(false);
   ASSERT_NO_FATAL_FAILURE(startRefund());
-  expectSheetShot("refund.sheet", "choice", "en");
+  expectSheetShot("refund.sheet", "refund_choice", "en");
   click(QStringLiteral("refund.tender.cash"));
   click(QStringLiteral("refund.lines"));
   ASSERT_TRUE(waitFor(QStringLiteral("refund.more.od-2-2")));
@@ -308,7 +309,7 @@ TEST_F(OrderDetailsRoad, AnOnlineOrdersDetailsPrintFireAndCancelThroughAManager)
   click(QStringLiteral("refund.more.od-2-2"));
   click(QStringLiteral("refund.more.od-2-2"));
   EXPECT_EQ(find(QStringLiteral("refund.lines.total"))->property("text").toString(), QStringLiteral("30.00 SAR"));
-  expectSheetShot("refund.lines.sheet", "lines", "en");
+  expectSheetShot("refund.lines.sheet", "refund_lines", "en");
   const int cutsBeforeSlip = vtest::escPosCuts(printer.allBytes());
   click(QStringLiteral("refund.lines.confirm"));
   ASSERT_TRUE(waitFor(QStringLiteral("approval.approver.101")));
@@ -329,6 +330,51 @@ TEST_F(OrderDetailsRoad, AnOnlineOrdersDetailsPrintFireAndCancelThroughAManager)
   EXPECT_EQ(refunds[1]["supervisor_pin"], "2468");
   // The slip at the printer.
   ASSERT_TRUE(vtest::waitUntil([&] { return vtest::escPosCuts(printer.allBytes()) > cutsBeforeSlip; }, std::chrono::seconds(30)));
+
+  // A placed order edited: one more soup, and the cake the kitchen already
+  // makes voided with a manager.
+  DetailsRoadJson placed = detailsRoadServedOrder();
+  placed["id"] = "od-3";
+  placed["order_number"] = 53;
+  placed["status"] = "placed";
+  placed["payment_status"] = "unpaid";
+  placed["items"][0]["id"] = "od-3-1";
+  placed["items"][1]["id"] = "od-3-2";
+  placed["items"][1]["item_status"] = "preparing";
+  placed["items"][1]["sent_to_kitchen"] = true;
+  backend.seed()["orders"].push_back(placed);
+  click(QStringLiteral("orders-refresh"));
+  ASSERT_TRUE(waitFor(QStringLiteral("order-card-od-3")));
+  click(QStringLiteral("order-card-od-3"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("order.edit")); }));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  ASSERT_NO_FATAL_FAILURE(scrollTo(QStringLiteral("order.edit")));
+  click(QStringLiteral("order.edit"));
+  ASSERT_TRUE(waitFor(QStringLiteral("edit-plus-od-3-1")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("edit-plus-od-3-1"));
+  click(QStringLiteral("edit-remove-od-3-2"));
+  expectSheetShot("edit-items.sheet", "edit_items", "en");
+  click(QStringLiteral("edit-items-save"));
+  ASSERT_TRUE(waitFor(QStringLiteral("approval.approver.101")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("approval.reason.wrong_item"));
+  click(QStringLiteral("approval.approver.101"));
+  ASSERT_NO_FATAL_FAILURE(scrollTo(QStringLiteral("approval.key.8")));
+  for (const char* key : {"2", "4", "6", "8"}) click(QStringLiteral("approval.key.") + QLatin1String(key));
+  ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("approval.approve"))->isEnabled(); }));
+  click(QStringLiteral("approval.approve"));
+  const auto editedOnBackend = [&] {
+    for (const auto& o : backend.seed()["orders"])
+      if (o["id"] == "od-3") return o;
+    return DetailsRoadJson();
+  };
+  ASSERT_TRUE(vtest::waitUntil([&] { return editedOnBackend()["items"].size() == 1; }));
+  EXPECT_EQ(editedOnBackend()["items"][0]["quantity"], 2);
+  const auto edits = backend.requestsTo(QStringLiteral("/api/store/order/od-3/items"), "PATCH");
+  ASSERT_EQ(edits.size(), 2);  // refused for the void, then with the manager
+  EXPECT_NE(edits[0].header("Idempotency-Key"), edits[1].header("Idempotency-Key"));
+  EXPECT_EQ(edits[1].json().value("supervisor_pin", DetailsRoadJson()), "2468");
 }
 
 }  // namespace

@@ -111,6 +111,14 @@ FakeResponse editItems(FakeBackend& b, const FakeRequest& req) {
     if (std::find(removing.begin(), removing.end(), itemsText(item["id"])) == removing.end()) kept.push_back(item);
   int next = 9000 + int(kept.size()) + riskEvents;
   for (const auto& add : body["items"]) {
+    // An entry naming a line the order has changes that line.
+    if (add.contains("id") && !add.contains("product_id")) {
+      for (auto& have : kept)
+        if (itemsText(have["id"]) == itemsText(add["id"]))
+          for (auto it = add.begin(); it != add.end(); ++it)
+            if (it.key() != "id") have[it.key()] = it.value();
+      continue;
+    }
     Json item = add;
     item["id"] = next++;
     item["order_id"] = (*order)["id"];

@@ -373,4 +373,12 @@ Item {
             Component.onCompleted: open()
         }
     }
+    readonly property var editSheets: dialog ? dialog.editSheets : null
+    Loader {
+        active: panel.editSheets !== null && panel.editSheets !== undefined && panel.editSheets.current !== null
+        sourceComponent: EditItemsSheetView {
+            sheet: panel.editSheets.current
+            Component.onCompleted: open()
+        }
+    }
 }

@@ -191,6 +191,7 @@ OrderDetailsDialog::OrderDetailsDialog(OrderDetailsDialogParts parts, Orders ord
       tools_(detailsBarKey, detailsBarRoles()),
       more_(detailsBarKey, detailsBarRoles()) {
   refundSheets_ = new RefundSheets(this);
+  editSheets_ = new EditItemsSheets(this);
   connect(state_.get(), &OrderDetailsDialogState::changed, this, &OrderDetailsDialog::rebuild);
   // A newer copy of the order in the list reaches the dialog.
   connect(&parts_.list, &OrdersListCubit::stateChanged, this, [this] {
@@ -416,6 +417,7 @@ void OrderDetailsDialog::close() {
   open_ = false;
   state_->dismiss();
   refundSheets_->dismissAll();
+  editSheets_->dismissAll();
   emit closed();
 }
 
@@ -460,8 +462,8 @@ QCoro::Task<void> OrderDetailsDialog::run(OrderBarAction action) {
           co_await ports.printRefundReceipt(again);
         }
         break;
+      case OrderBarAction::edit: co_await editItems(); break;
       case OrderBarAction::collect:
-      case OrderBarAction::edit:
       case OrderBarAction::splitByItems:
         parts_.ports.notice(translate(QStringLiteral("orderDetails.notHere")), int(NoticeKind::info));
         break;

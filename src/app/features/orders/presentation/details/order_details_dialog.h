@@ -20,6 +20,7 @@
 #include "features/orders/presentation/approval/manager_approval.h"
 #include "features/orders/presentation/details/order_actions_bar.h"
 #include "features/orders/presentation/order_action_cubit.h"
+#include "features/orders/presentation/edit/edit_items_sheet.h"
 #include "features/orders/presentation/refund/refund_sheets.h"
 
 namespace vel {
@@ -188,6 +189,8 @@ class OrderDetailsDialog : public QObject {
   Q_PROPERTY(int moreCount READ moreCount NOTIFY changed)
   // The refund's sheets shown over the dialog.
   Q_PROPERTY(QObject* refundSheets READ refundSheetsObject CONSTANT)
+  // The edit items sheet shown over the dialog.
+  Q_PROPERTY(QObject* editSheets READ editSheetsObject CONSTANT)
 
  public:
   OrderDetailsDialog(OrderDetailsDialogParts parts, Orders order, bool embedded, QObject* parent = nullptr);
@@ -227,6 +230,8 @@ class OrderDetailsDialog : public QObject {
   bool kitchenCopyBusy() const { return kitchenCopyBusy_; }
   RefundSheets& refundSheets() { return *refundSheets_; }
   QObject* refundSheetsObject() { return refundSheets_; }
+  EditItemsSheets& editSheets() { return *editSheets_; }
+  QObject* editSheetsObject() { return editSheets_; }
   const std::optional<RefundReceipt>& lastRefund() const { return lastRefund_; }
 
   // The actions; each checks the dialog is still open after every wait.
@@ -253,6 +258,7 @@ class OrderDetailsDialog : public QObject {
   void adopt(Orders order);
   void applyActionResult(bool ok, OrderActionType type, const QString& doneText = {});
   QCoro::Task<void> refund();
+  QCoro::Task<void> editItems();
   QCoro::Task<void> refundLines(std::optional<QString> tenderMethod);
   QCoro::Task<void> printRefundReceipt(RefundReceipt receipt);
   QCoro::Task<void> complete();
@@ -270,6 +276,7 @@ class OrderDetailsDialog : public QObject {
   bool kitchenCopyBusy_ = false;
   bool acting_ = false;  // a complete, collect, cancel or refund runs
   RefundSheets* refundSheets_ = nullptr;  // a child
+  EditItemsSheets* editSheets_ = nullptr;  // a child
   std::optional<RefundReceipt> lastRefund_;  // the last refund slip printed here
   int busyCourse_ = 0;
   OrderBar bar_;

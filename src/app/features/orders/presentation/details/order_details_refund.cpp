@@ -194,4 +194,30 @@ QCoro::Task<void> OrderDetailsDialog::printRefundReceipt(RefundReceipt receipt) 
   (void)self;
 }
 
+// The edit of the order's lines: the sheet, then the dialog's copy becomes
+// the updated order, the list reloads and the details close.
+QCoro::Task<void> OrderDetailsDialog::editItems() {
+  if (acting_) co_return;
+  acting_ = true;
+  QPointer<OrderDetailsDialog> self(this);
+  EditItemsSheets* sheets = editSheets_;
+  EditItemsSheetParts parts{parts_.ports.orderActions(), *parts_.entry, parts_.approvals, parts_.stamps};
+  const auto notices = connect(sheets, &EditItemsSheets::changed, this, [this, sheets] {
+    if (EditItemsSheet* sheet = sheets->sheet())
+      connect(sheet, &EditItemsSheet::noticeAsked, this, [this](const QString& text, bool error) {
+        parts_.ports.notice(text, int(error ? NoticeKind::error : NoticeKind::info));
+      }, Qt::UniqueConnection);
+  });
+  const std::optional<Orders> updated = co_await sheets->show(parts, shown());
+  if (!self) co_return;
+  disconnect(notices);
+  acting_ = false;
+  if (!updated || !open_) co_return;
+  adopt(*updated);
+  parts_.ports.orderActions().reset();
+  QPointer<OrdersListCubit> list(&parts_.list);
+  if (list) co_await list->refresh();
+  if (self && self->open_) self->close();
+}
+
 }  // namespace vel
