@@ -6,8 +6,9 @@
 // and the card-paid order cancelled through a manager. Then, from the
 // orders screen, two lines of a served and paid order refunded through a
 // manager, their slip at the printer, and a placed order edited, a line the
-// kitchen has voided with a manager. The dialog wide and narrow, slim and
-// full, and the refund's and edit's sheets, beside their references.
+// kitchen has voided with a manager, and a served order split between two
+// guests and closed. The dialog wide and narrow, slim and full, and the
+// refund's, edit's and split's sheets, beside their references.
 #include <gtest/gtest.h>
 
 #include <QtQuick/QQuickItem>
@@ -124,6 +125,16 @@ class OrderDetailsRoad : public vtest::TillRoad {
     const QImage render = whole.copy(QRectF(area.topLeft() * dpr, area.size() * dpr).toRect());
     const QString name = QStringLiteral("%1_%2.png").arg(QLatin1String(what), QLatin1String(language));
     EXPECT_TRUE(vtest::compareShot(render, name)) << name.toStdString();
+  }
+  // The cashier's Refresh, again while the new order's card is not there.
+  void refreshUntilListed(const char* id) {
+    const QString card = QStringLiteral("order-card-") + QLatin1String(id);
+    for (int i = 0; i < 5 && !shown(card); ++i) {
+      ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+      click(QStringLiteral("orders-refresh"));
+      vtest::waitUntil([&] { return shown(card); }, std::chrono::seconds(3));
+    }
+    ASSERT_TRUE(shown(card)) << id;
   }
   // The served order's side panel, its More menu and Refund.
   void startRefund() {
@@ -343,8 +354,7 @@ TEST_F(OrderDetailsRoad, AnOnlineOrdersDetailsPrintFireAndCancelThroughAManager)
   placed["items"][1]["item_status"] = "preparing";
   placed["items"][1]["sent_to_kitchen"] = true;
   backend.seed()["orders"].push_back(placed);
-  click(QStringLiteral("orders-refresh"));
-  ASSERT_TRUE(waitFor(QStringLiteral("order-card-od-3")));
+  ASSERT_NO_FATAL_FAILURE(refreshUntilListed("od-3"));
   click(QStringLiteral("order-card-od-3"));
   ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("order.edit")); }));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
@@ -375,6 +385,44 @@ TEST_F(OrderDetailsRoad, AnOnlineOrdersDetailsPrintFireAndCancelThroughAManager)
   ASSERT_EQ(edits.size(), 2);  // refused for the void, then with the manager
   EXPECT_NE(edits[0].header("Idempotency-Key"), edits[1].header("Idempotency-Key"));
   EXPECT_EQ(edits[1].json().value("supervisor_pin", DetailsRoadJson()), "2468");
+
+  // A served order split between two guests, each paying their lines.
+  DetailsRoadJson table = detailsRoadServedOrder();
+  table["id"] = "od-4";
+  table["order_number"] = 54;
+  table["payment_status"] = "unpaid";
+  table["items"][0]["id"] = "od-4-1";
+  table["items"][1]["id"] = "od-4-2";
+  backend.seed()["orders"].push_back(table);
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find(QStringLiteral("edit-items.sheet")); }));
+  ASSERT_NO_FATAL_FAILURE(refreshUntilListed("od-4"));
+  click(QStringLiteral("order-card-od-4"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("order.more")); }));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  ASSERT_NO_FATAL_FAILURE(scrollTo(QStringLiteral("order.more")));
+  click(QStringLiteral("order.more"));
+  ASSERT_TRUE(waitFor(QStringLiteral("order.splitByItems")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("order.splitByItems"));
+  ASSERT_TRUE(waitFor(QStringLiteral("split.assign.od-4-2.1")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("split.assign.od-4-2.1"));
+  ASSERT_TRUE(waitFor(QStringLiteral("split.cash.1")));
+  expectSheetShot("split.sheet", "split_items", "en");
+  click(QStringLiteral("split.cash.0"));
+  ASSERT_TRUE(waitFor(QStringLiteral("split.paid.0")));
+  click(QStringLiteral("split.card.1"));
+  const auto splitOnBackend = [&] {
+    for (const auto& o : backend.seed()["orders"])
+      if (o["id"] == "od-4") return o;
+    return DetailsRoadJson();
+  };
+  ASSERT_TRUE(vtest::waitUntil([&] { return splitOnBackend()["payment_status"] == "paid"; }));
+  const DetailsRoadJson paidTenders = splitOnBackend()["tenders"];
+  ASSERT_EQ(paidTenders.size(), 2u);
+  EXPECT_EQ(paidTenders[0]["method"], "cash");
+  EXPECT_EQ(paidTenders[1]["method"], "card");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find(QStringLiteral("split.sheet")); }));
 }
 
 }  // namespace

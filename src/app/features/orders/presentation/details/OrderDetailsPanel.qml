@@ -381,4 +381,12 @@ Item {
             Component.onCompleted: open()
         }
     }
+    readonly property var splitSheets: dialog ? dialog.splitSheets : null
+    Loader {
+        active: panel.splitSheets !== null && panel.splitSheets !== undefined && panel.splitSheets.current !== null
+        sourceComponent: SplitByItemsSheetView {
+            sheet: panel.splitSheets.current
+            Component.onCompleted: open()
+        }
+    }
 }

@@ -192,6 +192,7 @@ OrderDetailsDialog::OrderDetailsDialog(OrderDetailsDialogParts parts, Orders ord
       more_(detailsBarKey, detailsBarRoles()) {
   refundSheets_ = new RefundSheets(this);
   editSheets_ = new EditItemsSheets(this);
+  splitSheets_ = new SplitSheets(parts_.http, this);
   connect(state_.get(), &OrderDetailsDialogState::changed, this, &OrderDetailsDialog::rebuild);
   // A newer copy of the order in the list reaches the dialog.
   connect(&parts_.list, &OrdersListCubit::stateChanged, this, [this] {
@@ -418,6 +419,7 @@ void OrderDetailsDialog::close() {
   state_->dismiss();
   refundSheets_->dismissAll();
   editSheets_->dismissAll();
+  splitSheets_->dismissAll();
   emit closed();
 }
 
@@ -463,8 +465,8 @@ QCoro::Task<void> OrderDetailsDialog::run(OrderBarAction action) {
         }
         break;
       case OrderBarAction::edit: co_await editItems(); break;
+      case OrderBarAction::splitByItems: co_await splitByItems(); break;
       case OrderBarAction::collect:
-      case OrderBarAction::splitByItems:
         parts_.ports.notice(translate(QStringLiteral("orderDetails.notHere")), int(NoticeKind::info));
         break;
     }

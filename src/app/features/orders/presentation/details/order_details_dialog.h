@@ -22,6 +22,7 @@
 #include "features/orders/presentation/order_action_cubit.h"
 #include "features/orders/presentation/edit/edit_items_sheet.h"
 #include "features/orders/presentation/refund/refund_sheets.h"
+#include "features/orders/presentation/split/split_by_items_sheet.h"
 
 namespace vel {
 
@@ -191,6 +192,8 @@ class OrderDetailsDialog : public QObject {
   Q_PROPERTY(QObject* refundSheets READ refundSheetsObject CONSTANT)
   // The edit items sheet shown over the dialog.
   Q_PROPERTY(QObject* editSheets READ editSheetsObject CONSTANT)
+  // The split by items sheet shown over the dialog.
+  Q_PROPERTY(QObject* splitSheets READ splitSheetsObject CONSTANT)
 
  public:
   OrderDetailsDialog(OrderDetailsDialogParts parts, Orders order, bool embedded, QObject* parent = nullptr);
@@ -232,6 +235,8 @@ class OrderDetailsDialog : public QObject {
   QObject* refundSheetsObject() { return refundSheets_; }
   EditItemsSheets& editSheets() { return *editSheets_; }
   QObject* editSheetsObject() { return editSheets_; }
+  SplitSheets& splitSheets() { return *splitSheets_; }
+  QObject* splitSheetsObject() { return splitSheets_; }
   const std::optional<RefundReceipt>& lastRefund() const { return lastRefund_; }
 
   // The actions; each checks the dialog is still open after every wait.
@@ -259,6 +264,7 @@ class OrderDetailsDialog : public QObject {
   void applyActionResult(bool ok, OrderActionType type, const QString& doneText = {});
   QCoro::Task<void> refund();
   QCoro::Task<void> editItems();
+  QCoro::Task<void> splitByItems();
   QCoro::Task<void> refundLines(std::optional<QString> tenderMethod);
   QCoro::Task<void> printRefundReceipt(RefundReceipt receipt);
   QCoro::Task<void> complete();
@@ -277,6 +283,7 @@ class OrderDetailsDialog : public QObject {
   bool acting_ = false;  // a complete, collect, cancel or refund runs
   RefundSheets* refundSheets_ = nullptr;  // a child
   EditItemsSheets* editSheets_ = nullptr;  // a child
+  SplitSheets* splitSheets_ = nullptr;  // a child
   std::optional<RefundReceipt> lastRefund_;  // the last refund slip printed here
   int busyCourse_ = 0;
   OrderBar bar_;

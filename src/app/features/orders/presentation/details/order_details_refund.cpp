@@ -220,4 +220,32 @@ QCoro::Task<void> OrderDetailsDialog::editItems() {
   if (self && self->open_) self->close();
 }
 
+// Split by items: when the order got settled, the list shows what the
+// settle said and the details close; left after a payment the back end did
+// not confirm, the list refreshes so the order shows as it stands.
+QCoro::Task<void> OrderDetailsDialog::splitByItems() {
+  if (acting_) co_return;
+  acting_ = true;
+  QPointer<OrderDetailsDialog> self(this);
+  SplitSheets* sheets = splitSheets_;
+  const Orders o = shown();
+  const QString id = o.id.value_or(QString());
+  const SplitSheets::Outcome outcome = co_await sheets->show(parts_.ports.dialogs(), o, parts_.ports.currencyCode());
+  if (!self) co_return;
+  acting_ = false;
+  if (!open_) co_return;
+  QPointer<OrdersListCubit> list(&parts_.list);
+  if (outcome.settled) {
+    const SettleOutcome settled = sheets->remote().outcomes().takeOrLegacy(id);
+    OrderLocalPatch patch;
+    patch.paymentStatus = settled.paymentStatus;
+    patch.updatedAt = settled.updatedAt;
+    patch.approvedAt = o.approvedAt;
+    parts_.list.patchOrderLocally(id, settled.status, patch);
+  }
+  if (!outcome.settled && !outcome.leftUnconfirmed) co_return;
+  if (list) co_await list->refresh();
+  if (outcome.settled && self && self->open_) self->close();
+}
+
 }  // namespace vel
