@@ -359,6 +359,19 @@ TEST_F(OrderDetailsRoad, AnOnlineOrdersDetailsPrintFireAndCancelThroughAManager)
   ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("order.edit")); }));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   ASSERT_NO_FATAL_FAILURE(scrollTo(QStringLiteral("order.edit")));
+  // First seen in Arabic and left with Cancel: nothing is sent.
+  I18n::instance().setCurrentLanguage("ar");
+  setCurrencyLabelArabicDefault(true);
+  click(QStringLiteral("order.edit"));
+  ASSERT_TRUE(waitFor(QStringLiteral("edit-plus-od-3-1")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  expectSheetShot("edit-items.sheet", "edit_items", "ar");
+  click(QStringLiteral("edit-items-cancel"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find(QStringLiteral("edit-items.sheet")); }));
+  EXPECT_TRUE(backend.requestsTo(QStringLiteral("/api/store/order/od-3/items"), "PATCH").isEmpty());
+  I18n::instance().setCurrentLanguage("en");
+  setCurrencyLabelArabicDefault(false);
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   click(QStringLiteral("order.edit"));
   ASSERT_TRUE(waitFor(QStringLiteral("edit-plus-od-3-1")));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
@@ -400,11 +413,24 @@ TEST_F(OrderDetailsRoad, AnOnlineOrdersDetailsPrintFireAndCancelThroughAManager)
   ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("order.more")); }));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   ASSERT_NO_FATAL_FAILURE(scrollTo(QStringLiteral("order.more")));
-  click(QStringLiteral("order.more"));
-  ASSERT_TRUE(waitFor(QStringLiteral("order.splitByItems")));
-  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-  click(QStringLiteral("order.splitByItems"));
-  ASSERT_TRUE(waitFor(QStringLiteral("split.assign.od-4-2.1")));
+  const auto openSplit = [&] {
+    click(QStringLiteral("order.more"));
+    ASSERT_TRUE(waitFor(QStringLiteral("order.splitByItems")));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    click(QStringLiteral("order.splitByItems"));
+    ASSERT_TRUE(waitFor(QStringLiteral("split.assign.od-4-2.1")));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  };
+  // First seen in Arabic and left with Back before anyone paid.
+  I18n::instance().setCurrentLanguage("ar");
+  setCurrencyLabelArabicDefault(true);
+  ASSERT_NO_FATAL_FAILURE(openSplit());
+  expectSheetShot("split.sheet", "split_items", "ar");
+  click(QStringLiteral("split.back"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find(QStringLiteral("split.sheet")); }));
+  I18n::instance().setCurrentLanguage("en");
+  setCurrencyLabelArabicDefault(false);
+  ASSERT_NO_FATAL_FAILURE(openSplit());
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   click(QStringLiteral("split.assign.od-4-2.1"));
   ASSERT_TRUE(waitFor(QStringLiteral("split.cash.1")));
