@@ -3,8 +3,12 @@
 // row shown with its loading note and every action off until the full copy
 // comes, a kitchen copy (one ticket and its paper-printed report however
 // often it is tapped), course 2 fired and held again, the receipt reprinted,
-// and the card-paid order cancelled through a manager. The dialog wide and
-// narrow, slim and full, beside its references in both languages.
+// and the card-paid order cancelled through a manager. Then, from the
+// orders screen, two lines of a served and paid order refunded through a
+// manager, their slip at the printer, and a placed order edited, a line the
+// kitchen has voided with a manager, and a served order split between two
+// guests and closed. The dialog wide and narrow, slim and full, and the
+// refund's, edit's and split's sheets, beside their references.
 #include <gtest/gtest.h>
 
 #include <QtQuick/QQuickItem>
@@ -51,6 +55,23 @@ DetailsRoadJson detailsRoadOrder() {
                          {"items", DetailsRoadJson::array({line("od-1-1", "Soup", 1, "12.00"), line("od-1-2", "Cake", 2, "18.00")})}};
 }
 
+// Served and paid at the counter: what the cashier gives back part of.
+DetailsRoadJson detailsRoadServedOrder() {
+  DetailsRoadJson o = detailsRoadOrder();
+  o["id"] = "od-2";
+  o["order_number"] = 52;
+  o["order_type"] = "take_away";
+  o["status"] = "served";
+  o["method"] = "cash";
+  o["payment"] = {{"method", "cash"}};
+  o.erase("held_courses");
+  o.erase("customer");
+  o["items"][0]["id"] = "od-2-1";
+  o["items"][1]["id"] = "od-2-2";
+  o["items"][1]["quantity"] = 2;
+  return o;
+}
+
 class OrderDetailsRoad : public vtest::TillRoad {
  protected:
   void SetUp() override {
@@ -58,7 +79,10 @@ class OrderDetailsRoad : public vtest::TillRoad {
     vtest::installKitchenRoutes(backend);
     // The cashier may take orders (and so cancel them).
     for (auto& user : backend.seed()["users"])
-      if (user["employee_number"] == "1001") user["permission_names"].push_back("order_create");
+      if (user["employee_number"] == "1001") {
+        user["permission_names"].push_back("order_create");
+        user["permission_names"].push_back("payment_create");
+      }
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(printer.start());
     qputenv("VELMORA_REALTIME_URL", server.url().toUtf8());
@@ -87,6 +111,44 @@ class OrderDetailsRoad : public vtest::TillRoad {
     const QImage render = whole.copy(QRectF(area.topLeft() * dpr, area.size() * dpr).toRect());
     const QString name = QStringLiteral("order_details_%1_%2.png").arg(QLatin1String(what), QLatin1String(language));
     EXPECT_TRUE(vtest::compareShot(render, name)) << name.toStdString();
+  }
+  // A sheet of the dialog, as it rose over the orders screen.
+  void expectSheetShot(const char* sheet, const char* what, const char* language) {
+    QQuickItem* item = waitFor(QString::fromLatin1(sheet));
+    ASSERT_TRUE(item);
+    QTest::mouseMove(view.get(), QPoint(1, 1));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    const QImage whole = vtest::settledGrab(view.get());
+    QQuickItem* box = item->parentItem() ? item->parentItem() : item;
+    const QRectF area = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
+    const qreal dpr = whole.devicePixelRatio();
+    const QImage render = whole.copy(QRectF(area.topLeft() * dpr, area.size() * dpr).toRect());
+    const QString name = QStringLiteral("%1_%2.png").arg(QLatin1String(what), QLatin1String(language));
+    EXPECT_TRUE(vtest::compareShot(render, name)) << name.toStdString();
+  }
+  // The cashier's Refresh, again while the new order's card is not there.
+  void refreshUntilListed(const char* id) {
+    const QString card = QStringLiteral("order-card-") + QLatin1String(id);
+    for (int i = 0; i < 5 && !shown(card); ++i) {
+      ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+      click(QStringLiteral("orders-refresh"));
+      vtest::waitUntil([&] { return shown(card); }, std::chrono::seconds(3));
+    }
+    ASSERT_TRUE(shown(card)) << id;
+  }
+  // The served order's side panel, its More menu and Refund.
+  void startRefund() {
+    ASSERT_TRUE(waitFor(QStringLiteral("order-card-od-2")));
+    if (!shown(QStringLiteral("order.more"))) click(QStringLiteral("order-card-od-2"));
+    ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("order.more")); }));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    ASSERT_NO_FATAL_FAILURE(scrollTo(QStringLiteral("order.more")));
+    click(QStringLiteral("order.more"));
+    ASSERT_TRUE(waitFor(QStringLiteral("order.refund")));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    click(QStringLiteral("order.refund"));
+    ASSERT_TRUE(waitFor(QStringLiteral("refund.full")));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   }
   // Drags the dialog's body up, as a finger does, until `name` shows whole
   // inside it.
@@ -229,6 +291,164 @@ TEST_F(OrderDetailsRoad, AnOnlineOrdersDetailsPrintFireAndCancelThroughAManager)
                                             find(QStringLiteral("order-details-status"))->property("label").toString() ==
                                                 QStringLiteral("ملغي"); }))
       << find(QStringLiteral("order-details-status"))->property("label").toString().toStdString();
+
+  // Orders: the served order gives two of its lines back.
+  ASSERT_NO_FATAL_FAILURE(closeDetails());
+  backend.seed()["orders"].push_back(detailsRoadServedOrder());
+  click(QStringLiteral("pos-nav-orders"));
+  ASSERT_NO_FATAL_FAILURE(startRefund());
+  expectSheetShot("refund.sheet", "refund_choice", "ar");
+  click(QStringLiteral("refund.lines"));
+  ASSERT_TRUE(waitFor(QStringLiteral("refund.more.od-2-2")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("refund.more.od-2-2"));
+  expectSheetShot("refund.lines.sheet", "refund_lines", "ar");
+  QTest::keyClick(view.get(), Qt::Key_Escape);
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find(QStringLiteral("refund.lines.sheet")); }));
+  EXPECT_FALSE(backend.seed().contains("refunds"));
+
+  I18n::instance().setCurrentLanguage("en");
+  setCurrencyLabelArabicDefault(false);
+  ASSERT_NO_FATAL_FAILURE(startRefund());
+  expectSheetShot("refund.sheet", "refund_choice", "en");
+  click(QStringLiteral("refund.tender.cash"));
+  click(QStringLiteral("refund.lines"));
+  ASSERT_TRUE(waitFor(QStringLiteral("refund.more.od-2-2")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  EXPECT_FALSE(find(QStringLiteral("refund.lines.confirm"))->property("active").toBool());
+  click(QStringLiteral("refund.more.od-2-1"));
+  click(QStringLiteral("refund.more.od-2-2"));
+  click(QStringLiteral("refund.more.od-2-2"));
+  EXPECT_EQ(find(QStringLiteral("refund.lines.total"))->property("text").toString(), QStringLiteral("30.00 SAR"));
+  expectSheetShot("refund.lines.sheet", "refund_lines", "en");
+  const int cutsBeforeSlip = vtest::escPosCuts(printer.allBytes());
+  click(QStringLiteral("refund.lines.confirm"));
+  ASSERT_TRUE(waitFor(QStringLiteral("approval.approver.101")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("approval.reason.customer_cancel"));
+  click(QStringLiteral("approval.approver.101"));
+  ASSERT_NO_FATAL_FAILURE(scrollTo(QStringLiteral("approval.key.8")));
+  for (const char* key : {"2", "4", "6", "8"}) click(QStringLiteral("approval.key.") + QLatin1String(key));
+  ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("approval.approve"))->isEnabled(); }));
+  click(QStringLiteral("approval.approve"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return backend.seed().value("refunds", DetailsRoadJson::array()).size() == 2; }));
+  const DetailsRoadJson refunds = backend.seed()["refunds"];
+  EXPECT_EQ(refunds[0]["line_item_id"], "od-2-1");
+  EXPECT_EQ(refunds[0]["amount"], 12);
+  EXPECT_EQ(refunds[1]["line_item_id"], "od-2-2");
+  EXPECT_EQ(refunds[1]["amount"], 18);
+  EXPECT_EQ(refunds[1]["tender_method"], "cash");
+  EXPECT_EQ(refunds[1]["supervisor_pin"], "2468");
+  // The slip at the printer.
+  ASSERT_TRUE(vtest::waitUntil([&] { return vtest::escPosCuts(printer.allBytes()) > cutsBeforeSlip; }, std::chrono::seconds(30)));
+
+  // A placed order edited: one more soup, and the cake the kitchen already
+  // makes voided with a manager.
+  DetailsRoadJson placed = detailsRoadServedOrder();
+  placed["id"] = "od-3";
+  placed["order_number"] = 53;
+  placed["status"] = "placed";
+  placed["payment_status"] = "unpaid";
+  placed["items"][0]["id"] = "od-3-1";
+  placed["items"][1]["id"] = "od-3-2";
+  placed["items"][1]["item_status"] = "preparing";
+  placed["items"][1]["sent_to_kitchen"] = true;
+  backend.seed()["orders"].push_back(placed);
+  ASSERT_NO_FATAL_FAILURE(refreshUntilListed("od-3"));
+  click(QStringLiteral("order-card-od-3"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("order.edit")); }));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  ASSERT_NO_FATAL_FAILURE(scrollTo(QStringLiteral("order.edit")));
+  // First seen in Arabic and left with Cancel: nothing is sent.
+  I18n::instance().setCurrentLanguage("ar");
+  setCurrencyLabelArabicDefault(true);
+  click(QStringLiteral("order.edit"));
+  ASSERT_TRUE(waitFor(QStringLiteral("edit-plus-od-3-1")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  expectSheetShot("edit-items.sheet", "edit_items", "ar");
+  click(QStringLiteral("edit-items-cancel"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find(QStringLiteral("edit-items.sheet")); }));
+  EXPECT_TRUE(backend.requestsTo(QStringLiteral("/api/store/order/od-3/items"), "PATCH").isEmpty());
+  I18n::instance().setCurrentLanguage("en");
+  setCurrencyLabelArabicDefault(false);
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("order.edit"));
+  ASSERT_TRUE(waitFor(QStringLiteral("edit-plus-od-3-1")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("edit-plus-od-3-1"));
+  click(QStringLiteral("edit-remove-od-3-2"));
+  expectSheetShot("edit-items.sheet", "edit_items", "en");
+  click(QStringLiteral("edit-items-save"));
+  ASSERT_TRUE(waitFor(QStringLiteral("approval.approver.101")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("approval.reason.wrong_item"));
+  click(QStringLiteral("approval.approver.101"));
+  ASSERT_NO_FATAL_FAILURE(scrollTo(QStringLiteral("approval.key.8")));
+  for (const char* key : {"2", "4", "6", "8"}) click(QStringLiteral("approval.key.") + QLatin1String(key));
+  ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("approval.approve"))->isEnabled(); }));
+  click(QStringLiteral("approval.approve"));
+  const auto editedOnBackend = [&] {
+    for (const auto& o : backend.seed()["orders"])
+      if (o["id"] == "od-3") return o;
+    return DetailsRoadJson();
+  };
+  ASSERT_TRUE(vtest::waitUntil([&] { return editedOnBackend()["items"].size() == 1; }));
+  EXPECT_EQ(editedOnBackend()["items"][0]["quantity"], 2);
+  const auto edits = backend.requestsTo(QStringLiteral("/api/store/order/od-3/items"), "PATCH");
+  ASSERT_EQ(edits.size(), 2);  // refused for the void, then with the manager
+  EXPECT_NE(edits[0].header("Idempotency-Key"), edits[1].header("Idempotency-Key"));
+  EXPECT_EQ(edits[1].json().value("supervisor_pin", DetailsRoadJson()), "2468");
+
+  // A served order split between two guests, each paying their lines.
+  DetailsRoadJson table = detailsRoadServedOrder();
+  table["id"] = "od-4";
+  table["order_number"] = 54;
+  table["payment_status"] = "unpaid";
+  table["items"][0]["id"] = "od-4-1";
+  table["items"][1]["id"] = "od-4-2";
+  backend.seed()["orders"].push_back(table);
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find(QStringLiteral("edit-items.sheet")); }));
+  ASSERT_NO_FATAL_FAILURE(refreshUntilListed("od-4"));
+  click(QStringLiteral("order-card-od-4"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("order.more")); }));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  ASSERT_NO_FATAL_FAILURE(scrollTo(QStringLiteral("order.more")));
+  const auto openSplit = [&] {
+    click(QStringLiteral("order.more"));
+    ASSERT_TRUE(waitFor(QStringLiteral("order.splitByItems")));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    click(QStringLiteral("order.splitByItems"));
+    ASSERT_TRUE(waitFor(QStringLiteral("split.assign.od-4-2.1")));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  };
+  // First seen in Arabic and left with Back before anyone paid.
+  I18n::instance().setCurrentLanguage("ar");
+  setCurrencyLabelArabicDefault(true);
+  ASSERT_NO_FATAL_FAILURE(openSplit());
+  expectSheetShot("split.sheet", "split_items", "ar");
+  click(QStringLiteral("split.back"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find(QStringLiteral("split.sheet")); }));
+  I18n::instance().setCurrentLanguage("en");
+  setCurrencyLabelArabicDefault(false);
+  ASSERT_NO_FATAL_FAILURE(openSplit());
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("split.assign.od-4-2.1"));
+  ASSERT_TRUE(waitFor(QStringLiteral("split.cash.1")));
+  expectSheetShot("split.sheet", "split_items", "en");
+  click(QStringLiteral("split.cash.0"));
+  ASSERT_TRUE(waitFor(QStringLiteral("split.paid.0")));
+  click(QStringLiteral("split.card.1"));
+  const auto splitOnBackend = [&] {
+    for (const auto& o : backend.seed()["orders"])
+      if (o["id"] == "od-4") return o;
+    return DetailsRoadJson();
+  };
+  ASSERT_TRUE(vtest::waitUntil([&] { return splitOnBackend()["payment_status"] == "paid"; }));
+  const DetailsRoadJson paidTenders = splitOnBackend()["tenders"];
+  ASSERT_EQ(paidTenders.size(), 2u);
+  EXPECT_EQ(paidTenders[0]["method"], "cash");
+  EXPECT_EQ(paidTenders[1]["method"], "card");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find(QStringLiteral("split.sheet")); }));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "offers_routes.h"
 #include "offline_sync_routes.h"
 #include "order_issues_routes.h"
+#include "order_change_routes.h"
 #include "onboarding_routes.h"
 #include "order_items_routes.h"
 #include "order_routes.h"
@@ -72,6 +73,7 @@ void installDemoRoutes(FakeBackend& backend)
   installBarcodeRoutes(backend);
   installOrderIssuesRoutes(backend);
   installReservationsRoutes(backend);
+  installOrderChangeRoutes(backend);
 }
 
 }  // namespace vtest

@@ -64,6 +64,10 @@ FakeResponse editItems(FakeBackend& b, const FakeRequest& req) {
   const Json body = req.json();
   if (!body.is_object() || !body.contains("items") || !body["items"].is_array())
     return itemsRefusal(422, "invalid_body", "items is required");
+  // An edit made on an older copy than the order's own is refused.
+  const std::string expected = itemsText(body.value("expected_updated_at", Json()));
+  if (!expected.empty() && expected != itemsText(order->value("updated_at", Json())))
+    return itemsRefusal(409, "order_changed", "The order was changed since it was loaded");
   Json& items = (*order)["items"];
   if (!items.is_array()) items = Json::array();
 
@@ -107,6 +111,14 @@ FakeResponse editItems(FakeBackend& b, const FakeRequest& req) {
     if (std::find(removing.begin(), removing.end(), itemsText(item["id"])) == removing.end()) kept.push_back(item);
   int next = 9000 + int(kept.size()) + riskEvents;
   for (const auto& add : body["items"]) {
+    // An entry naming a line the order has changes that line.
+    if (add.contains("id") && !add.contains("product_id")) {
+      for (auto& have : kept)
+        if (itemsText(have["id"]) == itemsText(add["id"]))
+          for (auto it = add.begin(); it != add.end(); ++it)
+            if (it.key() != "id") have[it.key()] = it.value();
+      continue;
+    }
     Json item = add;
     item["id"] = next++;
     item["order_id"] = (*order)["id"];

@@ -5,11 +5,14 @@
 #include <QSignalSpy>
 
 #include "orders_backend_fixture.h"
+#include "order_items_routes.h"
 
 #include "core/i18n/app_i18n.h"
 #include "features/orders/data/order_remote_data_source.h"
 #include "features/orders/domain/order_use_cases.h"
+#include "features/orders/presentation/edit/edit_items_sheet.h"
 #include "features/orders/presentation/order_action_cubit.h"
+#include "features/orders/presentation/order_details_entry.h"
 
 namespace vel {
 using orders_test::finish;
@@ -221,6 +224,214 @@ TEST_F(OrderActions, CompletingADeliveryOnItsWayIsLeftToTheDriver) {
   const auto sent = backend.requestsTo(QStringLiteral("/api/store/order/o-cash"), "PUT");
   ASSERT_EQ(sent.size(), 1);
   EXPECT_EQ(sent[0].json().dump(), R"({"status":"completed","payment_status":"paid"})");
+}
+
+// The item edit reads every refusal as the sheet needs it, and never falls
+// over on a body of the wrong kind.
+TEST_F(OrderActions, AnItemEditReadsEachAnswerTheBackEndGives)
+{
+  struct Case {
+    const char* what;
+    vtest::FakeResponse answer;
+    bool ok;
+    bool conflict;
+    bool needsSupervisor;
+    QString message;
+    std::optional<QStringList> voidIds;  // a void approval pending, with these lines
+    QString permission;
+  };
+  const QString changed = I18n::instance().text(QStringLiteral("orders.action.changedElsewhere"));
+  const Case cases[] = {
+      {"stale copy", vtest::FakeResponse::json(409, {{"code", "order_changed"}, {"message", "Changed"}}), false, true,
+       false, changed, std::nullopt, {}},
+      {"a 409 with another code", vtest::FakeResponse::json(409, {{"code", "locked"}, {"message", "The kitchen has it"}}),
+       false, false, false, QStringLiteral("The kitchen has it"), std::nullopt, {}},
+      {"void ids not a list", vtest::FakeResponse::json(422, {{"code", "void_approval_required"}, {"void_item_ids", "7"},
+                                                               {"message", "Needs a manager"}}),
+       false, false, false, QStringLiteral("Needs a manager"), QStringList(), QStringLiteral("order_void")},
+      {"void with its permission", vtest::FakeResponse::json(403, {{"code", "void_approval_required"},
+                                                                    {"void_item_ids", {7, "8"}},
+                                                                    {"required_permission", " order_refund "}}),
+       false, false, false, QString(), QStringList{QStringLiteral("7"), QStringLiteral("8")}, QStringLiteral("order_refund")},
+      {"a wrong PIN", vtest::FakeResponse::json(422, {{"message", "Wrong PIN"}, {"errors", {{"supervisor_pin", {"bad"}}}}}),
+       false, false, true, QStringLiteral("Wrong PIN: bad"), std::nullopt, {}},
+      {"the answer lost", orders_test::brokenAnswer(), false, false, false, QString(), std::nullopt, {}},
+      {"no order in the answer", vtest::FakeResponse::json(200, {{"message", "ok"}}), true, false, false,
+       I18n::instance().text(QStringLiteral("orders.action.modified")), std::nullopt, {}},
+      {"an order not an object", vtest::FakeResponse::json(200, {{"order", {1, 2}}}), true, false, false,
+       I18n::instance().text(QStringLiteral("orders.action.modified")), std::nullopt, {}},
+  };
+  auto cubit = actions();
+  const QString path = QStringLiteral("/api/store/order/o-cash/items");
+  for (const Case& c : cases) {
+    backend.enqueue("PATCH", path, c.answer);
+    UpdateOrderItemsParams params;
+    params.orderId = QStringLiteral("o-cash");
+    params.removeItemIds << QStringLiteral("7");
+    const std::optional<bool> ok = finish(cubit->updateItems(params, QString()));
+    ASSERT_TRUE(ok) << c.what;
+    EXPECT_EQ(*ok, c.ok) << c.what;
+    const OrderActionState st = cubit->state();
+    EXPECT_EQ(st.conflict, c.conflict) << c.what;
+    EXPECT_EQ(st.needsSupervisor, c.needsSupervisor) << c.what;
+    if (!c.message.isEmpty()) EXPECT_EQ(st.message, c.message) << c.what;
+    else EXPECT_FALSE(st.message.isEmpty()) << c.what;
+    EXPECT_TRUE(st.updatedOrder.is_null()) << c.what;
+    EXPECT_EQ(cubit->voidApprovalRequired().has_value(), c.voidIds.has_value()) << c.what;
+    if (c.voidIds && cubit->voidApprovalRequired()) {
+      EXPECT_EQ(cubit->voidApprovalRequired()->voidItemIds, *c.voidIds) << c.what;
+      EXPECT_EQ(cubit->voidApprovalRequired()->requiredPermission, c.permission) << c.what;
+    }
+  }
+  // An empty key is sent as a fresh UUID v4, each time another.
+  const auto sent = backend.requestsTo(path, "PATCH");
+  ASSERT_GE(sent.size(), 2);
+  EXPECT_EQ(sent[0].header("Idempotency-Key").size(), 36);
+  EXPECT_NE(sent[0].header("Idempotency-Key"), sent[1].header("Idempotency-Key"));
+}
+
+TEST_F(OrderActions, AnEditOnAStaleCopyIsRefusedAsAConflictAndTheFreshStampGoesThrough)
+{
+  vtest::installOrderItemsRoutes(backend);
+  backend.seed()["orders"][0]["updated_at"] = "2026-01-01T08:00:00Z";
+  backend.seed()["orders"][0]["items"] = ActionJson::parse(R"([{"id": 7, "quantity": 1, "item_status": "pending"}])");
+  auto cubit = actions();
+  UpdateOrderItemsParams params;
+  params.orderId = QStringLiteral("o-cash");
+  params.items = ActionJson::parse(R"([{"product_id": "p-1", "quantity": 1}])");
+  params.expectedUpdatedAt = QStringLiteral("2026-01-01T07:00:00Z");
+  EXPECT_EQ(finish(cubit->updateItems(params, QStringLiteral("edit-1"))), false);
+  EXPECT_TRUE(cubit->state().conflict);
+  EXPECT_EQ(order("o-cash")["items"].size(), 1u);
+  params.expectedUpdatedAt = QStringLiteral("2026-01-01T08:00:00Z");
+  EXPECT_EQ(finish(cubit->updateItems(params, QStringLiteral("edit-2"))), true);
+  EXPECT_FALSE(cubit->state().conflict);
+  EXPECT_EQ(order("o-cash")["items"].size(), 2u);
+}
+
+// The order as the back end holds it now, as the dialog's entry fetches it.
+class BackendEntry final : public OrderDetailsPorts {
+ public:
+  explicit BackendEntry(vtest::FakeBackend& backend) : backend_(backend) {}
+  QCoro::Task<std::optional<Orders>> fetchOrder(QString id) override {
+    ++fetched;
+    if (failFetch) co_return std::nullopt;
+    for (const auto& o : backend_.seed()["orders"])
+      if (o["id"] == id.toStdString()) co_return Orders::fromJson(o);
+    co_return std::nullopt;
+  }
+  QCoro::Task<bool> loadKitchenCopyButton() override { co_return false; }
+  QCoro::Task<void> printFromList(QPointer<QQuickItem>, Orders, std::optional<QString>) override { co_return; }
+  void warn(QPointer<QQuickItem>, const QString&) override {}
+  int fetched = 0;
+  bool failFetch = false;
+
+ private:
+  vtest::FakeBackend& backend_;
+};
+
+class NoVoidApprovals final : public ManagerApprovalPrompt {
+ public:
+  QCoro::Task<bool> ask(ManagerApprovalRequest, Verifier) override { co_return false; }
+};
+
+TEST_F(OrderActions, AStaleEditReloadsTheOrderAndReappliesWhatMayStillChange)
+{
+  vtest::installOrderItemsRoutes(backend);
+  // A reference into the seed lives only until the back end adds a member.
+  {
+    ActionJson& held = backend.seed()["orders"][0];
+    held["updated_at"] = "2026-01-01T08:00:00Z";
+    held["items"] = ActionJson::parse(R"([{"id": 7, "quantity": 1, "item_status": "pending"},
+        {"id": 8, "quantity": 1, "item_status": "ready"}])");
+  }
+  // The sheet opens on the copy the till had before another device's
+  // change: line 8 was not in the kitchen yet, and there was a line 9.
+  ActionJson stale = backend.seed()["orders"][0];
+  stale["updated_at"] = "2026-01-01T07:00:00Z";
+  stale["items"][1]["item_status"] = "pending";
+  stale["items"].push_back(ActionJson::parse(R"({"id": 9, "quantity": 1, "item_status": "pending"})"));
+  auto cubit = actions();
+  BackendEntry entry{backend};
+  NoVoidApprovals approvals;
+  EditItemsSheet sheet{EditItemsSheetParts{*cubit, entry, approvals, nullptr}, Orders::fromJson(stale)};
+  sheet.increase(QStringLiteral("7"));
+  sheet.increase(QStringLiteral("8"));
+  sheet.toggleRemove(QStringLiteral("9"));
+  sheet.setNote(QStringLiteral("7"), QString(501, QLatin1Char('x')));
+  EXPECT_EQ(sheet.editLines()[0].note.size(), 500);
+  sheet.setNote(QStringLiteral("7"), QStringLiteral("  "));  // spaces only: no note change
+  const QString firstKey = sheet.idempotencyKey();
+
+  // Refused for the stale stamp, failed to reload: the edit is kept.
+  entry.failFetch = true;
+  vtest::resultOf([&] { return sheet.saveEdits(); });
+  EXPECT_TRUE(sheet.reloadPending());
+  EXPECT_FALSE(sheet.saving());
+  EXPECT_EQ(sheet.editLines()[0].quantity, 2);
+  // The next Save only reloads; the edit is re-applied where it may go.
+  entry.failFetch = false;
+  vtest::resultOf([&] { return sheet.saveEdits(); });
+  EXPECT_EQ(entry.fetched, 2);
+  EXPECT_FALSE(sheet.reloadPending());
+  EXPECT_FALSE(sheet.blocked());
+  EXPECT_EQ(sheet.banner(), QStringLiteral("This order was changed on another device — review your edit and send it again"));
+  ASSERT_EQ(sheet.editLines().size(), 2u);
+  EXPECT_EQ(sheet.editLines()[0].quantity, 2);  // still editable: kept
+  EXPECT_EQ(sheet.editLines()[1].quantity, 1);  // now ready: dropped
+  EXPECT_NE(sheet.idempotencyKey(), firstKey);
+  const QString path = QStringLiteral("/api/store/order/o-cash/items");
+  EXPECT_EQ(backend.requestsTo(path, "PATCH").size(), 1);
+
+  vtest::resultOf([&] { return sheet.saveEdits(); });
+  const auto sent = backend.requestsTo(path, "PATCH");
+  ASSERT_EQ(sent.size(), 2);
+  EXPECT_EQ(sent[1].json().dump(),
+            R"({"items":[{"id":"7","quantity":2}],"expected_updated_at":"2026-01-01T08:00:00Z"})");
+  EXPECT_EQ(order("o-cash")["items"][0]["quantity"], 2);
+  ASSERT_TRUE(sheet.result());
+  EXPECT_EQ(sheet.result()->id, QStringLiteral("o-cash"));
+
+  // An order that can no longer be edited blocks the sheet after its reload.
+  backend.seed()["orders"][0]["status"] = "ready";
+  ActionJson older = backend.seed()["orders"][0];
+  older["updated_at"] = "2026-01-01T06:00:00Z";
+  older["status"] = "placed";
+  EditItemsSheet late{EditItemsSheetParts{*cubit, entry, approvals, nullptr}, Orders::fromJson(older)};
+  late.increase(QStringLiteral("7"));
+  vtest::resultOf([&] { return late.saveEdits(); });
+  EXPECT_TRUE(late.blocked());
+  EXPECT_EQ(late.banner(), QStringLiteral("This order was changed on another device and can no longer be edited."));
+}
+
+TEST_F(OrderActions, TheSameEditKeepsItsKeyAndNothingChangedSendsNothing)
+{
+  vtest::installOrderItemsRoutes(backend);
+  backend.seed()["orders"][0]["items"] = ActionJson::parse(R"([{"id": 7, "quantity": 2, "note": "hot"}])");
+  auto cubit = actions();
+  BackendEntry entry{backend};
+  NoVoidApprovals approvals;
+  const Orders o = Orders::fromJson(backend.seed()["orders"][0]);
+  {
+    EditItemsSheet sheet{EditItemsSheetParts{*cubit, entry, approvals, nullptr}, o};
+    sheet.increase(QStringLiteral("7"));
+    sheet.decrease(QStringLiteral("7"));
+    sheet.setNote(QStringLiteral("7"), QStringLiteral(" hot "));
+    vtest::resultOf([&] { return sheet.saveEdits(); });
+    EXPECT_FALSE(sheet.result());
+    EXPECT_TRUE(backend.requestsTo(QStringLiteral("/api/store/order/o-cash/items"), "PATCH").isEmpty());
+  }
+  // A lost answer, then the same edit again: one key.
+  backend.enqueue("PATCH", QStringLiteral("/api/store/order/o-cash/items"), orders_test::brokenAnswer());
+  EditItemsSheet sheet{EditItemsSheetParts{*cubit, entry, approvals, nullptr}, o};
+  sheet.setNote(QStringLiteral("7"), QString());
+  vtest::resultOf([&] { return sheet.saveEdits(); });
+  EXPECT_FALSE(sheet.result());
+  vtest::resultOf([&] { return sheet.saveEdits(); });
+  const auto sent = backend.requestsTo(QStringLiteral("/api/store/order/o-cash/items"), "PATCH");
+  ASSERT_EQ(sent.size(), 2);
+  EXPECT_EQ(sent[0].header("Idempotency-Key"), sent[1].header("Idempotency-Key"));
+  EXPECT_EQ(sent[1].json()["items"][0]["note"], "");  // a cleared note is sent empty
 }
 
 }  // namespace

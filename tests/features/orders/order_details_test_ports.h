@@ -37,6 +37,10 @@ class DetailsTestPorts final : public vel::OrderDetailsDialogPorts {
     co_return outcome;
   }
   void markPaperPrinted(const QString& orderId) override { paperPrinted << orderId; }
+  QCoro::Task<void> printRefundReceipt(vel::RefundReceipt receipt) override {
+    refundSlips.push_back(std::move(receipt));
+    co_return;
+  }
   void showQueuedNotice() override { ++queuedNotices; }
   void notice(const QString& text, int) override { notices << text; }
 
@@ -51,6 +55,7 @@ class DetailsTestPorts final : public vel::OrderDetailsDialogPorts {
   vel::KitchenCopyOutcome outcome = vel::KitchenCopyOutcome::printed;
   QStringList reprinted, paperPrinted, notices;
   std::vector<vel::KitchenCopyTicket> tickets;
+  std::vector<vel::RefundReceipt> refundSlips;
   int queuedNotices = 0;
 
  private:

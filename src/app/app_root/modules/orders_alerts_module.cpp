@@ -4,6 +4,7 @@
 
 #include "core/currency/currency_cubit.h"
 #include "core/helpers/caching_data.h"
+#include "core/i18n/app_i18n.h"
 #include "core/observability/report_caught.h"
 #include "core/session/device_lock.h"
 #include "core/widgets/dialogs/vo_dialog.h"
@@ -134,6 +135,25 @@ class TillOrderDetailsDialogPorts final : public OrderDetailsDialogPorts {
     co_return KitchenCopyOutcome::printed;
   }
   void markPaperPrinted(const QString& orderId) override { printing_.kitchenPresence().markPaperPrinted(orderId); }
+  QCoro::Task<void> printRefundReceipt(RefundReceipt receipt) override {
+    std::optional<QString> cashier;
+    try {
+      const auto cached = CachingData::getCachedUserData(core_.prefs());
+      if (cached && cached->user) {
+        const User& u = *cached->user;
+        QString name = (I18n::instance().isArabic() ? u.nameAr : u.nameEn).value_or(QString()).trimmed();
+        if (name.isEmpty()) name = (I18n::instance().isArabic() ? u.nameEn : u.nameAr).value_or(QString()).trimmed();
+        if (!name.isEmpty()) cashier = name;
+      }
+    } catch (...) {
+      reportCaught(u"the cashier of a refund slip");
+    }
+    std::optional<std::vector<RefundedLine>> lines;
+    if (receipt.lines) lines = std::vector<RefundedLine>(receipt.lines->begin(), receipt.lines->end());
+    ReceiptPrintService& prints = printing_.receiptPrints();
+    co_await prints.printRefundReceiptSafe(cashier, QPointer<QQuickItem>(), std::move(lines), receipt.tenderMethod,
+                                           receipt.orderNumber, receipt.amount, receipt.time);
+  }
   void showQueuedNotice() override { printing_.receiptPrints().showQueuedNotice(QPointer<QQuickItem>()); }
   void notice(const QString& text, int kind) override { AppNotice::showGlobal(text, NoticeKind(kind)); }
 

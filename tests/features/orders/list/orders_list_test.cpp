@@ -32,6 +32,7 @@
 #include "features/orders/presentation/screen/order_issues_view.h"
 #include "features/orders/presentation/screen/orders_screen_model.h"
 #include "core/widgets/dialogs/vo_dialog.h"
+#include "order_change_routes.h"
 #include "order_issues_routes.h"
 #include "features/sounds/pos_sound_service.h"
 #include "features/tables/data/table_order_repository.h"
@@ -1232,6 +1233,198 @@ TEST_F(OrdersScreenModelTest, AComplaintIsDecidedOnceAndARefusalSaysTheBackEndsW
   issues.load();
   ASSERT_TRUE(vtest::waitUntil([&] { return !issues.loading(); }));
   EXPECT_TRUE(issues.failed());
+}
+
+// A manager who types the scripted approvals in turn, while the dialog
+// stays open; "Back" when the script runs out.
+class RefundApprovals final : public ManagerApprovalPrompt {
+ public:
+  QCoro::Task<bool> ask(ManagerApprovalRequest request, Verifier verify) override {
+    asked.push_back(request);
+    for (int i = 0; i < tries; ++i) {
+      ManagerApprovalResult result;
+      result.approverId = QStringLiteral("101");
+      result.pin = QStringLiteral("1357");
+      result.reasonCode = VoidReasonCode::customerCancel;
+      auto verifying = verify(result);
+      const std::optional<QString> answer = co_await std::move(verifying);
+      answers.push_back(answer);
+      if (!answer) co_return true;
+    }
+    co_return false;
+  }
+  int tries = 1;
+  std::vector<ManagerApprovalRequest> asked;
+  std::vector<std::optional<QString>> answers;
+};
+
+// The refund flow of the details dialog over the fake back end's refunds.
+class OrderRefundTest : public OrdersListTest {
+ protected:
+  void SetUp() override {
+    OrdersListTest::SetUp();
+    vtest::installOrderChangeRoutes(backend);
+    I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+    ports = std::make_unique<AcceptSheetPorts>(http, prefs);
+    sheets = std::make_unique<AcceptOrderSheetHost>(AcceptOrderParts{*list, approvals, *ports});
+    detailsPorts = std::make_unique<orders_test::DetailsTestPorts>(ports->actions);
+    detailsPorts->rights << QStringLiteral("payment_create");
+  }
+  void TearDown() override {
+    details.reset();
+    detailsPorts.reset();
+    sheets.reset();
+    ports.reset();
+    I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
+    OrdersListTest::TearDown();
+  }
+  Json paidOrder(const std::string& id, const char* total) {
+    Json o = oltOrder(id, "completed");
+    o["payment_status"] = "paid";
+    o["total_price"] = total;
+    o["items"] = Json::array();
+    for (const char* line : {"a", "b", "c"})
+      o["items"].push_back(Json{{"id", id + "-" + line}, {"price", "10"}, {"quantity", 1},
+                                {"product", {{"name", std::string("Dish ") + line}, {"name_en", std::string("Dish ") + line}}}});
+    return o;
+  }
+  OrderDetailsDialog* open(const Json& order) {
+    seed({order});
+    details = std::make_unique<OrderDetailsDialogHost>(OrderDetailsDialogParts{
+        *list, *sheets, approvals, http, kitchenRuns, std::make_shared<OltDetailsPorts>(), stamps, *detailsPorts});
+    return details->show(Orders::fromJson(order));
+  }
+  std::vector<Json> refundsBooked() const {
+    std::vector<Json> out;
+    for (const auto& r : backend.seed().value("refunds", Json::array())) out.push_back(r);
+    return out;
+  }
+
+  RefundApprovals approvals;
+  std::unique_ptr<AcceptSheetPorts> ports;
+  std::unique_ptr<AcceptOrderSheetHost> sheets;
+  std::unique_ptr<orders_test::DetailsTestPorts> detailsPorts;
+  KitchenCopyRuns kitchenRuns;
+  std::unique_ptr<OrderDetailsDialogHost> details;
+};
+
+TEST_F(OrderRefundTest, ThreeLineRefundsTheSecondRefusedThenResumedBookEachLineOnce)
+{
+  // The first refund goes through, the second is declined, then all pass.
+  backend.seed()["refund_faults"] = Json::array({"", "refuse"});
+  approvals.tries = 2;
+  QPointer<OrderDetailsDialog> dialog = open(paidOrder("r1", "30"));
+  ASSERT_TRUE(dialog);
+  auto running = vtest::start([&] { return dialog->run(OrderBarAction::refund); });
+  ASSERT_TRUE(vtest::waitUntil([&] { return dialog->refundSheets().choiceSheet() != nullptr; }));
+  dialog->refundSheets().choiceSheet()->select(QStringLiteral("cash"));
+  dialog->refundSheets().choiceSheet()->chooseLines();
+  ASSERT_TRUE(vtest::waitUntil([&] { return dialog->refundSheets().linesSheet() != nullptr; }));
+  PartialRefundSheet* lines = dialog->refundSheets().linesSheet();
+  for (const char* id : {"r1-a", "r1-b", "r1-c"}) lines->setPicked(QString::fromLatin1(id), 1);
+  EXPECT_EQ(lines->totalText(), QStringLiteral("30.00 SAR"));
+  lines->confirm();
+  ASSERT_TRUE(vtest::finish(running));
+
+  ASSERT_EQ(approvals.asked.size(), 1u);
+  EXPECT_EQ(approvals.asked[0].permission, QStringLiteral("order_refund"));
+  EXPECT_EQ(approvals.asked[0].message, QStringLiteral("Refund 3 item(s) — 30.00 SAR"));
+  ASSERT_EQ(approvals.answers.size(), 2u);
+  EXPECT_EQ(approvals.answers[0], QStringLiteral("The payment provider declined this refund\n(1 of 3 refunded — try again for the rest)"));
+  EXPECT_EQ(approvals.answers[1], std::nullopt);
+
+  // Each line booked once, the refused one resent under its first key.
+  const std::vector<Json> booked = refundsBooked();
+  ASSERT_EQ(booked.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(booked[i]["refund_type"], "partial");
+    EXPECT_EQ(booked[i]["tender_method"], "cash");
+  }
+  EXPECT_EQ(booked[0]["line_item_id"], "r1-a");
+  EXPECT_EQ(booked[1]["line_item_id"], "r1-b");
+  EXPECT_EQ(booked[2]["line_item_id"], "r1-c");
+  const auto sent = backend.requestsTo(QStringLiteral("/api/store/order/r1/refund"), "POST");
+  ASSERT_EQ(sent.size(), 4);
+  EXPECT_EQ(sent[1].header("Idempotency-Key"), sent[2].header("Idempotency-Key"));
+  EXPECT_NE(sent[0].header("Idempotency-Key"), sent[1].header("Idempotency-Key"));
+  EXPECT_NE(sent[2].header("Idempotency-Key"), sent[3].header("Idempotency-Key"));
+  EXPECT_EQ(sent[1].json()["requested_at"], sent[2].json()["requested_at"]);
+
+  // One slip for the three lines; the list shows the order partly refunded.
+  ASSERT_EQ(detailsPorts->refundSlips.size(), 1u);
+  const RefundReceipt& slip = detailsPorts->refundSlips[0];
+  EXPECT_EQ(slip.amount, Decimal(30));
+  EXPECT_EQ(slip.tenderMethod, QStringLiteral("cash"));
+  ASSERT_TRUE(slip.lines);
+  EXPECT_EQ(slip.lines->size(), 3u);
+  EXPECT_EQ(slip.lines->at(1).second, QStringLiteral("Dish b"));
+  EXPECT_TRUE(detailsPorts->notices.contains(QStringLiteral("30.00 SAR refunded")));
+  EXPECT_FALSE(dialog);  // the details closed
+  const Json& held = backend.seed()["orders"].back();
+  EXPECT_EQ(held["payment_status"], "refunded");
+  EXPECT_EQ(held["refunded_total"], 30);
+}
+
+TEST_F(OrderRefundTest, AWholeRefundWhoseAnswerWasLostIsBookedOnceAndItsTendersTold)
+{
+  Json order = paidOrder("r2", "70");
+  order["paid_tenders"] = Json::parse(R"([{"method": "cash", "amount": 20}, {"method": "card", "amount": 50}])");
+  backend.seed()["refund_faults"] = Json::array({"lose"});
+  approvals.tries = 3;
+  QPointer<OrderDetailsDialog> dialog = open(order);
+  auto running = vtest::start([&] { return dialog->run(OrderBarAction::refund); });
+  ASSERT_TRUE(vtest::waitUntil([&] { return dialog->refundSheets().choiceSheet() != nullptr; }));
+  dialog->refundSheets().choiceSheet()->chooseFull();
+  ASSERT_TRUE(vtest::finish(running));
+
+  ASSERT_FALSE(approvals.answers.empty());
+  EXPECT_EQ(approvals.answers.back(), std::nullopt);
+  const std::vector<Json> booked = refundsBooked();
+  ASSERT_EQ(booked.size(), 1u);
+  EXPECT_EQ(booked[0]["refund_type"], "full");
+  EXPECT_FALSE(booked[0].contains("line_item_id"));
+  EXPECT_EQ(booked[0]["amount"], 70);
+  const auto sent = backend.requestsTo(QStringLiteral("/api/store/order/r2/refund"), "POST");
+  ASSERT_GE(sent.size(), 2);
+  EXPECT_EQ(sent.front().header("Idempotency-Key"), sent.back().header("Idempotency-Key"));
+  EXPECT_TRUE(detailsPorts->notices.contains(QStringLiteral("70.00 SAR refunded")));
+  EXPECT_TRUE(detailsPorts->notices.contains(QStringLiteral("Refunded: Card 50.00 SAR · Cash 20.00 SAR")));
+  ASSERT_EQ(detailsPorts->refundSlips.size(), 1u);
+  EXPECT_EQ(detailsPorts->refundSlips[0].tenderMethod, std::nullopt);  // two tenders: none named
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->shown().paymentStatus, QStringLiteral("refunded"));
+
+  // Refunded in full: a second refund is not sent; the slip prints again.
+  EXPECT_TRUE(std::any_of(dialog->bar().more.begin(), dialog->bar().more.end(),
+                          [](const OrderBarEntry& e) { return e.action == OrderBarAction::reprintRefund; }));
+  vtest::resultOf([&] { return dialog->run(OrderBarAction::reprintRefund); });
+  EXPECT_EQ(detailsPorts->refundSlips.size(), 2u);
+}
+
+TEST_F(OrderRefundTest, AnOrderRefundedBeforeAsksForWhatIsLeftOrSaysNothingIsLeft)
+{
+  Json part = paidOrder("r3", "100");
+  part["refunded_total"] = "30";
+  QPointer<OrderDetailsDialog> dialog = open(part);
+  approvals.tries = 0;  // the manager goes Back
+  auto running = vtest::start([&] { return dialog->run(OrderBarAction::refund); });
+  ASSERT_TRUE(vtest::waitUntil([&] { return dialog->refundSheets().choiceSheet() != nullptr; }));
+  dialog->refundSheets().choiceSheet()->chooseFull();
+  ASSERT_TRUE(vtest::finish(running));
+  ASSERT_EQ(approvals.asked.size(), 1u);
+  EXPECT_EQ(approvals.asked[0].message, QStringLiteral("30.00 SAR already refunded — 70.00 SAR left to give back"));
+  EXPECT_TRUE(refundsBooked().empty());
+
+  Json all = paidOrder("r4", "100");
+  all["refunded_total"] = "100";
+  dialog = open(all);
+  auto again = vtest::start([&] { return dialog->run(OrderBarAction::refund); });
+  ASSERT_TRUE(vtest::waitUntil([&] { return dialog->refundSheets().choiceSheet() != nullptr; }));
+  dialog->refundSheets().choiceSheet()->chooseFull();
+  ASSERT_TRUE(vtest::finish(again));
+  EXPECT_EQ(approvals.asked.size(), 1u);
+  EXPECT_TRUE(detailsPorts->notices.contains(
+      QStringLiteral("Nothing left to refund — this order was already refunded in full")));
 }
 
 }  // namespace

@@ -218,30 +218,106 @@ QCoro::Task<bool> OrderActionCubit::updateItems(UpdateOrderItemsParams params, Q
   request.path = *path;
   request.headers = headers;
   request.body = params.toJson();
+  QPointer<OrderActionCubit> self(this);
   const HttpResult r = co_await http_.client().send(std::move(request));
+  if (!self) co_return bool(r);
   if (r) {
     OrderActionState done = loading;
     done.status = OrderActionState::Status::Success;
     done.message = I18n::instance().text(QStringLiteral("orders.action.modified"));
     const auto& body = r.data();
-    if (body.is_object() && body.contains("order")) done.updatedOrder = body["order"];
+    if (body.is_object()) {
+      const auto order = body.find("order");
+      if (order != body.end() && order->is_object()) done.updatedOrder = *order;
+    }
     emitState(done);
     co_return true;
   }
   const ServerFailure failure = r.failure();
   const nlohmann::ordered_json& body = r.error().body();
+  const bool answered = r.error().status().has_value();
   voidApproval_ = VoidApprovalRequired::fromBody(body);
-  if (failure.statusCode == 409 && failure.code == QStringLiteral("order_changed")) {
+  const auto bodyCode = [&body]() -> QString {
+    if (!body.is_object()) return QString();
+    const auto code = body.find("code");
+    if (code == body.end() || code->is_null()) return QString();
+    return code->is_string() ? QString::fromStdString(code->get<std::string>()) : QString::fromStdString(code->dump());
+  };
+  // The failure's code first; a body whose code is not text still says it.
+  if (answered && failure.statusCode == 409 &&
+      (failure.code == QStringLiteral("order_changed") || bodyCode() == u"order_changed")) {
     failed.conflict = true;
     failed.message = I18n::instance().text(QStringLiteral("orders.action.changedElsewhere"));
-  } else {
+  } else if (answered && failure.hasServerMessage) {
     failed.message = failure.message;
+  } else {
+    failed.message = friendlyFailureMessage(failure.kind, failure.statusCode);
   }
   if (body.is_object() && body.value("errors", nlohmann::ordered_json()).is_object() &&
       body["errors"].contains("supervisor_pin"))
     failed.needsSupervisor = true;
   emitState(failed);
   co_return false;
+}
+
+QCoro::Task<bool> OrderActionCubit::refundOrder(QString orderId, QString approverId, QString idempotencyKey,
+                                                VoidReasonCode reason, QDateTime requestedAt, Decimal amount,
+                                                QString supervisorPin, std::optional<QString> tenderMethod,
+                                                std::optional<QString> lineItemId, RefundType type) {
+  QPointer<OrderActionCubit> self(this);
+  const bool partial = type != RefundType::full;
+  lastRefundTenders_.clear();
+  OrderActionState loading;
+  loading.status = OrderActionState::Status::Loading;
+  loading.type = OrderActionType::refund;
+  loading.orderId = orderId;
+  if (!partial) loading.newStatus = QStringLiteral("canceled");
+  emitState(loading);
+
+  const RefundReason wireReason = [reason] {
+    switch (reason) {
+      case VoidReasonCode::wrongItem: return RefundReason::wrongItem;
+      case VoidReasonCode::customerCancel: return RefundReason::customerCancel;
+      case VoidReasonCode::equipmentFail: return RefundReason::equipmentFail;
+      case VoidReasonCode::freeKey: return RefundReason::freeKey;
+    }
+    return RefundReason::customerCancel;
+  }();
+  const std::optional<QString> line = partial ? lineItemId : std::nullopt;
+  const std::optional<QString> pin = supervisorPin.isEmpty() ? std::nullopt : std::optional<QString>(supervisorPin);
+  const std::optional<QString> approver = approverId.isEmpty() ? std::nullopt : std::optional<QString>(approverId);
+  RefundRequest request = RefundRequest::make(orderId, type, amount, wireReason, requestedAt, idempotencyKey, line,
+                                              tenderMethod, pin, approver);
+  const QString key = request.idempotencyKey;
+  CheckoutRemoteDs remote(http_);
+  const Result<nlohmann::ordered_json> r = co_await remote.refundOrder(std::move(request));
+  if (!self) co_return r.ok();
+  if (!r.ok()) {
+    const Failures& failure = r.failure();
+    const auto* server = r.failureAs<ServerFailure>();
+    OrderActionState failed = loading;
+    failed.status = OrderActionState::Status::Failure;
+    failed.newStatus.reset();
+    if (failure.code == QStringLiteral("refund_exceeds_total") && !partial)
+      failed.message = translate(QStringLiteral("refund.nothingLeft"));
+    else if (server && server->hasServerMessage)
+      failed.message = failure.message;
+    else
+      failed.message = friendlyFailureMessage(failure.kind, server ? server->statusCode : std::nullopt);
+    emitState(failed);
+    co_return false;
+  }
+  const nlohmann::ordered_json body = r.value();
+  lastRefundAmount_ = refundAmountOf(body).value_or(amount);
+  lastRefundTenders_ = refundTendersOf(body);
+  const std::optional<Decimal> reversed = lastRefundAmount_;
+  const std::optional<QString> reversal = co_await reverseOnTerminal(orderId, reversed, key);
+  if (!self) co_return true;
+  OrderActionState done = loading;
+  done.status = OrderActionState::Status::Success;
+  done.message = reversal.value_or(QString());
+  emitState(done);
+  co_return true;
 }
 
 }  // namespace vel

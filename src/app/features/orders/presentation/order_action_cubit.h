@@ -2,8 +2,8 @@
 // The order-action state holder: what the cashier does to an order already
 // on the back end: accepting an online order, cancelling and completing it
 // through the status change of its use case (a cancel then gives the card
-// payment back on the terminal), and editing the order's items, with the
-// void approval the back end may ask for. One per till; every action
+// payment back on the terminal), refunding it whole or line by line, and
+// editing the order's items, with the void approval the back end may ask for. One per till; every action
 // publishes loading, then success or failure, with the text to show.
 #include <QCoroTask>
 #include <nlohmann/json.hpp>
@@ -13,9 +13,12 @@
 
 #include "core/state/cubit.h"
 #include "features/orders/data/models/order_page.h"
+#include "features/checkout/data/checkout_remote_ds.h"
 #include "features/orders/data/order_items_update.h"
 #include "features/orders/domain/card_order_reversal.h"
 #include "features/orders/domain/order_use_cases.h"
+#include "features/orders/presentation/approval/manager_approval.h"
+#include "features/orders/presentation/refund/refund_plan.h"
 
 namespace vel {
 
@@ -82,6 +85,18 @@ class OrderActionCubit : public Cubit<OrderActionState> {
 
   const std::optional<VoidApprovalRequired>& voidApprovalRequired() const { return voidApproval_; }
 
+  // POST "/store/order/<id>/refund" under `idempotencyKey` (a new one when
+  // empty): the whole order, or one line (`lineItemId`) for a partial one.
+  // On success the card payment is given back for the refunded amount, and
+  // lastRefundAmount() and lastRefundTenders() hold what the back end
+  // answered; the tenders are emptied at every start.
+  QCoro::Task<bool> refundOrder(QString orderId, QString approverId, QString idempotencyKey, VoidReasonCode reason,
+                                QDateTime requestedAt, Decimal amount, QString supervisorPin,
+                                std::optional<QString> tenderMethod, std::optional<QString> lineItemId = std::nullopt,
+                                RefundType type = RefundType::full);
+  const std::optional<Decimal>& lastRefundAmount() const { return lastRefundAmount_; }
+  const std::vector<RefundTender>& lastRefundTenders() const { return lastRefundTenders_; }
+
  signals:
   // An order was accepted or its status changed here: it no longer waits
   // for the till (the root drops it from the new-order alert).
@@ -99,6 +114,8 @@ class OrderActionCubit : public Cubit<OrderActionState> {
   std::shared_ptr<CardOrderReversal> reversal_;
   std::optional<QString> lastCancelPaymentStatus_;
   std::optional<VoidApprovalRequired> voidApproval_;
+  std::optional<Decimal> lastRefundAmount_;
+  std::vector<RefundTender> lastRefundTenders_;
 };
 
 }  // namespace vel

@@ -356,4 +356,37 @@ Item {
             }
         }
     }
+
+    // The refund's sheets, over the dialog while the flow waits for them.
+    readonly property var refundSheets: dialog ? dialog.refundSheets : null
+    Loader {
+        active: panel.refundSheets !== null && panel.refundSheets !== undefined && panel.refundSheets.choice !== null
+        sourceComponent: RefundChoiceSheetView {
+            sheet: panel.refundSheets.choice
+            Component.onCompleted: open()
+        }
+    }
+    Loader {
+        active: panel.refundSheets !== null && panel.refundSheets !== undefined && panel.refundSheets.lines !== null
+        sourceComponent: PartialRefundSheetView {
+            sheet: panel.refundSheets.lines
+            Component.onCompleted: open()
+        }
+    }
+    readonly property var editSheets: dialog ? dialog.editSheets : null
+    Loader {
+        active: panel.editSheets !== null && panel.editSheets !== undefined && panel.editSheets.current !== null
+        sourceComponent: EditItemsSheetView {
+            sheet: panel.editSheets.current
+            Component.onCompleted: open()
+        }
+    }
+    readonly property var splitSheets: dialog ? dialog.splitSheets : null
+    Loader {
+        active: panel.splitSheets !== null && panel.splitSheets !== undefined && panel.splitSheets.current !== null
+        sourceComponent: SplitByItemsSheetView {
+            sheet: panel.splitSheets.current
+            Component.onCompleted: open()
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include "core/network/http_helper.h"
 #include "core/observability/report_caught.h"
 #include "core/time/clock.h"
+#include "core/utils/uuid_v4.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/orders/data/order_course_repo.h"
@@ -189,6 +190,9 @@ OrderDetailsDialog::OrderDetailsDialog(OrderDetailsDialogParts parts, Orders ord
                 {"held", [](const DetailsCourseRow& r) { return QVariant(r.held); }}}),
       tools_(detailsBarKey, detailsBarRoles()),
       more_(detailsBarKey, detailsBarRoles()) {
+  refundSheets_ = new RefundSheets(this);
+  editSheets_ = new EditItemsSheets(this);
+  splitSheets_ = new SplitSheets(parts_.http, this);
   connect(state_.get(), &OrderDetailsDialogState::changed, this, &OrderDetailsDialog::rebuild);
   // A newer copy of the order in the list reaches the dialog.
   connect(&parts_.list, &OrdersListCubit::stateChanged, this, [this] {
@@ -371,6 +375,7 @@ void OrderDetailsDialog::rebuild() {
   in.kitchenCopyBusy = kitchenCopyBusy_;
   in.mayCreateOrders = parts_.ports.userHolds(QStringLiteral("order_create"));
   in.mayRefund = parts_.ports.userHolds(QStringLiteral("payment_create"));
+  in.hasLastRefund = lastRefund_.has_value();
   if (const Orders* listed = parts_.list.state().orderById(orderId())) in.listedPaymentStatus = listed->paymentStatus;
   bar_ = orderActionsBar(in);
   info_.replace(infoRowsOf(o));
@@ -412,6 +417,9 @@ void OrderDetailsDialog::close() {
   if (!open_) return;
   open_ = false;
   state_->dismiss();
+  refundSheets_->dismissAll();
+  editSheets_->dismissAll();
+  splitSheets_->dismissAll();
   emit closed();
 }
 
@@ -448,11 +456,17 @@ QCoro::Task<void> OrderDetailsDialog::run(OrderBarAction action) {
         break;
       }
       case OrderBarAction::kitchenCopy: co_await printKitchenCopy(); break;
-      case OrderBarAction::collect:
-      case OrderBarAction::edit:
-      case OrderBarAction::splitByItems:
-      case OrderBarAction::refund:
+      case OrderBarAction::refund: co_await refund(); break;
       case OrderBarAction::reprintRefund:
+        if (lastRefund_) {
+          OrderDetailsDialogPorts& ports = parts_.ports;
+          const RefundReceipt again = *lastRefund_;
+          co_await ports.printRefundReceipt(again);
+        }
+        break;
+      case OrderBarAction::edit: co_await editItems(); break;
+      case OrderBarAction::splitByItems: co_await splitByItems(); break;
+      case OrderBarAction::collect:
         parts_.ports.notice(translate(QStringLiteral("orderDetails.notHere")), int(NoticeKind::info));
         break;
     }
@@ -544,7 +558,7 @@ QCoro::Task<void> OrderDetailsDialog::cancel() {
   if (approved && open_) applyActionResult(true, OrderActionType::cancel);
 }
 
-void OrderDetailsDialog::applyActionResult(bool ok, OrderActionType type) {
+void OrderDetailsDialog::applyActionResult(bool ok, OrderActionType type, const QString& doneText) {
   OrderActionCubit& actions = parts_.ports.orderActions();
   const OrderActionState st = actions.state();
   if (!ok) {
@@ -578,7 +592,7 @@ void OrderDetailsDialog::applyActionResult(bool ok, OrderActionType type) {
   const QString message = st.message;
   actions.reset();
   adopt(o.copyWith(changes));
-  const QString done = translate(QStringLiteral("orderDetails.done"));
+  const QString done = doneText.isEmpty() ? translate(QStringLiteral("orderDetails.done")) : doneText;
   if (cancelOutcome == u"refund_due") parts_.ports.notice(message.isEmpty() ? done : message, int(NoticeKind::warning));
   else parts_.ports.notice(message.isEmpty() ? done : message, int(NoticeKind::success));
 }

@@ -20,6 +20,9 @@
 #include "features/orders/presentation/approval/manager_approval.h"
 #include "features/orders/presentation/details/order_actions_bar.h"
 #include "features/orders/presentation/order_action_cubit.h"
+#include "features/orders/presentation/edit/edit_items_sheet.h"
+#include "features/orders/presentation/refund/refund_sheets.h"
+#include "features/orders/presentation/split/split_by_items_sheet.h"
 
 namespace vel {
 
@@ -53,6 +56,16 @@ struct KitchenCopyTicket {
   QStringList infoLines;
 };
 enum class KitchenCopyOutcome { printed, queued, failed };
+
+// A refund slip: what went back, on which tender, for which lines.
+struct RefundReceipt {
+  Decimal amount;
+  std::optional<std::vector<std::pair<Decimal, QString>>> lines;  // (amount, name)
+  std::optional<QString> tenderMethod;
+  QDateTime time;
+  QString orderNumber;
+  bool operator==(const RefundReceipt&) const = default;
+};
 
 // The ticket of an order's kitchen copy at `nowMs`: its lines to make (not
 // cancelled, rejected or held back) and the table, pickup and packing lines.
@@ -89,6 +102,8 @@ class OrderDetailsDialogPorts {
   // The kitchen printers' answer; printed copies are reported on paper.
   virtual QCoro::Task<KitchenCopyOutcome> printKitchenCopy(KitchenCopyTicket ticket) = 0;
   virtual void markPaperPrinted(const QString& orderId) = 0;
+  // Prints the refund slip with the signed-in cashier's name; never fails.
+  virtual QCoro::Task<void> printRefundReceipt(RefundReceipt receipt) = 0;
   // The queued notice of the receipt prints, whose action replays the queue.
   virtual void showQueuedNotice() = 0;
   virtual void notice(const QString& text, int kind) = 0;  // NoticeKind
@@ -173,6 +188,12 @@ class OrderDetailsDialog : public QObject {
   Q_PROPERTY(QAbstractItemModel* tools READ tools CONSTANT)
   Q_PROPERTY(QAbstractItemModel* more READ more CONSTANT)
   Q_PROPERTY(int moreCount READ moreCount NOTIFY changed)
+  // The refund's sheets shown over the dialog.
+  Q_PROPERTY(QObject* refundSheets READ refundSheetsObject CONSTANT)
+  // The edit items sheet shown over the dialog.
+  Q_PROPERTY(QObject* editSheets READ editSheetsObject CONSTANT)
+  // The split by items sheet shown over the dialog.
+  Q_PROPERTY(QObject* splitSheets READ splitSheetsObject CONSTANT)
 
  public:
   OrderDetailsDialog(OrderDetailsDialogParts parts, Orders order, bool embedded, QObject* parent = nullptr);
@@ -210,6 +231,13 @@ class OrderDetailsDialog : public QObject {
   QAbstractItemModel* more() { return &more_; }
   int moreCount() const { return int(bar_.more.size()); }
   bool kitchenCopyBusy() const { return kitchenCopyBusy_; }
+  RefundSheets& refundSheets() { return *refundSheets_; }
+  QObject* refundSheetsObject() { return refundSheets_; }
+  EditItemsSheets& editSheets() { return *editSheets_; }
+  QObject* editSheetsObject() { return editSheets_; }
+  SplitSheets& splitSheets() { return *splitSheets_; }
+  QObject* splitSheetsObject() { return splitSheets_; }
+  const std::optional<RefundReceipt>& lastRefund() const { return lastRefund_; }
 
   // The actions; each checks the dialog is still open after every wait.
   QCoro::Task<void> run(OrderBarAction action);
@@ -233,7 +261,12 @@ class OrderDetailsDialog : public QObject {
  private:
   void rebuild();
   void adopt(Orders order);
-  void applyActionResult(bool ok, OrderActionType type);
+  void applyActionResult(bool ok, OrderActionType type, const QString& doneText = {});
+  QCoro::Task<void> refund();
+  QCoro::Task<void> editItems();
+  QCoro::Task<void> splitByItems();
+  QCoro::Task<void> refundLines(std::optional<QString> tenderMethod);
+  QCoro::Task<void> printRefundReceipt(RefundReceipt receipt);
   QCoro::Task<void> complete();
   QCoro::Task<void> cancel();
   QCoro::Task<void> approve();
@@ -247,7 +280,11 @@ class OrderDetailsDialog : public QObject {
   bool embedded_ = false;
   bool open_ = true;
   bool kitchenCopyBusy_ = false;
-  bool acting_ = false;  // a complete, collect or cancel runs
+  bool acting_ = false;  // a complete, collect, cancel or refund runs
+  RefundSheets* refundSheets_ = nullptr;  // a child
+  EditItemsSheets* editSheets_ = nullptr;  // a child
+  SplitSheets* splitSheets_ = nullptr;  // a child
+  std::optional<RefundReceipt> lastRefund_;  // the last refund slip printed here
   int busyCourse_ = 0;
   OrderBar bar_;
   ListModel<DetailsInfoRow> info_;
