@@ -202,11 +202,16 @@ QCoro::Task<void> OrderDetailsDialog::editItems() {
   QPointer<OrderDetailsDialog> self(this);
   EditItemsSheets* sheets = editSheets_;
   EditItemsSheetParts parts{parts_.ports.orderActions(), *parts_.entry, parts_.approvals, parts_.stamps};
-  const auto notices = connect(sheets, &EditItemsSheets::changed, this, [this, sheets] {
-    if (EditItemsSheet* sheet = sheets->sheet())
-      connect(sheet, &EditItemsSheet::noticeAsked, this, [this](const QString& text, bool error) {
-        parts_.ports.notice(text, int(error ? NoticeKind::error : NoticeKind::info));
-      }, Qt::UniqueConnection);
+  // "changed" comes again for the same sheet: its notices are connected once
+  // (a unique connection cannot be asked of a lambda).
+  const auto notices = connect(sheets, &EditItemsSheets::changed, this,
+                               [this, sheets, noticed = QPointer<EditItemsSheet>()]() mutable {
+    EditItemsSheet* sheet = sheets->sheet();
+    if (!sheet || sheet == noticed) return;
+    noticed = sheet;
+    connect(sheet, &EditItemsSheet::noticeAsked, this, [this](const QString& text, bool error) {
+      parts_.ports.notice(text, int(error ? NoticeKind::error : NoticeKind::info));
+    });
   });
   const std::optional<Orders> updated = co_await sheets->show(parts, shown());
   if (!self) co_return;

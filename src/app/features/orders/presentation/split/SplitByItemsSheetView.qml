@@ -70,7 +70,7 @@ Popup {
                 Text {
                     id: titleText
                     anchors.left: parent.left
-                    text: Tr.t("split.title")
+                    text: Tr.t("splitItems.title")
                     color: popup.c.title
                     font.family: "Cairo"; font.pixelSize: 22; font.weight: Font.Bold
                 }
@@ -86,14 +86,14 @@ Popup {
                 spacing: 12
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: Tr.t("split.guests")
+                    text: Tr.t("splitItems.guests")
                     color: popup.c.title
                     font.family: "Cairo"; font.pixelSize: 16
                 }
                 Chip {
                     objectName: "split.fewer"
                     text: "−"
-                    Accessible.name: Tr.t("split.fewer")
+                    Accessible.name: Tr.t("splitItems.fewer")
                     active: popup.sheet ? !popup.sheet.frozen && popup.sheet.guestCount > 2 : false
                     onTapped: popup.sheet.fewer()
                 }
@@ -107,7 +107,7 @@ Popup {
                 Chip {
                     objectName: "split.more"
                     text: "+"
-                    Accessible.name: Tr.t("split.more")
+                    Accessible.name: Tr.t("splitItems.more")
                     active: popup.sheet ? !popup.sheet.frozen && popup.sheet.guestCount < 8 : false
                     onTapped: popup.sheet.more()
                 }
@@ -139,7 +139,7 @@ Popup {
                             delegate: Chip {
                                 required property int index
                                 objectName: "split.assign." + lineBlock.lineId + "." + index
-                                text: Tr.t("split.guest") + " " + (index + 1)
+                                text: Tr.t("splitItems.guest") + " " + (index + 1)
                                 selected: lineBlock.guest === index
                                 active: popup.sheet ? !popup.sheet.frozen : false
                                 onTapped: popup.sheet.assign(lineBlock.lineId, index)
@@ -175,7 +175,7 @@ Popup {
                         Text {
                             visible: guestRow.pay === 2
                             objectName: "split.paid." + guestRow.guestIndex
-                            text: Tr.t("split.paid")
+                            text: Tr.t("splitItems.paid")
                             color: "#0F766E"
                             font.family: "Cairo"; font.pixelSize: 15; font.weight: Font.Bold
                         }
@@ -184,7 +184,7 @@ Popup {
                             objectName: "split.cash." + guestRow.guestIndex
                             visible: guestRow.pay === 0 && (guestRow.lockedMethod === "" || guestRow.lockedMethod === "cash")
                             width: 96; height: 40
-                            text: Tr.t("split.cash")
+                            text: Tr.t("splitItems.cash")
                             active: !popup.busy
                             onTapped: popup.sheet.pay(guestRow.guestIndex, "cash")
                         }
@@ -193,7 +193,7 @@ Popup {
                             visible: guestRow.pay === 0 && (guestRow.lockedMethod === "" || guestRow.lockedMethod === "card")
                             width: 96; height: 40
                             filled: false
-                            text: Tr.t("split.card")
+                            text: Tr.t("splitItems.card")
                             active: !popup.busy
                             onTapped: popup.sheet.pay(guestRow.guestIndex, "card")
                         }
@@ -214,7 +214,7 @@ Popup {
                 objectName: "split.settle"
                 visible: popup.sheet ? !popup.sheet.settling && popup.sheet.canSettle : false
                 width: parent.width
-                text: Tr.t("split.close")
+                text: Tr.t("splitItems.close")
                 onTapped: popup.sheet.settle()
             }
             RefundSheetButton {
@@ -222,7 +222,7 @@ Popup {
                 visible: popup.sheet ? !popup.sheet.settling && !popup.sheet.canSettle : false
                 width: parent.width
                 filled: false
-                text: Tr.t("split.back")
+                text: Tr.t("splitItems.back")
                 active: !popup.busy
                 onTapped: popup.sheet.back()
             }

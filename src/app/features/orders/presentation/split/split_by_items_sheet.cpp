@@ -59,10 +59,10 @@ SplitByItemsSheet::SplitByItemsSheet(CheckoutRemoteDs& remote, std::shared_ptr<V
       decimals_(AppCurrency::decimalsForCode(currencyCode_)),
       total_(order_.totalPrice.value_or(Decimal(0))),
       baseKey_(generateUuidV4()),
-      lineRows_([](const SplitLineRow& r) { return r.lineId; },
-                {{"lineId", [](const SplitLineRow& r) { return QVariant(r.lineId); }},
-                 {"name", [](const SplitLineRow& r) { return QVariant(r.name); }},
-                 {"guest", [](const SplitLineRow& r) { return QVariant(r.guest); }}}),
+      lineRows_([](const GuestSplitLineRow& r) { return r.lineId; },
+                {{"lineId", [](const GuestSplitLineRow& r) { return QVariant(r.lineId); }},
+                 {"name", [](const GuestSplitLineRow& r) { return QVariant(r.name); }},
+                 {"guest", [](const GuestSplitLineRow& r) { return QVariant(r.guest); }}}),
       guestRows_([](const SplitGuestRow& r) { return QString::number(r.index); },
                  {{"index", [](const SplitGuestRow& r) { return QVariant(r.index); }},
                   {"label", [](const SplitGuestRow& r) { return QVariant(r.label); }},
@@ -115,7 +115,7 @@ bool SplitByItemsSheet::allPaid() const {
 }
 
 void SplitByItemsSheet::refill() {
-  std::vector<SplitLineRow> lines;
+  std::vector<GuestSplitLineRow> lines;
   for (std::size_t i = 0; i < lineTotals_.size(); ++i)
     lines.push_back({lineTotals_[i].first, lineNames_[i], assigned_.at(lineTotals_[i].first)});
   lineRows_.replace(std::move(lines));

@@ -31,11 +31,11 @@ class VoDialogPresenter;
 std::vector<Decimal> splitDues(const Decimal& total, const std::vector<Decimal>& lineTotalsByGuest,
                                const std::map<int, Decimal>& paid, int decimals);
 
-struct SplitLineRow {
+struct GuestSplitLineRow {
   QString lineId;
   QString name;
   int guest = 0;
-  bool operator==(const SplitLineRow&) const = default;
+  bool operator==(const GuestSplitLineRow&) const = default;
 };
 
 struct SplitGuestRow {
@@ -124,7 +124,7 @@ class SplitByItemsSheet : public QObject {
   bool leftUnconfirmed_ = false;
   bool settled_ = false;
   bool done_ = false;
-  ListModel<SplitLineRow> lineRows_;
+  ListModel<GuestSplitLineRow> lineRows_;
   ListModel<SplitGuestRow> guestRows_;
 };
 

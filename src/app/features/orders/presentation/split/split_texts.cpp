@@ -4,17 +4,17 @@
 namespace {
 
 constexpr vel::TextEntry kSplitEnglish[] = {
-    {"split.title", "Split by items"}, {"split.guests", "Guests"},  {"split.fewer", "Fewer guests"},
-    {"split.more", "More guests"},     {"split.guest", "Guest"},    {"split.paid", "Paid"},
-    {"split.cash", "Cash"},            {"split.card", "Card"},      {"split.close", "Close the order"},
-    {"split.back", "Back"},
+    {"splitItems.title", "Split by items"}, {"splitItems.guests", "Guests"},  {"splitItems.fewer", "Fewer guests"},
+    {"splitItems.more", "More guests"},     {"splitItems.guest", "Guest"},    {"splitItems.paid", "Paid"},
+    {"splitItems.cash", "Cash"},            {"splitItems.card", "Card"},      {"splitItems.close", "Close the order"},
+    {"splitItems.back", "Back"},
 };
 
 constexpr vel::TextEntry kSplitArabic[] = {
-    {"split.title", "تقسيم بالأصناف"}, {"split.guests", "عدد الضيوف"}, {"split.fewer", "ضيف أقل"},
-    {"split.more", "ضيف زيادة"},      {"split.guest", "ضيف"},         {"split.paid", "دفع"},
-    {"split.cash", "كاش"},            {"split.card", "فيزا"},          {"split.close", "اقفل الطلب"},
-    {"split.back", "رجوع"},
+    {"splitItems.title", "تقسيم بالأصناف"}, {"splitItems.guests", "عدد الضيوف"}, {"splitItems.fewer", "ضيف أقل"},
+    {"splitItems.more", "ضيف زيادة"},      {"splitItems.guest", "ضيف"},         {"splitItems.paid", "دفع"},
+    {"splitItems.cash", "كاش"},            {"splitItems.card", "فيزا"},          {"splitItems.close", "اقفل الطلب"},
+    {"splitItems.back", "رجوع"},
 };
 
 const vel::TextTableRegistrar kSplitEnglishTable("en", kSplitEnglish);
