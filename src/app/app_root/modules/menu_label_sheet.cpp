@@ -10,6 +10,7 @@
 #include "core/helpers/cache_helper.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "features/barcodes/label_strings.h"
+#include "features/barcodes/presentation/product_barcode_ports.h"
 #include "features/barcodes/presentation/product_barcode_sheet.h"
 #include "features/labels/presentation/label_print_sheet.h"
 #include "features/labels/presentation/label_print_sheet_model.h"

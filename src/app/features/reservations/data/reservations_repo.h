@@ -20,13 +20,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/network/http_helper.h"
 #include "features/reservations/domain/reservation_records.h"
 
 namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
-
-class HttpHelper;
 
 struct ReservationsFailure {
   QString message;

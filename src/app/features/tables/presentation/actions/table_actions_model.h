@@ -22,12 +22,12 @@
 #include "features/checkout/domain/split_tender.h"
 #include "features/orders/data/models/orders_record.h"
 #include "features/tables/domain/entities/floor_records.h"
+#include "features/tables/presentation/floor_page_model.h"
 
 namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
-class FloorPageModel;
 class SplitChecksRepo;
 class TablesCubit;
 class VoDialogPresenter;
