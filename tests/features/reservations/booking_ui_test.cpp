@@ -13,34 +13,12 @@
 #include "core/time/clock.h"
 #include "features/reservations/presentation/kit/booking_ui.h"
 #include "test_support.h"
+#include "zone_guard.h"
 
 namespace vel {
 namespace {
 
 using KitJson = nlohmann::ordered_json;
-
-// The process's time zone for one test, put back after it.
-class KitZoneGuard {
- public:
-  explicit KitZoneGuard(const char* zone)
-  {
-    const char* old = std::getenv("TZ");
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    qputenv("TZ", zone);
-    tzset();
-  }
-  ~KitZoneGuard()
-  {
-    if (had_) qputenv("TZ", old_);
-    else qunsetenv("TZ");
-    tzset();
-  }
-
- private:
-  bool had_ = false;
-  QByteArray old_;
-};
 
 TransportError kitRefusal(KitJson body, TransportErrorKind kind = TransportErrorKind::badResponse)
 {
@@ -135,7 +113,7 @@ TEST(BookingUi, FriendlyErrorsTakeTheBackEndsWordsInTheUiLanguage)
 
 TEST(BookingUi, StartsGoOutInUtcWithMillisecondsWhateverTheLocalZone)
 {
-  KitZoneGuard zone("Asia/Riyadh");  // UTC+3 all year
+  vtest::ZoneGuard zone("Asia/Riyadh");  // UTC+3 all year
   const QDateTime local(QDate(2026, 12, 20), QTime(19, 30));
   EXPECT_EQ(BookingUi::utcIso(local), QStringLiteral("2026-12-20T16:30:00.000Z"));
   const QDateTime back = BookingUi::parseInstant(QStringLiteral("2026-12-20T16:30:00Z"));

@@ -20,34 +20,12 @@
 #include "memory_prefs.h"
 #include "reservations_routes.h"
 #include "test_support.h"
+#include "zone_guard.h"
 
 namespace vel {
 namespace {
 
 using SheetJson = nlohmann::ordered_json;
-
-// The process's time zone for one test, put back after it.
-class SheetZoneGuard {
- public:
-  explicit SheetZoneGuard(const char* zone)
-  {
-    const char* old = std::getenv("TZ");
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    qputenv("TZ", zone);
-    tzset();
-  }
-  ~SheetZoneGuard()
-  {
-    if (had_) qputenv("TZ", old_);
-    else qunsetenv("TZ");
-    tzset();
-  }
-
- private:
-  bool had_ = false;
-  QByteArray old_;
-};
 
 class TableBookingModelTest : public ::testing::Test {
  protected:
@@ -85,7 +63,7 @@ class TableBookingModelTest : public ::testing::Test {
 
 TEST_F(TableBookingModelTest, ANewBookingSendsItsLocalStartInUtcAndBlanksAsNull)
 {
-  SheetZoneGuard zone("Asia/Riyadh");  // UTC+3 all year
+  vtest::ZoneGuard zone("Asia/Riyadh");  // UTC+3 all year
   TableBookingModel m;
   m.setController(&controller);
   m.startNew();

@@ -33,6 +33,21 @@ QString tableFailureText(const std::exception_ptr& error)
   return AppNotice::messageForText(std::nullopt);
 }
 
+// The question before a close that still owes: asked before the first
+// close and again when the back end answers with a new amount due.
+ConfirmRequest tableOwesQuestion(const QString& due)
+{
+  ConfirmRequest ask;
+  ask.title = tableActionsText("tableActions.owes", {due});
+  ask.message = tableActionsText("tableActions.owesMessage");
+  ask.confirmLabel = tableActionsText("tableActions.collectClose");
+  ask.cancelLabel = tableActionsText("voDialog.back");
+  ask.icon = QStringLiteral("point_of_sale");
+  ask.tone = VoTone::warning;
+  ask.confirmKey = QStringLiteral("table.collectConfirm");
+  return ask;
+}
+
 }  // namespace
 
 TableActionsPorts::~TableActionsPorts() = default;
@@ -395,15 +410,7 @@ QCoro::Task<void> TableActionsModel::closeFlow()
     const Decimal due = order ? orderRemainingDue(order->totalPrice) : Decimal();
     const QString tableName = self->plainName();
     if (order && orderNeedsPayment(order->paymentStatus) && due > Decimal()) {
-      ConfirmRequest ask;
-      ask.title = tableActionsText("tableActions.owes", {self->money(due)});
-      ask.message = tableActionsText("tableActions.owesMessage");
-      ask.confirmLabel = tableActionsText("tableActions.collectClose");
-      ask.cancelLabel = tableActionsText("voDialog.back");
-      ask.icon = QStringLiteral("point_of_sale");
-      ask.tone = VoTone::warning;
-      ask.confirmKey = QStringLiteral("table.collectConfirm");
-      const bool yes = co_await ports->dialogs().confirm(ask);
+      const bool yes = co_await ports->dialogs().confirm(tableOwesQuestion(self->money(due)));
       if (!self || !self->shown_ || !ports || !floor) co_return;
       if (!yes) {
         idle();
@@ -446,15 +453,7 @@ QCoro::Task<void> TableActionsModel::closeFlow()
         fail(tableActionsText("tableActions.stillUnpaid"));
         co_return;
       }
-      ConfirmRequest ask;
-      ask.title = tableActionsText("tableActions.owes", {self->money(*r.amountDue)});
-      ask.message = tableActionsText("tableActions.owesMessage");
-      ask.confirmLabel = tableActionsText("tableActions.collectClose");
-      ask.cancelLabel = tableActionsText("voDialog.back");
-      ask.icon = QStringLiteral("point_of_sale");
-      ask.tone = VoTone::warning;
-      ask.confirmKey = QStringLiteral("table.collectConfirm");
-      const bool yes = co_await ports->dialogs().confirm(ask);
+      const bool yes = co_await ports->dialogs().confirm(tableOwesQuestion(self->money(*r.amountDue)));
       if (!self || !self->shown_ || !ports || !floor) co_return;
       if (!yes) {
         idle();
