@@ -7,7 +7,8 @@
 // orders screen, two lines of a served and paid order refunded through a
 // manager, their slip at the printer, and a placed order edited, a line the
 // kitchen has voided with a manager, and a served order split between two
-// guests and closed. The dialog wide and narrow, slim and full, and the
+// guests and closed, and a placed order not paid yet collected in cash
+// through the payment sheet. The dialog wide and narrow, slim and full, and the
 // refund's, edit's and split's sheets, beside their references.
 #include <gtest/gtest.h>
 
@@ -449,6 +450,44 @@ TEST_F(OrderDetailsRoad, AnOnlineOrdersDetailsPrintFireAndCancelThroughAManager)
   EXPECT_EQ(paidTenders[0]["method"], "cash");
   EXPECT_EQ(paidTenders[1]["method"], "card");
   ASSERT_TRUE(vtest::waitUntil([&] { return !find(QStringLiteral("split.sheet")); }));
+
+  // A placed order not paid yet, collected in cash from its details: the
+  // question of its due, then the payment sheet over it, tapped twice.
+  DetailsRoadJson unpaid = detailsRoadServedOrder();
+  unpaid["id"] = "od-5";
+  unpaid["order_number"] = 55;
+  unpaid["status"] = "placed";
+  unpaid["payment_status"] = "unpaid";
+  unpaid["items"][0]["id"] = "od-5-1";
+  unpaid["items"][1]["id"] = "od-5-2";
+  backend.seed()["orders"].push_back(unpaid);
+  ASSERT_NO_FATAL_FAILURE(refreshUntilListed("od-5"));
+  click(QStringLiteral("order-card-od-5"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("order.completePayment")); }));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  ASSERT_NO_FATAL_FAILURE(scrollTo(QStringLiteral("order.completePayment")));
+  click(QStringLiteral("order.completePayment"));
+  ASSERT_TRUE(waitFor(QStringLiteral("order.payNow")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  EXPECT_EQ(find(QStringLiteral("voDialog.title"))->property("text").toString(), QStringLiteral("Complete payment"));
+  click(QStringLiteral("order.payNow"));
+  ASSERT_TRUE(waitFor(QStringLiteral("split-sheet")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  EXPECT_TRUE(find(QStringLiteral("split-confirm-label"))->property("text").toString().contains(u"30.00"));
+  click(QStringLiteral("split-method-cash"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("split-confirm"));
+  click(QStringLiteral("split-confirm"));
+  const auto collectedOnBackend = [&] {
+    for (const auto& o : backend.seed()["orders"])
+      if (o["id"] == "od-5") return o;
+    return DetailsRoadJson();
+  };
+  ASSERT_TRUE(vtest::waitUntil([&] { return collectedOnBackend().value("payment_status", DetailsRoadJson()) == "paid"; },
+                               std::chrono::seconds(20)));
+  EXPECT_EQ(collectedOnBackend().value("tenders", DetailsRoadJson::array()).size(), 1u);
+  if (waitFor(QStringLiteral("paid-success"))) QTest::keyClick(view.get(), Qt::Key_Return);
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("order.print")); }));
 }
 
 }  // namespace

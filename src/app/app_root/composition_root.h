@@ -119,14 +119,16 @@ class CompositionRoot {
   LabelsModule labels_{core_, printing_};
   DevicesHubModule devicesHub_{core_, printing_, settings_};
   HomeModule home_{core_, printing_, offlineSync_, cardTerminal_, orders_};
-  OrdersAlertsModule ordersAlerts_{core_, orders_, printing_, home_};
-  OrdersScreenModule ordersScreen_{core_, orders_, ordersAlerts_, printing_};
   AuthModule auth_{core_, offlineSync_, home_};
   BarcodesModule barcodes_{core_};
   MenuModule menu_{core_, home_, pharmacy_, printing_, notifications_, sounds_, barcodes_, labels_};
   TablesModule tables_{core_, home_, cart_};
   CheckoutModule checkout_{core_, home_, printing_, cardTerminal_, tables_};
   ShiftModule shift_{core_, home_, cart_, offlineSync_};
+  // After the checkout and the shift: the order details dialog collects
+  // through the split tender sheet and pays back through a shift pay-out.
+  OrdersAlertsModule ordersAlerts_{core_, orders_, printing_, home_, checkout_, shift_};
+  OrdersScreenModule ordersScreen_{core_, orders_, ordersAlerts_, printing_};
   ZReportModule zreport_{core_, printing_};
   PerformanceModule performance_{core_};
   TablesActionsModule tablesActions_{core_, tables_, checkout_, zreport_};

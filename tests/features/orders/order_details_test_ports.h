@@ -43,6 +43,17 @@ class DetailsTestPorts final : public vel::OrderDetailsDialogPorts {
   }
   void showQueuedNotice() override { ++queuedNotices; }
   void notice(const QString& text, int) override { notices << text; }
+  QCoro::Task<vel::OrderCollectOutcome> collectPayment(vel::SplitTenderRequest request) override {
+    collects.push_back(request);
+    // Held until the test lets it finish, so a second tap meets it running.
+    if (holdCollect) co_await qCoro(&release, &vel::AsyncNotifier::fired);
+    co_return collectAnswer;
+  }
+  std::optional<QString> activeShiftId() override { return shiftId; }
+  QCoro::Task<void> recordPayOut(QString shift, vel::Decimal amount, QString reason) override {
+    payOuts.push_back({shift, amount, reason});
+    co_return;
+  }
 
   bool kitchenModule = true;
   bool courses = true;
@@ -57,6 +68,16 @@ class DetailsTestPorts final : public vel::OrderDetailsDialogPorts {
   std::vector<vel::KitchenCopyTicket> tickets;
   std::vector<vel::RefundReceipt> refundSlips;
   int queuedNotices = 0;
+  bool holdCollect = false;
+  vel::OrderCollectOutcome collectAnswer;
+  std::vector<vel::SplitTenderRequest> collects;
+  std::optional<QString> shiftId;
+  struct PayOut {
+    QString shiftId;
+    vel::Decimal amount;
+    QString reason;
+  };
+  std::vector<PayOut> payOuts;
 
  private:
   vel::OrderActionCubit& actions_;

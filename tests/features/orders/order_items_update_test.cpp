@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "features/orders/data/order_items_update.h"
+#include "features/orders/presentation/details/order_details_dialog.h"
 
 namespace {
 
@@ -45,6 +46,40 @@ TEST(OrderItemsUpdate, AVoidApprovalIsReadOnlyFromItsCode) {
   for (const ItemsJson& other : {ItemsJson{{"code", "order_changed"}}, ItemsJson::array(), ItemsJson(),
                                  ItemsJson{{"message", "void_approval_required"}}})
     EXPECT_FALSE(vel::VoidApprovalRequired::fromBody(other)) << other.dump();
+}
+
+// What an edit leaves to settle on an order: only a paid (or partly paid or
+// refunded) one, at the currency's decimals, so 0.005 of a three-decimal
+// currency is not lost to two.
+TEST(OrderItemsUpdate, TheEditDeltaIsTheChangeOfAPaidOrderAtTheCurrencysDecimals) {
+  struct Case {
+    const char* paymentStatus;
+    const char* before;  // none: no "total_price"
+    const char* after;
+    int decimals;
+    const char* delta;
+  };
+  const Case cases[] = {
+      {"paid", "50.00", "50.004", 2, "0"},          // rounds to nothing
+      {"paid", "50.00", "50.01", 2, "0.01"},
+      {"paid", "10.000", "10.005", 3, "0.005"},     // KWD keeps its fils
+      {"paid", "10.00", "10.005", 2, "0.01"},       // half away from zero
+      {"partially_refunded", "30", "20", 2, "-10"},
+      {"partially_paid", nullptr, "5", 2, "5"},     // an absent total counts 0
+      {"unpaid", "10", "20", 2, "0"},
+      {"refunded", "10", "5", 2, "0"},
+  };
+  for (const Case& c : cases) {
+    ItemsJson before{{"id", "o1"}, {"payment_status", c.paymentStatus}};
+    if (c.before) before["total_price"] = c.before;
+    ItemsJson after{{"id", "o1"}, {"total_price", c.after}};
+    const vel::Decimal got =
+        vel::editPaymentDelta(vel::Orders::fromJson(before), vel::Orders::fromJson(after), c.decimals);
+    EXPECT_EQ(got, *vel::Decimal::parse(c.delta)) << c.paymentStatus << " " << (c.before ? c.before : "-") << " -> "
+                                                  << c.after;
+  }
+  ItemsJson none{{"id", "o1"}, {"total_price", "10"}};
+  EXPECT_TRUE(vel::editPaymentDelta(vel::Orders::fromJson(none), vel::Orders::fromJson(none), 2).isZero());
 }
 
 }  // namespace

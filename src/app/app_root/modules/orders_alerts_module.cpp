@@ -9,6 +9,7 @@
 #include "core/session/device_lock.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "core/vertical/vertical_gate.h"
+#include "features/checkout/data/checkout_remote_ds.h"
 #include "features/printing/models/pending_print_job.h"
 #include "features/printing/receipts/receipt_print_service.h"
 #include "features/printing/scan/kitchen_presence_service.h"
@@ -17,6 +18,7 @@
 #include "features/orders/presentation/order_action_cubit.h"
 #include "features/orders/presentation/order_details_entry.h"
 #include "features/settings/presentation/setting_cubit.h"
+#include "features/shift/presentation/cash_movement/cash_movement_model.h"
 #include "features/sounds/pos_sound_service.h"
 
 namespace vel {
@@ -69,8 +71,9 @@ class TillNewOrderBannerPorts final : public NewOrderBannerPorts {
 // user's rights, the receipt and kitchen printers and the notices.
 class TillOrderDetailsDialogPorts final : public OrderDetailsDialogPorts {
  public:
-  TillOrderDetailsDialogPorts(TillCore& core, OrdersModule& orders, PrintingModule& printing)
-      : core_(core), orders_(orders), printing_(printing) {}
+  TillOrderDetailsDialogPorts(TillCore& core, OrdersModule& orders, PrintingModule& printing,
+                              CheckoutModule& checkout, ShiftModule& shift)
+      : core_(core), orders_(orders), printing_(printing), checkout_(checkout), shift_(shift) {}
   OrderActionCubit& orderActions() override { return *core_.providers().orderActionCubit(); }
   QString currencyCode() override { return core_.providers().currencyCubit()->code(); }
   bool kitchenOrTablesModule() override {
@@ -156,22 +159,44 @@ class TillOrderDetailsDialogPorts final : public OrderDetailsDialogPorts {
   }
   void showQueuedNotice() override { printing_.receiptPrints().showQueuedNotice(QPointer<QQuickItem>()); }
   void notice(const QString& text, int kind) override { AppNotice::showGlobal(text, NoticeKind(kind)); }
+  QCoro::Task<OrderCollectOutcome> collectPayment(SplitTenderRequest request) override {
+    const QString id = request.orderId;
+    SplitTenderOpener& sheet = checkout_.splitTender();
+    const SplitTenderResult r = co_await sheet.show(std::move(request));
+    OrderCollectOutcome out;
+    out.settled = r.settled;
+    const std::shared_ptr<CheckoutRemoteDs> remote = checkout_.checkoutRemote();
+    if (r.settled && remote) out.outcome = remote->outcomes().take(id);
+    co_return out;
+  }
+  std::optional<QString> activeShiftId() override { return shift_.guard().activeShiftId(); }
+  QCoro::Task<void> recordPayOut(QString shiftId, Decimal amount, QString reason) override {
+    CashMovementOpening opening;
+    opening.currencyCode = currencyCode();
+    opening.shiftId = std::move(shiftId);
+    opening.initialType = QStringLiteral("pay_out");
+    opening.initialAmount = amount;
+    opening.initialReason = std::move(reason);
+    co_await showCashMovementDialog(shift_.consolePorts(), std::move(opening));
+  }
 
  private:
   // The root's, outliving these ports.
   TillCore& core_;
   OrdersModule& orders_;
   PrintingModule& printing_;
+  CheckoutModule& checkout_;
+  ShiftModule& shift_;
 };
 
 }  // namespace
 
 OrdersAlertsModule::OrdersAlertsModule(TillCore& core, OrdersModule& orders, PrintingModule& printing,
-                                       HomeModule& home)
+                                       HomeModule& home, CheckoutModule& checkout, ShiftModule& shift)
     : TillModule(core),
       acceptPorts_(std::make_unique<TillAcceptOrderPorts>(core, orders, printing)),
       bannerPorts_(std::make_unique<TillNewOrderBannerPorts>(core, home)),
-      detailsPorts_(std::make_unique<TillOrderDetailsDialogPorts>(core, orders, printing))
+      detailsPorts_(std::make_unique<TillOrderDetailsDialogPorts>(core, orders, printing, checkout, shift))
 {
   acceptSheets_ =
       std::make_unique<AcceptOrderSheetHost>(AcceptOrderParts{orders.ordersList(), core.approvals(), *acceptPorts_});

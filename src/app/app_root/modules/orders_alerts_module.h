@@ -9,9 +9,11 @@
 
 #include <memory>
 
+#include "app_root/modules/checkout_module.h"
 #include "app_root/modules/home_module.h"
 #include "app_root/modules/orders_module.h"
 #include "app_root/modules/printing_module.h"
+#include "app_root/modules/shift_module.h"
 #include "app_root/till_core.h"
 #include "features/orders/presentation/accept/accept_order_sheet_host.h"
 #include "features/orders/presentation/details/order_details_dialog.h"
@@ -21,7 +23,8 @@ namespace vel {
 
 class OrdersAlertsModule final : public TillModule {
  public:
-  OrdersAlertsModule(TillCore& core, OrdersModule& orders, PrintingModule& printing, HomeModule& home);
+  OrdersAlertsModule(TillCore& core, OrdersModule& orders, PrintingModule& printing, HomeModule& home,
+                     CheckoutModule& checkout, ShiftModule& shift);
   ~OrdersAlertsModule() override;
 
   void listSeams(RootSeams& out) const override;

@@ -37,6 +37,8 @@
 #include "features/sounds/pos_sound_service.h"
 #include "features/tables/data/table_order_repository.h"
 #include "course_routes.h"
+#include "answering_dialogs.h"
+#include "order_items_routes.h"
 #include "sync_feed_routes.h"
 
 namespace vel {
@@ -995,6 +997,113 @@ TEST_F(OrdersDetailsDialogTest, ACompletionIsAskedOnceForTwoTaps) {
   EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/order/p1"), "PUT").size(), 1);
   EXPECT_EQ(list->state().orderById(QStringLiteral("p1"))->status, QStringLiteral("completed"));
   EXPECT_EQ(d.primaryKey(), QStringLiteral("order.print"));
+}
+
+TEST_F(OrdersDetailsDialogTest, CollectAsksOnceForTwoTapsAndTakesWhatTheSettleRecorded) {
+  Json order = oltOrder("c1", "placed", 12);
+  order["order_type"] = "dine_in";
+  order["table"] = {{"name", "T4"}};
+  OrderDetailsDialog& d = open(order);
+  ASSERT_TRUE(vtest::waitUntil([&] { return !d.shown().isSlim; }));
+  ASSERT_EQ(d.primaryKey(), QStringLiteral("order.completePayment"));
+  auto dialogs = std::make_shared<vtest::AnsweringDialogs>();
+  ports->presenter = dialogs;
+  // Pay later: no sheet, nothing changes.
+  vtest::resultOf([&] { return d.run(OrderBarAction::collect); });
+  ASSERT_EQ(dialogs->asked.size(), 1);
+  EXPECT_EQ(dialogs->asked[0].message, QStringLiteral("12.00 SAR"));
+  EXPECT_TRUE(ports->collects.empty());
+
+  dialogs->answer = true;
+  ports->holdCollect = true;
+  ports->collectAnswer = OrderCollectOutcome{true, SettleOutcome{QStringLiteral("completed"), QStringLiteral("paid"),
+                                                                 QStringLiteral("2026-01-01T09:00:00Z")}};
+  auto first = vtest::start([&] { return d.run(OrderBarAction::collect); });
+  ASSERT_TRUE(vtest::waitUntil([&] { return ports->collects.size() == 1; }));
+  vtest::resultOf([&] { d.primaryFromView(); return d.run(OrderBarAction::collect); });
+  emit ports->release.fired();
+  ASSERT_TRUE(vtest::finish(first));
+  EXPECT_EQ(dialogs->asked.size(), 2) << "a second tap while one runs asks nothing";
+  ASSERT_EQ(ports->collects.size(), 1u);
+  const SplitTenderRequest& r = ports->collects[0];
+  EXPECT_EQ(r.orderId, QStringLiteral("c1"));
+  EXPECT_EQ(r.orderTotalOverride, Decimal(12));
+  EXPECT_EQ(r.orderNoHint, d.shown().orderNo());
+  EXPECT_EQ(r.targetHint, QStringLiteral("T4"));
+  EXPECT_EQ(d.shown().status, QStringLiteral("completed"));
+  EXPECT_EQ(d.shown().paymentStatus, QStringLiteral("paid"));
+  EXPECT_EQ(d.shown().updatedAt, QStringLiteral("2026-01-01T09:00:00Z"));
+  const Orders* row = list->state().orderById(QStringLiteral("c1"));
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->status, QStringLiteral("completed"));
+  EXPECT_EQ(row->paymentStatus, QStringLiteral("paid"));
+  EXPECT_EQ(d.primaryKey(), QStringLiteral("order.print"));
+}
+
+// An item edit of a paid order: what it went up is collected through the
+// split tender sheet, what it went down paid back as a pay-out of the open
+// shift; without a shift the question only tells.
+TEST_F(OrdersDetailsDialogTest, AnEditOfAPaidOrderSettlesItsDifference) {
+  vtest::installOrderItemsRoutes(backend);
+  struct Case {
+    const char* id;
+    const char* paymentStatus;
+    const char* newTotal;
+    std::optional<QString> shift;
+    const char* title;  // none: nothing asked
+  };
+  const Case cases[] = {
+      {"e1", "paid", "12.5", std::nullopt, "Order went up by 2.50 SAR"},
+      {"e2", "partially_refunded", "7.25", QStringLiteral("s9"), "Give back 2.75 SAR"},
+      {"e3", "paid", "7", std::nullopt, "Give back 3.00 SAR"},
+      {"e4", "unpaid", "20", std::nullopt, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    Json order = oltOrder(c.id, "placed");
+    order["payment_status"] = c.paymentStatus;
+    order["order_number_display"] = "A-7";
+    OrderDetailsDialog& d = open(order);
+    ASSERT_TRUE(vtest::waitUntil([&] { return !d.shown().isSlim; }));
+    auto dialogs = std::make_shared<vtest::AnsweringDialogs>();
+    dialogs->answer = true;
+    ports->presenter = dialogs;
+    ports->shiftId = c.shift;
+    ports->collects.clear();
+    ports->payOuts.clear();
+    ports->collectAnswer = OrderCollectOutcome{true, std::nullopt};
+    // The back end prices the edit.
+    for (Json& o : backend.seed()["orders"])
+      if (o["id"] == c.id) o["total_price"] = c.newTotal;
+    QSignalSpy closed(&d, &OrderDetailsDialog::closed);
+    auto edit = vtest::start([&] { return d.run(OrderBarAction::edit); });
+    ASSERT_TRUE(vtest::waitUntil([&] { return d.editSheets().sheet() != nullptr; }));
+    d.editSheets().sheet()->increase(QString::fromUtf8(c.id) + QStringLiteral("-1"));
+    d.editSheets().sheet()->save();
+    ASSERT_TRUE(vtest::finish(edit));
+    EXPECT_EQ(closed.count(), 1);
+    if (!c.title) {
+      EXPECT_TRUE(dialogs->asked.isEmpty());
+      continue;
+    }
+    ASSERT_EQ(dialogs->asked.size(), 1);
+    EXPECT_EQ(dialogs->asked[0].title, QString::fromUtf8(c.title));
+    const bool up = QString::fromUtf8(c.title).startsWith(u"Order went up");
+    ASSERT_EQ(ports->collects.size(), up ? 1u : 0u);
+    if (up) {
+      EXPECT_EQ(ports->collects[0].orderTotalOverride, *Decimal::parse("2.50"));
+      EXPECT_EQ(list->state().orderById(QString::fromUtf8(c.id))->paymentStatus, QStringLiteral("paid"));
+    }
+    ASSERT_EQ(ports->payOuts.size(), c.shift ? 1u : 0u);
+    if (c.shift) {
+      EXPECT_EQ(dialogs->asked[0].confirmLabel, QStringLiteral("Record pay-out"));
+      EXPECT_EQ(ports->payOuts[0].shiftId, *c.shift);
+      EXPECT_EQ(ports->payOuts[0].amount, *Decimal::parse("2.75"));
+      EXPECT_EQ(ports->payOuts[0].reason, QStringLiteral("Order #A-7 edit difference"));
+    } else if (!up) {
+      EXPECT_EQ(dialogs->asked[0].confirmLabel, QStringLiteral("OK"));
+    }
+  }
 }
 
 }  // namespace

@@ -466,9 +466,7 @@ QCoro::Task<void> OrderDetailsDialog::run(OrderBarAction action) {
         break;
       case OrderBarAction::edit: co_await editItems(); break;
       case OrderBarAction::splitByItems: co_await splitByItems(); break;
-      case OrderBarAction::collect:
-        parts_.ports.notice(translate(QStringLiteral("orderDetails.notHere")), int(NoticeKind::info));
-        break;
+      case OrderBarAction::collect: co_await collect(); break;
     }
   } catch (...) {
     reportCaught(u"an action of the order details dialog");

@@ -16,6 +16,8 @@
 #include <optional>
 
 #include "core/state/list_model.h"
+#include "features/checkout/domain/settle_key.h"
+#include "features/checkout/domain/split_tender.h"
 #include "features/orders/data/models/orders_record.h"
 #include "features/orders/presentation/approval/manager_approval.h"
 #include "features/orders/presentation/details/order_actions_bar.h"
@@ -84,6 +86,13 @@ class KitchenCopyRuns {
   QSet<QString> running_;
 };
 
+// What the split tender sheet did with an order's due: settled or not, and
+// what the settle recorded for the order (none when it recorded nothing).
+struct OrderCollectOutcome {
+  bool settled = false;
+  std::optional<SettleOutcome> outcome;
+};
+
 // What the dialog needs of the till besides the orders feature's own parts.
 class OrderDetailsDialogPorts {
  public:
@@ -107,7 +116,26 @@ class OrderDetailsDialogPorts {
   // The queued notice of the receipt prints, whose action replays the queue.
   virtual void showQueuedNotice() = 0;
   virtual void notice(const QString& text, int kind) = 0;  // NoticeKind
+  // The checkout's split tender sheet over an order's due.
+  virtual QCoro::Task<OrderCollectOutcome> collectPayment(SplitTenderRequest request) = 0;
+  // The current shift's id while it is open or being counted.
+  virtual std::optional<QString> activeShiftId() = 0;
+  // The shift's cash movement dialog opened as a pay-out of `amount`.
+  virtual QCoro::Task<void> recordPayOut(QString shiftId, Decimal amount, QString reason) = 0;
 };
+
+// Collects an order's due: "Pay now" opens the split tender sheet over it;
+// when the order got settled, the order as the settle left it (status and
+// payment status from the settle, no longer awaiting payment, the freshest
+// stamp). Pay later, a dismissed question or an unsettled sheet give none,
+// as does an order without an id.
+QCoro::Task<std::optional<Orders>> completeOrderPayment(OrderDetailsDialogPorts& ports,
+                                                        std::shared_ptr<OrderStampBook> stamps, Orders order);
+
+// The payment difference an item edit leaves on a paid order: after minus
+// before at the currency's decimals; zero when the order was not paid (nor
+// partly paid or refunded) or the difference rounds to nothing.
+Decimal editPaymentDelta(const Orders& before, const Orders& after, int decimals);
 
 struct OrderDetailsDialogParts {
   OrdersListCubit& list;
@@ -264,6 +292,8 @@ class OrderDetailsDialog : public QObject {
   void applyActionResult(bool ok, OrderActionType type, const QString& doneText = {});
   QCoro::Task<void> refund();
   QCoro::Task<void> editItems();
+  QCoro::Task<void> settleEditDelta(Orders before, Orders after);
+  QCoro::Task<void> collect();
   QCoro::Task<void> splitByItems();
   QCoro::Task<void> refundLines(std::optional<QString> tenderMethod);
   QCoro::Task<void> printRefundReceipt(RefundReceipt receipt);

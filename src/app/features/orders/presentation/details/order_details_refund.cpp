@@ -213,13 +213,21 @@ QCoro::Task<void> OrderDetailsDialog::editItems() {
       parts_.ports.notice(text, int(error ? NoticeKind::error : NoticeKind::info));
     });
   });
-  const std::optional<Orders> updated = co_await sheets->show(parts, shown());
+  const Orders before = shown();
+  const std::optional<Orders> updated = co_await sheets->show(parts, before);
   if (!self) co_return;
   disconnect(notices);
-  acting_ = false;
-  if (!updated || !open_) co_return;
+  if (!updated || !open_) {
+    acting_ = false;
+    co_return;
+  }
   adopt(*updated);
   parts_.ports.orderActions().reset();
+  // Still acting while the difference is settled: a second tap waits it out.
+  co_await settleEditDelta(before, *updated);
+  if (!self) co_return;
+  acting_ = false;
+  if (!open_) co_return;
   QPointer<OrdersListCubit> list(&parts_.list);
   if (list) co_await list->refresh();
   if (self && self->open_) self->close();
