@@ -473,9 +473,14 @@ TEST_F(OrderDetailsRoad, AnOnlineOrdersDetailsPrintFireAndCancelThroughAManager)
   click(QStringLiteral("order.payNow"));
   ASSERT_TRUE(waitFor(QStringLiteral("split-sheet")));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-  EXPECT_TRUE(find(QStringLiteral("split-confirm-label"))->property("text").toString().contains(u"30.00"));
   click(QStringLiteral("split-method-cash"));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  // Cash takes what is due: the order's 30.00, not the cart's.
+  const auto confirmText = [&] {
+    QQuickItem* label = find(QStringLiteral("split-confirm-label"));
+    return label ? label->property("text").toString() : QString();
+  };
+  ASSERT_TRUE(vtest::waitUntil([&] { return confirmText().contains(u"30.00"); })) << confirmText().toStdString();
   click(QStringLiteral("split-confirm"));
   click(QStringLiteral("split-confirm"));
   const auto collectedOnBackend = [&] {

@@ -3,7 +3,7 @@
 // today's open orders as cards with counts on the chips; a search by number
 // narrows them; Filters counts the draft on its apply button and applies
 // Paid; a card opens the side panel; a waiting order is approved by its
-// quick button and another's collect answers; a status change pushed on
+// quick button and another's collect asks before it takes anything; a status change pushed on
 // the branch's channel moves a card to another chip; with the back end
 // down a refresh keeps the cards under the offline banner and its time; and
 // a complaint is decided on the complaints tab. On the way, in Arabic and
@@ -281,7 +281,8 @@ TEST_F(OrdersScreenRoad, TodaysOrdersAreSearchedFilteredOpenedApprovedMovedAndDe
     return false;
   }));
 
-  // Collect on an unpaid one answers with its notice; the card stays.
+  // Collect on an unpaid one asks the details dialog's question; Pay later
+  // sends nothing and the card stays.
   ASSERT_TRUE(waitTicking([&] { return !find(QStringLiteral("accept.accept")); }));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   click(QStringLiteral("orders-search-clear"));
@@ -293,7 +294,17 @@ TEST_F(OrdersScreenRoad, TodaysOrdersAreSearchedFilteredOpenedApprovedMovedAndDe
   QQuickItem* unpaid = waitFor(QStringLiteral("order-card-ord-9"));
   ASSERT_TRUE(unpaid);
   click(QStringLiteral("order.completePaymentQuick"), unpaid);
+  ASSERT_TRUE(waitFor(QStringLiteral("order.payNow")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  EXPECT_EQ(textOf(QStringLiteral("voDialog.title")), translate(QStringLiteral("Complete payment")));
+  click(QStringLiteral("voDialog.secondary"));
+  ASSERT_TRUE(waitTicking([&] { return !find(QStringLiteral("order.payNow")); }));
   EXPECT_TRUE(cardShown("ord-9"));
+  for (const auto& o : backend.seed()["orders"]) {
+    if (o["id"] == "ord-9") {
+      EXPECT_EQ(o.value("tenders", OrdersRoadJson::array()).size(), 0u);
+    }
+  }
   click(QStringLiteral("orders-search-clear"));
 
   // A status change on the channel moves a card to the Ready chip.

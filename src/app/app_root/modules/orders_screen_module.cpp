@@ -1,8 +1,11 @@
 #include "app_root/modules/orders_screen_module.h"
 
 #include <QCoroTask>
+#include <QtCore/QPointer>
+#include <QtCore/QSet>
 
 #include "core/currency/currency_cubit.h"
+#include "core/observability/report_caught.h"
 #include "core/i18n/app_i18n.h"
 #include "core/session/store_capabilities.h"
 #include "core/widgets/notices/app_notice.h"
@@ -42,8 +45,14 @@ class TillOrdersScreenPorts final : public OrdersScreenPorts {
     return alerts_.orderDetails().embed(order, parent);
   }
   void approve(const Orders& order) override { alerts_.acceptSheets().show(order); }
-  void collect(const Orders&) override {
-    AppNotice::showGlobal(translate(QStringLiteral("ordersScreen.collectNotHere")), NoticeKind::info);
+  void collect(const Orders& order) override {
+    const QString id = order.id.value_or(QString());
+    // One collect per order at a time: a second tap while the question or
+    // the tender sheet is up does nothing.
+    if (id.isEmpty() || collecting_->contains(id)) return;
+    collecting_->insert(id);
+    collectFromGrid(alerts_.detailsPorts(), stamps_, QPointer<OrdersListCubit>(&orders_.ordersList()), collecting_,
+                    order);
   }
   bool kitchenUnreachable() override {
     return printing_.kitchenPresence().current() == KitchenPresenceState::offline;
@@ -64,6 +73,31 @@ class TillOrdersScreenPorts final : public OrdersScreenPorts {
   OrdersAlertsModule& alerts_;
   PrintingModule& printing_;
   KitchenTicketPorts& kitchen_;
+  std::shared_ptr<OrderStampBook> stamps_ = std::make_shared<OrderStampsBook>(core_.sharedOrderStamps());
+  // Shared with a collect still running when these ports go.
+  std::shared_ptr<QSet<QString>> collecting_ = std::make_shared<QSet<QString>>();
+
+  // The details dialog's collect, from a card's quick action: the list
+  // takes what the settle left as the dialog's collect patches it.
+  static QCoro::Task<void> collectFromGrid(OrderDetailsDialogPorts& details, std::shared_ptr<OrderStampBook> stamps,
+                                           QPointer<OrdersListCubit> list,
+                                           std::shared_ptr<QSet<QString>> collecting, Orders order)
+  {
+    const QString id = order.id.value_or(QString());
+    std::optional<Orders> updated;
+    try {
+      updated = co_await completeOrderPayment(details, std::move(stamps), order);
+    } catch (...) {
+      reportCaught(u"collecting an order's payment from its card");
+    }
+    collecting->remove(id);
+    if (!updated || !list) co_return;
+    OrderLocalPatch patch;
+    patch.paymentStatus = updated->paymentStatus.value_or(QStringLiteral("paid"));
+    patch.approvedAt = order.approvedAt;
+    patch.updatedAt = updated->updatedAt;
+    list->patchOrderLocally(id, updated->status.value_or(QStringLiteral("completed")), patch);
+  }
 };
 
 }  // namespace
