@@ -18,7 +18,7 @@ namespace vel {
 
 namespace {
 
-QString receiptText(const char* name, const QStringList& args = {})
+QString receiptLabelText(const char* name, const QStringList& args = {})
 {
   return translate(QStringLiteral("receiptLabels.") + QLatin1String(name), args);
 }
@@ -43,7 +43,7 @@ QString receiptLineUnit(const ReceiptLabelLine& line, bool arabic)
 {
   const QString unit = arabic ? receiptFirstOf(line.unitAr, line.unitEn) : receiptFirstOf(line.unitEn, line.unitAr);
   if (!unit.isEmpty()) return unit;
-  return receiptText(line.isPack() ? "pack" : "piece");
+  return receiptLabelText(line.isPack() ? "pack" : "piece");
 }
 
 const QString kReceiptJoin = QStringLiteral(" · ");
@@ -94,17 +94,17 @@ bool ReceiptLabelsSheetModel::online() const { return ports_.barcodes().online()
 
 QString ReceiptLabelsSheetModel::title() const
 {
-  const QString base = receiptText("title");
+  const QString base = receiptLabelText("title");
   return open_ ? base + kReceiptJoin + open_->reference : base;
 }
 
 QString ReceiptLabelsSheetModel::problemText() const
 {
   if (receipts_ || loading_) return {};
-  if (!online()) return receiptText("offline");
+  if (!online()) return receiptLabelText("offline");
   if (!error_) return {};
-  if (*error_ == u"offline" || *error_ == u"noAccess") return receiptText(error_->toUtf8().constData());
-  return receiptText("loadFailed");
+  if (*error_ == u"offline" || *error_ == u"noAccess") return receiptLabelText(error_->toUtf8().constData());
+  return receiptLabelText("loadFailed");
 }
 
 bool ReceiptLabelsSheetModel::problemOffline() const { return !receipts_ && !loading_ && !online(); }
@@ -116,7 +116,7 @@ bool ReceiptLabelsSheetModel::retryEnabled() const { return online() && !loading
 QString ReceiptLabelsSheetModel::printedNote() const
 {
   if (!open_ || !printed_.contains(open_->id)) return {};
-  return receiptText("printedAt", {receiptTimeText(printed_.value(open_->id))});
+  return receiptLabelText("printedAt", {receiptTimeText(printed_.value(open_->id))});
 }
 
 bool ReceiptLabelsSheetModel::noneLinked() const
@@ -143,7 +143,7 @@ QString ReceiptLabelsSheetModel::cappedText() const { return LabelStrings::t(QSt
 
 QString ReceiptLabelsSheetModel::printLabel() const
 {
-  return receiptText("print") + kReceiptJoin + receiptText("labelsN", {QString::number(total())});
+  return receiptLabelText("print") + kReceiptJoin + receiptLabelText("labelsN", {QString::number(total())});
 }
 
 void ReceiptLabelsSheetModel::start()
@@ -267,12 +267,12 @@ QCoro::Task<void> ReceiptLabelsSheetModel::generateTask(QString key)
   const ReceiptLabelLine line = *found;
   ProductBarcodePorts& barcodes = ports_.barcodes();
   if (!barcodes.online()) {
-    notice_ = receiptText("offlineGenerate");
+    notice_ = receiptLabelText("offlineGenerate");
     rebuild();
     co_return;
   }
   if (!barcodes.canEditProducts()) {
-    notice_ = receiptText("noPermission");
+    notice_ = receiptLabelText("noPermission");
     rebuild();
     co_return;
   }
@@ -300,10 +300,10 @@ QCoro::Task<void> ReceiptLabelsSheetModel::generateTask(QString key)
     QString productId = *line.productId;
     code = co_await barcodes.generateBarcode(std::move(productId));
   } catch (const ProductBarcodeError& e) {
-    failure = receiptText(e.text() == u"needsNet" ? "offlineGenerate" : "generateFailed");
+    failure = receiptLabelText(e.text() == u"needsNet" ? "offlineGenerate" : "generateFailed");
   } catch (...) {
     reportCaught(u"a receipt line's generated code");
-    failure = receiptText("generateFailed");
+    failure = receiptLabelText("generateFailed");
   }
   if (!self) co_return;
   generating_.remove(key);
@@ -330,7 +330,7 @@ QCoro::Task<void> ReceiptLabelsSheetModel::printTask()
   for (const ReceiptLabelLine& l : open_->lines)
     if (l.linked && l.productId && countOf(l) > 0) items.push_back(std::make_shared<LabelItem>(l.toLabel(countOf(l))));
   if (items.empty()) {
-    notice_ = receiptText("nothingToPrint");
+    notice_ = receiptLabelText("nothingToPrint");
     rebuild();
     co_return;
   }
@@ -344,10 +344,10 @@ QCoro::Task<void> ReceiptLabelsSheetModel::printTask()
     bool go = true;
     if (printed_.contains(id)) {
       // Named before the wait: g++ 12 mishandles such temporaries in it.
-      QString title = receiptText("title");
-      QString message = receiptText("printedBefore", {receiptTimeText(printed_.value(id))});
-      QString again = receiptText("printAgain");
-      QString cancel = receiptText("cancel");
+      QString title = receiptLabelText("title");
+      QString message = receiptLabelText("printedBefore", {receiptTimeText(printed_.value(id))});
+      QString again = receiptLabelText("printAgain");
+      QString cancel = receiptLabelText("cancel");
       go = co_await ports.confirm(std::move(title), std::move(message), std::move(again), std::move(cancel));
     }
     if (go && self) {
@@ -378,14 +378,14 @@ void ReceiptLabelsSheetModel::rebuild()
       card.id = r.id;
       QString supplier = arabic ? receiptFirstOf(r.supplierNameAr, r.supplierNameEn)
                                 : receiptFirstOf(r.supplierNameEn, r.supplierNameAr);
-      if (supplier.isEmpty()) supplier = receiptText("noSupplier");
+      if (supplier.isEmpty()) supplier = receiptLabelText("noSupplier");
       card.title = supplier + kReceiptJoin + r.reference;
       QStringList parts;
       if (r.receivedAt) parts << receiptTimeText(*r.receivedAt);
-      parts << receiptText("labelsN", {QString::number(r.printable())});
-      if (r.receivedBy) parts << receiptText("by", {*r.receivedBy});
+      parts << receiptLabelText("labelsN", {QString::number(r.printable())});
+      if (r.receivedBy) parts << receiptLabelText("by", {*r.receivedBy});
       card.subtitle = parts.join(kReceiptJoin);
-      if (printed_.contains(r.id)) card.printedLine = receiptText("printedAt", {receiptTimeText(printed_.value(r.id))});
+      if (printed_.contains(r.id)) card.printedLine = receiptLabelText("printedAt", {receiptTimeText(printed_.value(r.id))});
       cards.push_back(std::move(card));
     }
   }
@@ -402,13 +402,13 @@ void ReceiptLabelsSheetModel::rebuild()
         row.linked = l.linked;
         row.name = receiptLineName(l, arabic);
         if (!l.linked) {
-          row.detail = receiptText("notLinked");
+          row.detail = receiptLabelText("notLinked");
           rows.push_back(std::move(row));
           continue;
         }
         const QString unit = receiptLineUnit(l, arabic);
         if (l.isPack()) row.name += kReceiptJoin + unit;
-        QStringList parts{receiptText("receivedN", {QString::number(l.receivedQty), unit})};
+        QStringList parts{receiptLabelText("receivedN", {QString::number(l.receivedQty), unit})};
         if (l.price) parts << (l.price->isWhole() ? l.price->toFixed(0) : l.price->toFixed(2));
         if (l.hasBarcode()) parts << l.barcode->trimmed();
         row.detail = parts.join(kReceiptJoin);
