@@ -17,6 +17,7 @@
 #include "features/printing/services/pending_print_queue.h"
 #include "catalog_routes.h"
 #include "printer_settings_routes.h"
+#include "receipt_labels_routes.h"
 #include "stop_list_routes.h"
 #include "till_road_fixture.h"
 
@@ -38,6 +39,15 @@ class ConnectPrinterRoad : public TillRoad {
     // The seeded products, and the stock screen's stop list.
     installCatalogRoutes(backend);
     installStopListRoutes(backend);
+    // One goods receipt of the last days, for its shelf labels.
+    installReceiptLabelsRoutes(backend);
+    backend.seed()["goods_receipts"] = Json::array(
+        {{{"id", 31}, {"reference", "GR-31"}, {"supplier_name_ar", "مورد النيل"}, {"supplier_name_en", "Nile Supply"},
+          {"received_at", "2026-12-18T09:30:00Z"}, {"received_by", "Mona"},
+          {"lines",
+           {{{"line_id", 1}, {"linked", true}, {"product_id", 7}, {"name_ar", "شاي"}, {"name_en", "Tea"},
+             {"price", "25"}, {"barcode", "6223000000017"}, {"received_qty", 3}},
+            {{"line_id", 2}, {"linked", false}, {"stock_item_name", "كرتون"}, {"received_qty", 1}}}}}});
     // The demo cashier may manage availability and edit products, as a
     // store's stock keeper does.
     for (Json& user : backend.seed()["users"])
@@ -53,6 +63,15 @@ class ConnectPrinterRoad : public TillRoad {
     return p;
   }
   QString key(const FakePrinter& printer) const { return QStringLiteral("connect-candidate-net:127.0.0.1:%1").arg(printer.port()); }
+  // The close button of the sheet whose part `inside` is.
+  void closeCardOf(const QString& inside)
+  {
+    QQuickItem* card = find(inside);
+    while (card && card->objectName() != u"voDialog") card = card->parentItem();
+    ASSERT_TRUE(card) << inside.toStdString();
+    click(QStringLiteral("voDialog.close"), card);
+    ASSERT_TRUE(waitUntil([&] { return !find(inside); })) << inside.toStdString();
+  }
   QString text(const QString& name)
   {
     QQuickItem* item = find(name);
@@ -291,6 +310,61 @@ TEST_F(ConnectPrinterRoad, ALabelPrinterAndAReceiptPrinterAreConnectedFromTheDev
     ASSERT_TRUE(label.waitForClosed(label.connections()));
     EXPECT_EQ(labelBytesFrom(back).count("PRINT 1,1\r\n"), 45) << "each queued label prints once";
   }
+
+  // The goods receipt of the last days: its three labels print from the
+  // stock screen's "Receiving labels"; 13 days later the till asks before
+  // printing it again, 15 days later it does not.
+  closeCardOf(QStringLiteral("label-sheet-body"));
+  vel::FakeClock days(QDateTime::currentDateTimeUtc());
+  const QDateTime printedAt = vel::Clock::now();
+  const auto openReceipt = [&] {
+    click(QStringLiteral("stock.receiptLabels"));
+    ASSERT_TRUE(waitFor(QStringLiteral("receiptLabels.receipt.31")));
+    click(QStringLiteral("receiptLabels.receipt.31"));
+    ASSERT_TRUE(waitFor(QStringLiteral("receiptLabels.line.1:piece")));
+  };
+  openReceipt();
+  ASSERT_TRUE(find(QStringLiteral("receiptLabels.unlinked.2:piece")));
+  EXPECT_EQ(text(QStringLiteral("receiptLabels.count.1:piece")), QStringLiteral("3"));
+  // The receipt's lines, in Arabic and in English.
+  waitForAnimations(view.get());
+  EXPECT_TRUE(compareShot(settledGrab(view.get()), QStringLiteral("receipt_labels_lines_ar.png")));
+  vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  waitForAnimations(view.get());
+  EXPECT_TRUE(compareShot(settledGrab(view.get()), QStringLiteral("receipt_labels_lines_en.png")));
+  vel::I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
+  const int receiptRun = label.connections();
+  click(QStringLiteral("receiptLabels.print"));
+  ASSERT_TRUE(waitUntil([&] { return shown("label-printer-line"); }, std::chrono::seconds(20)));
+  click("label-print-go");
+  ASSERT_TRUE(waitUntil([&] { return text("label-print-status").contains(QStringLiteral("✓")); }, std::chrono::seconds(60)))
+      << text("label-print-status").toStdString();
+  ASSERT_TRUE(label.waitForClosed(label.connections()));
+  EXPECT_EQ(labelBytesFrom(receiptRun).count("PRINT 1,3\r\n"), 1);
+  closeCardOf(QStringLiteral("label-sheet-body"));
+  ASSERT_TRUE(waitUntil([&] { return root->core().providers().prefs().getDataString(QStringLiteral("receipt_labels_printed_v1")).has_value(); }));
+  closeCardOf(QStringLiteral("receipt-labels-body"));
+
+  days.setNow(printedAt.addDays(13));
+  openReceipt();
+  ASSERT_TRUE(shown(QStringLiteral("receiptLabels.printedNote")));
+  click(QStringLiteral("receiptLabels.print"));
+  ASSERT_TRUE(waitFor(QStringLiteral("receiptLabels.printAgain")));
+  QQuickItem* ask = find(QStringLiteral("voConfirmDialog"));
+  ASSERT_TRUE(ask);
+  click(QStringLiteral("voDialog.secondary"), ask);
+  ASSERT_TRUE(waitUntil([&] { return !find(QStringLiteral("receiptLabels.printAgain")); }));
+  EXPECT_FALSE(find(QStringLiteral("label-sheet-body"))) << "said no: no label sheet";
+  closeCardOf(QStringLiteral("receipt-labels-body"));
+
+  days.setNow(printedAt.addDays(15));
+  openReceipt();
+  EXPECT_FALSE(shown(QStringLiteral("receiptLabels.printedNote")));
+  click(QStringLiteral("receiptLabels.print"));
+  ASSERT_TRUE(waitFor(QStringLiteral("label-sheet-body"))) << "fifteen days on it does not ask";
+  EXPECT_FALSE(find(QStringLiteral("receiptLabels.printAgain")));
+  closeCardOf(QStringLiteral("label-sheet-body"));
+  closeCardOf(QStringLiteral("receipt-labels-body"));
 }
 
 class TypedPrinterRoad : public ConnectPrinterRoad {

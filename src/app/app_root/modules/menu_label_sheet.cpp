@@ -15,6 +15,9 @@
 #include "features/labels/presentation/label_print_sheet.h"
 #include "features/labels/presentation/label_print_sheet_model.h"
 #include "features/labels/presentation/label_sheet_opener.h"
+#include "features/labels/presentation/receipt_labels_sheet.h"
+#include "features/labels/presentation/receipt_labels_sheet_model.h"
+#include "features/labels/receipt_labels.h"
 #include "features/menu/data/product_catalog_index.h"
 #include "features/menu/data/till_catalogs.h"
 
@@ -109,6 +112,60 @@ class TillLabelSheetOpener final : public LabelSheetOpener {
   LabelSheetPorts& ports_;
 };
 
+// The goods-receipt labels sheet over the till: the back end's receipts,
+// the barcodes module's code generation and barcode sheet, the till's
+// questions and the label print sheet.
+class TillReceiptLabels final : public ReceiptLabelsOpener, public ReceiptLabelsPorts {
+ public:
+  TillReceiptLabels(TillCore& core, BarcodesModule& barcodes, HidBarcodeScanner& scanner, LabelSheetOpener& labelSheets)
+      : core_(core),
+        barcodes_(barcodes),
+        index_(core.providers().catalogs().codeIndex),
+        scanner_(scanner),
+        labelSheets_(labelSheets)
+  {
+  }
+
+  QCoro::Task<void> show(QPointer<QQuickItem> context) override { return showReceiptLabelsSheet(context, *this); }
+
+  ProductBarcodePorts& barcodes() override { return barcodes_.productBarcodes(); }
+  CacheHelper& prefs() override { return core_.providers().prefs(); }
+  QCoro::Task<std::vector<GoodsReceipt>> recent() override
+  {
+    return ReceiptLabelsRepo::recent(core_.providers().http(), core_.providers().prefs());
+  }
+  QCoro::Task<bool> confirm(QString title, QString message, QString confirmLabel, QString cancelLabel) override
+  {
+    ConfirmRequest request;
+    request.title = std::move(title);
+    request.message = std::move(message);
+    request.confirmLabel = std::move(confirmLabel);
+    request.cancelLabel = std::move(cancelLabel);
+    request.icon = QStringLiteral("schedule");
+    request.tone = VoTone::warning;
+    request.confirmKey = QStringLiteral("receiptLabels.printAgain");
+    const std::shared_ptr<VoDialogPresenter> dialogs = core_.dialogs();
+    if (!dialogs) co_return false;
+    co_return co_await dialogs->confirm(std::move(request));
+  }
+  QCoro::Task<bool> printLabels(QPointer<QQuickItem> context, std::vector<std::shared_ptr<LabelItem>> rows) override
+  {
+    return labelSheets_.open(std::move(context), std::move(rows));
+  }
+  QCoro::Task<void> barcodeSheet(QPointer<QQuickItem> context, QString productId, QString name) override
+  {
+    co_await showProductBarcodeSheet(context, barcodes_.productBarcodes(), index_, scanner_, std::move(productId),
+                                     std::move(name), QString(), false);
+  }
+
+ private:
+  TillCore& core_;
+  BarcodesModule& barcodes_;
+  TillLabelSellUnits index_;
+  HidBarcodeScanner& scanner_;
+  LabelSheetOpener& labelSheets_;
+};
+
 }  // namespace
 
 std::unique_ptr<LabelSheetOpener> makeTillLabelSheetOpener(LabelSheetPorts& ports)
@@ -120,6 +177,12 @@ std::unique_ptr<LabelSheetPorts> makeTillLabelSheet(TillCore& core, LabelsModule
                                                     HidBarcodeScanner& scanner)
 {
   return std::make_unique<TillLabelSheet>(core, labels, barcodes, scanner);
+}
+
+std::unique_ptr<ReceiptLabelsOpener> makeTillReceiptLabels(TillCore& core, BarcodesModule& barcodes,
+                                                          HidBarcodeScanner& scanner, LabelSheetOpener& labelSheets)
+{
+  return std::make_unique<TillReceiptLabels>(core, barcodes, scanner, labelSheets);
 }
 
 }  // namespace vel

@@ -13,6 +13,7 @@ class HidBarcodeScanner;
 class LabelSheetOpener;
 class LabelSheetPorts;
 class LabelsModule;
+class ReceiptLabelsOpener;
 class TillCore;
 
 // Everything handed in outlives what this makes.
@@ -20,5 +21,9 @@ std::unique_ptr<LabelSheetPorts> makeTillLabelSheet(TillCore& core, LabelsModule
                                                     HidBarcodeScanner& scanner);
 // The sheet over those ports as the stock screen opens it.
 std::unique_ptr<LabelSheetOpener> makeTillLabelSheetOpener(LabelSheetPorts& ports);
+// The goods-receipt labels sheet the stock screen's "Receiving labels"
+// opens, printing through `labelSheets`.
+std::unique_ptr<ReceiptLabelsOpener> makeTillReceiptLabels(TillCore& core, BarcodesModule& barcodes,
+                                                          HidBarcodeScanner& scanner, LabelSheetOpener& labelSheets);
 
 }  // namespace vel

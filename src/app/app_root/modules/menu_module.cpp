@@ -101,13 +101,15 @@ MenuModule::MenuModule(TillCore& core, HomeModule& home, PharmacyModule& pharmac
       checklistTill_(makeTillSetupChecklist(core.providers(), core.router(), printing, notifications,
                                             core.setupChecklist())),
       barcodeEditor_(makeTillProductBarcodeEditor(core.providers(), barcodes, *scanner_)),
-      labelSheets_(makeTillLabelSheetOpener(*labelSheet_))
+      labelSheets_(makeTillLabelSheetOpener(*labelSheet_)),
+      receiptLabels_(makeTillReceiptLabels(core, barcodes, *scanner_, *labelSheets_))
 {
   core.qml().put<OrderTypePorts>(orderTypes_.get());
   core.qml().put<SalePanePorts>(salePane_.get());
   core.qml().put<SetupChecklistCardPorts>(checklistTill_.get());
   core.qml().put<ProductBarcodeEditor>(barcodeEditor_.get());
   core.qml().put<LabelSheetOpener>(labelSheets_.get());
+  core.qml().put<ReceiptLabelsOpener>(receiptLabels_.get());
   // Every scan tells the devices' health when the scanner last read.
   QObject::connect(scanner_.get(), &HidBarcodeScanner::scans, &printing.devices().peripherals(),
                    [lines = &printing.devices().peripherals()](const QString&) { lines->markScan(); });

@@ -5,7 +5,8 @@
 // header's segment switches them (QML: OrderTypePorts), and the setup
 // checklist card's view of the till (QML: SetupChecklistTill), and the
 // product barcode sheet the stock screen opens (QML: ProductBarcodes), and the
-// label print sheet its label bar opens (QML: LabelSheets). A scanned
+// label print sheet its label bar opens (QML: LabelSheets) and its goods-receipt
+// labels sheet (QML: ReceiptLabelSheets). A scanned
 // code no product has goes to the barcodes module's quick add.
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
@@ -22,6 +23,7 @@
 #include "app_root/till_core.h"
 #include "features/barcodes/presentation/product_barcode_editor.h"
 #include "features/labels/presentation/label_sheet_opener.h"
+#include "features/labels/presentation/receipt_labels_sheet_model.h"
 #include "features/menu/presentation/order_type_segment_model.h"
 #include "features/menu/presentation/sale_pane_ports.h"
 #include "features/onboarding/presentation/gates/setup_checklist_card_ports.h"
@@ -60,6 +62,7 @@ class MenuModule final : public TillModule {
   std::unique_ptr<SetupChecklistCardPorts> checklistTill_;
   std::unique_ptr<ProductBarcodeEditor> barcodeEditor_;
   std::unique_ptr<LabelSheetOpener> labelSheets_;
+  std::unique_ptr<ReceiptLabelsOpener> receiptLabels_;
 };
 
 // The order types as the cart header's segment switches them.
@@ -100,6 +103,19 @@ struct LabelSheetsForeign {
   QML_SINGLETON
  public:
   static LabelSheetOpener* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<LabelSheetOpener>(engine); }
+};
+// The goods-receipt labels sheet as the stock screen's "Receiving labels"
+// opens it.
+struct ReceiptLabelSheetsForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::ReceiptLabelsOpener)
+  QML_NAMED_ELEMENT(ReceiptLabelSheets)
+  QML_SINGLETON
+ public:
+  static ReceiptLabelsOpener* create(QQmlEngine* engine, QJSEngine*)
+  {
+    return servedToQml<ReceiptLabelsOpener>(engine);
+  }
 };
 // What the setup checklist card reads of the till and opens there.
 struct SetupChecklistTillForeign {

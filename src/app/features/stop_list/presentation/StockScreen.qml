@@ -22,6 +22,7 @@ Rectangle {
     }
     readonly property QtObject barcodeEditor: ProductBarcodes
     readonly property QtObject labelSheets: LabelSheets
+    readonly property QtObject receiptLabelSheets: ReceiptLabelSheets
     Component.onCompleted: vm.open()
 
     Text {
@@ -52,6 +53,7 @@ Rectangle {
             PosSearchField {
                 objectName: "stock.search"
                 width: parent.width - pickButton.width - parent.spacing
+                       - (receiptsButton.visible ? receiptsButton.width + parent.spacing : 0)
                 hint: Tr.t("Search products")
                 text: vm.searchText
                 onTextEdited: vm.setSearch(text)
@@ -62,6 +64,14 @@ Rectangle {
                 label: vm.pickButtonLabel
                 icon: vm.picking ? "close" : "store"
                 onClicked: vm.togglePicking()
+            }
+            PosSecondaryButton {
+                id: receiptsButton
+                objectName: "stock.receiptLabels"
+                visible: !!screen.receiptLabelSheets
+                label: Tr.t("receiptLabels.title")
+                icon: "inbox"
+                onClicked: screen.receiptLabelSheets.open(screen)
             }
         }
 
