@@ -173,6 +173,19 @@ class OrderDetailsRoad : public vtest::TillRoad {
     }
     ASSERT_TRUE(inside()) << name.toStdString();
   }
+  // The manager's approval as a cashier taps it: the reason, the manager,
+  // their PIN on the keypad below the reasons (scrolled to as a finger
+  // does), and Approve.
+  void approveAsManager(const char* reason) {
+    ASSERT_TRUE(waitFor(QStringLiteral("approval.approver.101")));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    click(QStringLiteral("approval.reason.") + QLatin1String(reason));
+    click(QStringLiteral("approval.approver.101"));
+    ASSERT_NO_FATAL_FAILURE(scrollTo(QStringLiteral("approval.key.8")));
+    for (const char* key : {"2", "4", "6", "8"}) click(QStringLiteral("approval.key.") + QLatin1String(key));
+    ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("approval.approve"))->isEnabled(); }));
+    click(QStringLiteral("approval.approve"));
+  }
   DetailsRoadJson orderOnBackend() const {
     for (const auto& o : backend.seed()["orders"])
       if (o["id"] == "od-1") return o;
@@ -275,15 +288,7 @@ TEST_F(OrderDetailsRoad, AnOnlineOrdersDetailsPrintFireAndCancelThroughAManager)
   ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("order.details"))->width() == 900; }));
 
   click(QStringLiteral("order.cancel"));
-  ASSERT_TRUE(waitFor(QStringLiteral("approval.approver.101")));
-  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-  click(QStringLiteral("approval.reason.customer_cancel"));
-  click(QStringLiteral("approval.approver.101"));
-  // The keypad below the reasons, scrolled to as a finger does.
-  ASSERT_NO_FATAL_FAILURE(scrollTo(QStringLiteral("approval.key.8")));
-  for (const char* key : {"2", "4", "6", "8"}) click(QStringLiteral("approval.key.") + QLatin1String(key));
-  ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("approval.approve"))->isEnabled(); }));
-  click(QStringLiteral("approval.approve"));
+  ASSERT_NO_FATAL_FAILURE(approveAsManager("customer_cancel"));
   ASSERT_TRUE(vtest::waitUntil([&] { return orderOnBackend()["status"] == "canceled"; }));
   const auto cancels = backend.requestsTo(QStringLiteral("/api/store/order/od-1"), "PUT");
   ASSERT_EQ(cancels.size(), 1) << "asked through the manager at once";
@@ -324,14 +329,7 @@ TEST_F(OrderDetailsRoad, AnOnlineOrdersDetailsPrintFireAndCancelThroughAManager)
   expectSheetShot("refund.lines.sheet", "refund_lines", "en");
   const int cutsBeforeSlip = vtest::escPosCuts(printer.allBytes());
   click(QStringLiteral("refund.lines.confirm"));
-  ASSERT_TRUE(waitFor(QStringLiteral("approval.approver.101")));
-  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-  click(QStringLiteral("approval.reason.customer_cancel"));
-  click(QStringLiteral("approval.approver.101"));
-  ASSERT_NO_FATAL_FAILURE(scrollTo(QStringLiteral("approval.key.8")));
-  for (const char* key : {"2", "4", "6", "8"}) click(QStringLiteral("approval.key.") + QLatin1String(key));
-  ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("approval.approve"))->isEnabled(); }));
-  click(QStringLiteral("approval.approve"));
+  ASSERT_NO_FATAL_FAILURE(approveAsManager("customer_cancel"));
   ASSERT_TRUE(vtest::waitUntil([&] { return backend.seed().value("refunds", DetailsRoadJson::array()).size() == 2; }));
   const DetailsRoadJson refunds = backend.seed()["refunds"];
   EXPECT_EQ(refunds[0]["line_item_id"], "od-2-1");
@@ -380,14 +378,7 @@ TEST_F(OrderDetailsRoad, AnOnlineOrdersDetailsPrintFireAndCancelThroughAManager)
   click(QStringLiteral("edit-remove-od-3-2"));
   expectSheetShot("edit-items.sheet", "edit_items", "en");
   click(QStringLiteral("edit-items-save"));
-  ASSERT_TRUE(waitFor(QStringLiteral("approval.approver.101")));
-  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-  click(QStringLiteral("approval.reason.wrong_item"));
-  click(QStringLiteral("approval.approver.101"));
-  ASSERT_NO_FATAL_FAILURE(scrollTo(QStringLiteral("approval.key.8")));
-  for (const char* key : {"2", "4", "6", "8"}) click(QStringLiteral("approval.key.") + QLatin1String(key));
-  ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("approval.approve"))->isEnabled(); }));
-  click(QStringLiteral("approval.approve"));
+  ASSERT_NO_FATAL_FAILURE(approveAsManager("wrong_item"));
   const auto editedOnBackend = [&] {
     for (const auto& o : backend.seed()["orders"])
       if (o["id"] == "od-3") return o;
