@@ -4,8 +4,12 @@
 // delivery flow, and the orders they take out of the new-order alert.
 #include <QSignalSpy>
 
+#include "fake_payment_terminal.h"
+#include "order_change_routes.h"
 #include "orders_backend_fixture.h"
 #include "order_items_routes.h"
+
+#include "app_root/modules/orders_card_reversal.h"
 
 #include "core/i18n/app_i18n.h"
 #include "features/orders/data/order_remote_data_source.h"
@@ -547,6 +551,49 @@ TEST_F(OrderActions, AddedProductsRideInTheEditAndAreRepricedAndKeptThroughARelo
   EXPECT_EQ(items[1]["total_price"], "24.00");
   EXPECT_EQ(items[2]["total_price"], "16.00");
   EXPECT_EQ(items[2]["product"]["name"], "Dates");
+}
+
+// A card-paid order refunded in two lines, with the till's reversal over
+// its card payments: the first line goes back on the terminal for its
+// amount, the second finds the card attempt reversed and says so without a
+// second terminal operation.
+TEST_F(OrderActions, ACardOrderRefundedInTwoLinesReversesOnceThenReportsDone)
+{
+  vtest::installOrderChangeRoutes(backend);
+  {
+    ActionJson& card = backend.seed()["orders"][1];
+    card["total_price"] = "30.00";
+    card["items"] = ActionJson::parse(R"([{"id": "l-1", "quantity": 1, "total_price": "12.00"},
+        {"id": "l-2", "quantity": 1, "total_price": "18.00"}])");
+  }
+  auto terminal = std::make_shared<vtest::FakePaymentTerminal>();
+  CardPaymentController cards(terminal);
+  vtest::resultOf([&] { return cards.charge(Decimal(30), QStringLiteral("SAR"), false); });
+  cards.onOrderPlaced(QStringLiteral("c-card"), QStringLiteral("credit"), QStringLiteral("o-card"));
+  auto repo = std::make_shared<OrdersRepositoryImpl>(
+      std::make_shared<OrderRemoteDataSourceImpl>(prefs, HttpClientHandle(&http.client()), outcome));
+  OrderActionCubit cubit{http, prefs, std::make_shared<UpdateOrderStatusUseCase>(repo), outcome,
+                         makeTillCardOrderReversal(cards)};
+  const QString done = QStringLiteral("Done — the money went back to the card on the terminal");
+  const struct {
+    const char* line;
+    const char* key;
+    int amount;
+  } lines[] = {{"l-1", "key-1", 12}, {"l-2", "key-2", 18}};
+  for (const auto& l : lines) {
+    SCOPED_TRACE(l.line);
+    EXPECT_EQ(finish(cubit.refundOrder(QStringLiteral("o-card"), QStringLiteral("103"), QString::fromLatin1(l.key),
+                                       VoidReasonCode::customerCancel, QDateTime::currentDateTime(), Decimal(l.amount),
+                                       QStringLiteral("1357"), std::nullopt, QString::fromLatin1(l.line),
+                                       RefundType::partialLineItem)),
+              true);
+    EXPECT_EQ(cubit.state().message, done);
+  }
+  ASSERT_EQ(terminal->reversals.size(), 1);
+  EXPECT_EQ(terminal->reversals[0].kind, QStringLiteral("refund"));
+  EXPECT_EQ(terminal->reversals[0].amount, Decimal(12));
+  EXPECT_EQ(terminal->reversals[0].ref, QStringLiteral("key-1"));
+  EXPECT_EQ(order("o-card")["refunded_total"], 30.0);
 }
 
 }  // namespace
