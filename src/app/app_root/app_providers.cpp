@@ -103,7 +103,7 @@ PaymentCubit* AppProviders::paymentCubit() {
 OrderActionCubit* AppProviders::orderActionCubit() {
   return keep<OrderActionCubit>(orderAction_, "OrderActionCubit", [this] {
     return std::make_unique<OrderActionCubit>(http_, prefs_, locator_.get<UpdateOrderStatusUseCase>(), paymentOutcome_,
-                                              cardReversal_);
+                                              shared_.cardReversal);
   });
 }
 OrderDetailsCubit* AppProviders::orderDetailsCubit() {

@@ -158,6 +158,9 @@ class AppProviders : public QObject, public CartViewSources {
     StoreCapabilities* capabilities = nullptr;
     // The manager approval prompt every guarded action asks.
     ManagerApprovalHost* approvals = nullptr;
+    // How the order actions give a cancelled or refunded order's card
+    // payment back on the terminal.
+    std::shared_ptr<CardOrderReversal> cardReversal;
   };
   // The helper every repository of these holders talks to the back end
   // through: the root's, or a test's own.
@@ -193,11 +196,7 @@ class AppProviders : public QObject, public CartViewSources {
   int layoutFollowerCount() const { return int(layoutFollowers_.size()); }
   PaymentCubit* paymentCubit();
   OrderActionCubit* orderActionCubit();
-  // How the order actions give a cancelled or refunded order's card payment
-  // back on the terminal; the card terminal module gives it when it is
-  // made, before anything reads the order actions.
-  void setCardReversal(std::shared_ptr<CardOrderReversal> reversal) { cardReversal_ = std::move(reversal); }
-  bool hasCardReversal() const { return cardReversal_ != nullptr; }
+  bool hasCardReversal() const { return shared_.cardReversal != nullptr; }
   OrderDetailsCubit* orderDetailsCubit();
   TableOrderCubit* tableOrderCubit();
   CurrencyCubit* currencyCubit();
@@ -269,7 +268,6 @@ class AppProviders : public QObject, public CartViewSources {
   LayoutServices layoutServices_;
   std::unique_ptr<LayoutCubit> layout_;
   std::unique_ptr<PaymentCubit> payment_;
-  std::shared_ptr<CardOrderReversal> cardReversal_;
   std::unique_ptr<OrderActionCubit> orderAction_;
   std::unique_ptr<OrderDetailsCubit> orderDetails_;
   std::shared_ptr<TableOrderCubit> tableOrder_;

@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 
+#include "app_root/modules/orders_card_reversal.h"
 #include "core/branding/branding_repository.h"
 #include "core/branding/platform_branding.h"
 #include "core/currency/currency_cubit.h"
@@ -230,8 +231,10 @@ TillCore::TillCore(std::unique_ptr<CacheHelper> prefs, TillPlatform platform)
       codePush_(std::make_unique<ShorebirdUpdateService>()),
       capabilities_(std::make_unique<StoreCapabilities>(*http_, *prefs_)),
       approvals_(std::make_unique<ManagerApprovalHost>(*http_, *prefs_)),
-      providers_(std::make_unique<AppProviders>(
-          *http_, *prefs_, AppProviders::Shared{codePush_.get(), capabilities_.get(), approvals_.get()})),
+      cardPayments_(std::make_unique<CardPaymentController>(platform_.cardTerminal)),
+      providers_(std::make_unique<AppProviders>(*http_, *prefs_,
+                                                AppProviders::Shared{codePush_.get(), capabilities_.get(), approvals_.get(),
+                                                                     makeTillCardOrderReversal(*cardPayments_)})),
       router_(std::make_unique<AppRouter>(*prefs_)),
       sounds_(std::make_unique<PosSoundService>()),
       displayDefaults_(std::make_unique<PosDisplayDefaults>(*prefs_)),

@@ -35,6 +35,7 @@ class AppNoticeRouteObserver;
 class AppRouter;
 class BrandingRepository;
 class BusyChipPeers;
+class CardPaymentController;
 class DeviceLock;
 class EntitlementsRefresher;
 class ErrorReporter;
@@ -126,6 +127,9 @@ class TillCore {
   // The yes/no questions the till's flows ask (QML: VoDialogPresenter).
   std::shared_ptr<VoDialogPresenter> dialogs() const { return platform_.dialogs; }
   ManagerApprovalHost& approvals() { return *approvals_; }
+  // The card payments through the platform's terminal: the pay screen
+  // charges through it and the order actions give a charge back through it.
+  CardPaymentController& cardPayments() { return *cardPayments_; }
   // The objects the modules show QML.
   ServedObjects& qml() { return providers_->qml(); }
 
@@ -229,6 +233,8 @@ class TillCore {
   std::unique_ptr<ShorebirdUpdateService> codePush_;
   std::unique_ptr<StoreCapabilities> capabilities_;
   std::unique_ptr<ManagerApprovalHost> approvals_;
+  // Before the holders: the order actions are made with its reversal.
+  std::unique_ptr<CardPaymentController> cardPayments_;
   std::unique_ptr<AppProviders> providers_;
   // Before every part that navigates, so it goes after them.
   std::unique_ptr<AppRouter> router_;

@@ -215,33 +215,43 @@ TEST(CardPaymentController, AReversalGoesBackAsAVoidOrARefundAndSaysHowItWent)
     EXPECT_EQ(terminal->reversals[0].saleRef, terminal->sales[0].ref);
     EXPECT_EQ(terminal->reversals[0].ref, QStringLiteral("refund-key"));
     EXPECT_EQ(cards.bound()[0].reversalKey, QStringLiteral("refund-key"));
-    EXPECT_EQ(cards.bound()[0].reversed, c.outcome == CardReversalOutcome::done);
+    EXPECT_EQ(cards.bound()[0].reversedAmount, c.outcome == CardReversalOutcome::done ? *Decimal::parse(c.sent) : Decimal());
   }
 }
 
-// Two refunded lines of a card-paid order: the first gives its amount back
-// on the terminal, the second finds the attempt reversed and asks nothing
-// more of it; a reversal the terminal refused is asked again.
-TEST(CardPaymentController, ACardOrderRefundedInTwoLinesIsReversedOnceThenDone)
+// Two refunded lines of a card-paid order: each gives its own amount back
+// on the terminal, a line asked again under its key asks nothing more, a
+// reversal the terminal refused is asked again, and once the whole charge
+// went back nothing is left to ask.
+TEST(CardPaymentController, ACardOrderRefundedInTwoLinesGivesBackEachLineOnce)
 {
   auto terminal = std::make_shared<vtest::FakePaymentTerminal>();
   CardPaymentController cards(terminal);
   vtest::resultOf([&] { return cards.charge(Decimal(30), QStringLiteral("SAR"), false); });
   cards.onOrderPlaced(QStringLiteral("c-2"), QStringLiteral("credit"), QStringLiteral("o-2"));
   terminal->answers.push_back({TerminalTxnStatus::declined, std::nullopt});
-  const auto reverse = [&](const char* amount, const char* key) {
+  const auto reverse = [&](std::optional<const char*> amount, const char* key) {
     return vtest::resultOf([&] {
-      return cards.reverseForOrder(Decimal::parse(amount), QStringLiteral("o-2"), QString::fromLatin1(key));
+      return cards.reverseForOrder(amount ? Decimal::parse(*amount) : std::nullopt, QStringLiteral("o-2"),
+                                   QString::fromLatin1(key));
     });
   };
   EXPECT_EQ(reverse("12", "line-1"), CardReversalOutcome::declined);
   EXPECT_EQ(reverse("12", "line-1"), CardReversalOutcome::done);
-  EXPECT_EQ(reverse("18", "line-2"), CardReversalOutcome::done);
-  ASSERT_EQ(terminal->reversals.size(), 2);
+  EXPECT_EQ(reverse("12", "line-1"), CardReversalOutcome::done) << "the same line again";
+  EXPECT_FALSE(cards.bound()[0].reversed);
+  // More than is left gives back what is left, never a void of the whole.
+  EXPECT_EQ(reverse("25", "line-2"), CardReversalOutcome::done);
+  EXPECT_EQ(reverse(std::nullopt, "whole"), CardReversalOutcome::done) << "nothing is left";
+  ASSERT_EQ(terminal->reversals.size(), 3);
   EXPECT_EQ(terminal->reversals[1].kind, QStringLiteral("refund"));
   EXPECT_EQ(terminal->reversals[1].amount, Decimal(12));
   EXPECT_EQ(terminal->reversals[1].ref, QStringLiteral("line-1"));
-  EXPECT_EQ(cards.bound()[0].reversalKey, QStringLiteral("line-1"));
+  EXPECT_EQ(terminal->reversals[2].kind, QStringLiteral("refund"));
+  EXPECT_EQ(terminal->reversals[2].amount, Decimal(18));
+  EXPECT_EQ(terminal->reversals[2].ref, QStringLiteral("line-2"));
+  EXPECT_EQ(cards.bound()[0].reversedAmount, Decimal(30));
+  EXPECT_TRUE(cards.bound()[0].reversed);
 }
 
 // Without a terminal now, a card order's payment cannot go back yet.

@@ -554,10 +554,9 @@ TEST_F(OrderActions, AddedProductsRideInTheEditAndAreRepricedAndKeptThroughARelo
 }
 
 // A card-paid order refunded in two lines, with the till's reversal over
-// its card payments: the first line goes back on the terminal for its
-// amount, the second finds the card attempt reversed and says so without a
-// second terminal operation.
-TEST_F(OrderActions, ACardOrderRefundedInTwoLinesReversesOnceThenReportsDone)
+// its card payments: each line goes back on the terminal for its own
+// amount, under its own key.
+TEST_F(OrderActions, ACardOrderRefundedInTwoLinesGivesEachLineBackOnTheTerminal)
 {
   vtest::installOrderChangeRoutes(backend);
   {
@@ -589,10 +588,12 @@ TEST_F(OrderActions, ACardOrderRefundedInTwoLinesReversesOnceThenReportsDone)
               true);
     EXPECT_EQ(cubit.state().message, done);
   }
-  ASSERT_EQ(terminal->reversals.size(), 1);
-  EXPECT_EQ(terminal->reversals[0].kind, QStringLiteral("refund"));
-  EXPECT_EQ(terminal->reversals[0].amount, Decimal(12));
-  EXPECT_EQ(terminal->reversals[0].ref, QStringLiteral("key-1"));
+  ASSERT_EQ(terminal->reversals.size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(terminal->reversals[i].kind, QStringLiteral("refund"));
+    EXPECT_EQ(terminal->reversals[i].amount, Decimal(lines[i].amount));
+    EXPECT_EQ(terminal->reversals[i].ref, QString::fromLatin1(lines[i].key));
+  }
   EXPECT_EQ(order("o-card")["refunded_total"], 30.0);
 }
 

@@ -5,7 +5,7 @@
 namespace vel {
 
 CardTerminalModule::CardTerminalModule(TillCore& core)
-    : TillModule(core), cardPayments_(std::make_unique<CardPaymentController>(core.platform().cardTerminal))
+    : TillModule(core), cardPayments_(core.cardPayments())
 {
 }
 

@@ -13,10 +13,11 @@ class CardTerminalModule final : public TillModule {
   explicit CardTerminalModule(TillCore& core);
   ~CardTerminalModule() override;
 
-  CardPaymentController& cardPayments() { return *cardPayments_; }
+  CardPaymentController& cardPayments() { return cardPayments_; }
 
  private:
-  std::unique_ptr<CardPaymentController> cardPayments_;
+  // The core's: the order actions' reversal was made over it with the holders.
+  CardPaymentController& cardPayments_;
 };
 
 }  // namespace vel

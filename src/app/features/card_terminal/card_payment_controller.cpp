@@ -144,18 +144,21 @@ QCoro::Task<CardReversalOutcome> CardPaymentController::reverseForOrder(std::opt
   };
   const auto found = std::find_if(bound_.begin(), bound_.end(), paid);
   if (found == bound_.end()) co_return CardReversalOutcome::notTerminal;
-  if (found->reversed) co_return CardReversalOutcome::done;
+  if (!key.isEmpty() && found->reversedKeys.contains(key)) co_return CardReversalOutcome::done;
+  const TerminalResult sale = found->approval.result;
+  const Decimal charged = sale.amount;
+  const Decimal left = charged - found->reversedAmount;
+  if (found->reversed || left <= Decimal()) co_return CardReversalOutcome::done;
   const std::shared_ptr<PaymentTerminal> terminal = terminal_;
   if (!terminal) co_return CardReversalOutcome::unknown;
   if (key.isEmpty()) key = QUuid::createUuid().toString(QUuid::WithoutBraces);
   found->reversalKey = key;
-  const TerminalResult sale = found->approval.result;
-  const Decimal charged = sale.amount;
-  const Decimal asked = amount && *amount > Decimal() && *amount <= charged ? *amount : charged;
+  const Decimal asked = amount && *amount > Decimal() && *amount <= left ? *amount : left;
   const Decimal gap = asked > charged ? asked - charged : charged - asked;
-  // A void cancels the whole sale, and only before the day's settlement.
+  // A void cancels the whole sale, and only before the day's settlement;
+  // once a part went back, only refunds are left.
   const bool sameDay = sale.timestamp.isValid() && sale.timestamp.toLocalTime().date() == Clock::now().toLocalTime().date();
-  const bool asVoid = gap <= Decimal::parse("0.0005").value_or(Decimal()) && sameDay;
+  const bool asVoid = found->reversedAmount.isZero() && gap <= Decimal::parse("0.0005").value_or(Decimal()) && sameDay;
   const QPointer<CardPaymentController> self(this);
   TerminalResult answer;
   try {
@@ -174,7 +177,11 @@ QCoro::Task<CardReversalOutcome> CardPaymentController::reverseForOrder(std::opt
   }
   // Found again: the list may have grown while the terminal answered.
   const auto again = std::find_if(bound_.begin(), bound_.end(), paid);
-  if (again != bound_.end()) again->reversed = true;
+  if (again != bound_.end()) {
+    again->reversedAmount = asVoid ? charged : again->reversedAmount + asked;
+    again->reversedKeys.append(key);
+    again->reversed = again->reversedAmount >= charged;
+  }
   emit changed();
   co_return CardReversalOutcome::done;
 }

@@ -8,6 +8,7 @@
 // cashier's words of why; nothing of them is held.
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <memory>
 #include <optional>
@@ -36,9 +37,13 @@ struct BoundCardApproval {
   HeldCardApproval approval;
   QString clientOrderId;
   std::optional<QString> serverOrderId;
-  // The key of the reversal asked for it, and whether the terminal gave
-  // the money back.
+  // The key of the last reversal asked for it; how much the terminal gave
+  // back so far, under which keys; and whether that is the whole charge.
+  // Lines of one order are refunded one by one, so an approval is given
+  // back in parts until nothing of it is left.
   std::optional<QString> reversalKey;
+  Decimal reversedAmount;
+  QStringList reversedKeys;
   bool reversed = false;
 };
 
@@ -70,10 +75,11 @@ class CardPaymentController : public QObject {
   void onOrderPlaced(const QString& clientOrderId, const QString& method, const std::optional<QString>& serverOrderId);
   const std::vector<BoundCardApproval>& bound() const { return bound_; }
   // Gives the order's card payment back on the current terminal, under
-  // `key`: `amount` (the whole charge when none, not above 0 or above the
-  // charge) as a void when it is the whole charge made today, else as a
-  // refund. An order with no bound approval is notTerminal; one reversed
-  // before is done with no second terminal operation.
+  // `key`: `amount` (what is left of the charge when none, not above 0 or
+  // above what is left) as a void when it is the whole charge made today,
+  // else as a refund. An order with no bound approval is notTerminal; a key
+  // that went through before, or a charge given back whole, is done with no
+  // second terminal operation.
   QCoro::Task<CardReversalOutcome> reverseForOrder(std::optional<Decimal> amount, QString orderId, QString key);
   // An offline sale's back-end id, once it was uploaded: set on each
   // approval bound to that client order that has none yet.
