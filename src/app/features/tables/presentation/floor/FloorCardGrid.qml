@@ -21,7 +21,7 @@ GridView {
     clip: true
 
     TableCardLook {
-        id: look
+        id: cardLook
         surface: AppTokens.surface
         border: AppTokens.border
         ink: AppTokens.ink
@@ -36,7 +36,7 @@ GridView {
         onLongPressed: (id) => grid.longPressed(id)
     }
     delegate: TableCard {
-        look: look
+        look: cardLook
         Accessible.role: Accessible.Button
         Accessible.name: semantics
     }
