@@ -35,7 +35,6 @@ Popup {
     height: parent ? parent.height : 0
     x: parent ? (rtl ? 0 : parent.width - width) : 0
     y: 0
-    Accessible.name: "printer"
     Overlay.modal: Rectangle { color: "#8C0B1530" }
     enter: Transition {
         NumberAnimation {
@@ -46,7 +45,7 @@ Popup {
             easing.type: Easing.OutCubic
         }
     }
-    background: Rectangle { color: panel.surface; border.width: 1; border.color: panel.border }
+    background: Rectangle { color: panel.surface; border.width: 1; border.color: panel.border; Accessible.name: "printer" }
 
     contentItem: Item {
         LayoutMirroring.enabled: panel.rtl
@@ -68,7 +67,7 @@ Popup {
                 anchors.right: closeButton.left; anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
                 Text { objectName: "printer-drawer-name"; width: parent.width; text: panel.d ? panel.d.name : ""; elide: Text.ElideRight; color: panel.ink; font.family: "Cairo"; font.pixelSize: 18; font.weight: Font.ExtraBold }
-                Text { width: parent.width; text: panel.d ? panel.d.addressLabel : ""; elide: Text.ElideRight; color: "#FF64748B"; font.family: "Cairo"; font.pixelSize: 12.5; LayoutMirroring.enabled: false; horizontalAlignment: panel.rtl ? Text.AlignRight : Text.AlignLeft }
+                Text { width: parent.width; text: panel.d ? panel.d.addressLabel : ""; elide: Text.ElideRight; color: "#FF64748B"; font.family: "Cairo"; font.pixelSize: 13; LayoutMirroring.enabled: false; horizontalAlignment: panel.rtl ? Text.AlignRight : Text.AlignLeft }
             }
             Rectangle {
                 id: closeButton
@@ -85,6 +84,7 @@ Popup {
 
         Flickable {
             id: scroller
+            objectName: "printer-drawer-body"
             anchors.top: header.bottom; anchors.bottom: parent.bottom
             width: parent.width
             clip: true
@@ -106,8 +106,8 @@ Popup {
                         id: problemColumn
                         x: 12; y: 12; width: parent.width - 24
                         spacing: 4
-                        Text { objectName: "printer-drawer-problem-line"; width: parent.width; text: panel.d ? panel.d.problem : ""; wrapMode: Text.WordWrap; color: panel.ink; font.family: "Cairo"; font.pixelSize: 14.5; font.bold: true }
-                        Text { objectName: "printer-drawer-queue-line"; width: parent.width; text: panel.d ? panel.d.queueLine : ""; wrapMode: Text.WordWrap; color: panel.muted; font.family: "Cairo"; font.pixelSize: 12.5 }
+                        Text { objectName: "printer-drawer-problem-line"; width: parent.width; text: panel.d ? panel.d.problem : ""; wrapMode: Text.WordWrap; color: panel.ink; font.family: "Cairo"; font.pixelSize: 15; font.bold: true }
+                        Text { objectName: "printer-drawer-queue-line"; width: parent.width; text: panel.d ? panel.d.queueLine : ""; wrapMode: Text.WordWrap; color: panel.muted; font.family: "Cairo"; font.pixelSize: 13 }
                     }
                 }
 
@@ -132,7 +132,7 @@ Popup {
                         Column {
                             width: parent.width - 30
                             Text { width: parent.width; text: title; wrapMode: Text.WordWrap; color: panel.ink; font.family: "Cairo"; font.pixelSize: 14; font.bold: true }
-                            Text { width: parent.width; text: detail; wrapMode: Text.WordWrap; color: "#FF475569"; font.family: "Cairo"; font.pixelSize: 12.5 }
+                            Text { width: parent.width; text: detail; wrapMode: Text.WordWrap; color: "#FF475569"; font.family: "Cairo"; font.pixelSize: 13 }
                         }
                     }
                 }

@@ -40,7 +40,7 @@ Column {
         hasAction: lang.d !== null && !lang.d.detectingLanguage
         onClicked: lang.d.detectLanguage()
     }
-    Text { objectName: "printer-lang-note"; visible: text.length > 0; width: parent.width; text: lang.d ? lang.d.languageLine : ""; wrapMode: Text.WordWrap; color: lang.muted; font.family: "Cairo"; font.pixelSize: 12.5 }
+    Text { objectName: "printer-lang-note"; visible: text.length > 0; width: parent.width; text: lang.d ? lang.d.languageLine : ""; wrapMode: Text.WordWrap; color: lang.muted; font.family: "Cairo"; font.pixelSize: 13 }
 
     Column {
         objectName: "printer-tspl-block"
@@ -50,10 +50,10 @@ Column {
         Row {
             spacing: 8
             KitIcon { width: 18; height: 18; name: "info"; color: lang.muted }
-            Text { width: lang.width - 26; text: lang.dt("hwHub.tspl.labelsOnly"); wrapMode: Text.WordWrap; color: lang.muted; font.family: "Cairo"; font.pixelSize: 12.5 }
+            Text { width: lang.width - 26; text: lang.dt("hwHub.tspl.labelsOnly"); wrapMode: Text.WordWrap; color: lang.muted; font.family: "Cairo"; font.pixelSize: 13 }
         }
         Text { text: lang.dt("hwHub.tspl.calibrate"); color: lang.ink; font.family: "Cairo"; font.pixelSize: 15; font.weight: Font.ExtraBold }
-        Text { width: parent.width; text: lang.dt("hwHub.tspl.calibrateHint"); wrapMode: Text.WordWrap; color: lang.muted; font.family: "Cairo"; font.pixelSize: 12.5 }
+        Text { width: parent.width; text: lang.dt("hwHub.tspl.calibrateHint"); wrapMode: Text.WordWrap; color: lang.muted; font.family: "Cairo"; font.pixelSize: 13 }
         Text { text: lang.dt("hwHub.tspl.size"); color: lang.ink; font.family: "Cairo"; font.pixelSize: 14; font.bold: true }
         Flow {
             width: parent.width
@@ -77,7 +77,7 @@ Column {
             Switch { objectName: "printer-label-flip"; checked: lang.d !== null && lang.d.labelFlip; onToggled: lang.d.setLabelFlip(checked) }
         }
         Text { text: lang.lw("dpi"); color: lang.ink; font.family: "Cairo"; font.pixelSize: 14; font.bold: true }
-        Text { width: parent.width; text: lang.lw("dpiHint"); wrapMode: Text.WordWrap; color: lang.muted; font.family: "Cairo"; font.pixelSize: 12.5 }
+        Text { width: parent.width; text: lang.lw("dpiHint"); wrapMode: Text.WordWrap; color: lang.muted; font.family: "Cairo"; font.pixelSize: 13 }
         Flow {
             width: parent.width
             spacing: 8
@@ -101,7 +101,7 @@ Column {
                 onClicked: lang.d.detectDpi()
             }
         }
-        Text { objectName: "printer-label-dpi-note"; visible: text.length > 0; width: parent.width; text: lang.d ? lang.d.dpiNote : ""; wrapMode: Text.WordWrap; color: lang.muted; font.family: "Cairo"; font.pixelSize: 12.5 }
+        Text { objectName: "printer-label-dpi-note"; visible: text.length > 0; width: parent.width; text: lang.d ? lang.d.dpiNote : ""; wrapMode: Text.WordWrap; color: lang.muted; font.family: "Cairo"; font.pixelSize: 13 }
         Row {
             spacing: 8
             Column {
@@ -120,7 +120,7 @@ Column {
             hasAction: lang.d !== null && !lang.d.calibrating
             onClicked: lang.d.calibrate()
         }
-        Text { objectName: "printer-tspl-calibrate-note"; visible: text.length > 0; width: parent.width; text: lang.d ? lang.d.calibrateNote : ""; wrapMode: Text.WordWrap; color: lang.d && lang.d.calibrateOk ? lang.good : lang.bad; font.family: "Cairo"; font.pixelSize: 12.5; font.bold: true }
+        Text { objectName: "printer-tspl-calibrate-note"; visible: text.length > 0; width: parent.width; text: lang.d ? lang.d.calibrateNote : ""; wrapMode: Text.WordWrap; color: lang.d && lang.d.calibrateOk ? lang.good : lang.bad; font.family: "Cairo"; font.pixelSize: 13; font.bold: true }
         PosSecondaryButton {
             objectName: "printer-tspl-test-label"
             width: parent.width
@@ -129,7 +129,7 @@ Column {
             hasAction: lang.d !== null && !lang.d.testingLabel && !lang.d.calibrating
             onClicked: lang.d.testLabel()
         }
-        Text { objectName: "printer-tspl-test-label-result"; visible: lang.d !== null && lang.d.hasTestLabelResult; width: parent.width; text: lang.d ? lang.d.testLabelText : ""; wrapMode: Text.WordWrap; color: lang.d && lang.d.testLabelOk ? lang.good : lang.bad; font.family: "Cairo"; font.pixelSize: 12.5 }
+        Text { objectName: "printer-tspl-test-label-result"; visible: lang.d !== null && lang.d.hasTestLabelResult; width: parent.width; text: lang.d ? lang.d.testLabelText : ""; wrapMode: Text.WordWrap; color: lang.d && lang.d.testLabelOk ? lang.good : lang.bad; font.family: "Cairo"; font.pixelSize: 13 }
         Text { text: lang.dt("hwHub.tspl.status"); color: lang.ink; font.family: "Cairo"; font.pixelSize: 15; font.weight: Font.ExtraBold }
         Text {
             objectName: "printer-tspl-status-line"
@@ -138,7 +138,7 @@ Column {
             text: lang.d ? lang.d.statusText : ""
             wrapMode: Text.WordWrap
             color: !lang.d ? lang.muted : lang.d.statusTone === "ok" ? lang.good : lang.d.statusTone === "bad" ? lang.bad : lang.muted
-            font.family: "Cairo"; font.pixelSize: 13.5; font.bold: true
+            font.family: "Cairo"; font.pixelSize: 14; font.bold: true
         }
         PosSecondaryButton {
             objectName: "printer-tspl-status-calibrate"

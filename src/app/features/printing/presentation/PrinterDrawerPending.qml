@@ -19,7 +19,7 @@ Rectangle {
         x: 12; y: 12; width: parent.width - 24
         spacing: 8
         Text { text: section.dt("hwHub.queue.title"); Accessible.role: Accessible.Heading; color: ColorManager.inkOr("#FF0F1B3D"); font.family: "Cairo"; font.pixelSize: 15; font.weight: Font.ExtraBold }
-        Text { width: parent.width; text: section.dt("hwHub.queue.hint"); wrapMode: Text.WordWrap; color: ColorManager.mutedOr("#FF64748B"); font.family: "Cairo"; font.pixelSize: 12.5 }
+        Text { width: parent.width; text: section.dt("hwHub.queue.hint"); wrapMode: Text.WordWrap; color: ColorManager.mutedOr("#FF64748B"); font.family: "Cairo"; font.pixelSize: 13 }
         Repeater {
             model: section.drawer ? section.drawer.pending : null
             delegate: Item {
