@@ -11,7 +11,6 @@ Popup {
     readonly property QtObject d: drawer
     readonly property int rev: Tr.revision
     readonly property bool rtl: I18n.isRtl
-    readonly property bool english: !rtl
     readonly property color ink: ColorManager.inkOr("#FF0F1B3D")
     readonly property color muted: ColorManager.mutedOr("#FF64748B")
     readonly property color surface: ColorManager.surfaceOr("#FFFFFF")
@@ -57,7 +56,8 @@ Popup {
             width: parent.width; height: 76
             Rectangle {
                 id: avatar
-                x: 16; anchors.verticalCenter: parent.verticalCenter
+                anchors.left: parent.left; anchors.leftMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
                 width: 48; height: 48; radius: 24
                 color: Qt.rgba(panel.ink.r, panel.ink.g, panel.ink.b, 0.08)
                 KitIcon { anchors.centerIn: parent; width: 24; height: 24; name: "print"; color: panel.ink }
@@ -204,7 +204,7 @@ Popup {
                         inputMethodHints: Qt.ImhPreferNumbers
                         text: panel.d ? panel.d.hostText : ""
                         onEditingFinished: if (panel.d) panel.d.submitHost(text)
-                        Text { anchors.bottom: parent.top; text: panel.english ? "Printer address" : "عنوان الطابعة"; color: panel.muted; font.family: "Cairo"; font.pixelSize: 12 }
+                        Text { anchors.bottom: parent.top; text: panel.dt("hwHub.drawer.address"); color: panel.muted; font.family: "Cairo"; font.pixelSize: 12 }
                     }
                     Item { visible: hostField.visible; width: 1; height: 6 }
                     TextField {
@@ -263,7 +263,7 @@ Popup {
                     PosSecondaryButton {
                         objectName: "printer-drawer-receipt-layout"
                         icon: "print"
-                        label: panel.english ? "Receipt layout" : "شكل الإيصال"
+                        label: panel.dt("hwHub.drawer.receiptLayout")
                         onClicked: panel.d.openReceiptLayout()
                     }
                 }

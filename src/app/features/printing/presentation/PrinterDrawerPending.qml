@@ -29,7 +29,7 @@ Rectangle {
                 required property bool retrying
                 width: pendingColumn.width
                 height: 48
-                KitIcon { id: jobIcon; anchors.verticalCenter: parent.verticalCenter; width: 20; height: 20; name: "print"; color: ColorManager.mutedOr("#FF64748B") }
+                KitIcon { id: jobIcon; anchors.left: parent.left; anchors.verticalCenter: parent.verticalCenter; width: 20; height: 20; name: "print"; color: ColorManager.mutedOr("#FF64748B") }
                 Column {
                     anchors.left: jobIcon.right; anchors.leftMargin: 8
                     anchors.right: reprint.left; anchors.rightMargin: 8

@@ -601,7 +601,10 @@ QString PrinterDrawerModel::labelWord(const QString& key) const
 
 void PrinterDrawerModel::openReceiptLayout()
 {
-  if (ports_ && open_) ports_->openReceiptLayout();
+  if (!ports_ || !open_) return;
+  // The layout is a page of its own: the drawer, above every page, makes way.
+  close();
+  ports_->openReceiptLayout();
 }
 
 QCoro::Task<void> PrinterDrawerModel::runRetry(QString id)
