@@ -370,6 +370,20 @@ TEST_F(DevicesHubRoad, APrinterThatGoesOffIsFoundAgainWhereItMovedAndAWaitingTab
   EXPECT_EQ(decisions[0]["path"], "/api/store/pos-devices/pos-7/allow");
   EXPECT_EQ(decisions[0]["approver_id"], "101");
   EXPECT_FALSE(shown("pending-device-error"));
+
+  // Last, the printer is taken off the till from its drawer, after the
+  // question.
+  click("devices-row-advanced-" + rowId);
+  ASSERT_NO_FATAL_FAILURE(passDeviceGate("printer-drawer-remove"));
+  ASSERT_TRUE(waitForAnimations(view.get()));
+  ASSERT_NO_FATAL_FAILURE(scrollDrawerTo("printer-drawer-remove"));
+  click("printer-drawer-remove");
+  ASSERT_TRUE(waitFor("voDialog.primary"));
+  ASSERT_TRUE(waitForAnimations(view.get()));
+  click("voDialog.primary");
+  ASSERT_TRUE(waitUntil([&] { return !find(row) && !shown("printer-drawer-remove"); }, std::chrono::seconds(20)))
+      << notices().join(u'\n').toStdString();
+  EXPECT_EQ(notices().filter(u"» was removed").size(), 1) << notices().join(u'\n').toStdString();
 }
 
 }  // namespace
