@@ -4,7 +4,9 @@
 // test label, an ESC/POS printer that becomes the receipt printer and
 // prints the sample slip while the back end is down, the queued publish
 // reaching the back end once it is back, and the label printer's quick test
-// telling of its open cover.
+// telling of its open cover. A till with only a receipt printer, added by
+// its typed address, prints a product's 50 labels on it in chunks of 20 and
+// then the receipt of a cash sale.
 #include <QtGui/QImage>
 
 #include <QtTest/QTest>
@@ -16,8 +18,12 @@
 #include "features/printing/scan/device_publish_queue.h"
 #include "features/printing/services/pending_print_queue.h"
 #include "catalog_routes.h"
+#include "kitchen_presence_routes.h"
+#include "offers_routes.h"
+#include "order_routes.h"
 #include "printer_settings_routes.h"
 #include "receipt_labels_routes.h"
+#include "shift_routes.h"
 #include "stop_list_routes.h"
 #include "till_road_fixture.h"
 
@@ -122,6 +128,28 @@ class ConnectPrinterRoad : public TillRoad {
     QByteArray out;
     for (int i = first; i < label.connections(); ++i) out += label.bytes(i);
     return out;
+  }
+  // Drags the sheet's body up, as a finger does, until `name` shows whole
+  // inside it.
+  void scrollTo(const QString& name)
+  {
+    QQuickItem* item = waitFor(name);
+    ASSERT_TRUE(item) << name.toStdString();
+    QQuickItem* body = item->parentItem();
+    while (body && !body->inherits("QQuickFlickable")) body = body->parentItem();
+    ASSERT_TRUE(body) << name.toStdString();
+    const auto inside = [&] {
+      const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+      return body->mapRectToScene(QRectF(0, 0, body->width(), body->height())).contains(r);
+    };
+    for (int i = 0; i < 10 && !inside(); ++i) {
+      const QPointF from = body->mapToScene(QPointF(body->width() / 2, body->height() - 20));
+      QTest::mousePress(view.get(), Qt::LeftButton, {}, from.toPoint());
+      for (int step = 1; step <= 10; ++step) QTest::mouseMove(view.get(), (from - QPointF(0, step * 25)).toPoint(), 10);
+      QTest::mouseRelease(view.get(), Qt::LeftButton, {}, (from - QPointF(0, 250)).toPoint(), 10);
+      ASSERT_TRUE(waitForAnimations(view.get()));
+    }
+    ASSERT_TRUE(inside()) << name.toStdString();
   }
   int putsToSettings() const
   {
@@ -370,9 +398,19 @@ TEST_F(ConnectPrinterRoad, ALabelPrinterAndAReceiptPrinterAreConnectedFromTheDev
 class TypedPrinterRoad : public ConnectPrinterRoad {
  protected:
   TypedPrinterRoad() { scoped_ = false; }
+  // The till sells too: a sale's receipt comes out after the labels.
+  vel::TillPlatform platform() override
+  {
+    vel::TillPlatform p = ConnectPrinterRoad::platform();
+    installOrderRoutes(backend);
+    installOffersRoutes(backend);
+    installKitchenPresenceRoute(backend);
+    installShiftRoutes(backend);
+    return p;
+  }
 };
 
-TEST_F(TypedPrinterRoad, AReceiptPrinterIsAddedByItsTypedAddressAndPrintsTheSlip)
+TEST_F(TypedPrinterRoad, AReceiptPrinterAddedByItsTypedAddressPrintsTheSlipFiftyLabelsAndAReceipt)
 {
   ASSERT_NO_FATAL_FAILURE(openPrinterStep());
   ASSERT_TRUE(waitUntil([&] { return text("connect-search-title") == QStringLiteral("مالقيناش طابعة"); }, std::chrono::seconds(20)));
@@ -405,6 +443,66 @@ TEST_F(TypedPrinterRoad, AReceiptPrinterIsAddedByItsTypedAddressAndPrintsTheSlip
   for (const vel::PrinterProfile& p : saved)
     if (p.id == *active) found = p.host == QStringLiteral("127.0.0.1") && p.port == receipt.port();
   EXPECT_TRUE(found);
+
+  // No label printer: the label sheet offers the receipt printer, which
+  // takes a product's 50 labels as pages, 20 at a time.
+  settlePrints();
+  click("pos-nav-products");
+  ASSERT_TRUE(waitFor("stock.stickers"));
+  ASSERT_TRUE(waitUntil([&] { return !shownNamed(QStringLiteral("stock.row.")).isEmpty(); }, std::chrono::seconds(20)));
+  click("stock.stickers");
+  ASSERT_TRUE(waitUntil([&] { return !shownNamed(QStringLiteral("stock.pick.")).isEmpty(); }));
+  click(shownNamed(QStringLiteral("stock.pick.")).first());
+  ASSERT_TRUE(waitUntil([&] { return text("stock.stickers.title") == QStringLiteral("1 ") + vel::LabelStrings::t("selected"); }));
+  click("stock.stickers.print");
+  ASSERT_TRUE(waitUntil([&] { return shown("label-use-receipt"); }, std::chrono::seconds(20)));
+  EXPECT_TRUE(shown("label-no-label-printer"));
+  EXPECT_FALSE(find("label-print-go")->isEnabled()) << "no printer chosen yet";
+  // Receipt paper is roll stock.
+  click("label-size-roll80");
+  click("label-copies-50");
+  ASSERT_TRUE(waitUntil([&] { return text("label-copies-value") == QStringLiteral("50"); }));
+  ASSERT_NO_FATAL_FAILURE(scrollTo(QStringLiteral("label-use-receipt")));
+  click("label-use-receipt");
+  ASSERT_TRUE(waitUntil([&] { return shown("label-receipt-line") && !shown("label-use-receipt"); }));
+  const int labelsFrom = receipt.connections();
+  const int cutsBefore = escPosCuts(receipt.allBytes());
+  click("label-print-go");
+  ASSERT_TRUE(waitUntil([&] { return text("label-print-status").contains(QStringLiteral("✓")); }, std::chrono::seconds(90)))
+      << text("label-print-status").toStdString();
+  // Each chunk is a job of its own (led by ESC @), a page a label; only
+  // the last one is cut, at the end of the run.
+  ASSERT_TRUE(waitUntil([&] { return escPosCuts(receipt.allBytes()) > cutsBefore; }, std::chrono::seconds(20)));
+  QList<int> chunks;
+  QByteArray run;
+  for (int i = labelsFrom; i < receipt.connections(); ++i) run += receipt.bytes(i);
+  const QList<EscPosItem> items = parseEscPos(run).items;
+  for (const EscPosItem& item : items) {
+    if (item.kind == EscPosItem::init) chunks << 0;
+    else if (item.kind == EscPosItem::raster && !chunks.isEmpty()) ++chunks.last();
+  }
+  EXPECT_EQ(chunks, (QList<int>{20, 20, 10}));
+  EXPECT_EQ(escPosCuts(run), 1);
+  ASSERT_FALSE(items.isEmpty());
+  EXPECT_EQ(items.back().kind, EscPosItem::cut);
+  closeCardOf(QStringLiteral("label-sheet-body"));
+
+  // The receipt printer is the till's again: a cash sale's receipt prints.
+  const int beforeSale = escPosCuts(receipt.allBytes());
+  const qsizetype sentBefore = receipt.allBytes().size();
+  ASSERT_NO_FATAL_FAILURE(openShiftFromItsPane());
+  click("pos-nav-menu");
+  ASSERT_TRUE(waitFor("product-tile-1"));
+  ASSERT_TRUE(waitForAnimations(view.get()));
+  click("product-tile-1");
+  ASSERT_TRUE(tapUntil("cart-pay", [&] { return find("pay-host") != nullptr; }));
+  click("pay-method-1");
+  ASSERT_TRUE(waitFor("pay-page-cash"));
+  for (const char* key : {"numpad-1", "numpad-0", "numpad-0"}) click(QString::fromLatin1(key));
+  click("cash-confirm");
+  ASSERT_TRUE(waitFor("paid-change"));
+  ASSERT_TRUE(waitUntil([&] { return escPosCuts(receipt.allBytes()) > beforeSale; }, std::chrono::seconds(30)));
+  EXPECT_FALSE(escPosRasters(parseEscPos(receipt.allBytes().mid(sentBefore))).isEmpty()) << "the receipt's page";
 }
 
 }  // namespace

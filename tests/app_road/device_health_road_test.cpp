@@ -5,8 +5,12 @@
 // waits on the till and reaches the branch once after the till starts
 // again; the heartbeat lists the printer ready, then, once the printer
 // stops answering, "notAnswering", and the chip turns red when the display
-// goes offline.
+// goes offline. Last, on a test clock, the live order feed's pulse alone
+// tells of the display going offline, and the chip turns red.
 #include <QQuickItem>
+#include <QtCore/QElapsedTimer>
+
+#include "core/time/clock.h"
 
 #include "demo_routes.h"
 #include "fake_printer.h"
@@ -26,6 +30,8 @@ class DeviceHealthRoad : public vtest::TillRoad {
     vtest::installDemoRoutes(backend);
     backend.seed()["kitchen_presence"] = HealthJson{{"registered", true}, {"online", true}};
     backend.seed()["kitchen_online"] = true;
+    // The store runs the live order feed, whose pulses tell of the display.
+    backend.seed()["store"]["features"] = {{"realtime_sync_v2", true}};
     ASSERT_TRUE(printer.start());
     TillRoad::SetUp();
   }
@@ -67,6 +73,20 @@ class DeviceHealthRoad : public vtest::TillRoad {
     ASSERT_TRUE(waitFor("page.PinCodeScreen")) << root->core().router().location().toStdString();
     pin("pin.pad", "4321");
     ASSERT_TRUE(onPage("page.LayoutScreen")) << root->core().router().location().toStdString();
+  }
+  // Moves the till's clock on in steps of 100 ms, paced by the real time
+  // so that what each step started can answer, until `pred` holds (at
+  // most five minutes of the till's time).
+  bool waitOnClock(vel::FakeClock& clock, const std::function<bool()>& pred)
+  {
+    qint64 ran = 0;
+    QElapsedTimer paced;
+    paced.start();
+    return vtest::waitUntil([&] {
+      if (pred()) return true;
+      if (ran < 300'000 && paced.elapsed() >= 5) clock.advance(100), ran += 100, paced.restart();
+      return pred();
+    }, std::chrono::seconds(60));
   }
   qsizetype beats() const
   {
@@ -118,6 +138,22 @@ TEST_F(DeviceHealthRoad, TheHeartbeatAndTheKitchenChipFollowTheDevices)
   ASSERT_TRUE(waitFor("kitchen-offline-chip"));
   EXPECT_FALSE(find("kitchen-online-chip"));
   EXPECT_EQ(puts().size(), 1) << "the queued printer was sent once";
+
+  // The display answers again, and the till started anew runs on a test
+  // clock: the chip is green. Then the feed's pulse says the display went
+  // offline while the presence answer still says online: the chip turns red
+  // and stays so, the pulse sparing the polls after it.
+  backend.seed()["kitchen_presence"] = HealthJson{{"registered", true}, {"online", true}};
+  backend.seed()["kitchen_online"] = true;
+  vel::FakeClock clock(QDateTime::currentDateTimeUtc());
+  ASSERT_NO_FATAL_FAILURE(startAgain());
+  ASSERT_TRUE(waitOnClock(clock, [&] { return find("kitchen-online-chip") != nullptr; }));
+  const QString pulsePath = QStringLiteral("/api/store/sync/pulse");
+  const qsizetype pulses = backend.requestsTo(pulsePath).size();
+  backend.seed()["kitchen_online"] = false;
+  ASSERT_TRUE(waitOnClock(clock, [&] { return find("kitchen-offline-chip") != nullptr; }));
+  EXPECT_GT(backend.requestsTo(pulsePath).size(), pulses);
+  EXPECT_FALSE(find("kitchen-online-chip"));
 }
 
 }  // namespace

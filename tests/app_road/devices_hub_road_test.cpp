@@ -3,11 +3,15 @@
 // it reads as working. Then, on the fake clock, the printer goes off and the
 // hub's quiet check shows its repair card; the printer comes back at another
 // address, which a unicast mDNS responder on 127.0.0.1 announces, and "Fix
-// it" finds it there and saves it. Last, a tablet the back end holds as
-// waiting is approved with a manager's PIN over the POS-device path.
-// Before that, a sale made while the printer was off leaves its receipt
-// waiting: the printer's drawer, opened from its row, prints a test page,
-// takes a second receipt copy and reprints the waiting receipt from its row.
+// it" finds it there and saves it. Then a tablet the back end holds as
+// waiting is approved with a manager's PIN over the POS-device path. Then
+// the printer answers only on the other raw port 9101 of its address, and
+// "Fix it"'s diagnosis finds it there and saves it. Last, the printer is
+// removed from its own drawer.
+// Before all that, a sale made while the printer was off leaves its
+// receipt waiting: the printer's drawer, opened from its row, reprints the
+// waiting receipt from its row, prints a test page and takes a second
+// receipt copy.
 #include <QtCore/QElapsedTimer>
 #include <QtNetwork/QNetworkDatagram>
 #include <QtNetwork/QUdpSocket>
@@ -50,8 +54,9 @@ class DevicesHubRoad : public TillRoad {
   {
     EXPECT_TRUE(printer.start());
     EXPECT_TRUE(moved.start());
+    EXPECT_TRUE(onOtherPort.start());
     // One printer model: the one that moved is known by it.
-    for (FakePrinter* p : {&printer, &moved}) p->setIdentityAnswer(0x43, QByteArray("_TM-T20III\0", 11));
+    for (FakePrinter* p : {&printer, &moved, &onOtherPort}) p->setIdentityAnswer(0x43, QByteArray("_TM-T20III\0", 11));
     EXPECT_TRUE(responder.bind(QHostAddress::LocalHost, 0));
     QObject::connect(&responder, &QUdpSocket::readyRead, &responder, [this] {
       while (responder.hasPendingDatagrams()) {
@@ -69,6 +74,11 @@ class DevicesHubRoad : public TillRoad {
     installOffersRoutes(backend);
     installShiftRoutes(backend);
     vel::TillPlatform p = TillRoad::platform();
+    // The shop's network: on the printer's address nothing answers on the
+    // raw ports or a PC's file sharing and print server until a test puts
+    // a printer there.
+    for (const int port : {9100, 9101, 4000, 445, 631}) connector->script(QStringLiteral("127.0.0.1"), port, vel::TcpState::refused);
+    p.tcpConnector = connector;
     p.scanScope.mdns.port = responder.localPort();
     // The till's own address is on loopback, where the responder listens.
     p.netInterfaces = [] { return QList<vel::NetInterfaceFacts>{{QStringLiteral("lo"), {QStringLiteral("127.0.0.1")}, {8}}}; };
@@ -192,6 +202,9 @@ class DevicesHubRoad : public TillRoad {
   FakePrinter printer;
   // The same printer once it came back at another address.
   FakePrinter moved;
+  // The same printer once more, answering on the other raw port 9101.
+  FakePrinter onOtherPort;
+  std::shared_ptr<ScriptedTcpConnector> connector = std::make_shared<ScriptedTcpConnector>();
   QUdpSocket responder;
   QByteArray announced;
   int queries = 0;
@@ -370,6 +383,27 @@ TEST_F(DevicesHubRoad, APrinterThatGoesOffIsFoundAgainWhereItMovedAndAWaitingTab
   EXPECT_EQ(decisions[0]["path"], "/api/store/pos-devices/pos-7/allow");
   EXPECT_EQ(decisions[0]["approver_id"], "101");
   EXPECT_FALSE(shown("pending-device-error"));
+
+  // The printer stops answering where it was saved and is set to the raw
+  // port 9101 of the same address, announcing nothing: "Fix it"'s
+  // diagnosis finds it on that port, saves it and reads it as working.
+  // The hub is opened anew, as the manager comes back to it, and shows the
+  // repair card once its check is done.
+  announced.clear();
+  moved.goDown();
+  connector->map(QStringLiteral("127.0.0.1"), 9101, onOtherPort.port());
+  ASSERT_NO_FATAL_FAILURE(reopenHub());
+  ASSERT_TRUE(waitOnClock(clock, [&] { return shown(card) && text("devices-last-check").startsWith("Last check "); }))
+      << text("devices-header-title").toStdString();
+  const int asked = queries;
+  click("devices-fix-" + rowId);
+  ASSERT_TRUE(waitUntil([&] { return savedPrinterAddress() == QStringLiteral("127.0.0.1:9101"); }, std::chrono::seconds(30)))
+      << savedPrinterAddress().toStdString();
+  ASSERT_TRUE(waitOnClock(clock, [&] { return text("devices-result-" + rowId) == u"Working again"; }))
+      << text("devices-result-" + rowId).toStdString();
+  EXPECT_FALSE(find(card));
+  EXPECT_EQ(find(row)->property("label").toString(), "Working");
+  EXPECT_EQ(queries, asked) << "a printer the diagnosis mended is not looked for on the network";
 
   // Last, the printer is taken off the till from its drawer, after the
   // question.

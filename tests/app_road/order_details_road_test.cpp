@@ -5,8 +5,10 @@
 // often it is tapped), course 2 fired and held again, the receipt reprinted,
 // and the card-paid order cancelled through a manager. Then, from the
 // orders screen, two lines of a served and paid order refunded through a
-// manager, their slip at the printer, and a placed order edited, a line the
-// kitchen has voided with a manager, and a served order split between two
+// manager, their slip at the printer, and a placed and paid order edited
+// (products added from the catalog, one of them weighed, and a line the
+// kitchen has voided with a manager) with its difference asked for, and a
+// served order split between two
 // guests and closed, and a placed order not paid yet collected in cash
 // through the payment sheet. The dialog wide and narrow, slim and full, and the
 // refund's, edit's and split's sheets, beside their references.
@@ -341,13 +343,14 @@ TEST_F(OrderDetailsRoad, AnOnlineOrdersDetailsPrintFireAndCancelThroughAManager)
   // The slip at the printer.
   ASSERT_TRUE(vtest::waitUntil([&] { return vtest::escPosCuts(printer.allBytes()) > cutsBeforeSlip; }, std::chrono::seconds(30)));
 
-  // A placed order edited: one more soup, and the cake the kitchen already
-  // makes voided with a manager.
+  // A placed and paid order edited: one more soup, a latte and half a kilo
+  // of dates added from the catalog, and the cake the kitchen already makes
+  // voided with a manager; the difference is then asked for.
   DetailsRoadJson placed = detailsRoadServedOrder();
   placed["id"] = "od-3";
   placed["order_number"] = 53;
   placed["status"] = "placed";
-  placed["payment_status"] = "unpaid";
+  placed["payment_status"] = "paid";
   placed["items"][0]["id"] = "od-3-1";
   placed["items"][1]["id"] = "od-3-2";
   placed["items"][1]["item_status"] = "preparing";
@@ -376,6 +379,30 @@ TEST_F(OrderDetailsRoad, AnOnlineOrdersDetailsPrintFireAndCancelThroughAManager)
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   click(QStringLiteral("edit-plus-od-3-1"));
   click(QStringLiteral("edit-remove-od-3-2"));
+  // Add product: the latte found by its name, then the dates picked from
+  // the whole list and weighed.
+  const auto addProduct = [&](const char* search, const char* productId) {
+    click(QStringLiteral("edit-items-add"));
+    ASSERT_TRUE(waitFor(QStringLiteral("edit-picker-search")));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    if (search) {
+      ASSERT_NO_FATAL_FAILURE(typeInto(QStringLiteral("edit-picker-search"), QString::fromLatin1(search)));
+    }
+    const QString row = QStringLiteral("edit-pick-") + QLatin1String(productId);
+    ASSERT_TRUE(vtest::waitUntil([&] { return shown(row) && shown(QStringLiteral("edit-pick-1")) == !search; }));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    click(row);
+    ASSERT_TRUE(vtest::waitUntil([&] { return !find(QStringLiteral("edit-picker")); }));
+  };
+  ASSERT_NO_FATAL_FAILURE(addProduct("latte", "5"));
+  ASSERT_TRUE(waitFor(QStringLiteral("edit-plus-new-1")));
+  ASSERT_NO_FATAL_FAILURE(addProduct(nullptr, "4"));
+  ASSERT_TRUE(waitFor(QStringLiteral("weight-chip-1")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("weight-chip-1"));
+  click(QStringLiteral("weight-confirm"));
+  ASSERT_TRUE(waitFor(QStringLiteral("edit-plus-new-2")));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find(QStringLiteral("weight-sheet")); }));
   expectSheetShot("edit-items.sheet", "edit_items", "en");
   click(QStringLiteral("edit-items-save"));
   ASSERT_NO_FATAL_FAILURE(approveAsManager("wrong_item"));
@@ -384,12 +411,23 @@ TEST_F(OrderDetailsRoad, AnOnlineOrdersDetailsPrintFireAndCancelThroughAManager)
       if (o["id"] == "od-3") return o;
     return DetailsRoadJson();
   };
-  ASSERT_TRUE(vtest::waitUntil([&] { return editedOnBackend()["items"].size() == 1; }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return editedOnBackend()["items"].size() == 3; }));
   EXPECT_EQ(editedOnBackend()["items"][0]["quantity"], 2);
+  EXPECT_EQ(editedOnBackend()["items"][1]["product_id"], "5");
+  EXPECT_EQ(editedOnBackend()["items"][2]["weight"], 0.5);
   const auto edits = backend.requestsTo(QStringLiteral("/api/store/order/od-3/items"), "PATCH");
   ASSERT_EQ(edits.size(), 2);  // refused for the void, then with the manager
   EXPECT_NE(edits[0].header("Idempotency-Key"), edits[1].header("Idempotency-Key"));
   EXPECT_EQ(edits[1].json().value("supervisor_pin", DetailsRoadJson()), "2468");
+  // 30.00 and what the back end priced the added lines at: 12.00 for the
+  // latte, 16.00 for half a kilo of dates.
+  EXPECT_EQ(editedOnBackend()["total_price"], "58.00");
+  // The order was paid: the difference is asked for, and left for later.
+  ASSERT_TRUE(waitFor(QStringLiteral("order.collectDelta")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  EXPECT_EQ(find(QStringLiteral("voDialog.title"))->property("text").toString(), QStringLiteral("Order went up by 28.00 SAR"));
+  click(QStringLiteral("voDialog.secondary"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find(QStringLiteral("order.collectDelta")); }));
 
   // A served order split between two guests, each paying their lines.
   DetailsRoadJson table = detailsRoadServedOrder();

@@ -1,6 +1,7 @@
 #pragma once
-// A card terminal that answers as the test says: each sale takes the next
-// answer in line (approved when the line is empty) and is recorded. After
+// A card terminal that answers as the test says: each sale, void and
+// refund takes the next answer in line (approved when the line is empty)
+// and is recorded. After
 // holdAnswers() each sale waits for release(), as a customer at the
 // terminal takes time.
 #include <QCoroSignal>
@@ -56,16 +57,51 @@ class FakePaymentTerminal final : public vel::PaymentTerminal {
     co_return r;
   }
 
+  QCoro::Task<vel::TerminalResult> voidSale(vel::TerminalResult sale, QString ref) override
+  {
+    reversals.push_back({QStringLiteral("void"), sale.ref, sale.amount, ref});
+    co_return answerReversal(sale.amount, ref);
+  }
+  QCoro::Task<vel::TerminalResult> refund(vel::TerminalResult sale, vel::Decimal amount, QString ref) override
+  {
+    reversals.push_back({QStringLiteral("refund"), sale.ref, amount, ref});
+    co_return answerReversal(amount, ref);
+  }
+
   void holdAnswers() { gate_ = std::make_unique<vel::AsyncNotifier>(); }
   void release()
   {
     if (gate_) emit gate_->fired();
   }
 
+  struct Reversal {
+    QString kind;  // "void" or "refund"
+    QString saleRef;
+    vel::Decimal amount;
+    QString ref;
+  };
+
   std::deque<Answer> answers;
   QList<Sale> sales;
+  QList<Reversal> reversals;
 
  private:
+  vel::TerminalResult answerReversal(vel::Decimal amount, const QString& ref)
+  {
+    Answer next;
+    if (!answers.empty()) {
+      next = answers.front();
+      answers.pop_front();
+    }
+    vel::TerminalResult r;
+    r.status = next.status;
+    r.ref = ref;
+    r.terminalId = terminalId();
+    r.amount = amount;
+    r.declineReason = next.reason;
+    return r;
+  }
+
   std::unique_ptr<vel::AsyncNotifier> gate_;
 };
 

@@ -93,6 +93,8 @@ void installDevicesHubRoutes(FakeBackend& b)
     HubJson body{{"user", signedInUser(*be, *user)}};
     const HubJson& store = std::as_const(*be).seed()["store"];
     if (store.contains("capabilities")) body["capabilities"] = store["capabilities"];
+    // The store's feature switches ("realtime_sync_v2", the live order feed).
+    if (store.contains("features")) body["features"] = store["features"];
     return FakeResponse::json(200, body);
   });
   b.on("DELETE", "/api/store/displays/*", [be](const FakeRequest& req) {

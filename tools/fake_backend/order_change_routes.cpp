@@ -5,6 +5,7 @@
 
 #include "auth_routes.h"
 #include "fake_backend.h"
+#include "order_pricing.h"
 
 namespace vtest {
 namespace {
@@ -130,7 +131,49 @@ FakeResponse takeRefund(FakeBackend& b, const FakeRequest& req)
   return FakeResponse::json(200, {{"message", "Refunded"}, {"refund", refund}, {"order", answer}});
 }
 
+// Micro-units as money text at the places of the store's currency.
+std::string orderChangeMoney(const Json& seed, long long micros)
+{
+  int decimals = 2;
+  const std::string currency = orderChangeText(orderChangeMember(orderChangeMember(seed, "store"), "currency"));
+  for (const char* three : {"KWD", "BHD", "OMR", "JOD", "TND", "IQD", "LYD"})
+    if (currency == three) decimals = 3;
+  for (const char* zero : {"JPY", "KRW", "VND", "CLP", "ISK"})
+    if (currency == zero) decimals = 0;
+  long long step = 1000000;
+  for (int i = 0; i < decimals; ++i) step /= 10;
+  const long long rounded = (micros >= 0 ? micros + step / 2 : micros - step / 2) / step * step;
+  std::string whole = std::to_string(std::llabs(rounded) / 1000000);
+  std::string frac = std::to_string(std::llabs(rounded) % 1000000 + 1000000).substr(1, decimals);
+  return (rounded < 0 ? "-" : "") + whole + (decimals > 0 ? "." + frac : "");
+}
+
 }  // namespace
+
+void repriceItemEdit(const Json& seed, Json& order, const Json& itemsBefore)
+{
+  Json& items = order["items"];
+  if (!items.is_array()) return;
+  long long added = 0;
+  for (auto& item : items) {
+    if (!item.is_object() || !item.contains("product_id")) continue;
+    const std::string id = orderChangeText(orderChangeMember(item, "id"));
+    bool had = false;
+    if (itemsBefore.is_array())
+      for (const auto& b : itemsBefore) had = had || orderChangeText(orderChangeMember(b, "id")) == id;
+    if (had) continue;
+    // Added by product: priced as place-order prices its line.
+    Json line = {{"product_id", orderChangeMember(item, "product_id")}, {"quantity", orderChangeMember(item, "quantity")}};
+    if (item.contains("weight")) line["weight"] = item["weight"];
+    const OrderPricing priced = priceOrder(seed, {{"products", Json::array({line})}}, {});
+    if (!priced.priced() || priced.items.empty()) continue;
+    for (auto it = priced.items[0].begin(); it != priced.items[0].end(); ++it)
+      if (!item.contains(it.key())) item[it.key()] = it.value();
+    added += orderChangeMicros(orderChangeMember(item, "total_price"));
+  }
+  if (added != 0)
+    order["total_price"] = orderChangeMoney(seed, orderChangeMicros(orderChangeMember(order, "total_price")) + added);
+}
 
 void installOrderChangeRoutes(FakeBackend& b)
 {

@@ -19,10 +19,22 @@
 // Seed knob "refund_faults", a list of faults taken one by each refund in
 // turn: "lose" (taken, the answer dropped), "5xx" (503 before anything is
 // taken), "refuse" (422 "refund_declined" with a message, nothing taken).
+//
+// An item edit ("/api/store/order/<id>/items") prices the lines it adds
+// with repriceItemEdit: a line added by "product_id" from the seed's
+// "products" as place-order prices one (its unit "price", "total_price",
+// names and weight unit), and the order's "total_price" grows by them.
+// Changed quantities and removed lines leave the total as the seed has it.
+#include <nlohmann/json.hpp>
+
 namespace vtest {
 
 class FakeBackend;
 
 void installOrderChangeRoutes(FakeBackend& backend);
+
+// `order` as edited from the lines it had (`itemsBefore`), against `seed`.
+void repriceItemEdit(const nlohmann::ordered_json& seed, nlohmann::ordered_json& order,
+                     const nlohmann::ordered_json& itemsBefore);
 
 }  // namespace vtest

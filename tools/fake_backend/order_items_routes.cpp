@@ -3,6 +3,7 @@
 
 #include "auth_routes.h"
 #include "fake_backend.h"
+#include "order_change_routes.h"
 #include "order_items_routes.h"
 
 namespace vtest {
@@ -70,6 +71,7 @@ FakeResponse editItems(FakeBackend& b, const FakeRequest& req) {
     return itemsRefusal(409, "order_changed", "The order was changed since it was loaded");
   Json& items = (*order)["items"];
   if (!items.is_array()) items = Json::array();
+  const Json itemsBefore = items;
 
   std::vector<std::string> removing;
   for (const auto& id : body.value("remove_item_ids", Json::array())) removing.push_back(itemsText(id));
@@ -126,6 +128,7 @@ FakeResponse editItems(FakeBackend& b, const FakeRequest& req) {
     kept.push_back(item);
   }
   items = kept;
+  repriceItemEdit(b.seed(), *order, itemsBefore);
   if (!removing.empty()) {
     Json& voids = (*order)["voids"];
     if (!voids.is_array()) voids = Json::array();

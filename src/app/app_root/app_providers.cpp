@@ -102,10 +102,8 @@ PaymentCubit* AppProviders::paymentCubit() {
 }
 OrderActionCubit* AppProviders::orderActionCubit() {
   return keep<OrderActionCubit>(orderAction_, "OrderActionCubit", [this] {
-    // The card attempts are not kept by order yet, so a cancel has no
-    // terminal payment to give back.
     return std::make_unique<OrderActionCubit>(http_, prefs_, locator_.get<UpdateOrderStatusUseCase>(), paymentOutcome_,
-                                              std::make_shared<NoCardTerminalReversal>());
+                                              cardReversal_);
   });
 }
 OrderDetailsCubit* AppProviders::orderDetailsCubit() {

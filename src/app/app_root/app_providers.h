@@ -193,6 +193,11 @@ class AppProviders : public QObject, public CartViewSources {
   int layoutFollowerCount() const { return int(layoutFollowers_.size()); }
   PaymentCubit* paymentCubit();
   OrderActionCubit* orderActionCubit();
+  // How the order actions give a cancelled or refunded order's card payment
+  // back on the terminal; the card terminal module gives it when it is
+  // made, before anything reads the order actions.
+  void setCardReversal(std::shared_ptr<CardOrderReversal> reversal) { cardReversal_ = std::move(reversal); }
+  bool hasCardReversal() const { return cardReversal_ != nullptr; }
   OrderDetailsCubit* orderDetailsCubit();
   TableOrderCubit* tableOrderCubit();
   CurrencyCubit* currencyCubit();
@@ -264,6 +269,7 @@ class AppProviders : public QObject, public CartViewSources {
   LayoutServices layoutServices_;
   std::unique_ptr<LayoutCubit> layout_;
   std::unique_ptr<PaymentCubit> payment_;
+  std::shared_ptr<CardOrderReversal> cardReversal_;
   std::unique_ptr<OrderActionCubit> orderAction_;
   std::unique_ptr<OrderDetailsCubit> orderDetails_;
   std::shared_ptr<TableOrderCubit> tableOrder_;

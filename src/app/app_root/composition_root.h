@@ -114,7 +114,7 @@ class CompositionRoot {
   SoundsModule sounds_{core_};
   NotificationsModule notifications_{core_};
   CartModule cart_{core_};
-  OrdersModule orders_{core_, cart_};
+  OrdersModule orders_{core_, cart_, cardTerminal_};
   PrintingModule printing_{core_, sounds_, orders_};
   LabelsModule labels_{core_, printing_};
   DevicesHubModule devicesHub_{core_, printing_, labels_, settings_};

@@ -10,6 +10,7 @@
 
 #include <stdexcept>
 
+#include "core/time/clock.h"
 #include "fake_payment_terminal.h"
 #include "test_support.h"
 
@@ -60,6 +61,16 @@ class CardThrowingTerminal final : public PaymentTerminal {
   QString provider() override { return QStringLiteral("broken"); }
   QString terminalId() override { return QStringLiteral("T-9"); }
   QCoro::Task<TerminalResult> sale(Decimal, QString, QString) override
+  {
+    throw std::runtime_error("the serial port went away");
+    co_return TerminalResult{};
+  }
+  QCoro::Task<TerminalResult> voidSale(TerminalResult, QString) override
+  {
+    throw std::runtime_error("the serial port went away");
+    co_return TerminalResult{};
+  }
+  QCoro::Task<TerminalResult> refund(TerminalResult, Decimal, QString) override
   {
     throw std::runtime_error("the serial port went away");
     co_return TerminalResult{};
@@ -149,6 +160,104 @@ TEST(CardPaymentController, AnUploadedOfflineSaleGetsItsBackEndId)
   EXPECT_EQ(cards.bound()[1].serverOrderId, QStringLiteral("902"));
   EXPECT_EQ(cards.bound()[2].serverOrderId, QStringLiteral("903")) << "an id it has stays";
   EXPECT_EQ(changes, 1);
+}
+
+// Giving an order's card payment back: the amount that goes back, whether
+// as a void (the whole charge, the same day) or a refund, and what each
+// answer of the terminal comes to.
+TEST(CardPaymentController, AReversalGoesBackAsAVoidOrARefundAndSaysHowItWent)
+{
+  const QDateTime charged = QDateTime(QDate(2026, 12, 16), QTime(21, 5), Qt::UTC);  // the fake terminal's sale time
+  const struct {
+    const char* what;
+    const char* orderId;
+    std::optional<const char*> amount;
+    int daysLater;
+    TerminalTxnStatus answer;
+    CardReversalOutcome outcome;
+    const char* kind;  // the terminal operation, none when nothing was asked of it
+    const char* sent;
+  } cases[] = {
+      {"another order", "o-9", std::nullopt, 0, TerminalTxnStatus::approved, CardReversalOutcome::notTerminal, nullptr, ""},
+      {"whole, same day", "o-1", std::nullopt, 0, TerminalTxnStatus::approved, CardReversalOutcome::done, "void", "25"},
+      {"whole by its client id", "c-1", std::nullopt, 0, TerminalTxnStatus::approved, CardReversalOutcome::done, "void", "25"},
+      {"within half a thousandth", "o-1", "24.9996", 0, TerminalTxnStatus::approved, CardReversalOutcome::done, "void",
+       "25"},
+      {"part, same day", "o-1", "10.50", 0, TerminalTxnStatus::approved, CardReversalOutcome::done, "refund", "10.5"},
+      {"nothing asked", "o-1", "0", 0, TerminalTxnStatus::approved, CardReversalOutcome::done, "void", "25"},
+      {"more than was charged", "o-1", "30", 0, TerminalTxnStatus::approved, CardReversalOutcome::done, "void", "25"},
+      {"whole, the next day", "o-1", std::nullopt, 1, TerminalTxnStatus::approved, CardReversalOutcome::done, "refund",
+       "25"},
+      {"declined", "o-1", std::nullopt, 0, TerminalTxnStatus::declined, CardReversalOutcome::declined, "void", "25"},
+      {"cancelled at the terminal", "o-1", "5", 0, TerminalTxnStatus::cancelled, CardReversalOutcome::declined, "refund",
+       "5"},
+      {"no answer", "o-1", std::nullopt, 0, TerminalTxnStatus::unknown, CardReversalOutcome::unknown, "void", "25"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto terminal = std::make_shared<vtest::FakePaymentTerminal>();
+    CardPaymentController cards(terminal);
+    vtest::resultOf([&] { return cards.charge(Decimal(25), QStringLiteral("EGP"), false); });
+    cards.onOrderPlaced(QStringLiteral("c-1"), QStringLiteral("credit"), QStringLiteral("o-1"));
+    FakeClock clock(charged.addDays(c.daysLater).addSecs(60));
+    terminal->answers.push_back({c.answer, std::nullopt});
+    const std::optional<Decimal> amount = c.amount ? Decimal::parse(*c.amount) : std::nullopt;
+    const CardReversalOutcome out = vtest::resultOf(
+        [&] { return cards.reverseForOrder(amount, QString::fromLatin1(c.orderId), QStringLiteral("refund-key")); });
+    EXPECT_EQ(out, c.outcome);
+    if (!c.kind) {
+      EXPECT_TRUE(terminal->reversals.isEmpty());
+      continue;
+    }
+    ASSERT_EQ(terminal->reversals.size(), 1);
+    EXPECT_EQ(terminal->reversals[0].kind, QString::fromLatin1(c.kind));
+    EXPECT_EQ(terminal->reversals[0].amount, *Decimal::parse(c.sent));
+    EXPECT_EQ(terminal->reversals[0].saleRef, terminal->sales[0].ref);
+    EXPECT_EQ(terminal->reversals[0].ref, QStringLiteral("refund-key"));
+    EXPECT_EQ(cards.bound()[0].reversalKey, QStringLiteral("refund-key"));
+    EXPECT_EQ(cards.bound()[0].reversed, c.outcome == CardReversalOutcome::done);
+  }
+}
+
+// Two refunded lines of a card-paid order: the first gives its amount back
+// on the terminal, the second finds the attempt reversed and asks nothing
+// more of it; a reversal the terminal refused is asked again.
+TEST(CardPaymentController, ACardOrderRefundedInTwoLinesIsReversedOnceThenDone)
+{
+  auto terminal = std::make_shared<vtest::FakePaymentTerminal>();
+  CardPaymentController cards(terminal);
+  vtest::resultOf([&] { return cards.charge(Decimal(30), QStringLiteral("SAR"), false); });
+  cards.onOrderPlaced(QStringLiteral("c-2"), QStringLiteral("credit"), QStringLiteral("o-2"));
+  terminal->answers.push_back({TerminalTxnStatus::declined, std::nullopt});
+  const auto reverse = [&](const char* amount, const char* key) {
+    return vtest::resultOf([&] {
+      return cards.reverseForOrder(Decimal::parse(amount), QStringLiteral("o-2"), QString::fromLatin1(key));
+    });
+  };
+  EXPECT_EQ(reverse("12", "line-1"), CardReversalOutcome::declined);
+  EXPECT_EQ(reverse("12", "line-1"), CardReversalOutcome::done);
+  EXPECT_EQ(reverse("18", "line-2"), CardReversalOutcome::done);
+  ASSERT_EQ(terminal->reversals.size(), 2);
+  EXPECT_EQ(terminal->reversals[1].kind, QStringLiteral("refund"));
+  EXPECT_EQ(terminal->reversals[1].amount, Decimal(12));
+  EXPECT_EQ(terminal->reversals[1].ref, QStringLiteral("line-1"));
+  EXPECT_EQ(cards.bound()[0].reversalKey, QStringLiteral("line-1"));
+}
+
+// Without a terminal now, a card order's payment cannot go back yet.
+TEST(CardPaymentController, WithNoTerminalACardOrderIsNotGivenBackYet)
+{
+  auto terminal = std::make_shared<vtest::FakePaymentTerminal>();
+  CardPaymentController cards(terminal);
+  vtest::resultOf([&] { return cards.charge(Decimal(30), QStringLiteral("SAR"), false); });
+  cards.onOrderPlaced(QStringLiteral("c-3"), QStringLiteral("credit"), QStringLiteral("o-3"));
+  cards.setTerminal(nullptr);
+  EXPECT_EQ(vtest::resultOf([&] { return cards.reverseForOrder(std::nullopt, QStringLiteral("o-3"), QStringLiteral("k")); }),
+            CardReversalOutcome::unknown);
+  cards.setTerminal(std::make_shared<CardThrowingTerminal>());
+  EXPECT_EQ(vtest::resultOf([&] { return cards.reverseForOrder(std::nullopt, QStringLiteral("o-3"), QStringLiteral("k")); }),
+            CardReversalOutcome::unknown);
+  EXPECT_FALSE(cards.bound()[0].reversed);
 }
 
 }  // namespace

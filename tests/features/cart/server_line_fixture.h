@@ -122,7 +122,7 @@ class ServerLineFixture : public ::testing::Test {
   vtest::MemoryPrefs prefs;
   vel::HttpHelper http{prefs};
   RecordingCart cart;
-  vel::OrderActionCubit actions{http, prefs, nullptr};
+  vel::OrderActionCubit actions{http, prefs, nullptr, std::make_shared<vel::OrderPaymentOutcome>(), nullptr};
   ScriptedApproval approval;
   vel::ServerLineVoid flow{cart, actions, approval};
 };

@@ -205,7 +205,7 @@ TEST(ServerLineKeys, TheSameBodyKeepsItsKeyAndAnotherBodyGetsANewOne) {
   RecordingCart cart;
   vtest::MemoryPrefs prefs;
   vel::HttpHelper http{prefs};  // never started: keys are made without a request
-  vel::OrderActionCubit actions{http, prefs, nullptr};
+  vel::OrderActionCubit actions{http, prefs, nullptr, std::make_shared<vel::OrderPaymentOutcome>(), nullptr};
   ScriptedApproval approval;
   vel::ServerLineVoid flow(cart, actions, approval);
   const Json a = {{"items", Json::array()}, {"remove_item_ids", {"1"}}};

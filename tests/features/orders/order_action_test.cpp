@@ -4,8 +4,12 @@
 // delivery flow, and the orders they take out of the new-order alert.
 #include <QSignalSpy>
 
+#include "fake_payment_terminal.h"
+#include "order_change_routes.h"
 #include "orders_backend_fixture.h"
 #include "order_items_routes.h"
+
+#include "app_root/modules/orders_card_reversal.h"
 
 #include "core/i18n/app_i18n.h"
 #include "features/orders/data/order_remote_data_source.h"
@@ -335,6 +339,23 @@ class NoVoidApprovals final : public ManagerApprovalPrompt {
   QCoro::Task<bool> ask(ManagerApprovalRequest, Verifier) override { co_return false; }
 };
 
+// What "Add product" offers, and the weight its weight entry answers.
+class ActionsEditCatalog final : public EditItemsCatalog {
+ public:
+  EditProductList addableProducts() override {
+    const std::vector<std::shared_ptr<Products>> list = products;
+    return EditProductList{int(list.size()), [list](int i) { return list.at(std::size_t(i)); }};
+  }
+  QCoro::Task<std::optional<Decimal>> askWeight(QPointer<QQuickItem>, std::shared_ptr<Products> product,
+                                                QString) override {
+    weighed << product->id.value_or(QString());
+    co_return weight;
+  }
+  std::vector<std::shared_ptr<Products>> products;
+  std::optional<Decimal> weight;
+  QStringList weighed;
+};
+
 TEST_F(OrderActions, AStaleEditReloadsTheOrderAndReappliesWhatMayStillChange)
 {
   vtest::installOrderItemsRoutes(backend);
@@ -354,7 +375,8 @@ TEST_F(OrderActions, AStaleEditReloadsTheOrderAndReappliesWhatMayStillChange)
   auto cubit = actions();
   BackendEntry entry{backend};
   NoVoidApprovals approvals;
-  EditItemsSheet sheet{EditItemsSheetParts{*cubit, entry, approvals, nullptr}, Orders::fromJson(stale)};
+  ActionsEditCatalog catalog;
+  EditItemsSheet sheet{EditItemsSheetParts{*cubit, entry, approvals, nullptr, catalog}, Orders::fromJson(stale)};
   sheet.increase(QStringLiteral("7"));
   sheet.increase(QStringLiteral("8"));
   sheet.toggleRemove(QStringLiteral("9"));
@@ -397,7 +419,7 @@ TEST_F(OrderActions, AStaleEditReloadsTheOrderAndReappliesWhatMayStillChange)
   ActionJson older = backend.seed()["orders"][0];
   older["updated_at"] = "2026-01-01T06:00:00Z";
   older["status"] = "placed";
-  EditItemsSheet late{EditItemsSheetParts{*cubit, entry, approvals, nullptr}, Orders::fromJson(older)};
+  EditItemsSheet late{EditItemsSheetParts{*cubit, entry, approvals, nullptr, catalog}, Orders::fromJson(older)};
   late.increase(QStringLiteral("7"));
   vtest::resultOf([&] { return late.saveEdits(); });
   EXPECT_TRUE(late.blocked());
@@ -411,9 +433,10 @@ TEST_F(OrderActions, TheSameEditKeepsItsKeyAndNothingChangedSendsNothing)
   auto cubit = actions();
   BackendEntry entry{backend};
   NoVoidApprovals approvals;
+  ActionsEditCatalog catalog;
   const Orders o = Orders::fromJson(backend.seed()["orders"][0]);
   {
-    EditItemsSheet sheet{EditItemsSheetParts{*cubit, entry, approvals, nullptr}, o};
+    EditItemsSheet sheet{EditItemsSheetParts{*cubit, entry, approvals, nullptr, catalog}, o};
     sheet.increase(QStringLiteral("7"));
     sheet.decrease(QStringLiteral("7"));
     sheet.setNote(QStringLiteral("7"), QStringLiteral(" hot "));
@@ -423,7 +446,7 @@ TEST_F(OrderActions, TheSameEditKeepsItsKeyAndNothingChangedSendsNothing)
   }
   // A lost answer, then the same edit again: one key.
   backend.enqueue("PATCH", QStringLiteral("/api/store/order/o-cash/items"), orders_test::brokenAnswer());
-  EditItemsSheet sheet{EditItemsSheetParts{*cubit, entry, approvals, nullptr}, o};
+  EditItemsSheet sheet{EditItemsSheetParts{*cubit, entry, approvals, nullptr, catalog}, o};
   sheet.setNote(QStringLiteral("7"), QString());
   vtest::resultOf([&] { return sheet.saveEdits(); });
   EXPECT_FALSE(sheet.result());
@@ -432,6 +455,145 @@ TEST_F(OrderActions, TheSameEditKeepsItsKeyAndNothingChangedSendsNothing)
   ASSERT_EQ(sent.size(), 2);
   EXPECT_EQ(sent[0].header("Idempotency-Key"), sent[1].header("Idempotency-Key"));
   EXPECT_EQ(sent[1].json()["items"][0]["note"], "");  // a cleared note is sent empty
+}
+
+TEST_F(OrderActions, ThePickerListsWhatMatchesAndOnlyWhatMayBeSoldIsChosen)
+{
+  ActionsEditCatalog catalog;
+  catalog.products = {
+      std::make_shared<Products>(Products::fromJson(ActionJson::parse(R"({"id": "5", "name": "Latte"})"))),
+      std::make_shared<Products>(Products::fromJson(
+          ActionJson::parse(R"({"id": "7", "name": "Iced latte", "is_available": false, "availability": {"status": "out_of_stock"}})"))),
+      std::make_shared<Products>(Products::fromJson(ActionJson::parse(R"({"name": "Latte without id"})"))),
+      std::make_shared<Products>(Products::fromJson(ActionJson::parse(R"({"id": "1", "name": "Espresso"})"))),
+  };
+  EditProductPicker picker{catalog.addableProducts(), false};
+  EXPECT_EQ(picker.rows()->rowCount(), 4);
+  picker.setSearch(QStringLiteral("LATTE"));
+  auto* rows = picker.rows();
+  ASSERT_EQ(rows->rowCount(), 3);
+  const auto role = [&](int row, const char* name) {
+    return rows->data(rows->index(row, 0), rows->roleNames().key(name));
+  };
+  EXPECT_EQ(role(0, "name").toString(), QStringLiteral("Latte"));
+  EXPECT_TRUE(role(0, "enabled").toBool());
+  EXPECT_EQ(role(1, "subtitle").toString(), QStringLiteral("Out of stock"));
+  EXPECT_FALSE(role(1, "enabled").toBool());
+  EXPECT_FALSE(role(2, "enabled").toBool());  // no id: nothing to send
+  EXPECT_TRUE(picker.productOf(role(0, "key").toString()));
+  EXPECT_FALSE(picker.productOf(role(1, "key").toString()));
+  EXPECT_FALSE(picker.productOf(role(2, "key").toString()));
+  EXPECT_FALSE(picker.productOf(QStringLiteral("1")));  // not listed under this search
+  EXPECT_EQ(role(0, "key").toString(), QStringLiteral("5"));
+}
+
+TEST_F(OrderActions, AddedProductsRideInTheEditAndAreRepricedAndKeptThroughAReload)
+{
+  vtest::installOrderItemsRoutes(backend);
+  backend.seed()["products"] = ActionJson::parse(R"([{"id": "5", "name": "Latte", "price": "12.00"},
+      {"id": "4", "name": "Dates", "price": "32.00", "sell_by": "weight", "price_unit": "kg"}])");
+  {
+    ActionJson& held = backend.seed()["orders"][0];
+    held["updated_at"] = "2026-01-01T08:00:00Z";
+    held["total_price"] = "9.00";
+    held["items"] = ActionJson::parse(R"([{"id": 7, "quantity": 1, "price": "9.00", "total_price": "9.00"}])");
+  }
+  ActionJson stale = backend.seed()["orders"][0];
+  stale["updated_at"] = "2026-01-01T07:00:00Z";
+  auto cubit = actions();
+  BackendEntry entry{backend};
+  NoVoidApprovals approvals;
+  ActionsEditCatalog catalog;
+  for (const auto& p : backend.seed()["products"])
+    catalog.products.push_back(std::make_shared<Products>(Products::fromJson(p)));
+  EditItemsSheet sheet{EditItemsSheetParts{*cubit, entry, approvals, nullptr, catalog}, Orders::fromJson(stale)};
+  const auto pick = [&](const char* name) {
+    sheet.addProduct();
+    ASSERT_TRUE(sheet.productPicker());
+    sheet.productPicker()->setSearch(QString::fromLatin1(name));
+    auto* rows = sheet.productPicker()->rows();
+    ASSERT_EQ(rows->rowCount(), 1);
+    const QString key = rows->data(rows->index(0, 0), rows->roleNames().key("key")).toString();
+    vtest::resultOf([&] { return sheet.chooseProduct(key, nullptr); });
+    EXPECT_FALSE(sheet.productPicker());
+  };
+  ASSERT_NO_FATAL_FAILURE(pick("latte"));
+  // The weight entry dismissed adds nothing; a weight adds the line with it.
+  ASSERT_NO_FATAL_FAILURE(pick("dates"));
+  EXPECT_EQ(sheet.addedLines().size(), 1u);
+  catalog.weight = Decimal::parse("0.5");
+  ASSERT_NO_FATAL_FAILURE(pick("dates"));
+  EXPECT_EQ(catalog.weighed, (QStringList{QStringLiteral("4"), QStringLiteral("4")}));
+  ASSERT_EQ(sheet.addedLines().size(), 2u);
+  const QString latte = sheet.addedLines()[0].key;
+  sheet.increase(latte);
+  sheet.setNote(latte, QStringLiteral(" no sugar "));
+  auto* rows = sheet.lines();
+  ASSERT_EQ(rows->rowCount(), 3);
+  EXPECT_EQ(rows->data(rows->index(1, 0), rows->roleNames().key("subtitle")).toString(),
+            QStringLiteral("New line · no sugar"));
+
+  // Refused for the stale stamp: reloaded, the added products stay.
+  vtest::resultOf([&] { return sheet.saveEdits(); });
+  EXPECT_FALSE(sheet.result());
+  EXPECT_EQ(sheet.addedLines().size(), 2u);
+  vtest::resultOf([&] { return sheet.saveEdits(); });
+  const auto sent = backend.requestsTo(QStringLiteral("/api/store/order/o-cash/items"), "PATCH");
+  ASSERT_EQ(sent.size(), 2);
+  EXPECT_EQ(sent[1].json().dump(), R"({"items":[{"product_id":"5","quantity":2,"note":"no sugar"},)"
+                                   R"({"product_id":"4","quantity":1,"weight":0.5}],)"
+                                   R"("expected_updated_at":"2026-01-01T08:00:00Z"})");
+  ASSERT_TRUE(sheet.result());
+  // 9 + two lattes at 12 + half a kilo of dates at 32 a kilo.
+  EXPECT_EQ(sheet.result()->totalPrice, Decimal::parse("49.00"));
+  const ActionJson items = order("o-cash")["items"];
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[1]["total_price"], "24.00");
+  EXPECT_EQ(items[2]["total_price"], "16.00");
+  EXPECT_EQ(items[2]["product"]["name"], "Dates");
+}
+
+// A card-paid order refunded in two lines, with the till's reversal over
+// its card payments: the first line goes back on the terminal for its
+// amount, the second finds the card attempt reversed and says so without a
+// second terminal operation.
+TEST_F(OrderActions, ACardOrderRefundedInTwoLinesReversesOnceThenReportsDone)
+{
+  vtest::installOrderChangeRoutes(backend);
+  {
+    ActionJson& card = backend.seed()["orders"][1];
+    card["total_price"] = "30.00";
+    card["items"] = ActionJson::parse(R"([{"id": "l-1", "quantity": 1, "total_price": "12.00"},
+        {"id": "l-2", "quantity": 1, "total_price": "18.00"}])");
+  }
+  auto terminal = std::make_shared<vtest::FakePaymentTerminal>();
+  CardPaymentController cards(terminal);
+  vtest::resultOf([&] { return cards.charge(Decimal(30), QStringLiteral("SAR"), false); });
+  cards.onOrderPlaced(QStringLiteral("c-card"), QStringLiteral("credit"), QStringLiteral("o-card"));
+  auto repo = std::make_shared<OrdersRepositoryImpl>(
+      std::make_shared<OrderRemoteDataSourceImpl>(prefs, HttpClientHandle(&http.client()), outcome));
+  OrderActionCubit cubit{http, prefs, std::make_shared<UpdateOrderStatusUseCase>(repo), outcome,
+                         makeTillCardOrderReversal(cards)};
+  const QString done = QStringLiteral("Done — the money went back to the card on the terminal");
+  const struct {
+    const char* line;
+    const char* key;
+    int amount;
+  } lines[] = {{"l-1", "key-1", 12}, {"l-2", "key-2", 18}};
+  for (const auto& l : lines) {
+    SCOPED_TRACE(l.line);
+    EXPECT_EQ(finish(cubit.refundOrder(QStringLiteral("o-card"), QStringLiteral("103"), QString::fromLatin1(l.key),
+                                       VoidReasonCode::customerCancel, QDateTime::currentDateTime(), Decimal(l.amount),
+                                       QStringLiteral("1357"), std::nullopt, QString::fromLatin1(l.line),
+                                       RefundType::partialLineItem)),
+              true);
+    EXPECT_EQ(cubit.state().message, done);
+  }
+  ASSERT_EQ(terminal->reversals.size(), 1);
+  EXPECT_EQ(terminal->reversals[0].kind, QStringLiteral("refund"));
+  EXPECT_EQ(terminal->reversals[0].amount, Decimal(12));
+  EXPECT_EQ(terminal->reversals[0].ref, QStringLiteral("key-1"));
+  EXPECT_EQ(order("o-card")["refunded_total"], 30.0);
 }
 
 }  // namespace

@@ -54,6 +54,15 @@ class DetailsTestPorts final : public vel::OrderDetailsDialogPorts {
     payOuts.push_back({shift, amount, reason});
     co_return;
   }
+  vel::EditProductList addableProducts() override {
+    const std::vector<std::shared_ptr<vel::Products>> list = products;
+    return vel::EditProductList{int(list.size()), [list](int i) { return list.at(std::size_t(i)); }};
+  }
+  QCoro::Task<std::optional<vel::Decimal>> askWeight(QPointer<QQuickItem>, std::shared_ptr<vel::Products> product,
+                                                     QString name) override {
+    weighed << (product && product->id ? *product->id : QString()) + QLatin1Char('/') + name;
+    co_return weight;
+  }
 
   bool kitchenModule = true;
   bool courses = true;
@@ -78,6 +87,10 @@ class DetailsTestPorts final : public vel::OrderDetailsDialogPorts {
     QString reason;
   };
   std::vector<PayOut> payOuts;
+  // What "Add product" offers, and the weight the weight entry answers.
+  std::vector<std::shared_ptr<vel::Products>> products;
+  std::optional<vel::Decimal> weight;
+  QStringList weighed;
 
  private:
   vel::OrderActionCubit& actions_;

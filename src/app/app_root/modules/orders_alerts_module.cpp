@@ -1,5 +1,6 @@
 #include "app_root/modules/orders_alerts_module.h"
 
+#include <QCoroSignal>
 #include <QCoroTask>
 
 #include "core/currency/currency_cubit.h"
@@ -9,7 +10,12 @@
 #include "core/session/device_lock.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "core/vertical/vertical_gate.h"
+#include "core/async/async_notifier.h"
 #include "features/checkout/data/checkout_remote_ds.h"
+#include "features/home/presentation/layout_cubit.h"
+#include "features/menu/data/product_catalog_index.h"
+#include "features/menu/domain/weight_units.h"
+#include "features/menu/presentation/weight_entry_sheet.h"
 #include "features/printing/models/pending_print_job.h"
 #include "features/printing/receipts/receipt_print_service.h"
 #include "features/printing/scan/kitchen_presence_service.h"
@@ -178,6 +184,44 @@ class TillOrderDetailsDialogPorts final : public OrderDetailsDialogPorts {
     opening.initialAmount = amount;
     opening.initialReason = std::move(reason);
     co_await showCashMovementDialog(shift_.consolePorts(), std::move(opening));
+  }
+  EditProductList addableProducts() override {
+    const std::shared_ptr<ProductCatalogIndex>& index = core_.providers().catalogs().codeIndex;
+    const CatalogProductList list = index && index->isReady()
+                                        ? index->allProducts()
+                                        : CatalogProductList(core_.providers().layoutCubit()->visibleProducts().products());
+    return EditProductList{list.size(), [list](int i) { return list.at(i); }};
+  }
+  QCoro::Task<std::optional<Decimal>> askWeight(QPointer<QQuickItem> context, std::shared_ptr<Products> product,
+                                                QString name) override {
+    if (!product || !context) co_return std::nullopt;
+    CacheHelper& prefs = core_.prefs();
+    const CatalogProfile profile = VerticalGate::catalogProfile(prefs);
+    WeightSheetInput input;
+    input.name = name;
+    input.unitPrice = Decimal::parse(product->price.value_or(QString()).trimmed()).value_or(Decimal());
+    input.profile = profile;
+    input.priceUnit = product->priceUnit;
+    input.productId = product->id;
+    input.currencyCode = currencyCode();
+    // The sheet answers through a callback, maybe before it is awaited.
+    struct Answer {
+      bool given = false;
+      std::optional<Decimal> kg;
+      AsyncNotifier notifier;
+    };
+    auto answer = std::make_shared<Answer>();
+    WeightEntrySheet::show(context, prefs, std::move(input), nullptr, [answer](std::optional<Decimal> kg) {
+      answer->given = true;
+      answer->kg = kg;
+      emit answer->notifier.fired();
+    });
+    if (!answer->given) co_await qCoro(&answer->notifier, &AsyncNotifier::fired);
+    if (!answer->kg) co_return std::nullopt;
+    // The line carries its weight in the price unit, as a weighed cart line does.
+    const std::optional<SelectOrderProductModel> line = weighedCartLine(*product, name, *answer->kg, profile);
+    if (!line) co_return std::nullopt;
+    co_return line->weight;
   }
 
  private:

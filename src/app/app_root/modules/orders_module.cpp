@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 
+#include "app_root/modules/orders_card_reversal.h"
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
 #include "core/network/http_client.h"
@@ -154,11 +155,13 @@ OrdersListParts tillOrdersListParts(TillCore& core, NewOrderAlertController& ale
 
 }  // namespace
 
-OrdersModule::OrdersModule(TillCore& core, CartModule& cart)
+OrdersModule::OrdersModule(TillCore& core, CartModule& cart, CardTerminalModule& cards)
     : TillModule(core), core_(core), cart_(cart), alerts_(std::make_unique<NewOrderAlertController>(core.sounds())),
       ordersList_(std::make_unique<OrdersListCubit>(tillOrdersListParts(core, *alerts_))),
       parkedCarts_(std::make_unique<ParkedCartStore>(core.http(), core.prefs()))
 {
+  // Before anything reads the order actions, which are made with it.
+  core.providers().setCardReversal(makeTillCardOrderReversal(cards.cardPayments()));
   ordersList_->attachScrollListener();
   core.qml().put<OrdersListCubit>(ordersList_.get());
   core.qml().put<NewOrderAlertController>(alerts_.get());
@@ -215,6 +218,7 @@ void OrdersModule::listSeams(RootSeams& out) const
 {
   addSeam(out, "parkedCarts.context", parkedContext_ && parkedContext_->complete());
   addSeam(out, "orders.list", ordersList_ != nullptr);
+  addSeam(out, "orders.cardReversal", core_.providers().hasCardReversal());
   addSeam(out, "orders.newOrderAlerts", alerts_ != nullptr);
   addSeam(out, "orders.actionsResolveAlerts", bool(actionsResolveAlerts_));
   addSeam(out, "orders.approvalsFollowSettings", bool(approvalsFollowSettings_));

@@ -4,12 +4,14 @@
 // autosaved cart's return work on (QML: ParkedCarts): the live cart, the
 // main screen's sell state and tables, the autosaver and the store. And the
 // till's one orders list (QML: OrdersList) with the new-order alert it feeds
-// (QML: NewOrderAlerts).
+// (QML: NewOrderAlerts). The order actions give a card payment back through
+// the card terminal module's controller.
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
+#include "app_root/modules/card_terminal_module.h"
 #include "app_root/modules/cart_module.h"
 #include "app_root/till_core.h"
 #include "features/orders/data/parked_cart_store.h"
@@ -22,7 +24,7 @@ namespace vel {
 
 class OrdersModule final : public TillModule {
  public:
-  OrdersModule(TillCore& core, CartModule& cart);
+  OrdersModule(TillCore& core, CartModule& cart, CardTerminalModule& cards);
   ~OrdersModule() override;
 
   void everyModuleMade() override;

@@ -4,9 +4,11 @@
 #include <QtCore/QPointer>
 #include <QtCore/QUuid>
 
+#include <algorithm>
 #include <utility>
 
 #include "core/observability/report_caught.h"
+#include "core/time/clock.h"
 
 namespace vel {
 
@@ -131,6 +133,50 @@ void CardPaymentController::onOrderPlaced(const QString& clientOrderId, const QS
   held_.reset();
   cartRef_.clear();
   emit changed();
+}
+
+QCoro::Task<CardReversalOutcome> CardPaymentController::reverseForOrder(std::optional<Decimal> amount, QString orderId,
+                                                                       QString key)
+{
+  if (orderId.isEmpty()) co_return CardReversalOutcome::notTerminal;
+  const auto paid = [&](const BoundCardApproval& b) {
+    return b.serverOrderId.value_or(QString()) == orderId || b.clientOrderId == orderId;
+  };
+  const auto found = std::find_if(bound_.begin(), bound_.end(), paid);
+  if (found == bound_.end()) co_return CardReversalOutcome::notTerminal;
+  if (found->reversed) co_return CardReversalOutcome::done;
+  const std::shared_ptr<PaymentTerminal> terminal = terminal_;
+  if (!terminal) co_return CardReversalOutcome::unknown;
+  if (key.isEmpty()) key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  found->reversalKey = key;
+  const TerminalResult sale = found->approval.result;
+  const Decimal charged = sale.amount;
+  const Decimal asked = amount && *amount > Decimal() && *amount <= charged ? *amount : charged;
+  const Decimal gap = asked > charged ? asked - charged : charged - asked;
+  // A void cancels the whole sale, and only before the day's settlement.
+  const bool sameDay = sale.timestamp.isValid() && sale.timestamp.toLocalTime().date() == Clock::now().toLocalTime().date();
+  const bool asVoid = gap <= Decimal::parse("0.0005").value_or(Decimal()) && sameDay;
+  const QPointer<CardPaymentController> self(this);
+  TerminalResult answer;
+  try {
+    if (asVoid) answer = co_await terminal->voidSale(sale, key);
+    else answer = co_await terminal->refund(sale, asked, key);
+  } catch (...) {
+    reportCaught(u"giving a card payment back on the terminal");
+    answer = TerminalResult{};
+  }
+  if (!self) co_return CardReversalOutcome::unknown;
+  switch (answer.status) {
+    case TerminalTxnStatus::approved: break;
+    case TerminalTxnStatus::declined:
+    case TerminalTxnStatus::cancelled: co_return CardReversalOutcome::declined;
+    case TerminalTxnStatus::unknown: co_return CardReversalOutcome::unknown;
+  }
+  // Found again: the list may have grown while the terminal answered.
+  const auto again = std::find_if(bound_.begin(), bound_.end(), paid);
+  if (again != bound_.end()) again->reversed = true;
+  emit changed();
+  co_return CardReversalOutcome::done;
 }
 
 void CardPaymentController::attachServerId(const QString& clientOrderId, const QString& serverOrderId)

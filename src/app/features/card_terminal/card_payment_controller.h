@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "features/card_terminal/card_reversal.h"
 #include "features/card_terminal/payment_terminal.h"
 
 namespace QCoro { template <typename T> class Task; }
@@ -35,6 +36,10 @@ struct BoundCardApproval {
   HeldCardApproval approval;
   QString clientOrderId;
   std::optional<QString> serverOrderId;
+  // The key of the reversal asked for it, and whether the terminal gave
+  // the money back.
+  std::optional<QString> reversalKey;
+  bool reversed = false;
 };
 
 struct CardChargeOutcome {
@@ -64,6 +69,12 @@ class CardPaymentController : public QObject {
   // starts.
   void onOrderPlaced(const QString& clientOrderId, const QString& method, const std::optional<QString>& serverOrderId);
   const std::vector<BoundCardApproval>& bound() const { return bound_; }
+  // Gives the order's card payment back on the current terminal, under
+  // `key`: `amount` (the whole charge when none, not above 0 or above the
+  // charge) as a void when it is the whole charge made today, else as a
+  // refund. An order with no bound approval is notTerminal; one reversed
+  // before is done with no second terminal operation.
+  QCoro::Task<CardReversalOutcome> reverseForOrder(std::optional<Decimal> amount, QString orderId, QString key);
   // An offline sale's back-end id, once it was uploaded: set on each
   // approval bound to that client order that has none yet.
   void attachServerId(const QString& clientOrderId, const QString& serverOrderId);

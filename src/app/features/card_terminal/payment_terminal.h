@@ -1,6 +1,7 @@
 #pragma once
 // A card payment terminal as the till uses it: one sale for an amount under
-// the caller's reference (one reference, one transaction), and its answer.
+// the caller's reference (one reference, one transaction), a void or a
+// refund of a sale, and their answers.
 // Which terminal is current is the store's terminal mode; this build ships
 // no terminal driver, so the till has none unless one is given.
 #include <QtCore/QDateTime>
@@ -40,6 +41,11 @@ class PaymentTerminal {
   virtual QString terminalId() = 0;
   // A terminal that cannot be reached answers `unknown`; it never throws.
   virtual QCoro::Task<TerminalResult> sale(Decimal amount, QString currency, QString ref) = 0;
+  // Cancels the whole of a sale (`sale` as the terminal answered it) before
+  // the day's settlement, under the caller's reference.
+  virtual QCoro::Task<TerminalResult> voidSale(TerminalResult sale, QString ref) = 0;
+  // Gives `amount` of a sale back to its card, under the caller's reference.
+  virtual QCoro::Task<TerminalResult> refund(TerminalResult sale, Decimal amount, QString ref) = 0;
 };
 
 // The cashier's words for a decline reason.

@@ -575,13 +575,22 @@ TEST_F(OrdersListTest, OddAnswersReadAsFarAsTheyGo)
 }  // namespace
 namespace {
 
+// Orders of these cases were paid with no card terminal.
+class ListNoCardTerminal final : public CardOrderReversal {
+ public:
+  QCoro::Task<CardReversalOutcome> reverseForOrder(std::optional<Decimal>, QString, QString) override {
+    co_return CardReversalOutcome::notTerminal;
+  }
+};
+
 // The accept sheet over this list: the preparation minutes it starts from
 // and takes, a rejection's reason text, and the list patched on success.
 class AcceptSheetPorts final : public AcceptOrderPorts {
  public:
   AcceptSheetPorts(HttpHelper& http, CacheHelper& prefs)
       : actions(http, prefs, std::make_shared<UpdateOrderStatusUseCase>(std::make_shared<OrdersRepositoryImpl>(
-                                 std::make_shared<OrderRemoteDataSourceImpl>(prefs, HttpClientHandle(&http.client()))))) {}
+                                 std::make_shared<OrderRemoteDataSourceImpl>(prefs, HttpClientHandle(&http.client())))),
+                std::make_shared<OrderPaymentOutcome>(), std::make_shared<ListNoCardTerminal>()) {}
   OrderActionCubit& orderActions() override { return actions; }
   std::optional<qint64> defaultPrepMinutes() override { return prep; }
   int currencyDecimals() override { return decimals; }

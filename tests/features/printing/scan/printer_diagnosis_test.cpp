@@ -2,6 +2,8 @@
 // printer on loopback: every other state a network could answer is scripted
 // on loopback addresses, and the till's own addresses are given.
 #include <QCoroTask>
+#include <QtNetwork/QNetworkDatagram>
+#include <QtNetwork/QUdpSocket>
 #include <gtest/gtest.h>
 
 #include "../services/printer_service_fixture.h"
@@ -56,6 +58,26 @@ class PrinterDiagnosisTest : public vtest::PrinterServiceFixture {
     for (const DiagStep& s : r.steps)
       if (s.key == QLatin1String(key)) return &s;
     return nullptr;
+  }
+
+  // A DNS-SD answer for `name` on 127.0.0.1 at `port`.
+  static QByteArray announcementOf(const QByteArray& name, quint16 port)
+  {
+    const auto dns = [](const QByteArray& dotted) {
+      QByteArray out;
+      for (const QByteArray& label : dotted.split('.')) out += char(label.size()) + label;
+      return out + '\0';
+    };
+    const auto record = [](const QByteArray& owner, char type, const QByteArray& rdata) {
+      return owner + QByteArray("\x00", 1) + type + QByteArray("\x00\x01\x00\x00\x00\x78\x00", 7) +
+             char(rdata.size()) + rdata;
+    };
+    const QByteArray service = dns("_pdl-datastream._tcp.local");
+    const QByteArray instance = char(name.size()) + name + service;
+    return QByteArray("\x00\x00\x84\x00\x00\x00\x00\x03\x00\x00\x00\x00", 12) + record(service, 12, instance) +
+           record(instance, 33, QByteArray("\x00\x00\x00\x00", 4) + char(port >> 8) + char(port & 0xff) +
+                                    dns("front.local")) +
+           record(dns("front.local"), 1, QByteArray("\x7f\x00\x00\x01", 4));
   }
 
   vtest::FakePrinter printer;
@@ -196,6 +218,45 @@ TEST_F(PrinterDiagnosisTest, TheFindersReadsTakeOnlyWhatTheyShould)
     });
   });
   EXPECT_EQ(connector->dials.count(QStringLiteral("127.0.0.200:9100")), 1);
+}
+
+TEST_F(PrinterDiagnosisTest, RefindStopsAtAnAnnouncedPrinterOfTheProfilesNameBeforeAnySweep)
+{
+  // The printer announces itself as "Counter"; its model read names it
+  // "FRONT", which is the saved printer's name but for case.
+  QUdpSocket responder;
+  ASSERT_TRUE(responder.bind(QHostAddress::LocalHost, 0));
+  const QByteArray announced = announcementOf("Counter", printer.port());
+  QObject::connect(&responder, &QUdpSocket::readyRead, &responder, [&] {
+    while (responder.hasPendingDatagrams()) {
+      const QNetworkDatagram d = responder.receiveDatagram();
+      responder.writeDatagram(announced, d.senderAddress(), quint16(d.senderPort()));
+    }
+  });
+  scope.mdns.port = responder.localPort();
+  printer.setIdentityAnswer(67, QByteArray("_FRONT\0", 7));
+  for (const int port : {9100, 9101, 4000}) connector->script(QStringLiteral("127.0.0.1"), port, TcpState::refused);
+  const QString swept = QStringLiteral("127.0.0.200:9100");
+
+  // Named like the announced printer: answered at once, no address swept.
+  const std::optional<DiscoveredDevice> named =
+      vtest::resultOf([&] { return discovery().refind(lanAt("127.0.0.1", 9100)); });
+  ASSERT_TRUE(named);
+  EXPECT_EQ(named->source, DiscoverySource::mdns);
+  EXPECT_EQ(named->name, QStringLiteral("FRONT"));
+  EXPECT_EQ(named->key(), QStringLiteral("net:127.0.0.1:%1").arg(printer.port()));
+  EXPECT_FALSE(connector->dials.contains(swept)) << connector->dials.join(u' ').toStdString();
+
+  // Named otherwise: the sweep runs to its end, and the one ESC/POS
+  // printer found is the answer.
+  connector->dials.clear();
+  PrinterProfile bar = lanAt("127.0.0.1", 9100);
+  bar.name = QStringLiteral("Bar");
+  const std::optional<DiscoveredDevice> only = vtest::resultOf([&] { return discovery().refind(bar); });
+  EXPECT_TRUE(connector->dials.contains(swept));
+  ASSERT_TRUE(only);
+  EXPECT_EQ(only->key(), QStringLiteral("net:127.0.0.1:%1").arg(printer.port()));
+  EXPECT_TRUE(only->escPos);
 }
 
 }  // namespace

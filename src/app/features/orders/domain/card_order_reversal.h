@@ -8,13 +8,9 @@
 #include <optional>
 
 #include "core/money/decimal.h"
+#include "features/card_terminal/card_reversal.h"
 
 namespace vel {
-
-// notTerminal: the order was not paid on a card terminal (nothing to give
-// back there); done: the money went back (or had already); declined and
-// unknown: it has not, and the card tab's retry finishes it.
-enum class CardReversalOutcome { notTerminal, done, declined, unknown };
 
 class CardOrderReversal {
  public:
@@ -23,14 +19,6 @@ class CardOrderReversal {
   // with the attempt so a repeated reversal is not made twice.
   virtual QCoro::Task<CardReversalOutcome> reverseForOrder(std::optional<Decimal> amount, QString orderId,
                                                            QString reference) = 0;
-};
-
-// The till keeps no ledger of card attempts by order yet: no order has a
-// terminal payment to reverse here.
-class NoCardTerminalReversal final : public CardOrderReversal {
- public:
-  QCoro::Task<CardReversalOutcome> reverseForOrder(std::optional<Decimal> amount, QString orderId,
-                                                   QString reference) override;
 };
 
 }  // namespace vel

@@ -54,8 +54,7 @@ class OrderActionCubit : public Cubit<OrderActionState> {
   // status each answer reported (the cancel reads it); `reversal` gives a
   // cancelled order's card payment back.
   OrderActionCubit(HttpHelper& http, CacheHelper& prefs, std::shared_ptr<UpdateOrderStatusUseCase> update,
-                   std::shared_ptr<OrderPaymentOutcome> payments = std::make_shared<OrderPaymentOutcome>(),
-                   std::shared_ptr<CardOrderReversal> reversal = std::make_shared<NoCardTerminalReversal>(),
+                   std::shared_ptr<OrderPaymentOutcome> payments, std::shared_ptr<CardOrderReversal> reversal,
                    QObject* parent = nullptr)
       : Cubit(OrderActionState{}, parent), http_(http), prefs_(prefs), update_(std::move(update)),
         payments_(std::move(payments)), reversal_(std::move(reversal)) {}

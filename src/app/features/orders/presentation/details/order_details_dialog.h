@@ -93,8 +93,9 @@ struct OrderCollectOutcome {
   std::optional<SettleOutcome> outcome;
 };
 
-// What the dialog needs of the till besides the orders feature's own parts.
-class OrderDetailsDialogPorts {
+// What the dialog needs of the till besides the orders feature's own parts,
+// the products its edit sheet adds among them.
+class OrderDetailsDialogPorts : public EditItemsCatalog {
  public:
   virtual ~OrderDetailsDialogPorts() = default;
   virtual OrderActionCubit& orderActions() = 0;

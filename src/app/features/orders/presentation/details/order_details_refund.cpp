@@ -201,7 +201,7 @@ QCoro::Task<void> OrderDetailsDialog::editItems() {
   acting_ = true;
   QPointer<OrderDetailsDialog> self(this);
   EditItemsSheets* sheets = editSheets_;
-  EditItemsSheetParts parts{parts_.ports.orderActions(), *parts_.entry, parts_.approvals, parts_.stamps};
+  EditItemsSheetParts parts{parts_.ports.orderActions(), *parts_.entry, parts_.approvals, parts_.stamps, parts_.ports};
   // "changed" comes again for the same sheet: its notices are connected once
   // (a unique connection cannot be asked of a lambda).
   const auto notices = connect(sheets, &EditItemsSheets::changed, this,

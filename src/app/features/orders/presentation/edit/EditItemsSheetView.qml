@@ -3,8 +3,9 @@ import QtQuick.Controls
 import Velmora
 
 // The edit items sheet over an EditItemsSheet (`sheet`): the order's lines
-// with their quantity, kitchen note and remove (or undo), the banner of an
-// order changed elsewhere, and Cancel and Save. It rises from the bottom;
+// and the products added here with their quantity, kitchen note and remove
+// (or undo), Add product with its picker, the banner of an order changed
+// elsewhere, and Cancel and Save. It rises from the bottom;
 // a tap outside or Escape cancels it while nothing is being saved.
 Popup {
     id: popup
@@ -94,6 +95,104 @@ Popup {
         function openFor(key, note) { lineKey = key; noteField.text = note; open(); noteField.forceActiveFocus() }
     }
 
+    // The products "Add product" offers, filtered as the cashier types.
+    Loader {
+        active: popup.sheet !== null && popup.sheet !== undefined && popup.sheet.picker !== null
+        sourceComponent: Popup {
+            id: pickerBox
+            readonly property var picker: popup.sheet ? popup.sheet.picker : null
+            parent: Overlay.overlay
+            modal: true
+            focus: true
+            closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+            width: parent ? Math.min(parent.width - 32, 560) : 560
+            x: parent ? (parent.width - width) / 2 : 0
+            y: parent ? Math.max(16, (parent.height - height) / 3) : 0
+            padding: 20
+            background: Rectangle { color: popup.c.surface; radius: 16 }
+            Component.onCompleted: { open(); searchField.forceActiveFocus() }
+            onClosed: if (popup.sheet) popup.sheet.closePicker()
+            contentItem: Column {
+                objectName: "edit-picker"
+                LayoutMirroring.enabled: I18n.isRtl
+                LayoutMirroring.childrenInherit: true
+                spacing: 12
+                Row {
+                    width: parent.width
+                    spacing: 8
+                    KitIcon { width: 22; height: 22; name: "bag"; color: popup.c.title
+                              anchors.verticalCenter: parent.verticalCenter }
+                    Text {
+                        width: parent.width - 22 - closeKey.width - 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: Tr.t("voDialog.addItem")
+                        color: popup.c.title
+                        elide: Text.ElideRight
+                        font.family: "Cairo"; font.pixelSize: 18; font.weight: Font.Bold
+                    }
+                    LineKey {
+                        id: closeKey
+                        objectName: "edit-picker-close"
+                        symbol: "✕"; label: Tr.t("Cancel")
+                        onTapped: pickerBox.close()
+                    }
+                }
+                TextField {
+                    id: searchField
+                    objectName: "edit-picker-search"
+                    width: parent.width
+                    placeholderText: Tr.t("edit.search")
+                    onTextChanged: if (pickerBox.picker) pickerBox.picker.search = text
+                }
+                ListView {
+                    width: parent.width
+                    height: 360
+                    clip: true
+                    model: pickerBox.picker ? pickerBox.picker.rows : null
+                    delegate: Item {
+                        id: pick
+                        required property string key
+                        required property string name
+                        required property string subtitle
+                        required property bool enabled
+                        objectName: "edit-pick-" + key
+                        width: ListView.view.width
+                        height: Math.max(52, pickColumn.implicitHeight + 16)
+                        opacity: enabled ? 1 : 0.45
+                        Column {
+                            id: pickColumn
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            Text {
+                                width: parent.width
+                                text: pick.name
+                                horizontalAlignment: Text.AlignLeft
+                                color: popup.c.title
+                                elide: Text.ElideRight
+                                font.family: "Cairo"; font.pixelSize: 16
+                            }
+                            Text {
+                                visible: text.length > 0
+                                width: parent.width
+                                text: pick.subtitle
+                                horizontalAlignment: Text.AlignLeft
+                                color: popup.c.body
+                                font.family: "Cairo"; font.pixelSize: 13
+                            }
+                        }
+                        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: "#E2E8F0" }
+                        MouseArea {
+                            anchors.fill: parent
+                            enabled: pick.enabled
+                            onClicked: popup.sheet.choose(pick.key, body)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
     contentItem: Flickable {
         objectName: "edit-items.sheet"
         LayoutMirroring.enabled: I18n.isRtl
@@ -106,11 +205,41 @@ Popup {
             x: 24; y: 24
             width: parent.width - 48
             spacing: 12
-            Text {
+            Item {
                 width: parent.width
-                text: Tr.t("Edit items")
-                color: popup.c.title
-                font.family: "Cairo"; font.pixelSize: 22; font.weight: Font.Bold
+                height: Math.max(titleText.implicitHeight, addButton.height)
+                Text {
+                    id: titleText
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - addButton.width - 12
+                    text: Tr.t("Edit items")
+                    horizontalAlignment: Text.AlignLeft
+                    color: popup.c.title
+                    elide: Text.ElideRight
+                    font.family: "Cairo"; font.pixelSize: 22; font.weight: Font.Bold
+                }
+                // Stays on while saving: the next Save sends what is added.
+                Rectangle {
+                    id: addButton
+                    objectName: "edit-items-add"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: addLabel.implicitWidth + 28
+                    height: 40
+                    radius: 20
+                    color: "transparent"
+                    Accessible.role: Accessible.Button
+                    Accessible.name: addLabel.text
+                    Text {
+                        id: addLabel
+                        anchors.centerIn: parent
+                        text: "+ " + Tr.t("Add product")
+                        color: "#0F766E"
+                        font.family: "Cairo"; font.pixelSize: 15; font.weight: Font.DemiBold
+                    }
+                    MouseArea { anchors.fill: parent; onClicked: popup.sheet.addProduct() }
+                }
             }
             Rectangle {
                 objectName: "edit-items-order-changed"

@@ -68,6 +68,8 @@ EditItemsSheet::EditItemsSheet(EditItemsSheetParts parts, Orders order, QObject*
 EditLine* EditItemsSheet::line(const QString& key) {
   for (EditLine& l : lines_)
     if (!l.id.isEmpty() && l.id == key) return &l;
+  for (EditLine& l : added_)
+    if (l.key == key) return &l;
   return nullptr;
 }
 
@@ -94,6 +96,17 @@ void EditItemsSheet::refill() {
     else r.subtitle = note;
     rows.push_back(std::move(r));
   }
+  for (const EditLine& l : added_) {
+    EditItemRow r;
+    r.key = l.key;
+    r.name = l.name;
+    r.quantity = l.quantity;
+    r.note = l.note;
+    const QString note = l.note.trimmed();
+    r.subtitle = translate(QStringLiteral("New line"));
+    if (!note.isEmpty()) r.subtitle += QStringLiteral(" · ") + note;
+    rows.push_back(std::move(r));
+  }
   rows_.replace(std::move(rows));
   emit changed();
 }
@@ -115,6 +128,13 @@ void EditItemsSheet::decrease(const QString& key) {
 void EditItemsSheet::toggleRemove(const QString& key) {
   EditLine* l = line(key);
   if (!l || l->status == u"canceled") return;
+  if (l->added()) {
+    // An added product leaves the sheet: it was never on the order.
+    std::erase_if(added_, [&](const EditLine& a) { return a.key == key; });
+    emit noticeAsked(translate(QStringLiteral("Line removed")), false);
+    refill();
+    return;
+  }
   if (removed_.contains(key)) {
     removed_.removeAll(key);
   } else {
@@ -128,6 +148,54 @@ void EditItemsSheet::setNote(const QString& key, const QString& note) {
   EditLine* l = line(key);
   if (!l || l->locked() || l->rejected() || removed_.contains(key)) return;
   l->note = note.left(kEditNoteLimit);
+  refill();
+}
+
+void EditItemsSheet::addProduct() {
+  if (done_ || picker_) return;
+  picker_ = new EditProductPicker(parts_.catalog.addableProducts(), I18n::instance().isArabic(), this);
+  emit changed();
+}
+
+void EditItemsSheet::closePicker() {
+  if (!picker_) return;
+  picker_->deleteLater();
+  picker_ = nullptr;
+  emit changed();
+}
+
+QCoro::Task<void> EditItemsSheet::chooseProduct(QString key, QPointer<QQuickItem> context) {
+  if (!picker_ || done_) co_return;
+  const std::shared_ptr<Products> product = picker_->productOf(key);
+  closePicker();
+  if (!product || !product->id || product->id->isEmpty()) co_return;
+  const QString name = pickLocalizedName(LocalizedNames{product->nameAr, product->name, product->nameEn},
+                                         I18n::instance().isArabic());
+  if (!product->sellsByWeight()) {
+    addLine(*product, name, std::nullopt);
+    co_return;
+  }
+  QPointer<EditItemsSheet> self(this);
+  EditItemsCatalog& catalog = parts_.catalog;
+  std::optional<Decimal> weight;
+  try {
+    weight = co_await catalog.askWeight(context, product, name);
+  } catch (...) {
+    reportCaught(u"the weight of a product added to a placed order");
+    weight.reset();
+  }
+  if (!self || done_ || !weight || *weight <= Decimal()) co_return;
+  addLine(*product, name, weight);
+}
+
+void EditItemsSheet::addLine(const Products& product, const QString& name, std::optional<Decimal> weight) {
+  EditLine l;
+  l.key = QStringLiteral("new-") + QString::number(++addedCount_);
+  l.productId = product.id.value_or(QString());
+  l.name = name;
+  l.status = QStringLiteral("new");
+  l.weight = weight;
+  added_.push_back(std::move(l));
   refill();
 }
 
@@ -163,6 +231,12 @@ QCoro::Task<void> EditItemsSheet::saveEdits() {
     if (l.noteChanged()) entry["note"] = l.note.trimmed().toStdString();
     if (l.weight) entry["weight"] = l.weight->toJson();
     if (l.sellUnitId) entry["sell_unit_id"] = l.sellUnitId->toStdString();
+    items.push_back(std::move(entry));
+  }
+  for (const EditLine& l : added_) {
+    nlohmann::ordered_json entry = {{"product_id", l.productId.toStdString()}, {"quantity", l.quantity}};
+    if (l.weight) entry["weight"] = l.weight->toJson();
+    if (const QString note = l.note.trimmed(); !note.isEmpty()) entry["note"] = note.toStdString();
     items.push_back(std::move(entry));
   }
   const QStringList removeIds = removed_;
@@ -317,6 +391,57 @@ QCoro::Task<void> EditItemsSheet::reloadAfterConflict() {
                      : editWords("الأوردر اتعدّل من جهاز تاني وبقى في مرحلة مينفعش تعدّل فيها دلوقتي.",
                                  "This order was changed on another device and can no longer be edited.");
   refill();
+}
+
+// ---- The product picker ----
+
+EditProductPicker::EditProductPicker(EditProductList offered, bool arabic, QObject* parent)
+    : QObject(parent),
+      offered_(std::move(offered)),
+      arabic_(arabic),
+      rows_([](const EditPickerRow& r) { return r.key; },
+            {{"key", [](const EditPickerRow& r) { return QVariant(r.key); }},
+             {"name", [](const EditPickerRow& r) { return QVariant(r.name); }},
+             {"subtitle", [](const EditPickerRow& r) { return QVariant(r.subtitle); }},
+             {"enabled", [](const EditPickerRow& r) { return QVariant(r.enabled); }}}) {
+  refill();
+}
+
+void EditProductPicker::setSearch(const QString& text) {
+  if (text == search_) return;
+  search_ = text;
+  refill();
+  emit searchChanged();
+}
+
+void EditProductPicker::refill() {
+  const QString wanted = search_.toLower();
+  std::vector<EditPickerRow> rows;
+  shown_.clear();
+  for (int i = 0; i < offered_.size && offered_.at && int(rows.size()) < kShownLimit; ++i) {
+    const std::shared_ptr<Products> p = offered_.at(i);
+    if (!p) continue;
+    const QString name = pickLocalizedName(LocalizedNames{p->nameAr, p->name, p->nameEn}, arabic_);
+    if (!wanted.isEmpty() && !name.toLower().contains(wanted)) continue;
+    EditPickerRow r;
+    const bool hasId = p->id && !p->id->isEmpty();
+    // By id, as the cashier's product is named; a row without one by place.
+    r.key = hasId ? *p->id : QStringLiteral("at-") + QString::number(i);
+    shown_.insert(r.key, i);
+    r.name = name;
+    if (p->availabilityStatus.value_or(QString()) == QLatin1String("out_of_stock")) r.subtitle = translate(QStringLiteral("Out of stock"));
+    r.enabled = p->isAvailable != false && p->id && !p->id->isEmpty();
+    rows.push_back(std::move(r));
+  }
+  rows_.replace(std::move(rows));
+}
+
+std::shared_ptr<Products> EditProductPicker::productOf(const QString& key) const {
+  const auto found = shown_.constFind(key);
+  if (found == shown_.cend() || !offered_.at) return nullptr;
+  std::shared_ptr<Products> p = offered_.at(found.value());
+  if (!p || p->isAvailable == false || !p->id || p->id->isEmpty()) return nullptr;
+  return p;
 }
 
 // ---- The host ----

@@ -14,6 +14,10 @@ constexpr vel::TextEntry kEditEnglish[] = {
     {"edit.delete", "Delete"},
     {"Decrease", "Decrease"},
     {"Increase", "Increase"},
+    {"Add product", "Add product"},
+    {"New line", "New line"},
+    {"voDialog.addItem", "Add an item"},
+    {"edit.search", "Search"},
 };
 
 constexpr vel::TextEntry kEditArabic[] = {
@@ -27,6 +31,10 @@ constexpr vel::TextEntry kEditArabic[] = {
     {"edit.delete", "حذف"},
     {"Decrease", "قلّل"},
     {"Increase", "زوّد"},
+    {"Add product", "إضافة صنف"},
+    {"New line", "صنف جديد"},
+    {"voDialog.addItem", "إضافة صنف"},
+    {"edit.search", "بحث"},
 };
 
 const vel::TextTableRegistrar kEditEnglishTable("en", kEditEnglish);
