@@ -56,6 +56,30 @@ std::vector<vel::PeripheralStatus> hubLines(int round)
   return out;
 }
 
+// A printer's drawer the bench never opens.
+class BenchDrawerPorts final : public vel::PrinterDrawerPorts {
+ public:
+  QCoro::Task<vel::DiagReport> diagnose(vel::PrinterProfile, vel::PrinterDiagnosisService::OnStep) override { co_return {}; }
+  QCoro::Task<vel::HwTestResult> testPrint(vel::PrinterProfile) override { co_return {}; }
+  QCoro::Task<vel::DrawerLabelStatus> labelStatus(vel::PrinterProfile) override { co_return {}; }
+  QCoro::Task<std::optional<vel::PrinterLanguage>> detectLanguage(vel::PrinterProfile) override { co_return std::nullopt; }
+  QCoro::Task<std::optional<int>> detectDpi(vel::PrinterProfile) override { co_return std::nullopt; }
+  QCoro::Task<void> calibrate(vel::PrinterProfile) override { co_return; }
+  QCoro::Task<QList<vel::PrinterProfile>> loadProfiles() override { co_return {}; }
+  void saveProfiles(QList<vel::PrinterProfile>) override {}
+  std::optional<QString> activeProfileId() override { return std::nullopt; }
+  QCoro::Task<void> applyProfile(vel::PrinterProfile) override { co_return; }
+  int receiptCopies() override { return 1; }
+  void saveReceiptCopies(int) override {}
+  int unresolvedJobs() override { return 0; }
+  QList<vel::PendingPrintJob> pendingJobs() override { return {}; }
+  QCoro::Task<vel::PendingReplay> retryNow(QString) override { co_return vel::PendingReplay::dropped; }
+  QCoro::Task<bool> confirmRemove(QString) override { co_return false; }
+  void openReceiptLayout() override {}
+  void notice(QString, vel::NoticeKind) override {}
+  QString labelText(QString key, std::optional<QString>) override { return key; }
+};
+
 // The till, answering at once.
 class BenchHubPorts final : public vel::DevicesHubPorts {
  public:
@@ -100,6 +124,8 @@ class BenchHubPorts final : public vel::DevicesHubPorts {
   QCoro::Task<void> openScaleSettings() override { co_return; }
   void openReceiptLayout() override {}
   void notice(QString) override {}
+  vel::PrinterDrawerPorts& drawerPorts() override { return drawer; }
+  BenchDrawerPorts drawer;
 };
 
 void BM_HubRedrawAfterCheck(benchmark::State& state)

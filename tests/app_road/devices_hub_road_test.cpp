@@ -4,19 +4,32 @@
 // hub's quiet check shows its repair card; the printer comes back at another
 // address, which a unicast mDNS responder on 127.0.0.1 announces, and "Fix
 // it" finds it there and saves it. Then a tablet the back end holds as
-// waiting is approved with a manager's PIN over the POS-device path. Last,
+// waiting is approved with a manager's PIN over the POS-device path. Then
 // the printer answers only on the other raw port 9101 of its address, and
-// "Fix it"'s diagnosis finds it there and saves it.
+// "Fix it"'s diagnosis finds it there and saves it. Last, the printer is
+// removed from its own drawer.
+// Before all that, a sale made while the printer was off leaves its
+// receipt waiting: the printer's drawer, opened from its row, reprints the
+// waiting receipt from its row, prints a test page and takes a second
+// receipt copy.
 #include <QtCore/QElapsedTimer>
 #include <QtNetwork/QNetworkDatagram>
 #include <QtNetwork/QUdpSocket>
 
+#include "catalog_routes.h"
 #include "core/time/clock.h"
+#include "core/widgets/notices/app_notice.h"
 #include "devices_hub_routes.h"
 #include "fake_printer.h"
 #include "features/printing/presentation/devices_hub_model.h"
 #include "features/printing/scan/mdns_probe.h"
+#include "features/printing/services/pending_print_queue.h"
+#include "features/printing/services/receipt_settings_store.h"
+#include "menu_catalog.h"
+#include "offers_routes.h"
+#include "order_routes.h"
 #include "printer_settings_routes.h"
+#include "shift_routes.h"
 #include "till_road_fixture.h"
 
 namespace vtest {
@@ -35,6 +48,7 @@ class DevicesHubRoad : public TillRoad {
     for (auto& user : seed["users"])
       if (user.value("employee_number", "") == "1001") user["permission_names"].push_back("device_manage");
     seed["device_decision_first_path"] = "missing";
+    seed["products"] = MenuCatalog::products(1);
   }
   vel::TillPlatform platform() override
   {
@@ -54,6 +68,11 @@ class DevicesHubRoad : public TillRoad {
     });
     installPrinterSettingsRoutes(backend);
     installDevicesHubRoutes(backend);
+    // A sale with its receipt.
+    installCatalogRoutes(backend);
+    installOrderRoutes(backend);
+    installOffersRoutes(backend);
+    installShiftRoutes(backend);
     vel::TillPlatform p = TillRoad::platform();
     // The shop's network: on the printer's address nothing answers on the
     // raw ports or a PC's file sharing and print server until a test puts
@@ -144,6 +163,34 @@ class DevicesHubRoad : public TillRoad {
       return pred();
     }, std::chrono::seconds(60));
   }
+  QStringList notices()
+  {
+    QStringList out;
+    if (vel::AppNoticeHostState* host = vel::AppNoticeHostState::globalHost())
+      for (const auto& n : host->shown()) out << n.text;
+    return out;
+  }
+  // Swipes the drawer's page up, as a finger does, until `name` is well
+  // inside the window.
+  void scrollDrawerTo(const QString& name)
+  {
+    for (int i = 0; i < 8; ++i) {
+      // A part just shown is placed at the window's next polish.
+      drainEvents();
+      waitForPolish(view.get());
+      QQuickItem* target = waitFor(name);
+      ASSERT_TRUE(target) << name.toStdString();
+      const qreal bottom = target->mapToScene(QPointF(0, target->height())).y();
+      if (bottom < view->height() - 40) return;
+      QQuickItem* body = find("printer-drawer-body");
+      ASSERT_TRUE(body);
+      const QPoint from = body->mapToScene(QPointF(body->width() / 2, body->height() * 0.8)).toPoint();
+      QTest::mousePress(view.get(), Qt::LeftButton, {}, from);
+      for (int step = 1; step <= 10; ++step) QTest::mouseMove(view.get(), from - QPoint(0, step * 40), 16);
+      QTest::mouseRelease(view.get(), Qt::LeftButton, {}, from - QPoint(0, 400), 16);
+      ASSERT_TRUE(waitForAnimations(view.get()));
+    }
+  }
   QString savedPrinterAddress()
   {
     const QString text = root->core().prefs().getDataString(vel::PrinterPrefKeys::profiles).value_or(QString());
@@ -191,6 +238,89 @@ TEST_F(DevicesHubRoad, APrinterThatGoesOffIsFoundAgainWhereItMovedAndAWaitingTab
   const QString rowId = row.mid(QStringLiteral("devices-pill-").size());
   EXPECT_EQ(find(row)->property("label").toString(), "Working");
   EXPECT_EQ(find("devices-test-" + rowId)->property("label").toString(), "Print a test");
+
+  {
+    // A sale while the printer is off: its receipt waits for it. (The
+    // minute is early enough that the manager's unlock is long gone when
+    // the hub's clock below starts.)
+    printer.goDown();
+    ASSERT_NO_FATAL_FAILURE(openShiftFromItsPane());
+    ASSERT_NO_FATAL_FAILURE(tapProductAndPay());
+    click("pay-method-1");
+    ASSERT_TRUE(waitFor("pay-page-cash"));
+    for (const char* key : {"numpad-1", "numpad-0", "numpad-0"}) click(QString::fromLatin1(key));
+    vel::FakeClock saleClock{QDateTime(QDate(2031, 5, 6), QTime(8, 5))};
+    click("cash-confirm");
+    ASSERT_TRUE(waitFor("paid-change"));
+    vel::PendingPrintQueue& queue = root->printing().pendingPrints();
+    ASSERT_TRUE(waitOnClock(saleClock, [&] { return !queue.jobs().isEmpty() && !queue.isRunning(); }));
+    click("paid-new-order");
+    settlePrints();
+
+    // The printer's drawer, from its row on the hub, while the printer is
+    // still off: the receipt waits in it.
+    click("pos-nav-devices");
+    ASSERT_TRUE(waitFor("page.DevicesScreen"));
+    // Off, it is a repair card with its own advanced.
+    const QString cardAdvanced = QStringLiteral("devices-card-advanced-") + rowId;
+    ASSERT_TRUE(waitUntil([&] { return shown(cardAdvanced); }, std::chrono::seconds(20)));
+    click(cardAdvanced);
+    ASSERT_NO_FATAL_FAILURE(passDeviceGate("printer-drawer-test"));
+    ASSERT_TRUE(waitForAnimations(view.get()));
+    EXPECT_FALSE(text("printer-drawer-name").isEmpty());
+    ASSERT_FALSE(queue.jobs().isEmpty());
+    QString receipt;
+    for (const vel::PendingPrintJob& j : queue.jobs())
+      if (j.kind == vel::PendingPrintKind::receipt) receipt = j.id;
+    ASSERT_FALSE(receipt.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return shown("pending-print-" + receipt); }));
+    EXPECT_EQ(text("pending-print-since-" + receipt), u"Waiting since 08:05");
+
+    // The printer is back: the receipt prints once from its row.
+    ASSERT_TRUE(printer.comeUp());
+    const int cutsBeforeReprint = escPosCuts(printer.allBytes());
+    click("pending-print-" + receipt);
+    ASSERT_TRUE(waitUntil([&] { return !find("pending-print-" + receipt); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Printed ✓"); })) << notices().join(u'\n').toStdString();
+    settlePrints();
+    EXPECT_EQ(escPosCuts(printer.allBytes()), cutsBeforeReprint + 1);
+    // Whatever else waited goes from its row too.
+    for (const vel::PendingPrintJob& j : queue.jobs())
+      if (find("pending-print-" + j.id)) click("pending-print-" + j.id);
+    ASSERT_TRUE(waitUntil([&] { return queue.jobs().isEmpty(); }, std::chrono::seconds(30)));
+    EXPECT_FALSE(shown("printer-drawer-pending"));
+    settlePrints();
+
+    // Checked again, nothing is wrong any more.
+    click("printer-drawer-recheck");
+    ASSERT_TRUE(waitUntil([&] { return text("printer-drawer-problem-line") == u"No problem found" &&
+                                       find("printer-drawer-recheck")->property("hasAction").toBool(); },
+                          std::chrono::seconds(20)))
+        << text("printer-drawer-problem-line").toStdString();
+
+    // Its test page reaches the printer.
+    const int cutsBefore = escPosCuts(printer.allBytes());
+    click("printer-drawer-test");
+    ASSERT_TRUE(waitUntil([&] { return escPosCuts(printer.allBytes()) > cutsBefore; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(waitUntil([&] { return notices().contains(u"Test page sent to the printer ✓"); }))
+        << notices().join(u'\n').toStdString();
+    settlePrints();
+
+    // Two receipt copies from now on.
+    ASSERT_NO_FATAL_FAILURE(scrollDrawerTo("printer-drawer-advanced"));
+    click("printer-drawer-advanced");
+    ASSERT_NO_FATAL_FAILURE(scrollDrawerTo("printer-drawer-copies-plus"));
+    click("printer-drawer-copies-plus");
+    ASSERT_TRUE(waitUntil([&] { return text("printer-drawer-copies") == u"2"; }))
+        << text("printer-drawer-copies").toStdString();
+    EXPECT_EQ(root->printing().receiptSettings().load(false).copies, 2);
+    click("printer-drawer-close");
+    ASSERT_TRUE(waitUntil([&] { return !shown("printer-drawer-test"); }));
+    settlePrints();
+    // The manager waits for the notices to go.
+    saleClock.advance(6'500);
+    ASSERT_TRUE(waitUntil([&] { return !shown("appNotice.banner"); })) << notices().join(u'\n').toStdString();
+  }
 
   // From here the till runs on the fake clock (set well past the manager's
   // unlock of the setup, so the approval asks for the PIN again): the hub
@@ -274,6 +404,20 @@ TEST_F(DevicesHubRoad, APrinterThatGoesOffIsFoundAgainWhereItMovedAndAWaitingTab
   EXPECT_FALSE(find(card));
   EXPECT_EQ(find(row)->property("label").toString(), "Working");
   EXPECT_EQ(queries, asked) << "a printer the diagnosis mended is not looked for on the network";
+
+  // Last, the printer is taken off the till from its drawer, after the
+  // question.
+  click("devices-row-advanced-" + rowId);
+  ASSERT_NO_FATAL_FAILURE(passDeviceGate("printer-drawer-remove"));
+  ASSERT_TRUE(waitForAnimations(view.get()));
+  ASSERT_NO_FATAL_FAILURE(scrollDrawerTo("printer-drawer-remove"));
+  click("printer-drawer-remove");
+  ASSERT_TRUE(waitFor("voDialog.primary"));
+  ASSERT_TRUE(waitForAnimations(view.get()));
+  click("voDialog.primary");
+  ASSERT_TRUE(waitUntil([&] { return !find(row) && !shown("printer-drawer-remove"); }, std::chrono::seconds(20)))
+      << notices().join(u'\n').toStdString();
+  EXPECT_EQ(notices().filter(u"» was removed").size(), 1) << notices().join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ class CompositionRoot {
   OrdersModule orders_{core_, cart_};
   PrintingModule printing_{core_, sounds_, orders_};
   LabelsModule labels_{core_, printing_};
-  DevicesHubModule devicesHub_{core_, printing_, settings_};
+  DevicesHubModule devicesHub_{core_, printing_, labels_, settings_};
   HomeModule home_{core_, printing_, offlineSync_, cardTerminal_, orders_};
   AuthModule auth_{core_, offlineSync_, home_};
   BarcodesModule barcodes_{core_};

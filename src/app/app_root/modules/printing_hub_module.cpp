@@ -5,6 +5,7 @@
 #include <QCoroFuture>
 #include <QCoroTask>
 
+#include "app_root/modules/labels_module.h"
 #include "app_root/modules/printing_devices.h"
 #include "app_root/modules/printing_module.h"
 #include "app_root/modules/settings_module.h"
@@ -18,22 +19,104 @@
 #include "features/printing/presentation/connect_device_host.h"
 #include "features/printing/presentation/dev_ui.h"
 #include "features/printing/receipts/receipt_slot_service.h"
+#include "features/barcodes/label_strings.h"
+#include "features/labels/tspl_label_printer.h"
 #include "features/printing/scan/device_approval_service.h"
 #include "features/printing/scan/device_publish_queue.h"
 #include "features/printing/scan/kitchen_presence_service.h"
 #include "features/printing/scan/peripheral_status_service.h"
 #include "features/printing/services/bluetooth_pos_printer_service.h"
+#include "features/printing/services/pending_print_queue.h"
+#include "features/printing/services/print_job_ledger.h"
+#include "features/printing/services/receipt_settings_store.h"
 #include "features/settings/domain/settings_manager_gate.h"
 
 namespace vel {
 
 namespace {
 
+class TillPrinterDrawerPorts final : public PrinterDrawerPorts {
+ public:
+  TillPrinterDrawerPorts(TillCore& core, PrintingModule& printing, LabelsModule& labels)
+      : core_(core), printing_(printing), labels_(labels)
+  {
+    connect(&printing.pendingPrints(), &PendingPrintQueue::jobsChanged, this, &PrinterDrawerPorts::pendingJobsChanged);
+  }
+
+  QCoro::Task<DiagReport> diagnose(PrinterProfile profile, PrinterDiagnosisService::OnStep onStep) override
+  {
+    co_return co_await printing_.devices().diagnosis().run(std::move(profile), std::move(onStep));
+  }
+  QCoro::Task<HwTestResult> testPrint(PrinterProfile profile) override
+  {
+    co_return co_await printing_.hardwareTester().testPrint(std::move(profile));
+  }
+  QCoro::Task<DrawerLabelStatus> labelStatus(PrinterProfile profile) override
+  {
+    const TsplStatus s = co_await labels_.labelPrinter().status(std::move(profile));
+    co_return DrawerLabelStatus{s.reachable, s.issue};
+  }
+  QCoro::Task<std::optional<PrinterLanguage>> detectLanguage(PrinterProfile profile) override
+  {
+    co_return co_await labels_.labelPrinter().detectLanguage(std::move(profile));
+  }
+  QCoro::Task<std::optional<int>> detectDpi(PrinterProfile profile) override
+  {
+    co_return co_await labels_.labelPrinter().detectDpi(std::move(profile));
+  }
+  QCoro::Task<void> calibrate(PrinterProfile profile) override
+  {
+    const LabelTemplate t = TsplLabelPrinter::templateOf(profile);
+    co_await labels_.labelPrinter().calibrate(std::move(profile), t);
+  }
+  QCoro::Task<QList<PrinterProfile>> loadProfiles() override { co_return co_await printing_.printerService()->loadProfiles(); }
+  void saveProfiles(QList<PrinterProfile> profiles) override { printing_.printerService()->saveProfiles(profiles); }
+  std::optional<QString> activeProfileId() override { return printing_.printerService()->loadActiveProfileId(); }
+  QCoro::Task<void> applyProfile(PrinterProfile profile) override
+  {
+    co_await printing_.printerService()->applyProfile(std::move(profile));
+  }
+  int receiptCopies() override { return printing_.receiptSettings().load(false).copies; }
+  void saveReceiptCopies(int copies) override
+  {
+    ReceiptSettings settings = printing_.receiptSettings().load(false);
+    settings.copies = copies;
+    printing_.receiptSettings().save(settings);
+  }
+  int unresolvedJobs() override { return printing_.printJobLedger().unresolvedCount(); }
+  QList<PendingPrintJob> pendingJobs() override { return printing_.pendingPrints().jobs(); }
+  QCoro::Task<PendingReplay> retryNow(QString id) override
+  {
+    co_return co_await printing_.pendingPrints().retryNow(std::move(id));
+  }
+  QCoro::Task<bool> confirmRemove(QString name) override
+  {
+    std::shared_ptr<VoDialogPresenter> dialogs = core_.dialogs();
+    if (!dialogs) co_return false;
+    ConfirmRequest ask;
+    ask.title = DevUi::t(QStringLiteral("hwHub.drawer.removeTitle"), {name});
+    ask.message = DevUi::t(QStringLiteral("hwHub.drawer.removeBody"));
+    ask.confirmLabel = DevUi::t(QStringLiteral("hwHub.drawer.removeYes"));
+    ask.cancelLabel = DevUi::t(QStringLiteral("hwHub.drawer.removeNo"));
+    ask.icon = QStringLiteral("print_disabled");
+    ask.tone = VoTone::danger;
+    co_return co_await dialogs->confirm(std::move(ask));
+  }
+  void openReceiptLayout() override { core_.router().pushPage(QStringLiteral("/receipt-layout")); }
+  void notice(QString text, NoticeKind kind) override { AppNotice::showGlobal(text, kind); }
+  QString labelText(QString key, std::optional<QString> argument) override { return LabelStrings::t(key, argument); }
+
+ private:
+  TillCore& core_;
+  PrintingModule& printing_;
+  LabelsModule& labels_;
+};
+
 class TillDevicesHubPorts final : public DevicesHubPorts {
  public:
   TillDevicesHubPorts(TillCore& core, PrintingModule& printing, SettingsModule& settings,
-                      DeviceApprovalService& approvals)
-      : core_(core), printing_(printing), settings_(settings), approvals_(approvals)
+                      DeviceApprovalService& approvals, PrinterDrawerPorts& drawer)
+      : core_(core), printing_(printing), settings_(settings), approvals_(approvals), drawer_(drawer)
   {
     connect(&printing.devices().peripherals(), &LivePeripheralStatus::statusesChanged, this,
             &DevicesHubPorts::statusesChanged);
@@ -128,20 +211,24 @@ class TillDevicesHubPorts final : public DevicesHubPorts {
   }
   void openReceiptLayout() override { core_.router().pushPage(QStringLiteral("/receipt-layout")); }
   void notice(QString text) override { AppNotice::showGlobal(text, NoticeKind::info); }
+  PrinterDrawerPorts& drawerPorts() override { return drawer_; }
 
  private:
   TillCore& core_;
   PrintingModule& printing_;
   SettingsModule& settings_;
   DeviceApprovalService& approvals_;
+  PrinterDrawerPorts& drawer_;
 };
 
 }  // namespace
 
-DevicesHubModule::DevicesHubModule(TillCore& core, PrintingModule& printing, SettingsModule& settings)
+DevicesHubModule::DevicesHubModule(TillCore& core, PrintingModule& printing, LabelsModule& labels,
+                                   SettingsModule& settings)
     : TillModule(core), approvals_(std::make_unique<DeviceApprovalService>(core.http(), core.prefs(), core.capabilities()))
 {
-  ports_ = std::make_unique<TillDevicesHubPorts>(core, printing, settings, *approvals_);
+  drawerPorts_ = std::make_unique<TillPrinterDrawerPorts>(core, printing, labels);
+  ports_ = std::make_unique<TillDevicesHubPorts>(core, printing, settings, *approvals_, *drawerPorts_);
   core.qml().put<DevicesHubPorts>(ports_.get());
 }
 

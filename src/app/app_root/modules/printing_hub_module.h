@@ -2,7 +2,9 @@
 // The devices hub in the running till (QML: DevicesHubPorts): the device
 // approval client, and the till's side of what the hub asks: the printing
 // module's registry, tests, diagnosis and wizard, the settings' manager PIN,
-// the router and the till's dialogs and notices.
+// the router and the till's dialogs and notices; and a printer drawer's:
+// the diagnosis, the label driver, the saved profiles, the receipt copies,
+// the ledger and the pending prints.
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,12 +19,14 @@ class QJSEngine;
 namespace vel {
 
 class DeviceApprovalService;
+class LabelsModule;
+class PrinterDrawerPorts;
 class PrintingModule;
 class SettingsModule;
 
 class DevicesHubModule final : public TillModule {
  public:
-  DevicesHubModule(TillCore& core, PrintingModule& printing, SettingsModule& settings);
+  DevicesHubModule(TillCore& core, PrintingModule& printing, LabelsModule& labels, SettingsModule& settings);
   ~DevicesHubModule() override;
 
   DeviceApprovalService& approvals() { return *approvals_; }
@@ -30,6 +34,7 @@ class DevicesHubModule final : public TillModule {
 
  private:
   std::unique_ptr<DeviceApprovalService> approvals_;
+  std::unique_ptr<PrinterDrawerPorts> drawerPorts_;
   std::unique_ptr<DevicesHubPorts> ports_;
 };
 

@@ -12,6 +12,8 @@
 #include "core/i18n/app_i18n.h"
 #include "core/time/clock.h"
 #include "features/printing/presentation/dev_ui.h"
+#include "features/printing/presentation/printer_drawer_model.h"
+#include "printer_drawer_fakes.h"
 #include "test_support.h"
 
 namespace vel {
@@ -140,6 +142,8 @@ class HubPorts final : public DevicesHubPorts {
   QCoro::Task<void> openScaleSettings() override { co_return; }
   void openReceiptLayout() override {}
   void notice(QString) override {}
+  PrinterDrawerPorts& drawerPorts() override { return drawer; }
+  DrawerFakePorts drawer;
 };
 
 class DevicesHub : public ::testing::Test {
@@ -376,6 +380,22 @@ TEST_F(DevicesHub, TheMissingReceiptRowLeadsToTheWizardAtThePrinter)
   ASSERT_TRUE(vtest::waitUntil([&] { return !ports.connects.isEmpty(); }));
   EXPECT_EQ(ports.gates, 1);
   EXPECT_EQ(ports.connects, QStringList({"printer"}));
+}
+
+TEST_F(DevicesHub, APrintersAdvancedOpensItsDrawerAndTheHubChecksAgainWhenItCloses)
+{
+  ports.lines = {hubLine("printer:p1", PeripheralKind::receiptPrinter, PeripheralHealth::ok, hubPrinter("p1"))};
+  hub.setPorts(&ports);
+  ASSERT_TRUE(vtest::waitUntil([&] { return hub.firstCheckDone() && !hub.checking(); }));
+  hub.advanced(QStringLiteral("printer:p1"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return hub.printerDrawer() != nullptr; }));
+  EXPECT_EQ(ports.gates, 1);
+  EXPECT_EQ(hub.printerDrawer()->name(), "Epson TM-T20");
+  // It diagnosed the printer as it opened.
+  EXPECT_EQ(ports.drawer.diagnoses, 1);
+  const int before = ports.refreshes;
+  hub.closePrinterDrawer();
+  ASSERT_TRUE(vtest::waitUntil([&] { return !hub.printerDrawer() && ports.refreshes > before; }));
 }
 
 }  // namespace

@@ -433,4 +433,9 @@ Rectangle {
     ConnectDeviceDialog {
         flow: hub.connect ? hub.connect.flow : null
     }
+
+    // A printer's own drawer, from its row's advanced action.
+    PrinterDrawer {
+        drawer: model.printerDrawer
+    }
 }

@@ -2,13 +2,16 @@
 
 #include <QtCore/QLocale>
 
+#include <QCoroSignal>
 #include <QCoroTask>
 
 #include "core/async/async.h"
+#include "core/async/async_notifier.h"
 #include "core/i18n/app_i18n.h"
 #include "core/observability/report_caught.h"
 #include "core/time/clock.h"
 #include "features/printing/presentation/dev_ui.h"
+#include "features/printing/presentation/printer_drawer_model.h"
 #include "features/printing/presentation/scanner_test_card.h"
 
 namespace vel {
@@ -83,6 +86,8 @@ bool DevicesHubModel::canApprove() const { return ports_ && ports_->canApprove()
 bool DevicesHubModel::scaleEnabled() const { return ports_ && ports_->scaleEnabled(); }
 
 QObject* DevicesHubModel::scannerCardObject() const { return scanner_.get(); }
+
+QObject* DevicesHubModel::printerDrawerObject() const { return drawer_.get(); }
 
 QString DevicesHubModel::footerText() const
 {
@@ -354,8 +359,8 @@ QCoro::Task<void> DevicesHubModel::runAdvanced(QString id)
   const bool allowed = co_await ownerGate(gateKey);
   if (!allowed || !self || !ports) co_return;
   if (row.isPrinter()) {
-    // The printer's own drawer comes with its own change.
-    ports->notice(DevUi::t(QStringLiteral("devHub.printerDrawer.later")));
+    if (row.profile) co_await showPrinterDrawer(*row.profile);
+    co_return;
   } else if (row.isScale()) {
     co_await ports->openScaleSettings();
   } else if (row.isScreen()) {
@@ -369,6 +374,30 @@ QCoro::Task<void> DevicesHubModel::runAdvanced(QString id)
     }
   }
   if (self) co_await runCheck(false);
+}
+
+QCoro::Task<void> DevicesHubModel::showPrinterDrawer(PrinterProfile profile)
+{
+  if (drawer_ || !ports_) co_return;
+  QPointer<DevicesHubModel> self(this);
+  drawer_ = std::make_unique<PrinterDrawerModel>(ports_->drawerPorts(), std::move(profile), [self] {
+    if (self) self->runCheck(false);
+  });
+  PrinterDrawerModel* drawer = drawer_.get();
+  const std::unique_ptr<AsyncNotifier> ended = notifierForEndOf(drawer, &PrinterDrawerModel::closed);
+  drawer->start();
+  emit changed();
+  co_await qCoro(ended.get(), &AsyncNotifier::fired);
+  if (!self) co_return;
+  // The panel lets go of the drawer first.
+  if (drawer_.get() == drawer) drawer_.release()->deleteLater();
+  emit changed();
+  co_await runCheck(false);
+}
+
+void DevicesHubModel::closePrinterDrawer()
+{
+  if (drawer_) drawer_->close();
 }
 
 QCoro::Task<void> DevicesHubModel::runPageAdvanced()

@@ -25,6 +25,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 class ClockTimer;
+class PrinterDrawerModel;
 class ScannerTestCard;
 
 // One row as the page draws it.
@@ -80,6 +81,7 @@ class DevicesHubModel : public QObject {
   Q_PROPERTY(bool advancedOpen READ advancedOpen NOTIFY changed)
   Q_PROPERTY(bool scaleEnabled READ scaleEnabled NOTIFY changed)
   Q_PROPERTY(QObject* scannerCard READ scannerCardObject NOTIFY changed)
+  Q_PROPERTY(QObject* printerDrawer READ printerDrawerObject NOTIFY changed)
 
  public:
   static constexpr qint64 kQuietCheckMs = 30'000;
@@ -114,6 +116,8 @@ class DevicesHubModel : public QObject {
   bool advancedOpen() const { return advancedOpen_; }
   bool scaleEnabled() const;
   QObject* scannerCardObject() const;
+  QObject* printerDrawerObject() const;
+  PrinterDrawerModel* printerDrawer() const { return drawer_.get(); }
 
   const std::vector<HubRow>& rows() const { return rows_; }
   const QList<PairedDisplay>& displays() const { return displays_; }
@@ -129,6 +133,8 @@ class DevicesHubModel : public QObject {
   QCoro::Task<void> runFix(QString id);
   QCoro::Task<void> runAdvanced(QString id);
   QCoro::Task<void> runPageAdvanced();
+  // The printer's drawer until it closes; the hub checks again after it.
+  QCoro::Task<void> showPrinterDrawer(PrinterProfile profile);
   QCoro::Task<void> runConnect(QString kind, std::optional<PrinterProfile> replacing);
   QCoro::Task<void> runDecide(bool approve);
 
@@ -142,6 +148,7 @@ class DevicesHubModel : public QObject {
   Q_INVOKABLE void replace(const QString& id);
   Q_INVOKABLE void decide(bool approve) { runDecide(approve); }
   Q_INVOKABLE void closeScannerTest();
+  Q_INVOKABLE void closePrinterDrawer();
   Q_INVOKABLE void closeAdvanced();
   // The advanced sheet's entries; each closes the sheet first.
   Q_INVOKABLE void openReceiptLayout();
@@ -186,6 +193,7 @@ class DevicesHubModel : public QObject {
   bool advancedOpen_ = false;
   std::unique_ptr<ClockTimer> timer_;
   std::unique_ptr<ScannerTestCard> scanner_;
+  std::unique_ptr<PrinterDrawerModel> drawer_;
   QString scannerRow_;
   bool scannerPassed_ = false;
 };

@@ -18,6 +18,7 @@
 #include "features/printing/scan/printer_discovery_service.h"
 #include "features/printing/scan/store_display_service.h"
 #include "features/printing/tools/hardware_tester.h"
+#include "features/printing/presentation/printer_drawer_ports.h"
 
 namespace QCoro { template <typename T> class Task; }
 
@@ -72,6 +73,8 @@ class DevicesHubPorts : public QObject {
   virtual QCoro::Task<void> openScaleSettings() = 0;
   virtual void openReceiptLayout() = 0;
   virtual void notice(QString text) = 0;
+  // What a printer's drawer asks of the till.
+  virtual PrinterDrawerPorts& drawerPorts() = 0;
 
  signals:
   void statusesChanged();
