@@ -314,6 +314,29 @@ TEST_F(DevicesHub, AMovedPrinterIsFoundAgainAndWorksAgain)
   EXPECT_EQ(shown("printer:p1")->resultText, QString::fromUtf8("رجع يشتغل"));
 }
 
+// A fix made while the hub's quiet check is still out reads the lines of a
+// check made after the repair, not the ones that check read before it.
+TEST_F(DevicesHub, AFixDuringARunningCheckReadsALaterCheck)
+{
+  ports.lines = {hubLine("printer:p1", PeripheralKind::receiptPrinter, PeripheralHealth::error, hubPrinter("p1"))};
+  hub.setPorts(&ports);
+  ASSERT_TRUE(vtest::waitUntil([&] { return hub.firstCheckDone(); }));
+  ports.holdScreens = true;
+  hub.check();
+  ASSERT_TRUE(hub.checking());
+  ports.onRefresh = [](std::vector<PeripheralStatus>& lines) {
+    lines = {hubLine("printer:p1", PeripheralKind::receiptPrinter, PeripheralHealth::ok, hubPrinter("p1"))};
+  };
+  const int before = ports.refreshes;
+  hub.fix(QStringLiteral("printer:p1"));
+  ports.holdScreens = false;
+  emit ports.release.fired();
+  ASSERT_TRUE(vtest::waitUntil([&] { return hub.result("printer:p1").has_value(); }));
+  EXPECT_EQ(ports.refreshes, before + 1) << "one check after the fix, beside the one already out";
+  EXPECT_TRUE(hub.result("printer:p1")->first);
+  EXPECT_EQ(hub.result("printer:p1")->second, "Working again");
+}
+
 TEST_F(DevicesHub, APrinterGoneAfterTheFixIsStillNotAnswering)
 {
   ports.lines = {hubLine("printer:p1", PeripheralKind::receiptPrinter, PeripheralHealth::error, hubPrinter("p1"))};

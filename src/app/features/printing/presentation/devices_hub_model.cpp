@@ -163,11 +163,21 @@ void DevicesHubModel::rebuild()
 
 QCoro::Task<void> DevicesHubModel::runCheck(bool quiet)
 {
-  if (checking_ || !ports_) co_return;
+  if (!ports_) co_return;
+  QPointer<DevicesHubModel> self(this);
+  // A check already running may have read the devices before the change
+  // that asks for this one (a repair just saved): wait for it, then check
+  // again, unless a check that started after this ask ends meanwhile.
+  const quint64 asked = ++checksAsked_;
+  while (checking_) {
+    co_await qCoro(&checkDone_, &AsyncNotifier::fired);
+    if (!self) co_return;
+    if (checksAnswered_ >= asked) co_return;
+  }
+  const quint64 answers = checksAsked_;
   checking_ = true;
   quietRun_ = quiet;
   if (!quiet) rebuild();
-  QPointer<DevicesHubModel> self(this);
   QPointer<DevicesHubPorts> ports = ports_;
   QList<PairedDisplay> displays = displays_;
   QList<PendingDevice> pending = pending_;
@@ -204,6 +214,8 @@ QCoro::Task<void> DevicesHubModel::runCheck(bool quiet)
   displays_ = std::move(displays);
   pending_ = std::move(pending);
   checking_ = false;
+  checksAnswered_ = answers;
+  emit checkDone_.fired();
   quietRun_ = false;
   firstCheckDone_ = true;
   lastCheck_ = Clock::now();

@@ -16,6 +16,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/async/async_notifier.h"
 #include "core/state/list_model.h"
 #include "features/printing/presentation/devices_hub_ports.h"
 #include "features/printing/presentation/devices_hub_rows.h"
@@ -128,6 +129,8 @@ class DevicesHubModel : public QObject {
   std::optional<QDateTime> lastCheck() const { return lastCheck_; }
 
   // A check; nothing while one runs. A quiet one shows no spinner.
+  // After a change: waits for a check that is already running, which may
+  // have read the devices before the change, and then checks again.
   QCoro::Task<void> runCheck(bool quiet = false);
   QCoro::Task<void> runQuickTest(QString id);
   QCoro::Task<void> runFix(QString id);
@@ -138,7 +141,11 @@ class DevicesHubModel : public QObject {
   QCoro::Task<void> runConnect(QString kind, std::optional<PrinterProfile> replacing);
   QCoro::Task<void> runDecide(bool approve);
 
-  Q_INVOKABLE void check() { runCheck(false); }
+  // A tap while a check runs adds nothing: the running one answers it.
+  Q_INVOKABLE void check()
+  {
+    if (!checking_) runCheck(false);
+  }
   Q_INVOKABLE void quickTest(const QString& id) { runQuickTest(id); }
   Q_INVOKABLE void fix(const QString& id) { runFix(id); }
   Q_INVOKABLE void advanced(const QString& id) { runAdvanced(id); }
@@ -174,6 +181,10 @@ class DevicesHubModel : public QObject {
   QList<PairedDisplay> displays_;
   QList<PendingDevice> pending_;
   bool checking_ = false;
+  // Asks for a check, and the asks the last finished check answered.
+  quint64 checksAsked_ = 0;
+  quint64 checksAnswered_ = 0;
+  AsyncNotifier checkDone_;
   bool quietRun_ = false;
   bool firstCheckDone_ = false;
   std::optional<QDateTime> lastCheck_;
