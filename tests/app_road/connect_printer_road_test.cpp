@@ -25,6 +25,7 @@
 #include "receipt_labels_routes.h"
 #include "shift_routes.h"
 #include "stop_list_routes.h"
+#include "road_drag.h"
 #include "till_road_fixture.h"
 
 namespace vtest {
@@ -138,18 +139,7 @@ class ConnectPrinterRoad : public TillRoad {
     QQuickItem* body = item->parentItem();
     while (body && !body->inherits("QQuickFlickable")) body = body->parentItem();
     ASSERT_TRUE(body) << name.toStdString();
-    const auto inside = [&] {
-      const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-      return body->mapRectToScene(QRectF(0, 0, body->width(), body->height())).contains(r);
-    };
-    for (int i = 0; i < 10 && !inside(); ++i) {
-      const QPointF from = body->mapToScene(QPointF(body->width() / 2, body->height() - 20));
-      QTest::mousePress(view.get(), Qt::LeftButton, {}, from.toPoint());
-      for (int step = 1; step <= 10; ++step) QTest::mouseMove(view.get(), (from - QPointF(0, step * 25)).toPoint(), 10);
-      QTest::mouseRelease(view.get(), Qt::LeftButton, {}, (from - QPointF(0, 250)).toPoint(), 10);
-      ASSERT_TRUE(waitForAnimations(view.get()));
-    }
-    ASSERT_TRUE(inside()) << name.toStdString();
+    ASSERT_TRUE(vtest::dragUntilInside(view.get(), item, body)) << name.toStdString();
   }
   int putsToSettings() const
   {

@@ -20,6 +20,7 @@
 #include "core/time/clock.h"
 #include "core/widgets/notices/app_notice.h"
 #include "devices_hub_routes.h"
+#include "dns_sd_answer.h"
 #include "fake_printer.h"
 #include "features/printing/presentation/devices_hub_model.h"
 #include "features/printing/scan/mdns_probe.h"
@@ -83,27 +84,6 @@ class DevicesHubRoad : public TillRoad {
     // The till's own address is on loopback, where the responder listens.
     p.netInterfaces = [] { return QList<vel::NetInterfaceFacts>{{QStringLiteral("lo"), {QStringLiteral("127.0.0.1")}, {8}}}; };
     return p;
-  }
-  // `name` as a DNS-SD printer on 127.0.0.1 at `port`.
-  static QByteArray announcement(const QString& name, quint16 port)
-  {
-    const auto dns = [](const QByteArray& dotted) {
-      QByteArray out;
-      for (const QByteArray& label : dotted.split('.')) out += char(label.size()) + label;
-      return out + '\0';
-    };
-    const auto record = [](const QByteArray& owner, char type, const QByteArray& rdata) {
-      return owner + QByteArray("\x00", 1) + type + QByteArray("\x00\x01\x00\x00\x00\x78\x00", 7) +
-             char(rdata.size()) + rdata;
-    };
-    // The instance label may hold dots of its own: it is one label.
-    const QByteArray label = name.toUtf8();
-    const QByteArray service = dns("_pdl-datastream._tcp.local");
-    const QByteArray instance = char(label.size()) + label + service;
-    return QByteArray("\x00\x00\x84\x00\x00\x00\x00\x03\x00\x00\x00\x00", 12) + record(service, 12, instance) +
-           record(instance, 33, QByteArray("\x00\x00\x00\x00", 4) + char(port >> 8) + char(port & 0xff) +
-                                    dns("moved.local")) +
-           record(dns("moved.local"), 1, QByteArray("\x7f\x00\x00\x01", 4));
   }
   QString text(const QString& name)
   {
@@ -345,7 +325,7 @@ TEST_F(DevicesHubRoad, APrinterThatGoesOffIsFoundAgainWhereItMovedAndAWaitingTab
   // It came back at another port, announcing itself there; "Fix it" asks
   // the network (the query, once more after 400 ms, then its 1.8 s window),
   // finds it, saves it and reads it as working again.
-  announced = announcement(QStringLiteral("Counter printer"), moved.port());
+  announced = vtest::dnsSdPrinterAnswer("Counter printer", moved.port(), "moved");
   click("devices-fix-" + rowId);
   ASSERT_TRUE(waitUntil([&] { return queries >= 1; }, std::chrono::seconds(20)));
   clock.advance(vel::MdnsSettings{}.resendMs);

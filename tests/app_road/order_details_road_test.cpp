@@ -28,6 +28,7 @@
 #include "fake_realtime.h"
 #include "kitchen_routes.h"
 #include "test_support.h"
+#include "road_drag.h"
 #include "till_road_fixture.h"
 
 namespace vel {
@@ -161,19 +162,7 @@ class OrderDetailsRoad : public vtest::TillRoad {
     QQuickItem* body = item->parentItem();
     while (body && !body->clip()) body = body->parentItem();
     ASSERT_TRUE(body);
-    const auto inside = [&] {
-      const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-      return body->mapRectToScene(QRectF(0, 0, body->width(), body->height())).contains(r);
-    };
-    for (int i = 0; i < 10 && !inside(); ++i) {
-      const QPointF from = body->mapToScene(QPointF(body->width() / 2, body->height() - 20));
-      QTest::mousePress(view.get(), Qt::LeftButton, {}, from.toPoint());
-      for (int step = 1; step <= 10; ++step)
-        QTest::mouseMove(view.get(), (from - QPointF(0, step * 25)).toPoint(), 10);
-      QTest::mouseRelease(view.get(), Qt::LeftButton, {}, (from - QPointF(0, 250)).toPoint(), 10);
-      ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-    }
-    ASSERT_TRUE(inside()) << name.toStdString();
+    ASSERT_TRUE(vtest::dragUntilInside(view.get(), item, body)) << name.toStdString();
   }
   // The manager's approval as a cashier taps it: the reason, the manager,
   // their PIN on the keypad below the reasons (scrolled to as a finger

@@ -35,20 +35,10 @@ class FakePaymentTerminal final : public vel::PaymentTerminal {
   {
     sales.push_back({amount, currency, ref});
     if (gate_) co_await qCoro(gate_.get(), &vel::AsyncNotifier::fired);
-    Answer next;
-    if (!answers.empty()) {
-      next = answers.front();
-      answers.pop_front();
-    }
-    vel::TerminalResult r;
-    r.status = next.status;
-    r.ref = ref;
-    r.terminalId = terminalId();
+    vel::TerminalResult r = nextResult(amount, ref);
     r.timestamp = QDateTime(QDate(2026, 12, 16), QTime(21, 5), Qt::UTC);
-    r.amount = amount;
     r.currency = currency;
-    r.declineReason = next.reason;
-    if (next.status == vel::TerminalTxnStatus::approved) {
+    if (r.status == vel::TerminalTxnStatus::approved) {
       r.rrn = QStringLiteral("612345678901");
       r.authCode = QStringLiteral("A1B2C3");
       r.last4 = QStringLiteral("4242");
@@ -60,12 +50,12 @@ class FakePaymentTerminal final : public vel::PaymentTerminal {
   QCoro::Task<vel::TerminalResult> voidSale(vel::TerminalResult sale, QString ref) override
   {
     reversals.push_back({QStringLiteral("void"), sale.ref, sale.amount, ref});
-    co_return answerReversal(sale.amount, ref);
+    co_return nextResult(sale.amount, ref);
   }
   QCoro::Task<vel::TerminalResult> refund(vel::TerminalResult sale, vel::Decimal amount, QString ref) override
   {
     reversals.push_back({QStringLiteral("refund"), sale.ref, amount, ref});
-    co_return answerReversal(amount, ref);
+    co_return nextResult(amount, ref);
   }
 
   void holdAnswers() { gate_ = std::make_unique<vel::AsyncNotifier>(); }
@@ -86,7 +76,8 @@ class FakePaymentTerminal final : public vel::PaymentTerminal {
   QList<Reversal> reversals;
 
  private:
-  vel::TerminalResult answerReversal(vel::Decimal amount, const QString& ref)
+  // The next answer set, approved once they run out.
+  vel::TerminalResult nextResult(vel::Decimal amount, const QString& ref)
   {
     Answer next;
     if (!answers.empty()) {

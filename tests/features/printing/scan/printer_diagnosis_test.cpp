@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../services/printer_service_fixture.h"
+#include "dns_sd_answer.h"
 #include "fake_printer.h"
 #include "features/printing/scan/printer_diagnosis_service.h"
 #include "features/printing/scan/printer_discovery_service.h"
@@ -58,26 +59,6 @@ class PrinterDiagnosisTest : public vtest::PrinterServiceFixture {
     for (const DiagStep& s : r.steps)
       if (s.key == QLatin1String(key)) return &s;
     return nullptr;
-  }
-
-  // A DNS-SD answer for `name` on 127.0.0.1 at `port`.
-  static QByteArray announcementOf(const QByteArray& name, quint16 port)
-  {
-    const auto dns = [](const QByteArray& dotted) {
-      QByteArray out;
-      for (const QByteArray& label : dotted.split('.')) out += char(label.size()) + label;
-      return out + '\0';
-    };
-    const auto record = [](const QByteArray& owner, char type, const QByteArray& rdata) {
-      return owner + QByteArray("\x00", 1) + type + QByteArray("\x00\x01\x00\x00\x00\x78\x00", 7) +
-             char(rdata.size()) + rdata;
-    };
-    const QByteArray service = dns("_pdl-datastream._tcp.local");
-    const QByteArray instance = char(name.size()) + name + service;
-    return QByteArray("\x00\x00\x84\x00\x00\x00\x00\x03\x00\x00\x00\x00", 12) + record(service, 12, instance) +
-           record(instance, 33, QByteArray("\x00\x00\x00\x00", 4) + char(port >> 8) + char(port & 0xff) +
-                                    dns("front.local")) +
-           record(dns("front.local"), 1, QByteArray("\x7f\x00\x00\x01", 4));
   }
 
   vtest::FakePrinter printer;
@@ -226,7 +207,7 @@ TEST_F(PrinterDiagnosisTest, RefindStopsAtAnAnnouncedPrinterOfTheProfilesNameBef
   // "FRONT", which is the saved printer's name but for case.
   QUdpSocket responder;
   ASSERT_TRUE(responder.bind(QHostAddress::LocalHost, 0));
-  const QByteArray announced = announcementOf("Counter", printer.port());
+  const QByteArray announced = vtest::dnsSdPrinterAnswer("Counter", printer.port(), "front");
   QObject::connect(&responder, &QUdpSocket::readyRead, &responder, [&] {
     while (responder.hasPendingDatagrams()) {
       const QNetworkDatagram d = responder.receiveDatagram();
