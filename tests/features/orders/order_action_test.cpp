@@ -487,6 +487,49 @@ TEST_F(OrderActions, ThePickerListsWhatMatchesAndOnlyWhatMayBeSoldIsChosen)
   EXPECT_EQ(role(0, "key").toString(), QStringLiteral("5"));
 }
 
+// A removed line comes back through its notice's Undo, an added product in
+// its place; once the sheet is closed the Undo does nothing.
+TEST_F(OrderActions, TheRemovalNoticesUndoBringsTheLineBackWhileTheSheetIsOpen)
+{
+  ActionJson shown = backend.seed()["orders"][0];
+  shown["items"] = ActionJson::parse(R"([{"id": 7, "quantity": 1}, {"id": 8, "quantity": 1}])");
+  auto cubit = actions();
+  BackendEntry entry{backend};
+  NoVoidApprovals approvals;
+  ActionsEditCatalog catalog;
+  for (const char* name : {"Latte", "Tea"})
+    catalog.products.push_back(std::make_shared<Products>(
+        Products::fromJson(ActionJson{{"id", std::string(name)}, {"name", std::string(name)}})));
+  EditItemsSheet sheet{EditItemsSheetParts{*cubit, entry, approvals, nullptr, catalog}, Orders::fromJson(shown)};
+  for (const char* name : {"Latte", "Tea"}) {
+    sheet.addProduct();
+    ASSERT_TRUE(sheet.productPicker());
+    vtest::resultOf([&] { return sheet.chooseProduct(QString::fromLatin1(name), nullptr); });
+  }
+  ASSERT_EQ(sheet.addedLines().size(), 2u);
+  QStringList noticed;
+  QObject::connect(&sheet, &EditItemsSheet::removalNoticed,
+                   [&](const QString& text, const QString& undo, const QString& key) { noticed << text + "|" + undo + "|" + key; });
+  const QString latte = sheet.addedLines()[0].key;
+  sheet.toggleRemove(latte);
+  sheet.toggleRemove(QStringLiteral("7"));
+  EXPECT_EQ(noticed, (QStringList{"Line removed|Undo|" + latte, QStringLiteral("Line removed|Undo|7")}));
+  ASSERT_EQ(sheet.addedLines().size(), 1u);
+  EXPECT_EQ(sheet.lines()->rowCount(), 3);
+  sheet.undoRemove(latte);
+  sheet.undoRemove(latte);  // once is enough
+  sheet.undoRemove(QStringLiteral("7"));
+  ASSERT_EQ(sheet.addedLines().size(), 2u);
+  EXPECT_EQ(sheet.addedLines()[0].key, latte) << "back in its place";
+  EXPECT_EQ(sheet.lines()->rowCount(), 4);
+  const auto struck = [&](int row) { return sheet.lines()->data(sheet.lines()->index(row, 0), sheet.lines()->roleNames().key("removed")).toBool(); };
+  EXPECT_FALSE(struck(0));
+  sheet.toggleRemove(QStringLiteral("8"));
+  sheet.cancel();
+  sheet.undoRemove(QStringLiteral("8"));
+  EXPECT_TRUE(struck(1)) << "closed: the Undo came too late";
+}
+
 TEST_F(OrderActions, AddedProductsRideInTheEditAndAreRepricedAndKeptThroughAReload)
 {
   vtest::installOrderItemsRoutes(backend);

@@ -43,6 +43,11 @@ class DetailsTestPorts final : public vel::OrderDetailsDialogPorts {
   }
   void showQueuedNotice() override { ++queuedNotices; }
   void notice(const QString& text, int) override { notices << text; }
+  void noticeWithAction(const QString& text, const QString& actionLabel, std::function<void()> action) override {
+    notices << text + " [" + actionLabel + "]";
+    lastAction = std::move(action);
+  }
+  std::function<void()> lastAction;
   QCoro::Task<vel::OrderCollectOutcome> collectPayment(vel::SplitTenderRequest request) override {
     collects.push_back(request);
     // Held until the test lets it finish, so a second tap meets it running.

@@ -165,6 +165,11 @@ class TillOrderDetailsDialogPorts final : public OrderDetailsDialogPorts {
   }
   void showQueuedNotice() override { printing_.receiptPrints().showQueuedNotice(QPointer<QQuickItem>()); }
   void notice(const QString& text, int kind) override { AppNotice::showGlobal(text, NoticeKind(kind)); }
+  void noticeWithAction(const QString& text, const QString& actionLabel, std::function<void()> action) override {
+    AppNoticeHostState* host = AppNoticeHostState::globalHost();
+    if (!host) return;
+    AppNotice::show(host->hostItem(), text, {.actionLabel = actionLabel, .onAction = std::move(action)});
+  }
   QCoro::Task<OrderCollectOutcome> collectPayment(SplitTenderRequest request) override {
     const QString id = request.orderId;
     SplitTenderOpener& sheet = checkout_.splitTender();

@@ -44,7 +44,22 @@ Popup {
             easing.type: Easing.OutCubic
         }
     }
-    background: Rectangle { color: panel.surface; border.width: 1; border.color: panel.border; Accessible.name: "printer" }
+    // A raised surface (elevation 12): the shadow falls on the side that
+    // faces the hub, the panel's other side stays against the screen's edge.
+    background: Item {
+        Accessible.name: "printer"
+        Repeater {
+            model: 3
+            Rectangle {
+                required property int index
+                readonly property real grow: (index + 1) * 8
+                x: panel.rtl ? 0 : -grow; y: 0
+                width: parent.width + grow; height: parent.height
+                color: Qt.rgba(0, 0, 0, 0.05)
+            }
+        }
+        Rectangle { anchors.fill: parent; color: panel.surface; border.width: 1; border.color: panel.border }
+    }
 
     contentItem: Item {
         LayoutMirroring.enabled: panel.rtl

@@ -117,6 +117,8 @@ class OrderDetailsDialogPorts : public EditItemsCatalog {
   // The queued notice of the receipt prints, whose action replays the queue.
   virtual void showQueuedNotice() = 0;
   virtual void notice(const QString& text, int kind) = 0;  // NoticeKind
+  // An info notice with one action (the edit sheet's Undo of a removal).
+  virtual void noticeWithAction(const QString& text, const QString& actionLabel, std::function<void()> action) = 0;
   // The checkout's split tender sheet over an order's due.
   virtual QCoro::Task<OrderCollectOutcome> collectPayment(SplitTenderRequest request) = 0;
   // The current shift's id while it is open or being counted.

@@ -212,6 +212,12 @@ QCoro::Task<void> OrderDetailsDialog::editItems() {
     connect(sheet, &EditItemsSheet::noticeAsked, this, [this](const QString& text, bool error) {
       parts_.ports.notice(text, int(error ? NoticeKind::error : NoticeKind::info));
     });
+    connect(sheet, &EditItemsSheet::removalNoticed, this,
+            [this, sheet](const QString& text, const QString& undo, const QString& key) {
+              parts_.ports.noticeWithAction(text, undo, [open = QPointer<EditItemsSheet>(sheet), key] {
+                if (open) open->undoRemove(key);
+              });
+            });
   });
   const Orders before = shown();
   const std::optional<Orders> updated = co_await sheets->show(parts, before);

@@ -130,8 +130,10 @@ void EditItemsSheet::toggleRemove(const QString& key) {
   if (!l || l->status == u"canceled") return;
   if (l->added()) {
     // An added product leaves the sheet: it was never on the order.
-    std::erase_if(added_, [&](const EditLine& a) { return a.key == key; });
-    emit noticeAsked(translate(QStringLiteral("Line removed")), false);
+    const auto at = std::find_if(added_.begin(), added_.end(), [&](const EditLine& a) { return a.key == key; });
+    removedAdded_.emplace_back(int(at - added_.begin()), *at);
+    added_.erase(at);
+    emit removalNoticed(translate(QStringLiteral("Line removed")), translate(QStringLiteral("edit.undo")), key);
     refill();
     return;
   }
@@ -139,9 +141,23 @@ void EditItemsSheet::toggleRemove(const QString& key) {
     removed_.removeAll(key);
   } else {
     removed_ << key;
-    if (!l->rejected()) emit noticeAsked(translate(QStringLiteral("Line removed")), false);
+    if (!l->rejected())
+      emit removalNoticed(translate(QStringLiteral("Line removed")), translate(QStringLiteral("edit.undo")), key);
   }
   refill();
+}
+
+void EditItemsSheet::undoRemove(const QString& key) {
+  if (done_) return;
+  const auto gone = std::find_if(removedAdded_.begin(), removedAdded_.end(),
+                                 [&](const std::pair<int, EditLine>& r) { return r.second.key == key; });
+  if (gone != removedAdded_.end()) {
+    added_.insert(added_.begin() + std::min<std::ptrdiff_t>(gone->first, std::ssize(added_)), gone->second);
+    removedAdded_.erase(gone);
+    refill();
+    return;
+  }
+  if (removed_.removeAll(key) > 0) refill();
 }
 
 void EditItemsSheet::setNote(const QString& key, const QString& note) {

@@ -163,6 +163,8 @@ class EditItemsSheet : public QObject {
   Q_INVOKABLE void increase(const QString& key);
   Q_INVOKABLE void decrease(const QString& key);
   Q_INVOKABLE void toggleRemove(const QString& key);
+  // The removal notice's Undo: the line comes back while the sheet is open.
+  void undoRemove(const QString& key);
   // The note as typed, cut to 500 characters.
   Q_INVOKABLE void setNote(const QString& key, const QString& note);
   // "Add product": the picker over the offered products.
@@ -183,6 +185,8 @@ class EditItemsSheet : public QObject {
   void changed();
   void finished();
   void noticeAsked(const QString& text, bool error);
+  // "Line removed", with the action that brings line `key` back.
+  void removalNoticed(const QString& text, const QString& undoLabel, const QString& key);
 
  private:
   EditLine* line(const QString& key);
@@ -197,6 +201,8 @@ class EditItemsSheet : public QObject {
   Orders base_;
   std::vector<EditLine> lines_;
   std::vector<EditLine> added_;
+  // Added lines removed, each with its place, until an Undo brings it back.
+  std::vector<std::pair<int, EditLine>> removedAdded_;
   int addedCount_ = 0;
   QPointer<EditProductPicker> picker_;
   QStringList removed_;  // in the order marked
