@@ -204,8 +204,8 @@ TEST_F(FloorPageModelTest, ACardChangesOnlyForItsOwnTableAndItsMinutesMoveEachMi
   ASSERT_TRUE(vtest::finish(busy, std::chrono::seconds(20)));
   EXPECT_EQ(model->cardRows().at(1).minutes, QStringLiteral("2 min"));
 
-  // A busy table's total moves: its card alone is made and reported, with
-  // just the roles that changed, and nothing else on the page moves.
+  // A busy table's total moves: its card alone is made and reported, and
+  // nothing else on the page moves.
   changed.clear();
   made = model->cardBook().made();
   QSignalSpy page(model.get(), &FloorPageModel::changed);
@@ -219,7 +219,7 @@ TEST_F(FloorPageModelTest, ACardChangesOnlyForItsOwnTableAndItsMinutesMoveEachMi
   EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 1);
   QStringList roles;
   for (int role : changed[0][2].value<QList<int>>()) roles << QString::fromLatin1(model->cards()->roleNames().value(role));
-  EXPECT_EQ(roles, QStringList{"total"});
+  EXPECT_EQ(roles, QStringList{"card"});
   EXPECT_EQ(model->cardRows().at(1).total, QStringLiteral("7.250"));
   EXPECT_EQ(page.size() + chips.size() + manage.size(), 0) << "the page keeps its shape";
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QAccessible>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QStyleHints>
 #include <QtQml/QQmlContext>
@@ -81,7 +82,12 @@ TEST(TableCardView, PartsLieOnTheirSidesInEitherDirection)
     QQuickItem* busy = g.part("table-card-t-2");
     ASSERT_TRUE(free && busy) << lang;
     EXPECT_EQ(free->property("semantics").toString(), free->property("name").toString() + QStringLiteral(" · ") +
-                                                          free->property("statusWord").toString());
+                                                          free->property("card").value<FloorCard>().statusWord);
+    // A screen reader hears the card as a button with the row's words.
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(free);
+    ASSERT_TRUE(spoken);
+    EXPECT_EQ(spoken->role(), QAccessible::Button);
+    EXPECT_EQ(spoken->text(QAccessible::Name), free->property("semantics").toString());
 
     const double w = free->width();
     const QRectF state = g.inCard("table-card-state-t-1", free);

@@ -142,23 +142,8 @@ FloorCard floorCardOf(const TableEntity& t, const std::optional<QString>& zoneNa
 
 FloorCards::FloorCards(QObject* parent)
     : model_([](const FloorCard& c) { return c.tableId; },
-             {{"tableId", [](const FloorCard& c) { return QVariant(c.tableId); }},
-              {"name", [](const FloorCard& c) { return QVariant(c.name); }},
-              {"status", [](const FloorCard& c) { return QVariant(c.status); }},
-              {"statusWord", [](const FloorCard& c) { return QVariant(c.statusWord); }},
-              {"subtitle", [](const FloorCard& c) { return QVariant(c.subtitle); }},
-              {"chef", [](const FloorCard& c) { return QVariant(c.chef); }},
-              {"chefWord", [](const FloorCard& c) { return QVariant(c.chefWord); }},
-              {"chefTip", [](const FloorCard& c) { return QVariant(c.chefTip); }},
-              {"minutes", [](const FloorCard& c) { return QVariant(c.minutes); }},
-              {"minutesWarn", [](const FloorCard& c) { return QVariant(c.minutesWarn); }},
-              {"paid", [](const FloorCard& c) { return QVariant(c.paid); }},
-              {"paidWord", [](const FloorCard& c) { return QVariant(c.paidWord); }},
-              {"paidTip", [](const FloorCard& c) { return QVariant(c.paidTip); }},
-              {"hasTotal", [](const FloorCard& c) { return QVariant(c.hasTotal); }},
-              {"total", [](const FloorCard& c) { return QVariant(c.total); }},
-              {"currency", [](const FloorCard& c) { return QVariant(c.currency); }},
-              {"semantics", [](const FloorCard& c) { return QVariant(c.semantics); }}},
+             // A card takes its row whole.
+             {{"card", [](const FloorCard& c) { return QVariant::fromValue(c); }}},
              parent)
 {
 }

@@ -18,6 +18,7 @@
 
 #include "core/state/list_model.h"
 #include "core/time/clock.h"
+#include "features/tables/presentation/floor/floor_card_row.h"
 #include "features/tables/presentation/tables_cubit.h"
 
 namespace vel {
@@ -60,30 +61,6 @@ class FloorPorts : public TablesFeed {
 
  private:
   bool pickerShown_ = false;
-};
-
-struct FloorCard {
-  QString tableId;
-  QString name;
-  // "available", "reserved" or "occupied".
-  QString status;
-  QString statusWord;
-  QString subtitle;
-  // "", "held" or "sent"; busy tables only.
-  QString chef;
-  QString chefWord;
-  QString chefTip;
-  QString minutes;
-  bool minutesWarn = false;
-  // "", "paid" or "partial".
-  QString paid;
-  QString paidWord;
-  QString paidTip;
-  bool hasTotal = false;
-  QString total;
-  QString currency;
-  QString semantics;
-  bool operator==(const FloorCard&) const = default;
 };
 
 struct FloorPill {

@@ -20,25 +20,17 @@ GridView {
     boundsBehavior: Flickable.DragOverBounds
     clip: true
 
-    TableCardLook {
-        id: cardLook
-        surface: AppTokens.surface
-        border: AppTokens.border
-        ink: AppTokens.ink
-        inkMuted: AppTokens.inkMuted
-        success: AppTokens.success
-        warning: AppTokens.warning
-        dark: ColorManager.isDark
-        rtl: Tr.isRtl
-        compact: grid.compact
-        cardSize: Qt.size(grid.cellWidth - 12, grid.tileHeight)
-        onTapped: (id) => grid.tapped(id)
-        onLongPressed: (id) => grid.longPressed(id)
-    }
+    // What every card shares, attached to the view, where each card finds it.
+    TableCard.tokens: AppTokens
+    TableCard.dark: ColorManager.isDark
+    TableCard.rtl: Tr.isRtl
+    TableCard.compact: grid.compact
+    TableCard.cardSize: Qt.size(grid.cellWidth - 12, grid.tileHeight)
+    TableCard.onTapped: (id) => grid.tapped(id)
+    TableCard.onLongPressed: (id) => grid.longPressed(id)
+    // Its spoken name is the row's, which the card sets itself.
     delegate: TableCard {
-        look: cardLook
         Accessible.role: Accessible.Button
-        Accessible.name: semantics
     }
     onDragEnded: if (contentY < -topMargin - 72) grid.pulled()
 }

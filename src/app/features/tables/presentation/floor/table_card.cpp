@@ -4,6 +4,13 @@
 #include <QtGui/QPainter>
 #include <QtGui/QStyleHints>
 #include <QtGui/QTextLayout>
+#include <QtQml/QQmlContext>
+#include <QtCore/QMetaProperty>
+#include <QtQuick/QQuickWindow>
+#include <QtQuick/QSGImageNode>
+#include <QtQuick/QSGTexture>
+
+#include "core/theme/qml_theme.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +28,8 @@ constexpr double kBottomLine = 30;
 constexpr double kGap = 6;
 constexpr double kPillHeight = 24;
 constexpr double kMoreSize = 36;
+constexpr double kCorner = 13.5;
+constexpr double kBarWidth = 5;
 
 QFont cardFont(double pixelSize, QFont::Weight weight, bool cairo = true)
 {
@@ -31,50 +40,148 @@ QFont cardFont(double pixelSize, QFont::Weight weight, bool cairo = true)
   return f;
 }
 
-// One line laid out as a Text item lays it out: its natural width and its
-// line's height and ascent.
+// Room around a text's box for the glyphs' antialiased edges.
+constexpr double kInkMargin = 2;
+
+// A card's pictures keep what they show: each texture goes with the last
+// node that showed it, on the thread that draws the scene.
+class TableCardNode : public QSGNode {
+ public:
+  std::vector<std::shared_ptr<QSGTexture>> held;
+};
+
+// A picture's or a shaped line's key: the bytes of everything it depends
+// on, which builds far faster than text. The fonts a card sets differ only
+// in size, weight and whether the family is set (the app's own).
+class CardKey {
+ public:
+  CardKey& text(const QString& s)
+  {
+    const qsizetype n = s.size();
+    raw(&n, sizeof n);
+    raw(s.constData(), n * qsizetype(sizeof(QChar)));
+    return *this;
+  }
+  CardKey& number(double v) { return raw(&v, sizeof v); }
+  CardKey& number(int v) { return raw(&v, sizeof v); }
+  CardKey& colour(const QColor& c)
+  {
+    const QRgb v = c.rgba();
+    return raw(&v, sizeof v);
+  }
+  CardKey& font(const QFont& f)
+  {
+    const int v[3] = {f.pixelSize(), int(f.weight()),
+                      (f.resolveMask() & (QFont::FamilyResolved | QFont::FamiliesResolved)) ? 1 : 0};
+    return raw(v, sizeof v);
+  }
+  // Where `box` sits in a picture that starts at `origin`: a picture shared
+  // between cards must match to the fraction of a pixel.
+  CardKey& offset(const QPointF& box, const QPointF& origin) { return number(box.x() - origin.x()).number(box.y() - origin.y()); }
+  CardKey& size(const QSizeF& size) { return number(size.width()).number(size.height()); }
+  QByteArray take() { return std::move(bytes_); }
+
+ private:
+  CardKey& raw(const void* p, qsizetype n)
+  {
+    bytes_.append(static_cast<const char*>(p), n);
+    return *this;
+  }
+  QByteArray bytes_;
+};
+
+// `box` grown outward to whole pixels of the card.
+QRectF wholePixels(const QRectF& box)
+{
+  const double left = std::floor(box.left());
+  const double top = std::floor(box.top());
+  return QRectF(left, top, std::ceil(box.right()) - left, std::ceil(box.bottom()) - top);
+}
+
 }  // namespace
 
 TableCardLook::TableCardLook(QObject* parent) : QObject(parent)
 {
-  connect(this, &TableCardLook::changed, this, [this] { bodies_.clear(); });
+  // The language may bring another default font with it, which the keys
+  // of shaped lines and pictures do not name.
+  connect(this, &TableCardLook::changed, this, [this] {
+    fonts_.clear();
+    shapes_.clear();
+    pictures_.clear();
+  });
 }
 
-const QImage& TableCardLook::body(const QSizeF& size, const QColor& bar, qreal pixelRatio)
+QObject* TableCardLook::tokens() const { return tokens_; }
+
+void TableCardLook::setTokens(QObject* given)
 {
-  const QString key = QStringLiteral("%1:%2:%3:%4").arg(size.width()).arg(size.height()).arg(bar.rgba()).arg(pixelRatio);
-  auto it = bodies_.find(key);
-  if (it != bodies_.end()) return *it;
-  // Cards of another width (the window resized) are not drawn again.
-  if (bodies_.size() > 16) bodies_.clear();
-  QImage image(QSize(int(std::ceil(size.width() * pixelRatio)), int(std::ceil(size.height() * pixelRatio))),
-               QImage::Format_ARGB32_Premultiplied);
+  auto* tokens = qobject_cast<QmlAppTokens*>(given);
+  if (tokens_ == tokens) return;
+  if (tokens_) disconnect(tokens_, nullptr, this, nullptr);
+  tokens_ = tokens;
+  const auto read = [this] {
+    if (!tokens_) return;
+    surface = tokens_->surface();
+    border = tokens_->border();
+    ink = tokens_->ink();
+    inkMuted = tokens_->inkMuted();
+    success = tokens_->success();
+    warning = tokens_->warning();
+    emit changed();
+  };
+  if (tokens_) connect(tokens_, &QmlAppTokens::changed, this, read);
+  read();
+}
+
+const QFont& TableCardLook::font(int pixelSize, QFont::Weight weight, bool cairo)
+{
+  const int key = (pixelSize * 1000 + int(weight)) * 2 + (cairo ? 1 : 0);
+  auto it = fonts_.find(key);
+  if (it == fonts_.end()) it = fonts_.insert(key, cardFont(pixelSize, weight, cairo));
+  return *it;
+}
+
+std::shared_ptr<QSGTexture> TableCardLook::picture(QQuickWindow* window, QByteArray key, const QRectF& rect,
+                                                   qreal pixelRatio, const std::function<void(QPainter&)>& paint)
+{
+  CardKey tail;
+  tail.size(rect.size()).number(double(pixelRatio));
+  const QByteArray full = key + tail.take();
+  if (const auto it = pictures_.constFind(full); it != pictures_.constEnd())
+    if (std::shared_ptr<QSGTexture> held = it->lock()) return held;
+  if (pictures_.size() > 1024) {
+    for (auto it = pictures_.begin(); it != pictures_.end();) it = it->expired() ? pictures_.erase(it) : std::next(it);
+  }
+  const QSize pixels(int(std::ceil(rect.width() * pixelRatio)), int(std::ceil(rect.height() * pixelRatio)));
+  if (pixels.isEmpty()) return {};
+  QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(pixelRatio);
   image.fill(Qt::transparent);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  const double w = size.width();
-  const double h = size.height();
-  p.setPen(QPen(border, 1));
-  p.setBrush(surface);
-  p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), 13.5, 13.5);
-  p.setPen(Qt::NoPen);
-  p.setBrush(bar);
-  p.fillRect(QRectF(rtl ? w - 5 : 0, 0, 5, h), bar);
-  p.end();
-  return *bodies_.insert(key, image);
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-rect.topLeft());
+    paint(p);
+  }
+  std::shared_ptr<QSGTexture> texture(window->createTextureFromImage(image));
+  if (texture) pictures_.insert(full, texture);
+  return texture;
 }
 
 std::shared_ptr<const TableCardText> TableCardLook::shape(const QString& text, const QFont& font, int tailFrom,
                                                          const QFont& tailFont)
 {
-  const QString key = text + QChar(0x1F) + font.key() + QChar(0x1F) + QString::number(tailFrom) +
-                      (tailFrom >= 0 ? tailFont.key() : QString());
+  CardKey keyOf;
+  keyOf.text(text).font(font).number(tailFrom);
+  if (tailFrom >= 0) keyOf.font(tailFont);
+  const QByteArray key = keyOf.take();
   if (const auto it = shapes_.constFind(key); it != shapes_.constEnd()) return *it;
   if (shapes_.size() > 2000) shapes_.clear();
   // Laid from the left whatever the text's direction: the card places
   // each line itself.
   QTextLayout layout(text, font);
+  // Kept past the layout, or reading the glyphs shapes the line again.
+  layout.setCacheEnabled(true);
   QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
   option.setWrapMode(QTextOption::NoWrap);
   // The line reads in its own text's direction, as a Text item's does.
@@ -110,18 +217,71 @@ void TableCardPart::setText(const QString& text)
   emit textChanged();
 }
 
-TableCard::TableCard(QQuickItem* parent) : QQuickPaintedItem(parent)
+TableCard::TableCard(QQuickItem* parent) : QQuickItem(parent)
 {
+  setFlag(ItemHasContents);
   setAcceptedMouseButtons(Qt::LeftButton);
 }
 
 TableCard::~TableCard() = default;
 
-void TableCard::setText(QString& field, const QString& v)
+void TableCard::setCard(const FloorCard& card)
 {
-  if (field == v) return;
-  field = v;
+  if (row_ == card) return;
+  const bool moved = row_.tableId != card.tableId;
+  row_ = card;
+  if (moved) setObjectName(QStringLiteral("table-card-") + row_.tableId);
+  if (accessible_) accessible_->setProperty("name", row_.semantics);
   changedRow();
+}
+
+void TableCard::readRow()
+{
+  if (rowSource_) setCard(rowSource_->metaObject()->property(rowRole_).read(rowSource_).value<FloorCard>());
+}
+
+void TableCard::itemChange(ItemChange change, const ItemChangeData& value)
+{
+  QQuickItem::itemChange(change, value);
+  if (change != ItemParentHasChanged || look_) return;
+  // A card is made inside its view's content: the look is attached to the
+  // view a level or two up.
+  for (QQuickItem* up = parentItem(); up; up = up->parentItem()) {
+    if (auto* found = qobject_cast<TableCardLook*>(qmlAttachedPropertiesObject<TableCard>(up, false))) {
+      setLook(found);
+      return;
+    }
+  }
+}
+
+void TableCard::componentComplete()
+{
+  QQuickItem::componentComplete();
+  // Made by a view, the card reads its row from the view's model item and
+  // follows it: a required property costs more for each card made than
+  // the card's own drawing.
+  if (QQmlContext* context = qmlContext(this)) {
+    QObject* item = qvariant_cast<QObject*>(context->contextProperty(QStringLiteral("model")));
+    const int at = item ? item->metaObject()->indexOfProperty("card") : -1;
+    if (at >= 0) {
+      const QMetaProperty role = item->metaObject()->property(at);
+      rowSource_ = item;
+      rowRole_ = at;
+      if (role.hasNotifySignal())
+        connect(item, role.notifySignal(), this, metaObject()->method(metaObject()->indexOfSlot("readRow()")));
+      readRow();
+    }
+  }
+  // The view's delegate gives the card its role (Accessible.role); the
+  // name it reads is the row's, set here rather than bound, as a binding on
+  // every card made costs more than the card's own drawing.
+  for (QObject* child : children()) {
+    if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0) {
+      accessible_ = child;
+      child->setProperty("name", row_.semantics);
+      break;
+    }
+  }
 }
 
 void TableCard::changedRow()
@@ -130,28 +290,6 @@ void TableCard::changedRow()
   polish();
   update();
   emit rowChanged();
-}
-
-void TableCard::setTableId(const QString& v)
-{
-  if (tableId_ == v) return;
-  tableId_ = v;
-  setObjectName(QStringLiteral("table-card-") + v);
-  changedRow();
-}
-
-void TableCard::setMinutesWarn(bool v)
-{
-  if (minutesWarn_ == v) return;
-  minutesWarn_ = v;
-  changedRow();
-}
-
-void TableCard::setHasTotal(bool v)
-{
-  if (hasTotal_ == v) return;
-  hasTotal_ = v;
-  changedRow();
 }
 
 void TableCard::setLook(TableCardLook* look)
@@ -172,14 +310,14 @@ void TableCard::lookMoved()
 
 QColor TableCard::statusColor() const
 {
-  if (status_ == u"available") return look_ ? look_->success : QColor(0x04, 0x78, 0x57);
-  if (status_ == u"reserved") return (look_ && look_->dark) ? QColor(0x93, 0xC5, 0xFD) : QColor(0x1D, 0x4E, 0xD8);
+  if (row_.status == u"available") return look_ ? look_->success : QColor(0x04, 0x78, 0x57);
+  if (row_.status == u"reserved") return (look_ && look_->dark) ? QColor(0x93, 0xC5, 0xFD) : QColor(0x1D, 0x4E, 0xD8);
   return look_ ? look_->ink : QColor(Qt::black);
 }
 
 void TableCard::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
-  QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+  QQuickItem::geometryChange(newGeometry, oldGeometry);
   if (newGeometry.size() != oldGeometry.size()) {
     laid_ = false;
     polish();
@@ -215,7 +353,7 @@ void TableCard::lay()
     p.tone = tone;
     p.alpha = alpha;
     p.word.text = word;
-    p.word.font = cardFont(12, QFont::Bold);
+    p.word.font = font(12, QFont::Bold);
     p.word.color = tone;
     const QSizeF line = shapeRun(p.word);
     p.box = QRectF(0, 0, line.width() + pad, kPillHeight);
@@ -227,23 +365,23 @@ void TableCard::lay()
 
   // The header: the name, then the kitchen chip.
   chefPill_ = {};
-  if (!chef_.isEmpty())
-    pill(chefPill_, chefWord_, chef_ == u"held" ? warning : success, 0.14, 16);
+  if (!row_.chef.isEmpty())
+    pill(chefPill_, row_.chefWord, row_.chef == u"held" ? warning : success, 0.14, 16);
   const double nameWidth = std::max(0.0, inner - (chefPill_.shown ? chefPill_.box.width() + kGap : 0));
   const int nameSize = small ? 18 : 22;
   nameRun_ = {};
-  nameRun_.text = name_;
+  nameRun_.text = row_.name;
   nameRun_.color = ink;
-  nameRun_.font = cardFont(nameSize, QFont::Black);
+  nameRun_.font = font(nameSize, QFont::Black);
   QSizeF fitted = shapeRun(nameRun_);
   const double nameHeight = fitted.height();
   if (fitted.width() > nameWidth && fitted.width() > 0) {
     // Shrunk to fit rather than cut, at whole pixel sizes down to 10.
     int size = std::max(10, int(std::floor(nameSize * nameWidth / fitted.width())));
-    nameRun_.font.setPixelSize(size);
+    nameRun_.font = font(size, QFont::Black);
     fitted = shapeRun(nameRun_);
     while (size > 10 && fitted.width() > nameWidth) {
-      nameRun_.font.setPixelSize(--size);
+      nameRun_.font = font(--size, QFont::Black);
       fitted = shapeRun(nameRun_);
     }
   }
@@ -257,14 +395,14 @@ void TableCard::lay()
   const double headerHeight = std::max(nameHeight, chefPill_.shown ? kPillHeight : 0.0);
 
   subtitleRun_ = {};
-  if (!subtitle_.isEmpty()) {
-    subtitleRun_.font = cardFont(13, QFont::Normal);
+  if (!row_.subtitle.isEmpty()) {
+    subtitleRun_.font = font(13, QFont::Normal);
     subtitleRun_.color = muted;
     subtitleRun_.elide = true;
-    subtitleRun_.text = subtitle_;
+    subtitleRun_.text = row_.subtitle;
     QSizeF line = shapeRun(subtitleRun_);
     if (line.width() > inner) {
-      subtitleRun_.text = QFontMetricsF(subtitleRun_.font).elidedText(subtitle_, Qt::ElideRight, inner);
+      subtitleRun_.text = QFontMetricsF(subtitleRun_.font).elidedText(row_.subtitle, Qt::ElideRight, inner);
       line = shapeRun(subtitleRun_);
     }
     subtitleRun_.box = QRectF(mirrored ? right - line.width() : left, kTopInset + headerHeight + kGap, line.width(),
@@ -279,11 +417,11 @@ void TableCard::lay()
   minutesPill_ = {};
   paidPill_ = {};
   totalRun_ = {};
-  const bool busy = status_ == u"occupied";
+  const bool busy = row_.status == u"occupied";
   if (!busy) {
     const QColor tone = statusColor();
-    stateRun_.text = statusWord_;
-    stateRun_.font = cardFont(15, QFont::Bold);
+    stateRun_.text = row_.statusWord;
+    stateRun_.font = font(15, QFont::Bold);
     stateRun_.color = tone;
     const QSizeF line = shapeRun(stateRun_);
     const double rowHeight = std::max(10.0, line.height());
@@ -292,32 +430,31 @@ void TableCard::lay()
     stateRun_.box = QRectF(fromStart(10 + kGap, line.width(), left, right), rowTop, line.width(), line.height());
   } else {
     double offset = 0;
-    if (!minutes_.isEmpty()) {
-      pill(minutesPill_, minutes_, minutesWarn_ ? warning : muted, 0.12, 14);
+    if (!row_.minutes.isEmpty()) {
+      pill(minutesPill_, row_.minutes, row_.minutesWarn ? warning : muted, 0.12, 14);
       minutesPill_.box.moveTopLeft(
           QPointF(fromStart(offset, minutesPill_.box.width(), left, right), middle - kPillHeight / 2));
       centreWord(minutesPill_);
       offset += minutesPill_.box.width() + kGap;
     }
-    if (!paid_.isEmpty()) {
+    if (!row_.paid.isEmpty()) {
       const bool narrow = inner < 280;
-      pill(paidPill_, narrow ? QStringLiteral("✓") : paidWord_, paid_ == u"paid" ? success : warning, 0.14, 14);
+      pill(paidPill_, narrow ? QStringLiteral("✓") : row_.paidWord, row_.paid == u"paid" ? success : warning, 0.14, 14);
       if (narrow) paidPill_.box.setWidth(24);
       paidPill_.box.moveTopLeft(QPointF(fromStart(offset, paidPill_.box.width(), left, right), middle - kPillHeight / 2));
       centreWord(paidPill_);
     }
-    if (hasTotal_) {
+    if (row_.hasTotal) {
       // The amount large and heavy, then its currency at four fifths of
       // its size in the muted colour, both shrunk together to fit.
       const int base = small ? 16 : 20;
-      totalRun_.text = total_ + QStringLiteral(" ") + currency_;
-      totalRun_.tailFrom = int(total_.size()) + 1;
+      totalRun_.text = row_.total + QStringLiteral(" ") + row_.currency;
+      totalRun_.tailFrom = int(row_.total.size()) + 1;
       totalRun_.color = ink;
       totalRun_.tailColor = muted;
       const auto lineAt = [&](int size) {
-        totalRun_.font = cardFont(size, QFont::Black);
-        totalRun_.tailFont = totalRun_.font;
-        totalRun_.tailFont.setPixelSize(int(size * 0.8));
+        totalRun_.font = font(size, QFont::Black);
+        totalRun_.tailFont = font(int(size * 0.8), QFont::Black);
         return shapeRun(totalRun_);
       };
       const double room = inner * 0.6;
@@ -336,15 +473,15 @@ void TableCard::lay()
   moreGlyph_ = {};
   if (!small) {
     moreGlyph_.text = QStringLiteral("⋮");
-    moreGlyph_.font = cardFont(20, QFont::Bold, false);
+    moreGlyph_.font = font(20, QFont::Bold, false);
     moreGlyph_.color = muted;
     const QSizeF line = shapeRun(moreGlyph_);
     moreGlyph_.box = QRectF(0, 0, line.width(), line.height());
     moreGlyph_.box.moveCenter(moreBox_.center());
   }
 
-  placePart(statePart_, QStringLiteral("table-card-state-"), !busy, stateRun_.box, statusWord_);
-  placePart(totalPart_, QStringLiteral("table-card-total-"), busy && hasTotal_, totalRun_.box, total_);
+  placePart(statePart_, QStringLiteral("table-card-state-"), !busy, stateRun_.box, row_.statusWord);
+  placePart(totalPart_, QStringLiteral("table-card-total-"), busy && row_.hasTotal, totalRun_.box, row_.total);
   placePart(morePart_, QStringLiteral("table-card-more-"), !small, moreBox_, QString());
 }
 
@@ -356,20 +493,43 @@ void TableCard::placePart(QPointer<TableCardPart>& part, const QString& prefix, 
     return;
   }
   if (!part) part = new TableCardPart(this);
-  part->setObjectName(prefix + tableId_);
+  part->setObjectName(prefix + row_.tableId);
   part->setPosition(box.topLeft());
   part->setSize(box.size());
   part->setText(text);
   part->setVisible(true);
 }
 
-void TableCard::paintRun(QPainter* painter, const Run& run) const
+void TableCard::paintRun(QPainter& painter, const Run& run)
 {
   if (run.text.isEmpty() || !run.shaped) return;
-  painter->setPen(run.color);
-  for (const QGlyphRun& glyphs : run.shaped->head) painter->drawGlyphRun(run.box.topLeft(), glyphs);
-  painter->setPen(run.tailColor);
-  for (const QGlyphRun& glyphs : run.shaped->tail) painter->drawGlyphRun(run.box.topLeft(), glyphs);
+  painter.setPen(run.color);
+  for (const QGlyphRun& glyphs : run.shaped->head) painter.drawGlyphRun(run.box.topLeft(), glyphs);
+  painter.setPen(run.tailColor);
+  for (const QGlyphRun& glyphs : run.shaped->tail) painter.drawGlyphRun(run.box.topLeft(), glyphs);
+}
+
+void TableCard::paintPill(QPainter& painter, const Pill& pill)
+{
+  QColor fill = pill.tone;
+  fill.setAlphaF(float(pill.alpha));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(fill);
+  painter.drawRoundedRect(pill.box, pill.box.height() / 2, pill.box.height() / 2);
+  paintRun(painter, pill.word);
+}
+
+void TableCard::addRunKey(QByteArray& key, const Run& run)
+{
+  CardKey k;
+  k.text(run.text).font(run.font).colour(run.color).number(run.tailFrom);
+  if (run.tailFrom >= 0) k.font(run.tailFont).colour(run.tailColor);
+  key += k.take();
+}
+
+QFont TableCard::font(int pixelSize, QFont::Weight weight, bool cairo) const
+{
+  return look_ ? look_->font(pixelSize, weight, cairo) : cardFont(pixelSize, weight, cairo);
 }
 
 QSizeF TableCard::shapeRun(Run& run)
@@ -382,48 +542,155 @@ QSizeF TableCard::shapeRun(Run& run)
   return {run.shaped->width, run.shaped->height};
 }
 
-void TableCard::paint(QPainter* painter)
+void TableCard::paintMore(QPainter& p) const
 {
-  if (!laid_) lay();
-  painter->setRenderHint(QPainter::Antialiasing);
-  const QColor border = look_ ? look_->border : QColor(Qt::lightGray);
-  if (look_) {
-    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    // The body is copied as it stands onto the card's empty picture.
-    painter->setCompositionMode(QPainter::CompositionMode_Source);
-    painter->drawImage(QPointF(0, 0), look_->body(size(), statusColor(), ratio));
-    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  if (moreBox_.isNull()) return;
+  if (morePressed_) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(look_->border);
+    p.drawEllipse(moreBox_);
+  }
+  paintRun(p, moreGlyph_);
+}
+
+bool TableCard::onPlainSurface(const QRectF& rect, const QRectF& own) const
+{
+  // Inside the outline, clear of its rounded corners...
+  const QRectF inner(1, 1, width() - 2, height() - 2);
+  if (!inner.contains(rect)) return false;
+  const double r = kCorner - 1;
+  for (const QPointF& c : {rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight()}) {
+    const double dx = std::max({inner.left() + r - c.x(), c.x() - (inner.right() - r), 0.0});
+    const double dy = std::max({inner.top() + r - c.y(), c.y() - (inner.bottom() - r), 0.0});
+    if (dx * dx + dy * dy > r * r) return false;
+  }
+  // ...and of every other part but the more button, which is painted again
+  // over it.
+  const QRectF others[] = {nameRun_.box,  chefPill_.shown ? chefPill_.box : QRectF(), subtitleRun_.box, dot_,
+                           stateRun_.box, minutesPill_.shown ? minutesPill_.box : QRectF(),
+                           paidPill_.shown ? paidPill_.box : QRectF(), totalRun_.box};
+  for (const QRectF& other : others)
+    if (!other.isEmpty() && other != own && rect.intersects(other)) return false;
+  return true;
+}
+
+QSGNode* TableCard::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
+{
+  QQuickWindow* shownIn = window();
+  // Laid out when polished, before the scene is taken over; a card not laid
+  // out yet keeps what it showed.
+  if (!look_ || !shownIn || !laid_ || width() <= 0 || height() <= 0) {
+    if (!laid_) return old;
+    delete old;
+    return nullptr;
+  }
+  auto* node = static_cast<TableCardNode*>(old);
+  if (!node) node = new TableCardNode;
+  while (QSGNode* child = node->firstChild()) {
+    node->removeChildNode(child);
+    delete child;
+  }
+  std::vector<std::shared_ptr<QSGTexture>> held;
+  const qreal ratio = shownIn->effectiveDevicePixelRatio();
+  const auto show = [&](QByteArray key, const QRectF& rect, const std::function<void(QPainter&)>& paint) {
+    if (rect.isEmpty()) return;
+    std::shared_ptr<QSGTexture> texture = look_->picture(shownIn, std::move(key), rect, ratio, paint);
+    if (!texture) return;
+    QSGImageNode* image = shownIn->createImageNode();
+    image->setTexture(texture.get());
+    image->setOwnsTexture(false);
+    image->setFiltering(QSGTexture::Nearest);
+    image->setRect(QRectF(rect.topLeft(), QSizeF(texture->textureSize()) / ratio));
+    node->appendChildNode(image);
+    held.push_back(std::move(texture));
+  };
+  const QColor surface = look_->surface;
+  const QColor border = look_->border;
+  QByteArray moreKey;
+  if (!moreBox_.isNull()) {
+    moreKey += morePressed_ ? 'P' : 'm';
+    addRunKey(moreKey, moreGlyph_);
+    moreKey += CardKey().colour(border).size(moreBox_.size()).offset(moreGlyph_.box.topLeft(), moreBox_.topLeft()).take();
   }
 
-  const auto paintPill = [&](const Pill& p) {
-    if (!p.shown) return;
-    QColor fill = p.tone;
-    fill.setAlphaF(float(p.alpha));
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(fill);
-    painter->drawRoundedRect(p.box, p.box.height() / 2, p.box.height() / 2);
-    paintRun(painter, p.word);
-  };
-  paintRun(painter, nameRun_);
-  paintPill(chefPill_);
-  paintRun(painter, subtitleRun_);
-  if (!dot_.isNull()) {
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(stateRun_.color);
-    painter->drawEllipse(dot_);
+  // What most cards share is one picture of the whole card: the body (the
+  // outline and the status bar along the start side), the seats and zone,
+  // a free or reserved table's status, and the more button.
+  const QColor bar = statusColor();
+  const double w = width();
+  const double h = height();
+  const bool mirrored = rtl();
+  const QPointF origin(0, 0);
+  QByteArray base = CardKey().colour(surface).colour(border).colour(bar).number(mirrored ? 1 : 0).size(size()).take();
+  base.prepend('c');
+  if (!subtitleRun_.text.isEmpty() && subtitleRun_.shaped) {
+    base += 's';
+    addRunKey(base, subtitleRun_);
+    base += CardKey().offset(subtitleRun_.box.topLeft(), origin).take();
   }
-  paintRun(painter, stateRun_);
-  paintPill(minutesPill_);
-  paintPill(paidPill_);
-  paintRun(painter, totalRun_);
-  if (!moreBox_.isNull()) {
-    if (morePressed_) {
-      painter->setPen(Qt::NoPen);
-      painter->setBrush(border);
-      painter->drawEllipse(moreBox_);
+  if (!stateRun_.text.isEmpty() && stateRun_.shaped) {
+    base += 't';
+    addRunKey(base, stateRun_);
+    base += CardKey().offset(stateRun_.box.topLeft(), origin).offset(dot_.topLeft(), origin).take();
+  }
+  if (!moreBox_.isNull()) base += moreKey + CardKey().offset(moreBox_.topLeft(), origin).take();
+  show(base, QRectF(0, 0, w, h), [&](QPainter& p) {
+    p.setPen(QPen(border, 1));
+    p.setBrush(surface);
+    p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), kCorner, kCorner);
+    p.setPen(Qt::NoPen);
+    p.fillRect(QRectF(mirrored ? w - kBarWidth : 0, 0, kBarWidth, h), bar);
+    paintRun(p, subtitleRun_);
+    if (!dot_.isNull()) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(stateRun_.color);
+      p.drawEllipse(dot_);
     }
-    paintRun(painter, moreGlyph_);
-  }
+    paintRun(p, stateRun_);
+    paintMore(p);
+  });
+
+  // The name and a busy table's chips and total differ from card to card:
+  // each is a small picture over the shared one. On the card's plain
+  // surface it is painted on that surface, as the text would be on the
+  // card itself (text blended onto nothing comes out a shade apart).
+  const auto showOwn = [&](char kind, const QRectF& area, const QRectF& own, QByteArray partKey,
+                           const std::function<void(QPainter&)>& paint) {
+    const QRectF rect = wholePixels(area);
+    const bool onSurface = onPlainSurface(rect, own);
+    const bool overMore = !moreBox_.isNull() && rect.intersects(moreBox_);
+    QByteArray key(1, kind);
+    key += partKey;
+    key += CardKey().offset(own.topLeft(), rect.topLeft()).take();
+    if (onSurface) key += 'f' + CardKey().colour(surface).take();
+    if (overMore) key += moreKey + CardKey().offset(moreBox_.topLeft(), rect.topLeft()).take();
+    show(std::move(key), rect, [&](QPainter& p) {
+      if (onSurface) p.fillRect(rect, surface);
+      paint(p);
+      if (overMore) paintMore(p);
+    });
+  };
+  const auto showRun = [&](char kind, const Run& run) {
+    if (run.text.isEmpty() || !run.shaped) return;
+    QByteArray partKey;
+    addRunKey(partKey, run);
+    showOwn(kind, run.box.adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin), run.box, std::move(partKey),
+            [&run](QPainter& p) { paintRun(p, run); });
+  };
+  const auto showPill = [&](char kind, const Pill& pill) {
+    if (!pill.shown) return;
+    QByteArray partKey;
+    addRunKey(partKey, pill.word);
+    partKey += CardKey().colour(pill.tone).number(pill.alpha).size(pill.box.size()).offset(pill.word.box.topLeft(), pill.box.topLeft()).take();
+    showOwn(kind, pill.box, pill.box, std::move(partKey), [&pill](QPainter& p) { paintPill(p, pill); });
+  };
+  showRun('n', nameRun_);
+  showPill('k', chefPill_);
+  showPill('w', minutesPill_);
+  showPill('p', paidPill_);
+  showRun('$', totalRun_);
+  node->held = std::move(held);
+  return node;
 }
 
 void TableCard::setMorePressed(bool v)
@@ -467,7 +734,7 @@ void TableCard::mouseReleaseEvent(QMouseEvent* event)
   event->accept();
   const QRectF area = onMore ? moreBox_ : boundingRect();
   if (wasHeld || !area.contains(event->position())) return;
-  const QString id = tableId_;
+  const QString id = row_.tableId;
   if (!look_) return;
   if (onMore)
     emit look_->longPressed(id);
@@ -487,14 +754,14 @@ void TableCard::mouseUngrabEvent()
 void TableCard::timerEvent(QTimerEvent* event)
 {
   if (event->timerId() != hold_.timerId()) {
-    QQuickPaintedItem::timerEvent(event);
+    QQuickItem::timerEvent(event);
     return;
   }
   hold_.stop();
   // As a held finger that has slid off the card is not a long press.
   if (!pressed_ || !inside_) return;
   held_ = true;
-  if (look_) emit look_->longPressed(tableId_);
+  if (look_) emit look_->longPressed(row_.tableId);
 }
 
 }  // namespace vel

@@ -1,15 +1,19 @@
 #pragma once
-// One table's card on the floor, painted as one item: a bar in the status
+// One table's card on the floor, drawn as one item: a bar in the status
 // colour along the start side, the name with the kitchen chip, the seats
 // and zone, and at the bottom either the status word or, for a busy table,
 // its minutes, paid chip and total; the more button at the top end corner.
 //
 // A floor opens with a screenful of cards at once, and a card made of a
 // dozen QML items and texts cost about ten times a plain tile: the card
-// paints its texts and chips itself and handles its own tap, long press and
-// more button. Its rows come from the cards model as required properties;
-// what all cards share (colours, mirroring, compact) comes from one
-// TableCardLook per grid.
+// lays out its texts and chips itself and handles its own tap, long press
+// and more button. What it shows is a few pictures (the body, each text,
+// each chip) placed in the scene as they are: a picture is drawn once for
+// every card of the grid that shows the same one (the body, "Free", the
+// seats and zone), so a screenful of cards draws little more than their
+// names. Its rows come from the cards model as required properties; what
+// all cards share (colours, mirroring, compact, the pictures) comes from
+// one TableCardLook per grid.
 //
 // The parts a person reads or taps stay findable by their names (the status
 // word, the total, the more button) as bare items over what is painted.
@@ -20,11 +24,20 @@
 #include <QtGui/QImage>
 #include <QtCore/QHash>
 #include <QtQml/qqmlregistration.h>
-#include <QtQuick/QQuickPaintedItem>
+#include <QtQuick/QQuickItem>
+
+#include "features/tables/presentation/floor/floor_card_row.h"
 
 #include <QtGui/QGlyphRun>
 
+#include <functional>
 #include <memory>
+
+class QPainter;
+namespace vel {
+class QmlAppTokens;
+}
+class QSGTexture;
 
 namespace vel {
 
@@ -39,17 +52,16 @@ struct TableCardText {
 
 // What every card of a grid shares beside its own row: the colours, the
 // mirroring, compact or not, the cards' size, the words already shaped, and
-// where the cards' taps go. One per grid, so that making a card binds
-// nothing but its row.
+// where the cards' taps go. One per grid, attached to the grid's view
+// (`TableCard.surface: ...` on the view), where each card finds it: making
+// a card binds nothing but its row.
 class TableCardLook : public QObject {
   Q_OBJECT
-  QML_ELEMENT
-  Q_PROPERTY(QColor surface MEMBER surface NOTIFY changed)
-  Q_PROPERTY(QColor border MEMBER border NOTIFY changed)
-  Q_PROPERTY(QColor ink MEMBER ink NOTIFY changed)
-  Q_PROPERTY(QColor inkMuted MEMBER inkMuted NOTIFY changed)
-  Q_PROPERTY(QColor success MEMBER success NOTIFY changed)
-  Q_PROPERTY(QColor warning MEMBER warning NOTIFY changed)
+  QML_ANONYMOUS
+  // The theme's colours, read whole each time the theme moves.
+  // (The app's AppTokens; kept as an object here so that this header
+  // stays out of the theme's.)
+  Q_PROPERTY(QObject* tokens READ tokens WRITE setTokens NOTIFY changed)
   Q_PROPERTY(bool dark MEMBER dark NOTIFY changed)
   Q_PROPERTY(bool rtl MEMBER rtl NOTIFY changed)
   Q_PROPERTY(bool compact MEMBER compact NOTIFY changed)
@@ -58,15 +70,24 @@ class TableCardLook : public QObject {
 
  public:
   explicit TableCardLook(QObject* parent = nullptr);
-  // A card's body: the outline and the status bar along its start side,
-  // drawn once for each size and status colour and kept until the colours
-  // change. Read while the grid's window draws (its scene is then still).
-  const QImage& body(const QSizeF& size, const QColor& bar, qreal pixelRatio);
+  QObject* tokens() const;
+  void setTokens(QObject* tokens);
+  // The picture of `rect` (in a card's own coordinates) that `paint` draws,
+  // made once for every card that asks with the same key while one of them
+  // still shows it. The key names everything the picture depends on. Asked
+  // while the grid's window takes the scene over (the cards are still
+  // then); the card's scene node keeps what it shows.
+  std::shared_ptr<QSGTexture> picture(QQuickWindow* window, QByteArray key, const QRectF& rect, qreal pixelRatio,
+                                      const std::function<void(QPainter&)>& paint);
   // `text` shaped in `font`, from `tailFrom` on in `tailFont`. The same
   // words recur on most cards (Free, the seats and zone): each is shaped
   // once for the grid.
   std::shared_ptr<const TableCardText> shape(const QString& text, const QFont& font, int tailFrom = -1,
                                              const QFont& tailFont = {});
+  // The card's font of a size and weight, in the app's own family unless
+  // `cairo` is false. Kept, so that each is looked up in the font database
+  // once for the grid rather than once for every line of every card.
+  const QFont& font(int pixelSize, QFont::Weight weight, bool cairo = true);
 
   QColor surface = Qt::white;
   QColor border = Qt::lightGray;
@@ -86,8 +107,12 @@ class TableCardLook : public QObject {
   void longPressed(const QString& tableId);
 
  private:
-  QHash<QString, QImage> bodies_;
-  QHash<QString, std::shared_ptr<const TableCardText>> shapes_;
+  QHash<QByteArray, std::shared_ptr<const TableCardText>> shapes_;
+  QHash<int, QFont> fonts_;
+  QPointer<QmlAppTokens> tokens_;
+  // Held by the cards' nodes only, so that a picture no card shows goes
+  // with the last node that showed it, where the scene is drawn.
+  QHash<QByteArray, std::weak_ptr<QSGTexture>> pictures_;
 };
 
 // A named place on a card (the status word, the total, the more button):
@@ -110,26 +135,17 @@ class TableCardPart : public QQuickItem {
   QString text_;
 };
 
-class TableCard : public QQuickPaintedItem {
+class TableCard : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QString tableId READ tableId WRITE setTableId NOTIFY rowChanged REQUIRED)
-  Q_PROPERTY(QString name MEMBER name_ WRITE setName NOTIFY rowChanged REQUIRED)
-  Q_PROPERTY(QString status MEMBER status_ WRITE setStatus NOTIFY rowChanged REQUIRED)
-  Q_PROPERTY(QString statusWord MEMBER statusWord_ WRITE setStatusWord NOTIFY rowChanged REQUIRED)
-  Q_PROPERTY(QString subtitle MEMBER subtitle_ WRITE setSubtitle NOTIFY rowChanged REQUIRED)
-  Q_PROPERTY(QString chef MEMBER chef_ WRITE setChef NOTIFY rowChanged REQUIRED)
-  Q_PROPERTY(QString chefWord MEMBER chefWord_ WRITE setChefWord NOTIFY rowChanged REQUIRED)
-  Q_PROPERTY(QString chefTip MEMBER chefTip_ WRITE setChefTip NOTIFY rowChanged REQUIRED)
-  Q_PROPERTY(QString minutes MEMBER minutes_ WRITE setMinutes NOTIFY rowChanged REQUIRED)
-  Q_PROPERTY(bool minutesWarn MEMBER minutesWarn_ WRITE setMinutesWarn NOTIFY rowChanged REQUIRED)
-  Q_PROPERTY(QString paid MEMBER paid_ WRITE setPaid NOTIFY rowChanged REQUIRED)
-  Q_PROPERTY(QString paidWord MEMBER paidWord_ WRITE setPaidWord NOTIFY rowChanged REQUIRED)
-  Q_PROPERTY(QString paidTip MEMBER paidTip_ WRITE setPaidTip NOTIFY rowChanged REQUIRED)
-  Q_PROPERTY(bool hasTotal MEMBER hasTotal_ WRITE setHasTotal NOTIFY rowChanged REQUIRED)
-  Q_PROPERTY(QString total MEMBER total_ WRITE setTotal NOTIFY rowChanged REQUIRED)
-  Q_PROPERTY(QString currency MEMBER currency_ WRITE setCurrency NOTIFY rowChanged REQUIRED)
-  Q_PROPERTY(QString semantics MEMBER semantics_ WRITE setSemantics NOTIFY rowChanged REQUIRED)
+  QML_ATTACHED(vel::TableCardLook)
+  // The card's row, whole: read from the view's model item (its "card"
+  // role) when the card is made and each time its table changes, or set.
+  Q_PROPERTY(vel::FloorCard card READ card WRITE setCard NOTIFY rowChanged)
+  Q_PROPERTY(QString tableId READ tableId NOTIFY rowChanged)
+  Q_PROPERTY(QString name READ name NOTIFY rowChanged)
+  Q_PROPERTY(QString status READ status NOTIFY rowChanged)
+  Q_PROPERTY(QString semantics READ semantics NOTIFY rowChanged)
   Q_PROPERTY(vel::TableCardLook* look READ look WRITE setLook NOTIFY lookChanged)
   // The more button held down (drawn pressed).
   Q_PROPERTY(bool morePressed READ morePressed NOTIFY morePressedChanged)
@@ -138,29 +154,19 @@ class TableCard : public QQuickPaintedItem {
   explicit TableCard(QQuickItem* parent = nullptr);
   ~TableCard() override;
 
-  QString tableId() const { return tableId_; }
-  void setTableId(const QString& v);
-  void setName(const QString& v) { setText(name_, v); }
-  void setStatus(const QString& v) { setText(status_, v); }
-  void setStatusWord(const QString& v) { setText(statusWord_, v); }
-  void setSubtitle(const QString& v) { setText(subtitle_, v); }
-  void setChef(const QString& v) { setText(chef_, v); }
-  void setChefWord(const QString& v) { setText(chefWord_, v); }
-  void setChefTip(const QString& v) { setText(chefTip_, v); }
-  void setMinutes(const QString& v) { setText(minutes_, v); }
-  void setMinutesWarn(bool v);
-  void setPaid(const QString& v) { setText(paid_, v); }
-  void setPaidWord(const QString& v) { setText(paidWord_, v); }
-  void setPaidTip(const QString& v) { setText(paidTip_, v); }
-  void setHasTotal(bool v);
-  void setTotal(const QString& v) { setText(total_, v); }
-  void setCurrency(const QString& v) { setText(currency_, v); }
-  void setSemantics(const QString& v) { setText(semantics_, v); }
+  const FloorCard& card() const { return row_; }
+  void setCard(const FloorCard& card);
+  QString tableId() const { return row_.tableId; }
+  QString name() const { return row_.name; }
+  QString status() const { return row_.status; }
+  QString semantics() const { return row_.semantics; }
+  static TableCardLook* qmlAttachedProperties(QObject* view) { return new TableCardLook(view); }
   TableCardLook* look() const { return look_; }
   void setLook(TableCardLook* look);
   bool morePressed() const { return morePressed_; }
 
-  void paint(QPainter* painter) override;
+ private slots:
+  void readRow();
 
  signals:
   void rowChanged();
@@ -169,6 +175,9 @@ class TableCard : public QQuickPaintedItem {
 
  protected:
   void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+  void itemChange(ItemChange change, const ItemChangeData& value) override;
+  void componentComplete() override;
+  QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
   void updatePolish() override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -199,7 +208,6 @@ class TableCard : public QQuickPaintedItem {
     double alpha = 0.14;
     Run word;
   };
-  void setText(QString& field, const QString& v);
   void changedRow();
   void lookMoved();
   QColor statusColor() const;
@@ -210,27 +218,19 @@ class TableCard : public QQuickPaintedItem {
   void placePart(QPointer<TableCardPart>& part, const QString& prefix, bool shown, const QRectF& box,
                  const QString& text);
   void setMorePressed(bool v);
-  void paintRun(QPainter* painter, const Run& run) const;
+  static void paintRun(QPainter& painter, const Run& run);
+  void paintMore(QPainter& painter) const;
+  // Whether `rect` (around the part at `own`) lies on the card's plain
+  // surface: inside its outline, clear of its corners and other parts.
+  bool onPlainSurface(const QRectF& rect, const QRectF& own) const;
+  static void paintPill(QPainter& painter, const Pill& pill);
+  // What a run's picture depends on beside its place, added to `key`.
+  static void addRunKey(QByteArray& key, const Run& run);
+  QFont font(int pixelSize, QFont::Weight weight, bool cairo = true) const;
   // Shapes `run` and gives its natural width and line height.
   QSizeF shapeRun(Run& run);
 
-  QString tableId_;
-  QString name_;
-  QString status_;
-  QString statusWord_;
-  QString subtitle_;
-  QString chef_;
-  QString chefWord_;
-  QString chefTip_;
-  QString minutes_;
-  bool minutesWarn_ = false;
-  QString paid_;
-  QString paidWord_;
-  QString paidTip_;
-  bool hasTotal_ = false;
-  QString total_;
-  QString currency_;
-  QString semantics_;
+  FloorCard row_;
   QPointer<TableCardLook> look_;
 
   // As last laid out.
@@ -249,6 +249,11 @@ class TableCard : public QQuickPaintedItem {
   QPointer<TableCardPart> statePart_;
   QPointer<TableCardPart> totalPart_;
   QPointer<TableCardPart> morePart_;
+  // The card's Accessible attachment, which reads the row's words.
+  QPointer<QObject> accessible_;
+  // The view's model item the row is read from, and the row's property.
+  QPointer<QObject> rowSource_;
+  int rowRole_ = -1;
 
   // The press in hand: where it started and whether it was on the more
   // button; a long press is answered once and ends the press.
