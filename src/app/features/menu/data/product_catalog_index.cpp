@@ -259,8 +259,8 @@ Json ProductCatalogIndex::matchOf(CodeKind kind, const QString& key, const Pick&
 {
   Json indexed;
   if (picked.fromMenu) {
-    const auto m = menuBodies_.constFind(*picked.productId);
-    if (m != menuBodies_.constEnd()) indexed = unpack(m->lists);
+    const auto m = menuProducts_.constFind(*picked.productId);
+    if (m != menuProducts_.constEnd()) indexed = menuCodeLists(**m);
   } else {
     const auto s = synced_.constFind(*picked.productId);
     if (s != synced_.constEnd()) indexed = unpack(*s);
@@ -275,11 +275,11 @@ Json ProductCatalogIndex::matchOf(CodeKind kind, const QString& key, const Pick&
 std::optional<Json> ProductCatalogIndex::productBody(const QString& id) const
 {
   const auto s = synced_.constFind(id);
-  const auto m = menuBodies_.constFind(id);
+  const auto m = menuProducts_.constFind(id);
   const bool inSynced = s != synced_.constEnd();
-  const bool inMenu = m != menuBodies_.constEnd();
+  const bool inMenu = m != menuProducts_.constEnd();
   if (!inSynced && (!synced_.isEmpty() || !inMenu)) return std::nullopt;
-  const Json menu = inMenu ? unpack(m->body) : Json::object();
+  const Json menu = inMenu ? menuStoredBody(**m) : Json::object();
   if (!inSynced) return menu;
   Json synced = unpack(*s);
   if (!inMenu) return synced;
@@ -335,27 +335,7 @@ bool ProductCatalogIndex::isReady() const { return large_->active() || (loaded_ 
 void ProductCatalogIndex::clearMenuLayer()
 {
   menu_.clear();
-  menuBodies_.clear();
-}
-
-void ProductCatalogIndex::absorbMenuBody(const MenuBody& b)
-{
-  const QString id = indexText(b.body, "id");
-  if (id.isEmpty()) return;
-  indexBody(menu_, id, b.indexed);
-  // Only the lists a match is read from are kept of the indexed body.
-  Json lists = Json::object();
-  for (const char* key : {"variants", "sell_units", "barcodes"}) {
-    const Json& list = jsonField(b.indexed, key);
-    if (list.is_array() && !list.empty()) lists[key] = list;
-  }
-  menuBodies_.insert(id, MenuEntry{pack(b.body), lists.empty() ? Packed() : pack(lists)});
-}
-
-void ProductCatalogIndex::absorbMenuBodies(std::vector<MenuBody> bodies)
-{
-  clearMenuLayer();
-  for (const MenuBody& b : bodies) absorbMenuBody(b);
+  menuProducts_.clear();
 }
 
 void ProductCatalogIndex::patchSellUnits(const QString& productId, const Json& sellUnits)
@@ -379,10 +359,9 @@ void ProductCatalogIndex::emptySynced()
 
 void ProductCatalogIndex::dropSecondCopy()
 {
-  if (synced_.isEmpty() && menuBodies_.isEmpty()) return;
+  if (synced_.isEmpty() && menuProducts_.isEmpty()) return;
   emptySynced();
-  menu_.clear();
-  menuBodies_.clear();
+  clearMenuLayer();
   cursor_.clear();
   dataScope_.reset();
   loaded_ = false;
