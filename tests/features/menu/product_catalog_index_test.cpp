@@ -254,6 +254,25 @@ TEST_F(CodeIndexTest, AFailedRequestChangesNothingButTheSyncTime) {
   backend.enqueue("GET", kFeed, vtest::FakeResponse::json(200, json::array({1, 2})));
   ASSERT_TRUE(sync(true));
   EXPECT_EQ(index->syncedCount(), 5);
+  backend.enqueue("GET", kFeed, vtest::FakeResponse::raw(200, R"({"data":{"products":[{"id":8})"));
+  EXPECT_FALSE(sync(true)) << "an answer cut short is not JSON";
+  EXPECT_EQ(index->syncedCount(), 5);
+  EXPECT_EQ(index->cursor(), "2026-01-01T09:00:00Z");
+
+  // Only the objects of data's own "products" list are products.
+  backend.enqueue("GET", kFeed, vtest::FakeResponse::json(200, json::parse(R"({
+      "meta": {"products": [{"id": 20, "barcode": "2020"}]},
+      "data": {"extra": {"products": [{"id": 21, "barcode": "2121"}]},
+               "products": [7, {"id": 2, "deleted": true}, {"id": 22, "barcode": "2222", "variants": [{"id": 1, "barcode": "2223"}]}],
+               "synced_at": "2026-01-01T11:00:00Z"}})")));
+  ASSERT_TRUE(sync(true));
+  EXPECT_EQ(index->syncedCount(), 5);
+  EXPECT_EQ(id(index->lookup("2222")), "22");
+  EXPECT_EQ((*index->lookup("2223"))["_matched_variant"]["id"], 1);
+  EXPECT_EQ(id(index->lookup("222333")), "1") << "product 2 was deleted; the variant still finds 1";
+  EXPECT_EQ(id(index->productBodyById("2")), "none");
+  for (const char* code : {"2020", "2121"}) EXPECT_EQ(id(index->lookup(code)), "none") << code;
+  EXPECT_EQ(index->cursor(), "2026-01-01T11:00:00Z");
 }
 
 TEST_F(CodeIndexTest, AFailedWriteIsAFailedSyncThatKeepsTheOldCursor) {

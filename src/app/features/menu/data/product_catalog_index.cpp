@@ -116,6 +116,66 @@ void forEachCode(const Json& body, Fn&& fn)
   }
 }
 
+// The catalog feed's answer, read on a worker: its products one at a time,
+// each packed as soon as it is read, so that the feed never stands as one
+// tree (a full feed's tree is several times the bodies it carries, and the
+// room it leaves is not given back).
+struct FeedItem {
+  bool deleted = false;
+  QString id;
+  std::string packed;  // the body, when not deleted
+};
+struct FeedRead {
+  bool readable = true;  // false: the answer is not JSON
+  bool hasData = false;  // "data" is an object
+  QString syncedAt;
+  std::vector<FeedItem> items;
+};
+
+FeedRead readFeed(const QByteArray& bytes)
+{
+  FeedRead out;
+  if (bytes.trimmed().isEmpty()) return out;
+  std::string topKey;
+  std::string dataKey;
+  bool inProducts = false;
+  const auto onEvent = [&](int depth, Json::parse_event_t event, Json& parsed) {
+    using E = Json::parse_event_t;
+    if (event == E::key) {
+      if (depth == 1) topKey = parsed.get<std::string>();
+      else if (depth == 2) dataKey = parsed.get<std::string>();
+      return true;
+    }
+    if (depth == 2 && topKey == "data" && dataKey == "products") {
+      if (event == E::array_start) inProducts = true;
+      else if (event == E::array_end) inProducts = false;
+      return true;
+    }
+    if (depth == 3 && inProducts && event == E::object_end) {
+      FeedItem item;
+      const Json& deleted = jsonField(parsed, "deleted");
+      item.deleted = deleted.is_boolean() && deleted.get<bool>();
+      item.id = indexText(parsed, "id");
+      if (!item.deleted) Json::to_msgpack(parsed, item.packed);
+      out.items.push_back(std::move(item));
+      return false;
+    }
+    if (depth == 1 && event == E::object_start) dataKey.clear();
+    return true;
+  };
+  const Json doc = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), onEvent, false);
+  if (doc.is_discarded()) {
+    out.readable = false;
+    out.items.clear();
+    return out;
+  }
+  const Json& data = jsonField(doc, "data");
+  out.hasData = data.is_object();
+  if (!out.hasData) out.items.clear();
+  else out.syncedAt = indexText(data, "synced_at");
+  return out;
+}
+
 struct FileRead {
   bool exists = false;
   bool failed = false;
@@ -500,22 +560,22 @@ QCoro::Task<Result<Unit>> ProductCatalogIndex::runSync()
   if (!cursor_.isEmpty() && !synced_.isEmpty()) query.append({QStringLiteral("updated_since"), cursor_});
   HttpCallOptions options;
   options.receiveTimeoutMs = kSyncReceiveTimeoutMs;
+  options.responseType = ResponseType::bytes;
   const HttpResult r = co_await HttpHelper::getIfThere(http_, QStringLiteral("/store/product/catalog"), query, options);
   if (!r) co_return Result<Unit>(r.failure());
-
-  const Json& data = jsonField(r.data(), "data");
-  if (!data.is_object()) co_return Result<Unit>(Unit{});
-  const Json& products = jsonField(data, "products");
-  if (products.is_array())
-    for (const Json& p : products) {
-      if (!p.is_object()) continue;
-      const Json& deleted = jsonField(p, "deleted");
-      if (deleted.is_boolean() && deleted.get<bool>())
-        remove(indexText(p, "id"));
-      else
-        put(p);
-    }
-  const QString syncedAt = indexText(data, "synced_at");
+  QByteArray bytes = r.response().bytes;
+  if (bytes.isEmpty() && !r.data().is_null()) bytes = QByteArray::fromStdString(r.data().dump());
+  const auto job = [bytes = std::move(bytes)] { return readFeed(bytes); };
+  FeedRead feed = co_await QtConcurrent::run(job);
+  if (!feed.readable) co_return Result<Unit>(LocalFailures(QStringLiteral("the answer is not JSON")));
+  if (!feed.hasData) co_return Result<Unit>(Unit{});
+  for (FeedItem& item : feed.items) {
+    if (item.deleted) remove(item.id);
+    else put(unpack(item.packed));
+    item.packed = {};
+  }
+  feed.items = {};
+  const QString syncedAt = feed.syncedAt;
   const QString nextCursor = syncedAt.isEmpty() ? cursor_ : syncedAt;
   // The cursor moves only once the bodies it describes are on disk with it.
   const bool written = co_await persist(nextCursor);
