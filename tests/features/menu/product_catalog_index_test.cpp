@@ -169,6 +169,16 @@ TEST_F(CodeIndexTest, MenuProductsAnswerOnlyWhileTheFeedIsEmpty) {
   ASSERT_TRUE(body);
   EXPECT_EQ((*body)["name"], "Dates");
   EXPECT_EQ((*body)["sell_by"], "weight");
+
+  // Emptied again, the feed leaves the menu's codes to answer.
+  index->absorbMenuProducts(record(R"({"id":"60","barcode":"601","variants":[{"id":"61","barcode":"602"}]})"));
+  EXPECT_EQ(id(index->lookup("601")), "none");
+  QCoro::waitFor(index->clear());
+  EXPECT_EQ(id(index->lookup("601")), "\"60\"");
+  EXPECT_EQ((*index->lookup("602"))["_matched_variant"]["id"], "61");
+  ASSERT_TRUE(sync(true));
+  EXPECT_EQ(id(index->lookup("601")), "none");
+  EXPECT_EQ(index->syncedCount(), 1);
 }
 
 TEST_F(CodeIndexTest, DeltasApplyChangesAndDeletionsAndSurviveARestart) {

@@ -292,6 +292,10 @@ void ProductCatalogIndex::put(const Json& body)
     synced_.insert(id, pack(copy));
   }
   indexBody(catalog_, id, copy);
+  if (menuIndexed_) {
+    menu_.clear();
+    menuIndexed_ = false;
+  }
 }
 
 void ProductCatalogIndex::remove(const QString& id)
@@ -307,8 +311,10 @@ ProductCatalogIndex::Pick ProductCatalogIndex::pick(CodeKind kind, const QString
 {
   const auto& cat = catalog_.of(kind);
   if (const auto it = cat.constFind(key); it != cat.constEnd()) return {&*it, false};
-  const auto& menu = menu_.of(kind);
-  if (const auto it = menu.constFind(key); it != menu.constEnd() && !synced_.contains(*it)) return {&*it, true};
+  // With bodies in the feed, a product only the menu has is not answered.
+  if (!synced_.isEmpty()) return {};
+  const auto& menu = menuCodes().of(kind);
+  if (const auto it = menu.constFind(key); it != menu.constEnd()) return {&*it, true};
   return {};
 }
 
@@ -395,6 +401,8 @@ bool ProductCatalogIndex::isReady() const { return large_->active() || (loaded_ 
 void ProductCatalogIndex::clearMenuLayer()
 {
   menu_.clear();
+  menuIndexed_ = false;
+  menuList_.clear();
   menuProducts_.clear();
 }
 

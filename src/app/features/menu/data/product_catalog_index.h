@@ -183,6 +183,7 @@ class ProductCatalogIndex {
   };
 
   void clearMenuLayer();
+  const CodeLayer& menuCodes() const;
   // A menu record as the index reads it: its stored body (the price as
   // text), and the lists a match is read from (variants, packs and extra
   // barcodes, when it has any).
@@ -217,7 +218,12 @@ class ProductCatalogIndex {
   QHash<QString, Packed> synced_;
   std::vector<QString> order_;
   CodeLayer catalog_;
-  CodeLayer menu_;
+  // The menu's codes answer only while the feed is empty, so they are read
+  // from its records when a question first needs them then, and dropped
+  // once the feed holds bodies.
+  mutable CodeLayer menu_;
+  mutable bool menuIndexed_ = false;
+  QList<std::shared_ptr<Products>> menuList_;
   QHash<QString, std::shared_ptr<Products>> menuProducts_;
   bool loaded_ = false;
   std::optional<QDateTime> lastSync_;

@@ -65,8 +65,17 @@ Json ProductCatalogIndex::menuCodeLists(const Products& p)
 void ProductCatalogIndex::absorbMenuProducts(const QList<std::shared_ptr<Products>>& products)
 {
   clearMenuLayer();
+  menuList_ = products;
+  for (const auto& p : products)
+    if (p && p->id && !p->id->isEmpty()) menuProducts_.insert(*p->id, p);
+}
+
+const ProductCatalogIndex::CodeLayer& ProductCatalogIndex::menuCodes() const
+{
+  if (menuIndexed_) return menu_;
+  menuIndexed_ = true;
   const auto text = [](const std::optional<QString>& t) { return t ? Json(t->toStdString()) : Json(); };
-  for (const auto& p : products) {
+  for (const auto& p : menuList_) {
     if (!p || !p->id || p->id->isEmpty()) continue;
     // Only what codes are read from, one product at a time: the menu's
     // bodies as trees at once would make a peak many times what is kept.
@@ -76,8 +85,8 @@ void ProductCatalogIndex::absorbMenuProducts(const QList<std::shared_ptr<Product
     codes["sell_by"] = text(p->sellBy);
     codes["scale_item_ref"] = text(p->scaleItemRef);
     indexBody(menu_, *p->id, codes);
-    menuProducts_.insert(*p->id, p);
   }
+  return menu_;
 }
 
 }  // namespace vel
