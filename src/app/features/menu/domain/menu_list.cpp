@@ -5,7 +5,14 @@
 namespace vel {
 
 namespace {
-QString folded(const std::optional<QString>& name) { return name && !name->isEmpty() ? foldArabic(*name) : QString(); }
+// A name that folds to itself shares the record's text rather than keeping
+// a copy beside it.
+QString folded(const std::optional<QString>& name)
+{
+  if (!name || name->isEmpty()) return QString();
+  QString f = foldArabic(*name);
+  return f == *name ? *name : f;
+}
 
 // The codes as the record holds them now: the stop-product sheet and the
 // label print change a product's barcode in place, and a scan of the new
