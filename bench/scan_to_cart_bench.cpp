@@ -83,7 +83,7 @@ struct ScanBenchStore {
   ScanBenchStore()
   {
     prefs.initInMemory();
-    std::vector<vel::ProductCatalogIndex::MenuBody> bodies;
+    QList<std::shared_ptr<vel::Products>> records;
     for (int i = 0; i < kProducts; ++i) {
       Json p = vtest::MenuCatalog::product(i);
       p.erase("variants");
@@ -91,9 +91,9 @@ struct ScanBenchStore {
       p.erase("sell_units");
       p.erase("sell_by");
       codes.push_back(QString::fromStdString(p["barcode"].get<std::string>()));
-      bodies.push_back({p, p});
+      records.append(std::make_shared<vel::Products>(vel::Products::fromJson(p)));
     }
-    index.absorbMenuBodies(std::move(bodies));
+    index.absorbMenuProducts(records);
   }
   double p95(std::vector<double>& ms) const
   {

@@ -400,6 +400,14 @@ TEST(MenuFilterTest, DeliveryKeepsProductsNotMarkedOff) {
   EXPECT_EQ(ids(filterChannel(some, false)), (QStringList{"1", "2", "3"}));
   // Filtering what the channel left keeps the prepared texts in step.
   EXPECT_EQ(ids(filterMenu(filterChannel(some, true), std::nullopt, "")), (QStringList{"1", "3"}));
+
+  // A narrowed list holds the records of the list it was taken from.
+  const MenuList kept = filterChannel(some, true);
+  EXPECT_EQ(kept.at(1), some.at(2));
+  EXPECT_TRUE(kept == filterChannel(some, true)) << "the same records in the same order";
+  EXPECT_FALSE(kept.sameRows(filterChannel(some, true)));
+  EXPECT_TRUE(filterMenu(kept, std::nullopt, "").sameRows(kept));
+  EXPECT_FALSE(kept == some);
 }
 
 }  // namespace

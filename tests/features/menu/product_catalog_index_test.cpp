@@ -11,6 +11,7 @@
 
 #include "catalog_routes.h"
 #include "memory_prefs.h"
+#include "core/catalog/product_model.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
 #include "core/time/clock.h"
@@ -133,19 +134,24 @@ TEST_F(CodeIndexTest, EveryCodeKindFindsItsProductWithItsMarker) {
 }
 
 TEST_F(CodeIndexTest, MenuProductsAnswerOnlyWhileTheFeedIsEmpty) {
-  ProductCatalogIndex::MenuBody m;
-  m.body = json::parse(R"({"id":"50","name":"Menu tea","price":"4","barcode":"999","sell_by":"weight"})");
-  m.indexed = m.body;
-  m.indexed["sell_units"] = json::parse(R"([{"id":"1","barcode":"998","is_active":true}])");
-  std::vector<ProductCatalogIndex::MenuBody> menu{m};
-  index->absorbMenuBodies(menu);
+  const auto record = [](const char* body) {
+    return QList<std::shared_ptr<Products>>{std::make_shared<Products>(Products::fromJson(json::parse(body)))};
+  };
+  index->absorbMenuProducts(record(R"({"id":"50","name":"Menu tea","price":"4","barcode":"999","sell_by":"weight",
+      "sell_units":[{"id":"1","barcode":"998","is_active":true}],
+      "variants":[{"id":"7","size":"L","barcode":"997","price":"5"}],
+      "barcodes":[{"id":8,"barcode":"996","kind":"supplier"}]})"));
   QCoro::waitFor(index->load());
   EXPECT_FALSE(index->isReady());
   EXPECT_EQ(id(index->lookup("999")), "\"50\"");
   EXPECT_EQ(id(index->lookup("998")), "\"50\"");
-  // The pack the code belongs to comes with it, read from the menu's lists.
+  // The entry the code belongs to comes with it, read from the menu's record.
   EXPECT_EQ((*index->lookup("998"))["_matched_sell_unit"]["id"], "1");
   EXPECT_FALSE(index->lookup("998")->contains("sell_units")) << "the stored body, not the indexed one";
+  EXPECT_EQ((*index->lookup("997"))["_matched_variant"],
+            json::parse(R"({"id":"7","size":"L","color":null,"sku":null,"barcode":"997","price":"5"})"));
+  EXPECT_EQ((*index->lookup("996"))["_matched_barcode"], json::parse(R"({"id":"8","barcode":"996","kind":"supplier"})"));
+  EXPECT_EQ((*index->lookup("999"))["price"], "4");
 
   ASSERT_TRUE(sync());
   EXPECT_EQ(id(index->lookup("999")), "none");
@@ -157,13 +163,22 @@ TEST_F(CodeIndexTest, MenuProductsAnswerOnlyWhileTheFeedIsEmpty) {
   backend.seed()["products"] = json::array({both});
   backend.seed()["catalog_synced_at"] = "2026-01-01T10:00:00Z";
   backend.seed()["products"][0]["updated_at"] = "2026-01-01T09:30:00Z";
-  m.body = json::parse(R"({"id":"3","name":"Menu dates","sell_by":"weight","price":"1"})");
-  index->absorbMenuBodies({m});
+  index->absorbMenuProducts(record(R"({"id":"3","name":"Menu dates","sell_by":"weight","price":"1"})"));
   ASSERT_TRUE(sync(true));
   const auto body = index->productBodyById("3");
   ASSERT_TRUE(body);
   EXPECT_EQ((*body)["name"], "Dates");
   EXPECT_EQ((*body)["sell_by"], "weight");
+
+  // Emptied again, the feed leaves the menu's codes to answer.
+  index->absorbMenuProducts(record(R"({"id":"60","barcode":"601","variants":[{"id":"61","barcode":"602"}]})"));
+  EXPECT_EQ(id(index->lookup("601")), "none");
+  QCoro::waitFor(index->clear());
+  EXPECT_EQ(id(index->lookup("601")), "\"60\"");
+  EXPECT_EQ((*index->lookup("602"))["_matched_variant"]["id"], "61");
+  ASSERT_TRUE(sync(true));
+  EXPECT_EQ(id(index->lookup("601")), "none");
+  EXPECT_EQ(index->syncedCount(), 1);
 }
 
 TEST_F(CodeIndexTest, DeltasApplyChangesAndDeletionsAndSurviveARestart) {
@@ -249,6 +264,25 @@ TEST_F(CodeIndexTest, AFailedRequestChangesNothingButTheSyncTime) {
   backend.enqueue("GET", kFeed, vtest::FakeResponse::json(200, json::array({1, 2})));
   ASSERT_TRUE(sync(true));
   EXPECT_EQ(index->syncedCount(), 5);
+  backend.enqueue("GET", kFeed, vtest::FakeResponse::raw(200, R"({"data":{"products":[{"id":8})"));
+  EXPECT_FALSE(sync(true)) << "an answer cut short is not JSON";
+  EXPECT_EQ(index->syncedCount(), 5);
+  EXPECT_EQ(index->cursor(), "2026-01-01T09:00:00Z");
+
+  // Only the objects of data's own "products" list are products.
+  backend.enqueue("GET", kFeed, vtest::FakeResponse::json(200, json::parse(R"({
+      "meta": {"products": [{"id": 20, "barcode": "2020"}]},
+      "data": {"extra": {"products": [{"id": 21, "barcode": "2121"}]},
+               "products": [7, {"id": 2, "deleted": true}, {"id": 22, "barcode": "2222", "variants": [{"id": 1, "barcode": "2223"}]}],
+               "synced_at": "2026-01-01T11:00:00Z"}})")));
+  ASSERT_TRUE(sync(true));
+  EXPECT_EQ(index->syncedCount(), 5);
+  EXPECT_EQ(id(index->lookup("2222")), "22");
+  EXPECT_EQ((*index->lookup("2223"))["_matched_variant"]["id"], 1);
+  EXPECT_EQ(id(index->lookup("222333")), "1") << "product 2 was deleted; the variant still finds 1";
+  EXPECT_EQ(id(index->productBodyById("2")), "none");
+  for (const char* code : {"2020", "2121"}) EXPECT_EQ(id(index->lookup(code)), "none") << code;
+  EXPECT_EQ(index->cursor(), "2026-01-01T11:00:00Z");
 }
 
 TEST_F(CodeIndexTest, AFailedWriteIsAFailedSyncThatKeepsTheOldCursor) {

@@ -317,6 +317,21 @@ TEST_F(LargeCatalogTest, TheTierProbeStoresANewTierAndAsksAtMostEveryHalfHour) {
   EXPECT_FALSE(*probe->value) << "no tier in the answer";
   EXPECT_EQ(LargeCatalog::tierFor(prefs, "1|11"), "small");
   EXPECT_EQ(backend.requestsTo(kLargeFeedPath).size(), 2);
+
+  // An answer that is not JSON is not counted; a back end that sends its
+  // whole feed with the tier is read for the tier alone.
+  clock.advance(31 * 60 * 1000);
+  backend.enqueue("GET", kLargeFeedPath, vtest::FakeResponse::raw(200, R"({"data":{"tier":"large")"));
+  probe = vtest::start([this] { return catalog->probeTier(); });
+  ASSERT_TRUE(vtest::finish(probe));
+  EXPECT_FALSE(*probe->value);
+  backend.enqueue("GET", kLargeFeedPath, vtest::FakeResponse::json(200, json::parse(R"({"data":{
+      "products":[{"id":1,"variants":[{"id":2}]},{"id":3}],"meta":{"tier":"small"},"tier":"large"}})")));
+  probe = vtest::start([this] { return catalog->probeTier(); });
+  ASSERT_TRUE(vtest::finish(probe));
+  EXPECT_EQ(*probe->value, "large");
+  EXPECT_EQ(LargeCatalog::tierFor(prefs, "1|11"), "large");
+  EXPECT_EQ(backend.requestsTo(kLargeFeedPath).size(), 4);
 }
 
 TEST_F(LargeCatalogTest, TierReadsLargeOnlyForExactlyLarge) {

@@ -294,6 +294,8 @@ class LayoutCubit : public Cubit<LayoutCubitState>, public CartOrderPlacer {
   void showProducts(const QString& scope, bool channelFilter);
   void applyMenuFilter();
   void patchTiles(const QList<ProductRef>& products, bool& changed) const;
+  void patchTiles(const MenuList& products, bool& changed) const;
+  void patchTile(const ProductRef& p, bool& changed) const;
   static QCoro::Task<void> runProducts(QPointer<LayoutCubit> self, QString query, int mode, bool refresh);
   static QCoro::Task<void> runProductsLarge(QPointer<LayoutCubit> self, QString query, int mode, bool refresh);
   static QCoro::Task<void> checkTier(QPointer<LayoutCubit> self, QString query, int mode);

@@ -62,7 +62,7 @@ void LayoutCubit::showProducts(const QString& scope, bool channelFilter) {
   MenuList shown = filterChannel(*list, channelFilter);
   productsModel_ = shown;
   bool changed = false;
-  patchTiles(shown.products(), changed);
+  patchTiles(shown, changed);
   applyMenuFilter();
   shownCategoryFilter_ = categoryFilter_;
   emitLayout(LayoutStateKind::productsSuccess);
@@ -239,7 +239,7 @@ bool LayoutCubit::applyAvailability(const std::vector<nlohmann::ordered_json>& r
   }
   bool changed = false;
   if (largeCatalogShown_ && catalogs_.large->active()) patchTiles(catalogs_.large->builtTiles(), changed);
-  else if (productsModel_) patchTiles(productsModel_->products(), changed);
+  else if (productsModel_) patchTiles(*productsModel_, changed);
   if (changed) {
     applyMenuFilter();
     emitLayout(LayoutStateKind::productsSuccess);
@@ -249,55 +249,62 @@ bool LayoutCubit::applyAvailability(const std::vector<nlohmann::ordered_json>& r
 
 void LayoutCubit::patchTiles(const QList<ProductRef>& products, bool& changed) const {
   if (availabilityPatches_.empty()) return;
-  for (const ProductRef& p : products) {
-    if (!p || !p->id) continue;
-    const auto found = availabilityPatches_.find(*p->id);
-    if (found == availabilityPatches_.end()) continue;
-    const CatalogJson& r = found->second;
-    if (catalogOtherBranch(prefs_, r)) continue;
-    const bool perBranch = catalogText(r, "inventory_mode") == QStringLiteral("per_branch");
-    const std::optional<QString> status = perBranch && r.contains("branch_status") ? catalogText(r, "branch_status")
-                                                                                   : catalogText(r, "status");
-    const char* servingsKey = perBranch && r.contains("branch_servings_left") ? "branch_servings_left" : "servings_left";
-    const std::optional<QString> stock = catalogText(r, "stock_status");
-    const bool hasResume = r.contains("resume_at");
-    const std::optional<QString> resume = catalogText(r, "resume_at");
+  for (const ProductRef& p : products) patchTile(p, changed);
+}
 
-    if (p->availabilityStatus != status) {
-      changed = true;
-      p->availabilityStatus = status;
-    }
-    const auto wasAvailable = p->isAvailable;
-    const auto wasStock = p->stockStatus;
-    const auto wasResume = p->resumeAt;
-    if (r.contains("is_available") && r["is_available"].is_boolean()) {
-      const bool available = r["is_available"].get<bool>();
-      p->isAvailable = available;
-      if (available) {
-        p->stockStatus = stock ? stock : status;
-        p->resumeAt.reset();
-      } else if (stock == QStringLiteral("sold_out_today") || stock == QStringLiteral("stopped") ||
-                 stock == QStringLiteral("out_of_stock")) {
-        p->stockStatus = stock;
-        if (hasResume) p->resumeAt = resume;
-      } else if (status == QStringLiteral("out_of_stock")) {
-        p->stockStatus = status;
-      } else {
-        p->stockStatus = wasStock == QStringLiteral("sold_out_today") ? QStringLiteral("sold_out_today")
-                                                                      : QStringLiteral("stopped");
-      }
-    } else if (catalogHardStop(stock)) {
-      p->isAvailable = false;
+void LayoutCubit::patchTiles(const MenuList& products, bool& changed) const {
+  if (availabilityPatches_.empty()) return;
+  for (qsizetype i = 0; i < products.size(); ++i) patchTile(products.at(i), changed);
+}
+
+void LayoutCubit::patchTile(const ProductRef& p, bool& changed) const {
+  if (!p || !p->id) return;
+  const auto found = availabilityPatches_.find(*p->id);
+  if (found == availabilityPatches_.end()) return;
+  const CatalogJson& r = found->second;
+  if (catalogOtherBranch(prefs_, r)) return;
+  const bool perBranch = catalogText(r, "inventory_mode") == QStringLiteral("per_branch");
+  const std::optional<QString> status = perBranch && r.contains("branch_status") ? catalogText(r, "branch_status")
+                                                                                 : catalogText(r, "status");
+  const char* servingsKey = perBranch && r.contains("branch_servings_left") ? "branch_servings_left" : "servings_left";
+  const std::optional<QString> stock = catalogText(r, "stock_status");
+  const bool hasResume = r.contains("resume_at");
+  const std::optional<QString> resume = catalogText(r, "resume_at");
+
+  if (p->availabilityStatus != status) {
+    changed = true;
+    p->availabilityStatus = status;
+  }
+  const auto wasAvailable = p->isAvailable;
+  const auto wasStock = p->stockStatus;
+  const auto wasResume = p->resumeAt;
+  if (r.contains("is_available") && r["is_available"].is_boolean()) {
+    const bool available = r["is_available"].get<bool>();
+    p->isAvailable = available;
+    if (available) {
+      p->stockStatus = stock ? stock : status;
+      p->resumeAt.reset();
+    } else if (stock == QStringLiteral("sold_out_today") || stock == QStringLiteral("stopped") ||
+               stock == QStringLiteral("out_of_stock")) {
       p->stockStatus = stock;
       if (hasResume) p->resumeAt = resume;
     } else if (status == QStringLiteral("out_of_stock")) {
-      p->isAvailable = false;
-    } else if (status && !catalogHardStop(p->stockStatus)) {
-      p->isAvailable = true;
+      p->stockStatus = status;
+    } else {
+      p->stockStatus = wasStock == QStringLiteral("sold_out_today") ? QStringLiteral("sold_out_today")
+                                                                    : QStringLiteral("stopped");
     }
-    if (p->isAvailable != wasAvailable || p->stockStatus != wasStock || p->resumeAt != wasResume) changed = true;
-    if (r.contains(servingsKey) && r[servingsKey].is_number()) p->stockQuantity = qint64(r[servingsKey].get<double>());
+  } else if (catalogHardStop(stock)) {
+    p->isAvailable = false;
+    p->stockStatus = stock;
+    if (hasResume) p->resumeAt = resume;
+  } else if (status == QStringLiteral("out_of_stock")) {
+    p->isAvailable = false;
+  } else if (status && !catalogHardStop(p->stockStatus)) {
+    p->isAvailable = true;
   }
+  if (p->isAvailable != wasAvailable || p->stockStatus != wasStock || p->resumeAt != wasResume) changed = true;
+  if (r.contains(servingsKey) && r[servingsKey].is_number()) p->stockQuantity = qint64(r[servingsKey].get<double>());
 }
 
 // ---- Categories ----

@@ -187,26 +187,49 @@ QCoro::Task<Result<bool>> MenuCatalogRepo::fullFetch(QString scope, std::functio
 {
   Result<MenuPage> first = co_await fetchPage(1);
   if (!first) co_return Result<bool>(first.failurePtr());
-  std::vector<MenuPage> pages;
-  pages.push_back(std::move(first.value()));
+  MenuPage& firstPage = first.value();
 
   // A last page that cannot be read as a whole number: fetch until a page
   // comes back short.
-  const std::optional<qint64> reported = pages.front().lastPage;
+  const std::optional<qint64> reported = firstPage.lastPage;
   const bool openEnded = !reported;
   int lastToFetch = 1;
   bool truncated = false;
   if (reported) {
     lastToFetch = int(qBound<qint64>(1, *reported, qint64(kMaxPages)));
     truncated = *reported > kMaxPages;
-  } else if (pages.front().rows.size() >= size_t(kPerPage)) {
+  } else if (firstPage.rows.size() >= size_t(kPerPage)) {
     lastToFetch = kMaxPages;
   }
 
   if ((loadedScope_ != scope || !products_) && lastToFetch > 1) {
-    publish(scope, pages.front().rows, false, truncated);
+    publish(scope, firstPage.rows, false, truncated);
     if (onFirstPage) onFirstPage();
   }
+
+  // Each page becomes records as it comes, and its trees go at once: the
+  // trees of a whole menu beside its records were the largest peak of a
+  // refetch, and the room they leave behind is not given back. The first
+  // row of an id wins.
+  ProductKitchenRoutes* routes = index_ ? index_->productRoutes().get() : nullptr;
+  QList<ProductRef> records;
+  QSet<QString> seen;
+  QList<QByteArray> raw;
+  int pageCount = 0;
+  size_t lastPageRows = 0;
+  const auto take = [&](MenuPage& page) {
+    for (const Json& row : page.rows) {
+      const QString key = menuRepoIdKey(row);
+      if (seen.contains(key)) continue;
+      seen.insert(key);
+      records.append(std::make_shared<Products>(Products::fromJson(row, Products::catalogForm, routes)));
+    }
+    lastPageRows = page.rows.size();
+    page.rows = {};
+    raw.append(std::move(page.raw));
+    ++pageCount;
+  };
+  take(firstPage);
 
   bool shortPageSeen = false;
   for (int start = 2; start <= lastToFetch && !shortPageSeen; start += kPagesPerGroup) {
@@ -217,35 +240,17 @@ QCoro::Task<Result<bool>> MenuCatalogRepo::fullFetch(QString scope, std::functio
     for (const auto& a : answers)
       if (!a) co_return Result<bool>(a.failurePtr());
     for (auto& a : answers) {
-      pages.push_back(std::move(a.value()));
-      if (openEnded && pages.back().rows.size() < size_t(kPerPage)) {
+      take(a.value());
+      if (openEnded && lastPageRows < size_t(kPerPage)) {
         shortPageSeen = true;
         break;
       }
     }
   }
-  if (openEnded)
-    truncated = !shortPageSeen && int(pages.size()) == kMaxPages && pages.back().rows.size() >= size_t(kPerPage);
+  if (openEnded) truncated = !shortPageSeen && pageCount == kMaxPages && lastPageRows >= size_t(kPerPage);
 
-  // The rows are moved out of their pages, not copied: a copy of a whole
-  // menu's trees is the largest peak of a refetch.
-  std::vector<Json> rows;
-  QSet<QString> seen;
-  QList<QByteArray> raw;
-  raw.reserve(qsizetype(pages.size()));
-  for (MenuPage& page : pages) {
-    for (Json& row : page.rows) {
-      const QString key = menuRepoIdKey(row);
-      if (seen.contains(key)) continue;
-      seen.insert(key);
-      rows.push_back(std::move(row));
-    }
-    raw.append(std::move(page.raw));
-  }
-  pages.clear();
-  publish(scope, rows, true, truncated);
-  rows.clear();
-  rows.shrink_to_fit();
+  setList(scope, MenuList(std::move(records)), truncated);
+  lastFetch_ = Clock::now();
   const QString path = cachePath(scope);
   lastWrite_ = QtConcurrent::run(writer_.get(), [path, truncated, raw = std::move(raw)]() mutable {
     const bool written = writeFileAtomically(path, encodeMenuCache(truncated, raw));

@@ -116,6 +116,66 @@ void forEachCode(const Json& body, Fn&& fn)
   }
 }
 
+// The catalog feed's answer, read on a worker: its products one at a time,
+// each packed as soon as it is read, so that the feed never stands as one
+// tree (a full feed's tree is several times the bodies it carries, and the
+// room it leaves is not given back).
+struct FeedItem {
+  bool deleted = false;
+  QString id;
+  std::string packed;  // the body, when not deleted
+};
+struct FeedRead {
+  bool readable = true;  // false: the answer is not JSON
+  bool hasData = false;  // "data" is an object
+  QString syncedAt;
+  std::vector<FeedItem> items;
+};
+
+FeedRead readFeed(const QByteArray& bytes)
+{
+  FeedRead out;
+  if (bytes.trimmed().isEmpty()) return out;
+  std::string topKey;
+  std::string dataKey;
+  bool inProducts = false;
+  const auto onEvent = [&](int depth, Json::parse_event_t event, Json& parsed) {
+    using E = Json::parse_event_t;
+    if (event == E::key) {
+      if (depth == 1) topKey = parsed.get<std::string>();
+      else if (depth == 2) dataKey = parsed.get<std::string>();
+      return true;
+    }
+    if (depth == 2 && topKey == "data" && dataKey == "products") {
+      if (event == E::array_start) inProducts = true;
+      else if (event == E::array_end) inProducts = false;
+      return true;
+    }
+    if (depth == 3 && inProducts && event == E::object_end) {
+      FeedItem item;
+      const Json& deleted = jsonField(parsed, "deleted");
+      item.deleted = deleted.is_boolean() && deleted.get<bool>();
+      item.id = indexText(parsed, "id");
+      if (!item.deleted) Json::to_msgpack(parsed, item.packed);
+      out.items.push_back(std::move(item));
+      return false;
+    }
+    if (depth == 1 && event == E::object_start) dataKey.clear();
+    return true;
+  };
+  const Json doc = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), onEvent, false);
+  if (doc.is_discarded()) {
+    out.readable = false;
+    out.items.clear();
+    return out;
+  }
+  const Json& data = jsonField(doc, "data");
+  out.hasData = data.is_object();
+  if (!out.hasData) out.items.clear();
+  else out.syncedAt = indexText(data, "synced_at");
+  return out;
+}
+
 struct FileRead {
   bool exists = false;
   bool failed = false;
@@ -232,6 +292,10 @@ void ProductCatalogIndex::put(const Json& body)
     synced_.insert(id, pack(copy));
   }
   indexBody(catalog_, id, copy);
+  if (menuIndexed_) {
+    menu_.clear();
+    menuIndexed_ = false;
+  }
 }
 
 void ProductCatalogIndex::remove(const QString& id)
@@ -247,8 +311,10 @@ ProductCatalogIndex::Pick ProductCatalogIndex::pick(CodeKind kind, const QString
 {
   const auto& cat = catalog_.of(kind);
   if (const auto it = cat.constFind(key); it != cat.constEnd()) return {&*it, false};
-  const auto& menu = menu_.of(kind);
-  if (const auto it = menu.constFind(key); it != menu.constEnd() && !synced_.contains(*it)) return {&*it, true};
+  // With bodies in the feed, a product only the menu has is not answered.
+  if (!synced_.isEmpty()) return {};
+  const auto& menu = menuCodes().of(kind);
+  if (const auto it = menu.constFind(key); it != menu.constEnd()) return {&*it, true};
   return {};
 }
 
@@ -259,8 +325,8 @@ Json ProductCatalogIndex::matchOf(CodeKind kind, const QString& key, const Pick&
 {
   Json indexed;
   if (picked.fromMenu) {
-    const auto m = menuBodies_.constFind(*picked.productId);
-    if (m != menuBodies_.constEnd()) indexed = unpack(m->lists);
+    const auto m = menuProducts_.constFind(*picked.productId);
+    if (m != menuProducts_.constEnd()) indexed = menuCodeLists(**m);
   } else {
     const auto s = synced_.constFind(*picked.productId);
     if (s != synced_.constEnd()) indexed = unpack(*s);
@@ -275,11 +341,11 @@ Json ProductCatalogIndex::matchOf(CodeKind kind, const QString& key, const Pick&
 std::optional<Json> ProductCatalogIndex::productBody(const QString& id) const
 {
   const auto s = synced_.constFind(id);
-  const auto m = menuBodies_.constFind(id);
+  const auto m = menuProducts_.constFind(id);
   const bool inSynced = s != synced_.constEnd();
-  const bool inMenu = m != menuBodies_.constEnd();
+  const bool inMenu = m != menuProducts_.constEnd();
   if (!inSynced && (!synced_.isEmpty() || !inMenu)) return std::nullopt;
-  const Json menu = inMenu ? unpack(m->body) : Json::object();
+  const Json menu = inMenu ? menuStoredBody(**m) : Json::object();
   if (!inSynced) return menu;
   Json synced = unpack(*s);
   if (!inMenu) return synced;
@@ -335,27 +401,9 @@ bool ProductCatalogIndex::isReady() const { return large_->active() || (loaded_ 
 void ProductCatalogIndex::clearMenuLayer()
 {
   menu_.clear();
-  menuBodies_.clear();
-}
-
-void ProductCatalogIndex::absorbMenuBody(const MenuBody& b)
-{
-  const QString id = indexText(b.body, "id");
-  if (id.isEmpty()) return;
-  indexBody(menu_, id, b.indexed);
-  // Only the lists a match is read from are kept of the indexed body.
-  Json lists = Json::object();
-  for (const char* key : {"variants", "sell_units", "barcodes"}) {
-    const Json& list = jsonField(b.indexed, key);
-    if (list.is_array() && !list.empty()) lists[key] = list;
-  }
-  menuBodies_.insert(id, MenuEntry{pack(b.body), lists.empty() ? Packed() : pack(lists)});
-}
-
-void ProductCatalogIndex::absorbMenuBodies(std::vector<MenuBody> bodies)
-{
-  clearMenuLayer();
-  for (const MenuBody& b : bodies) absorbMenuBody(b);
+  menuIndexed_ = false;
+  menuList_.clear();
+  menuProducts_.clear();
 }
 
 void ProductCatalogIndex::patchSellUnits(const QString& productId, const Json& sellUnits)
@@ -379,10 +427,9 @@ void ProductCatalogIndex::emptySynced()
 
 void ProductCatalogIndex::dropSecondCopy()
 {
-  if (synced_.isEmpty() && menuBodies_.isEmpty()) return;
+  if (synced_.isEmpty() && menuProducts_.isEmpty()) return;
   emptySynced();
-  menu_.clear();
-  menuBodies_.clear();
+  clearMenuLayer();
   cursor_.clear();
   dataScope_.reset();
   loaded_ = false;
@@ -521,22 +568,22 @@ QCoro::Task<Result<Unit>> ProductCatalogIndex::runSync()
   if (!cursor_.isEmpty() && !synced_.isEmpty()) query.append({QStringLiteral("updated_since"), cursor_});
   HttpCallOptions options;
   options.receiveTimeoutMs = kSyncReceiveTimeoutMs;
+  options.responseType = ResponseType::bytes;
   const HttpResult r = co_await HttpHelper::getIfThere(http_, QStringLiteral("/store/product/catalog"), query, options);
   if (!r) co_return Result<Unit>(r.failure());
-
-  const Json& data = jsonField(r.data(), "data");
-  if (!data.is_object()) co_return Result<Unit>(Unit{});
-  const Json& products = jsonField(data, "products");
-  if (products.is_array())
-    for (const Json& p : products) {
-      if (!p.is_object()) continue;
-      const Json& deleted = jsonField(p, "deleted");
-      if (deleted.is_boolean() && deleted.get<bool>())
-        remove(indexText(p, "id"));
-      else
-        put(p);
-    }
-  const QString syncedAt = indexText(data, "synced_at");
+  QByteArray bytes = r.response().bytes;
+  if (bytes.isEmpty() && !r.data().is_null()) bytes = QByteArray::fromStdString(r.data().dump());
+  const auto job = [bytes = std::move(bytes)] { return readFeed(bytes); };
+  FeedRead feed = co_await QtConcurrent::run(job);
+  if (!feed.readable) co_return Result<Unit>(LocalFailures(QStringLiteral("the answer is not JSON")));
+  if (!feed.hasData) co_return Result<Unit>(Unit{});
+  for (FeedItem& item : feed.items) {
+    if (item.deleted) remove(item.id);
+    else put(unpack(item.packed));
+    item.packed = {};
+  }
+  feed.items = {};
+  const QString syncedAt = feed.syncedAt;
   const QString nextCursor = syncedAt.isEmpty() ? cursor_ : syncedAt;
   // The cursor moves only once the bodies it describes are on disk with it.
   const bool written = co_await persist(nextCursor);

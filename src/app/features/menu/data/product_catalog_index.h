@@ -144,14 +144,10 @@ class ProductCatalogIndex {
   CatalogProductList allProducts() const;
   bool isReady() const;
 
-  // The menu list that the menu catalog published.
+  // The menu list that the menu catalog published. The index keeps the
+  // menu's own records, not a copy of them: a body is written from a record
+  // only when a question finds it.
   void absorbMenuProducts(const QList<std::shared_ptr<Products>>& products);
-  // One menu product: its stored body and the body its codes are read from.
-  struct MenuBody {
-    nlohmann::ordered_json body;
-    nlohmann::ordered_json indexed;
-  };
-  void absorbMenuBodies(std::vector<MenuBody> bodies);
   void patchSellUnits(const QString& productId, const nlohmann::ordered_json& sellUnits);
 
   static QString barcodeKey(const QString& code);
@@ -181,19 +177,18 @@ class ProductCatalogIndex {
     const QHash<QString, QString>& of(CodeKind k) const { return maps[size_t(k)]; }
     QHash<QString, QString>& of(CodeKind k) { return maps[size_t(k)]; }
   };
-  // A menu product: its stored body and, when the body its codes were read
-  // from carries variants, packs or extra barcodes, those lists.
-  struct MenuEntry {
-    Packed body;
-    Packed lists;
-  };
   struct Pick {
     const QString* productId = nullptr;
     bool fromMenu = false;
   };
 
   void clearMenuLayer();
-  void absorbMenuBody(const MenuBody& b);
+  const CodeLayer& menuCodes() const;
+  // A menu record as the index reads it: its stored body (the price as
+  // text), and the lists a match is read from (variants, packs and extra
+  // barcodes, when it has any).
+  static nlohmann::ordered_json menuStoredBody(const Products& p);
+  static nlohmann::ordered_json menuCodeLists(const Products& p);
   static Packed pack(const nlohmann::ordered_json& body);
   static nlohmann::ordered_json unpack(const Packed& packed);
   static void indexBody(CodeLayer& layer, const QString& id, const nlohmann::ordered_json& body);
@@ -223,8 +218,13 @@ class ProductCatalogIndex {
   QHash<QString, Packed> synced_;
   std::vector<QString> order_;
   CodeLayer catalog_;
-  CodeLayer menu_;
-  QHash<QString, MenuEntry> menuBodies_;
+  // The menu's codes answer only while the feed is empty, so they are read
+  // from its records when a question first needs them then, and dropped
+  // once the feed holds bodies.
+  mutable CodeLayer menu_;
+  mutable bool menuIndexed_ = false;
+  QList<std::shared_ptr<Products>> menuList_;
+  QHash<QString, std::shared_ptr<Products>> menuProducts_;
   bool loaded_ = false;
   std::optional<QDateTime> lastSync_;
   QString cursor_;

@@ -24,22 +24,24 @@ CatalogProductList ProductCatalogIndex::allProducts() const
   return CatalogProductList(std::move(out));
 }
 
-void ProductCatalogIndex::absorbMenuProducts(const QList<std::shared_ptr<Products>>& products)
+Json ProductCatalogIndex::menuStoredBody(const Products& p)
 {
-  // One body at a time: the bodies of a whole menu as trees at once would
-  // make a peak many times the size of what is kept.
-  clearMenuLayer();
-  for (const auto& p : products) {
-    if (!p || !p->id || p->id->isEmpty()) continue;
-    MenuBody b;
-    b.body = p->toJson();
-    b.body["price"] = p->price ? Json(p->price->toStdString()) : Json();
-    b.indexed = b.body;
+  Json body = p.toJson();
+  body["price"] = p.price ? Json(p.price->toStdString()) : Json();
+  return body;
+}
+
+Json ProductCatalogIndex::menuCodeLists(const Products& p)
+{
+  Json lists = Json::object();
+  if (!p.variants.empty()) {
     Json variants = Json::array();
-    for (const ProductVariant& v : p->variants) variants.push_back(v.toJson());
-    b.indexed["variants"] = std::move(variants);
+    for (const ProductVariant& v : p.variants) variants.push_back(v.toJson());
+    lists["variants"] = std::move(variants);
+  }
+  if (!p.sellUnits.empty()) {
     Json units = Json::array();
-    for (const ProductSellUnit& u : p->sellUnits) {
+    for (const ProductSellUnit& u : p.sellUnits) {
       Json unit = Json::object();
       unit["id"] = u.id.toStdString();
       unit["name_ar"] = u.nameAr ? Json(u.nameAr->toStdString()) : Json();
@@ -50,12 +52,41 @@ void ProductCatalogIndex::absorbMenuProducts(const QList<std::shared_ptr<Product
       unit["is_active"] = u.active;
       units.push_back(std::move(unit));
     }
-    b.indexed["sell_units"] = std::move(units);
-    Json barcodes = Json::array();
-    for (const ProductBarcode& c : p->barcodes) barcodes.push_back(c.toJson());
-    b.indexed["barcodes"] = std::move(barcodes);
-    absorbMenuBody(b);
+    lists["sell_units"] = std::move(units);
   }
+  if (!p.barcodes.empty()) {
+    Json barcodes = Json::array();
+    for (const ProductBarcode& c : p.barcodes) barcodes.push_back(c.toJson());
+    lists["barcodes"] = std::move(barcodes);
+  }
+  return lists;
+}
+
+void ProductCatalogIndex::absorbMenuProducts(const QList<std::shared_ptr<Products>>& products)
+{
+  clearMenuLayer();
+  menuList_ = products;
+  for (const auto& p : products)
+    if (p && p->id && !p->id->isEmpty()) menuProducts_.insert(*p->id, p);
+}
+
+const ProductCatalogIndex::CodeLayer& ProductCatalogIndex::menuCodes() const
+{
+  if (menuIndexed_) return menu_;
+  menuIndexed_ = true;
+  const auto text = [](const std::optional<QString>& t) { return t ? Json(t->toStdString()) : Json(); };
+  for (const auto& p : menuList_) {
+    if (!p || !p->id || p->id->isEmpty()) continue;
+    // Only what codes are read from, one product at a time: the menu's
+    // bodies as trees at once would make a peak many times what is kept.
+    Json codes = menuCodeLists(*p);
+    codes["barcode"] = text(p->barcode);
+    codes["product_code"] = text(p->productCode);
+    codes["sell_by"] = text(p->sellBy);
+    codes["scale_item_ref"] = text(p->scaleItemRef);
+    indexBody(menu_, *p->id, codes);
+  }
+  return menu_;
 }
 
 }  // namespace vel

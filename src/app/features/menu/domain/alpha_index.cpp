@@ -212,7 +212,7 @@ QString AlphaIndexer::keyOf(const Products& product, bool arabicUi) {
 
 bool AlphaIndexer::sameList(const ShownProducts& a, const ShownProducts& b) {
   if (a.large || b.large) return a.large == b.large;
-  return a.list.products().constData() == b.list.products().constData() && a.list.size() == b.list.size();
+  return a.list.sameRows(b.list);
 }
 
 bool AlphaIndexer::matches(const ShownProducts& list, bool arabic) const {

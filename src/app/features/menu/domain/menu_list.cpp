@@ -5,7 +5,14 @@
 namespace vel {
 
 namespace {
-QString folded(const std::optional<QString>& name) { return name && !name->isEmpty() ? foldArabic(*name) : QString(); }
+// A name that folds to itself shares the record's text rather than keeping
+// a copy beside it.
+QString folded(const std::optional<QString>& name)
+{
+  if (!name || name->isEmpty()) return QString();
+  QString f = foldArabic(*name);
+  return f == *name ? *name : f;
+}
 
 // The codes as the record holds them now: the stop-product sheet and the
 // label print change a product's barcode in place, and a scan of the new
@@ -29,10 +36,40 @@ MenuSearchKeys searchKeysFor(const Products& p)
   return k;
 }
 
-MenuList::MenuList(QList<ProductRef> products) : products_(std::move(products))
+MenuList::MenuList(QList<ProductRef> products)
 {
-  keys_.reserve(products_.size());
-  for (const ProductRef& p : products_) keys_.append(searchKeysFor(*p));
+  auto all = std::make_shared<All>();
+  all->keys.reserve(products.size());
+  for (const ProductRef& p : products) all->keys.append(searchKeysFor(*p));
+  all->products = std::move(products);
+  all_ = std::move(all);
+}
+
+QList<ProductRef> MenuList::products() const
+{
+  if (!all_) return {};
+  if (!rows_) return all_->products;
+  QList<ProductRef> out;
+  out.reserve(size());
+  for (const qint32 row : *rows_) out.append(all_->products[row]);
+  return out;
+}
+
+bool MenuList::operator==(const MenuList& o) const
+{
+  if (sameRows(o)) return true;
+  if (size() != o.size()) return false;
+  for (qsizetype i = 0; i < size(); ++i)
+    if (at(i) != o.at(i)) return false;
+  return true;
+}
+
+MenuList MenuList::narrowed(std::vector<qint32> rows) const
+{
+  MenuList out;
+  out.all_ = all_;
+  out.rows_ = std::make_shared<const std::vector<qint32>>(std::move(rows));
+  return out;
 }
 
 MenuList filterMenu(const MenuList& list, const std::optional<QString>& categoryId, const QString& searchText)
@@ -40,39 +77,38 @@ MenuList filterMenu(const MenuList& list, const std::optional<QString>& category
   const bool byCategory = categoryId && *categoryId != QLatin1String("0");
   const MenuQuery query = MenuQuery::from(searchText);
   if (!byCategory && query.isEmpty()) return list;
-  MenuList out;
+  std::vector<qint32> rows;
   for (qsizetype i = 0; i < list.size(); ++i) {
-    const Products& p = *list.products_[i];
+    const Products& p = *list.at(i);
     if (byCategory && !(p.category && p.category->id == *categoryId)) continue;
     if (!query.isEmpty()) {
       // Names are prepared once; the codes are read as they are now.
-      MenuSearchKeys keys = list.keys_[i];
+      MenuSearchKeys keys = list.keysAt(i);
       menuListCodesNow(keys, p);
       if (!matchesMenuQuery(keys, query)) continue;
     }
-    out.append(list.products_[i], list.keys_[i]);
+    rows.push_back(qint32(list.rowOf(i)));
   }
-  return out;
+  return list.narrowed(std::move(rows));
 }
 
 MenuList filterChannel(const MenuList& list, bool delivery)
 {
   if (!delivery) return list;
   bool anyOff = false;
-  for (const ProductRef& p : list.products())
-    if (p->isDelivery == false) {
+  for (qsizetype i = 0; i < list.size(); ++i)
+    if (list.at(i)->isDelivery == false) {
       anyOff = true;
       break;
     }
   if (!anyOff) return list;
   // Nearly every product stays: room for all at once, where growing by
   // doubling leaves up to as much again unused.
-  MenuList out;
-  out.products_.reserve(list.size());
-  out.keys_.reserve(list.size());
+  std::vector<qint32> rows;
+  rows.reserve(size_t(list.size()));
   for (qsizetype i = 0; i < list.size(); ++i)
-    if (list.products_[i]->isDelivery != false) out.append(list.products_[i], list.keys_[i]);
-  return out;
+    if (list.at(i)->isDelivery != false) rows.push_back(qint32(list.rowOf(i)));
+  return list.narrowed(std::move(rows));
 }
 
 }  // namespace vel

@@ -5,6 +5,7 @@
 #include <QtCore/QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "features/menu/domain/menu_search.h"
 
@@ -15,29 +16,38 @@ using ProductRef = std::shared_ptr<Products>;
 
 MenuSearchKeys searchKeysFor(const Products& product);
 
+// A list narrowed by a filter holds the row numbers of the list it was taken
+// from, not copies of its records and texts.
 class MenuList {
  public:
   MenuList() = default;
   explicit MenuList(QList<ProductRef> products);
 
-  const QList<ProductRef>& products() const { return products_; }
-  const QList<MenuSearchKeys>& keys() const { return keys_; }
-  qsizetype size() const { return products_.size(); }
-  bool isEmpty() const { return products_.isEmpty(); }
-  const ProductRef& at(qsizetype i) const { return products_[i]; }
+  // The products in list order (a narrowed list makes the list when asked).
+  QList<ProductRef> products() const;
+  qsizetype size() const { return rows_ ? qsizetype(rows_->size()) : (all_ ? all_->products.size() : 0); }
+  bool isEmpty() const { return size() == 0; }
+  const ProductRef& at(qsizetype i) const { return all_->products[rowOf(i)]; }
+  const MenuSearchKeys& keysAt(qsizetype i) const { return all_->keys[rowOf(i)]; }
+  // The same rows of the same list: what was made for one holds for the other.
+  bool sameRows(const MenuList& o) const { return all_ == o.all_ && rows_ == o.rows_; }
 
-  bool operator==(const MenuList& o) const { return products_ == o.products_; }
+  // The same records in the same order.
+  bool operator==(const MenuList& o) const;
 
  private:
+  struct All {
+    QList<ProductRef> products;
+    QList<MenuSearchKeys> keys;
+  };
   friend MenuList filterMenu(const MenuList&, const std::optional<QString>&, const QString&);
   friend MenuList filterChannel(const MenuList&, bool);
-  void append(const ProductRef& p, const MenuSearchKeys& k) {
-    products_.append(p);
-    keys_.append(k);
-  }
+  qsizetype rowOf(qsizetype i) const { return rows_ ? qsizetype((*rows_)[size_t(i)]) : i; }
+  MenuList narrowed(std::vector<qint32> rows) const;
 
-  QList<ProductRef> products_;
-  QList<MenuSearchKeys> keys_;
+  std::shared_ptr<const All> all_;
+  // None: every row of all_.
+  std::shared_ptr<const std::vector<qint32>> rows_;
 };
 
 // Products of the category (none, null or "0": every category) that match

@@ -19,6 +19,21 @@ namespace {
 
 using CatalogJson = nlohmann::ordered_json;
 
+// The probe's answer without the lists or objects inside "data": a back end
+// that does not know the large feed answers with its whole small feed, and
+// only "tier" is read. None when the bytes are not JSON.
+std::optional<CatalogJson> probeAnswerOf(const QByteArray& bytes)
+{
+  if (bytes.trimmed().isEmpty()) return CatalogJson();
+  using E = CatalogJson::parse_event_t;
+  const auto onEvent = [](int depth, E event, CatalogJson&) {
+    return depth < 2 || (event != E::object_end && event != E::array_end);
+  };
+  CatalogJson doc = CatalogJson::parse(bytes.constData(), bytes.constData() + bytes.size(), onEvent, false);
+  if (doc.is_discarded()) return std::nullopt;
+  return doc;
+}
+
 QString tierKey(const QString& scope) { return QString::fromLatin1(LargeCatalog::kTierKeyPrefix) + scope; }
 QString versionKey(const QString& scope) { return QString::fromLatin1(LargeCatalog::kVersionKeyPrefix) + scope; }
 
@@ -122,12 +137,16 @@ QCoro::Task<std::optional<QString>> LargeCatalog::runProbe(QString scope)
   const QString stored = largeTierIn(prefs_, scope);
   HttpCallOptions options;
   options.receiveTimeoutMs = kProbeTimeoutMs;
+  options.responseType = ResponseType::bytes;
   const HttpQuery query{{QStringLiteral("v"), QStringLiteral("2")},
                         {QStringLiteral("limit"), QStringLiteral("1")},
                         {QStringLiteral("tier"), stored}};
   const HttpResult r = co_await HttpHelper::getIfThere(http_, QString::fromLatin1(kFeedPath), query, options);
   if (!*alive || !r) co_return std::nullopt;  // not counted as a probe: the next call asks again
-  const CatalogJson& data = jsonField(r.data(), "data");
+  const std::optional<CatalogJson> answer =
+      r.response().bytes.isEmpty() ? std::optional<CatalogJson>(r.data()) : probeAnswerOf(r.response().bytes);
+  if (!answer) co_return std::nullopt;  // not JSON: not counted either
+  const CatalogJson& data = jsonField(*answer, "data");
   const std::optional<QString> tier = data.is_object() ? coerceString(jsonField(data, "tier")) : std::nullopt;
   probeAt_ = Clock::now();
   probeScope_ = scope;
