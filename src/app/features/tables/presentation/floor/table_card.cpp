@@ -142,10 +142,11 @@ const QFont& TableCardLook::font(int pixelSize, QFont::Weight weight, bool cairo
 }
 
 std::shared_ptr<QSGTexture> TableCardLook::picture(QQuickWindow* window, QByteArray key, const QRectF& rect,
-                                                   qreal pixelRatio, const std::function<void(QPainter&)>& paint)
+                                                   qreal pixelRatio, const QColor& background,
+                                                   const std::function<void(QPainter&)>& paint)
 {
   CardKey tail;
-  tail.size(rect.size()).number(double(pixelRatio));
+  tail.size(rect.size()).number(double(pixelRatio)).colour(background);
   const QByteArray full = key + tail.take();
   if (const auto it = pictures_.constFind(full); it != pictures_.constEnd())
     if (std::shared_ptr<QSGTexture> held = it->lock()) return held;
@@ -156,7 +157,7 @@ std::shared_ptr<QSGTexture> TableCardLook::picture(QQuickWindow* window, QByteAr
   if (pixels.isEmpty()) return {};
   QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(pixelRatio);
-  image.fill(Qt::transparent);
+  image.fill(background);
   {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -592,9 +593,10 @@ QSGNode* TableCard::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
   }
   std::vector<std::shared_ptr<QSGTexture>> held;
   const qreal ratio = shownIn->effectiveDevicePixelRatio();
-  const auto show = [&](QByteArray key, const QRectF& rect, const std::function<void(QPainter&)>& paint) {
+  const auto show = [&](QByteArray key, const QRectF& rect, const QColor& background,
+                        const std::function<void(QPainter&)>& paint) {
     if (rect.isEmpty()) return;
-    std::shared_ptr<QSGTexture> texture = look_->picture(shownIn, std::move(key), rect, ratio, paint);
+    std::shared_ptr<QSGTexture> texture = look_->picture(shownIn, std::move(key), rect, ratio, background, paint);
     if (!texture) return;
     QSGImageNode* image = shownIn->createImageNode();
     image->setTexture(texture.get());
@@ -634,7 +636,7 @@ QSGNode* TableCard::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     base += CardKey().offset(stateRun_.box.topLeft(), origin).offset(dot_.topLeft(), origin).take();
   }
   if (!moreBox_.isNull()) base += moreKey + CardKey().offset(moreBox_.topLeft(), origin).take();
-  show(base, QRectF(0, 0, w, h), [&](QPainter& p) {
+  show(base, QRectF(0, 0, w, h), Qt::transparent, [&](QPainter& p) {
     p.setPen(QPen(border, 1));
     p.setBrush(surface);
     p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), kCorner, kCorner);
@@ -662,10 +664,8 @@ QSGNode* TableCard::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     QByteArray key(1, kind);
     key += partKey;
     key += CardKey().offset(own.topLeft(), rect.topLeft()).take();
-    if (onSurface) key += 'f' + CardKey().colour(surface).take();
     if (overMore) key += moreKey + CardKey().offset(moreBox_.topLeft(), rect.topLeft()).take();
-    show(std::move(key), rect, [&](QPainter& p) {
-      if (onSurface) p.fillRect(rect, surface);
+    show(std::move(key), rect, onSurface ? surface : QColor(Qt::transparent), [&](QPainter& p) {
       paint(p);
       if (overMore) paintMore(p);
     });

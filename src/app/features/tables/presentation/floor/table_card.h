@@ -72,13 +72,13 @@ class TableCardLook : public QObject {
   explicit TableCardLook(QObject* parent = nullptr);
   QObject* tokens() const;
   void setTokens(QObject* tokens);
-  // The picture of `rect` (in a card's own coordinates) that `paint` draws,
-  // made once for every card that asks with the same key while one of them
-  // still shows it. The key names everything the picture depends on. Asked
-  // while the grid's window takes the scene over (the cards are still
-  // then); the card's scene node keeps what it shows.
+  // The picture of `rect` (in a card's own coordinates) that `paint` draws on
+  // `background`, made once for every card that asks with the same key while
+  // one of them still shows it. The key names everything else the picture
+  // depends on. Asked while the grid's window takes the scene over (the
+  // cards are still then); the card's scene node keeps what it shows.
   std::shared_ptr<QSGTexture> picture(QQuickWindow* window, QByteArray key, const QRectF& rect, qreal pixelRatio,
-                                      const std::function<void(QPainter&)>& paint);
+                                      const QColor& background, const std::function<void(QPainter&)>& paint);
   // `text` shaped in `font`, from `tailFrom` on in `tailFont`. The same
   // words recur on most cards (Free, the seats and zone): each is shaped
   // once for the grid.
