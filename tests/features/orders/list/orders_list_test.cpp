@@ -1477,7 +1477,9 @@ TEST_F(OrderRefundTest, ThreeLineRefundsTheSecondRefusedThenResumedBookEachLineO
   EXPECT_EQ(slip.lines->size(), 3u);
   EXPECT_EQ(slip.lines->at(1).second, QStringLiteral("Dish b"));
   EXPECT_TRUE(detailsPorts->notices.contains(QStringLiteral("30.00 SAR refunded")));
-  EXPECT_FALSE(dialog);  // the details closed
+  // The details close once their deferred deletion has run, which a busy
+  // machine may not have reached when the refund's task ends.
+  EXPECT_TRUE(vtest::waitUntil([&] { return dialog.isNull(); })) << "the details closed";
   const Json& held = backend.seed()["orders"].back();
   EXPECT_EQ(held["payment_status"], "refunded");
   EXPECT_EQ(held["refunded_total"], 30);
