@@ -79,6 +79,14 @@ class CardKey {
   // between cards must match to the fraction of a pixel.
   CardKey& offset(const QPointF& box, const QPointF& origin) { return number(box.x() - origin.x()).number(box.y() - origin.y()); }
   CardKey& size(const QSizeF& size) { return number(size.width()).number(size.height()); }
+  // A run of text as a card paints it, beside its place.
+  template <class Run>
+  CardKey& run(const Run& r)
+  {
+    text(r.text).font(r.font).colour(r.color).number(r.tailFrom);
+    if (r.tailFrom >= 0) font(r.tailFont).colour(r.tailColor);
+    return *this;
+  }
   QByteArray take() { return std::move(bytes_); }
 
  private:
@@ -520,14 +528,6 @@ void TableCard::paintPill(QPainter& painter, const Pill& pill)
   paintRun(painter, pill.word);
 }
 
-void TableCard::addRunKey(QByteArray& key, const Run& run)
-{
-  CardKey k;
-  k.text(run.text).font(run.font).colour(run.color).number(run.tailFrom);
-  if (run.tailFrom >= 0) k.font(run.tailFont).colour(run.tailColor);
-  key += k.take();
-}
-
 QFont TableCard::font(int pixelSize, QFont::Weight weight, bool cairo) const
 {
   return look_ ? look_->font(pixelSize, weight, cairo) : cardFont(pixelSize, weight, cairo);
@@ -611,7 +611,7 @@ QSGNode* TableCard::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
   QByteArray moreKey;
   if (!moreBox_.isNull()) {
     moreKey += morePressed_ ? 'P' : 'm';
-    addRunKey(moreKey, moreGlyph_);
+    moreKey += CardKey().run(moreGlyph_).take();
     moreKey += CardKey().colour(border).size(moreBox_.size()).offset(moreGlyph_.box.topLeft(), moreBox_.topLeft()).take();
   }
 
@@ -627,12 +627,12 @@ QSGNode* TableCard::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
   base.prepend('c');
   if (!subtitleRun_.text.isEmpty() && subtitleRun_.shaped) {
     base += 's';
-    addRunKey(base, subtitleRun_);
+    base += CardKey().run(subtitleRun_).take();
     base += CardKey().offset(subtitleRun_.box.topLeft(), origin).take();
   }
   if (!stateRun_.text.isEmpty() && stateRun_.shaped) {
     base += 't';
-    addRunKey(base, stateRun_);
+    base += CardKey().run(stateRun_).take();
     base += CardKey().offset(stateRun_.box.topLeft(), origin).offset(dot_.topLeft(), origin).take();
   }
   if (!moreBox_.isNull()) base += moreKey + CardKey().offset(moreBox_.topLeft(), origin).take();
@@ -673,14 +673,14 @@ QSGNode* TableCard::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
   const auto showRun = [&](char kind, const Run& run) {
     if (run.text.isEmpty() || !run.shaped) return;
     QByteArray partKey;
-    addRunKey(partKey, run);
+    partKey += CardKey().run(run).take();
     showOwn(kind, run.box.adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin), run.box, std::move(partKey),
             [&run](QPainter& p) { paintRun(p, run); });
   };
   const auto showPill = [&](char kind, const Pill& pill) {
     if (!pill.shown) return;
     QByteArray partKey;
-    addRunKey(partKey, pill.word);
+    partKey += CardKey().run(pill.word).take();
     partKey += CardKey().colour(pill.tone).number(pill.alpha).size(pill.box.size()).offset(pill.word.box.topLeft(), pill.box.topLeft()).take();
     showOwn(kind, pill.box, pill.box, std::move(partKey), [&pill](QPainter& p) { paintPill(p, pill); });
   };

@@ -21,7 +21,6 @@
 #include <QtCore/QPointer>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
-#include <QtGui/QImage>
 #include <QtCore/QHash>
 #include <QtQml/qqmlregistration.h>
 #include <QtQuick/QQuickItem>
@@ -224,8 +223,6 @@ class TableCard : public QQuickItem {
   // surface: inside its outline, clear of its corners and other parts.
   bool onPlainSurface(const QRectF& rect, const QRectF& own) const;
   static void paintPill(QPainter& painter, const Pill& pill);
-  // What a run's picture depends on beside its place, added to `key`.
-  static void addRunKey(QByteArray& key, const Run& run);
   QFont font(int pixelSize, QFont::Weight weight, bool cairo = true) const;
   // Shapes `run` and gives its natural width and line height.
   QSizeF shapeRun(Run& run);
