@@ -276,7 +276,7 @@ TEST_F(FloorRoad, ShotsAtThreeWidthsThenABusyTableIsServedSplitPaidAndFreed)
       {"items", RoadJson::array({line(801, "Soup"), line(802, "Salad"), line(803, "Rice")})}});
   click("pos-nav-tables");
   ASSERT_TRUE(vtest::waitUntil([&] { return shown("table-card-total-t-1"); }, std::chrono::seconds(40)));
-  click("table-card-more-t-1");
+  click("table-more-t-1");
   ASSERT_TRUE(waitFor("table-actions-sheet"));
   click("table.split");
   ASSERT_TRUE(waitFor("split-line-803"));
@@ -322,12 +322,12 @@ TEST_F(FloorRoad, ShotsAtThreeWidthsThenABusyTableIsServedSplitPaidAndFreed)
   click("pos-nav-tables");
   ASSERT_TRUE(vtest::waitUntil([&] { return shown("table-card-total-t-3") && shown("table-card-total-t-2"); },
                                std::chrono::seconds(40)));
-  click("table-card-more-t-3");
+  click("table-more-t-3");
   click("table.move");
   click("move-to-t-1");
   ASSERT_TRUE(vtest::waitUntil([&] { return shown("table-card-total-t-1") && !shown("table-card-total-t-3"); },
                                std::chrono::seconds(20)));
-  click("table-card-more-t-2");
+  click("table-more-t-2");
   click("table.merge");
   click("merge-to-t-1");
   click("table.mergeConfirm");
@@ -342,7 +342,7 @@ TEST_F(FloorRoad, ShotsAtThreeWidthsThenABusyTableIsServedSplitPaidAndFreed)
   // The merged bill is unpaid: closing t1 asks to collect it first, takes
   // it in cash through the payment sheet, and the table frees.
   click("pos-nav-tables");
-  click("table-card-more-t-1");
+  click("table-more-t-1");
   click("table.closeOrder");
   click("table.collectConfirm");
   ASSERT_TRUE(waitFor("split-sheet"));

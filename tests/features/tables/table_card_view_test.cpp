@@ -1,8 +1,9 @@
 // The painted table card in the floor's grid: where its named parts lie
 // (the status word and the more button on their sides in either direction,
 // the busy card's total at the end side), what a tap, a press on the more
-// button and a long press report, and a compact card's corner being the
-// card's own.
+// button and a long press report, a compact card's corner being the card's
+// own, the grid's tooltip over the chips and the more button, and the parts
+// a screen reader speaks.
 #include "features/tables/presentation/floor_page_model.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,7 @@ TEST(TableCardView, PartsLieOnTheirSidesInEitherDirection)
     ASSERT_FALSE(state.isEmpty()) << lang;
     EXPECT_EQ(g.part("table-card-state-t-1")->property("text").toString(), translate(QStringLiteral("floor.free")));
     EXPECT_EQ(state.center().x() > w / 2, rtl) << "the status word on the start side: " << lang;
-    const QRectF more = g.inCard("table-card-more-t-1", free);
+    const QRectF more = g.inCard("table-more-t-1", free);
     ASSERT_FALSE(more.isEmpty());
     EXPECT_EQ(more.center().x() < w / 2, rtl) << "the more button at the end corner: " << lang;
     EXPECT_LT(more.top(), 10);
@@ -105,6 +106,9 @@ TEST(TableCardView, PartsLieOnTheirSidesInEitherDirection)
     EXPECT_EQ(g.part("table-card-total-t-2")->property("text").toString(), QStringLiteral("99.50"));
     EXPECT_EQ(total.center().x() < w / 2, rtl) << "the total at the end side: " << lang;
     EXPECT_GT(total.top(), busy->height() / 2);
+    if (!QAccessible::isActive()) {
+      EXPECT_EQ(g.part("table-card-paid-t-2"), nullptr) << "no spoken chips without a screen reader";
+    }
   }
   I18n::instance().setCurrentLanguage("en");
 }
@@ -117,7 +121,7 @@ TEST(TableCardView, TapMoreButtonAndLongPressReportTheirTable)
   QSignalSpy taps(g.grid, SIGNAL(tapped(QString)));
   QSignalSpy holds(g.grid, SIGNAL(longPressed(QString)));
   QQuickItem* card = g.part("table-card-t-2");
-  QQuickItem* more = g.part("table-card-more-t-2");
+  QQuickItem* more = g.part("table-more-t-2");
   ASSERT_TRUE(card && more);
 
   vtest::sendTap(g.view.get(), g.centre(card), 1000, 5);
@@ -162,12 +166,85 @@ TEST(TableCardView, ACompactCardHasNoMoreButtonAndItsCornerTapsTheCard)
   QQuickItem* card = g.part("table-card-t-1");
   ASSERT_TRUE(card);
   EXPECT_DOUBLE_EQ(card->height(), 160);
-  EXPECT_EQ(g.part("table-card-more-t-1"), nullptr);
+  EXPECT_EQ(g.part("table-more-t-1"), nullptr);
   QSignalSpy taps(g.grid, SIGNAL(tapped(QString)));
   QSignalSpy holds(g.grid, SIGNAL(longPressed(QString)));
   vtest::sendTap(g.view.get(), card->mapToScene(QPointF(card->width() - 18, 22)), 1000, 5);
   EXPECT_EQ(taps.size(), 1);
   EXPECT_TRUE(holds.isEmpty());
+}
+
+// A screen reader that starts while the floor shows, for one test: the
+// till's other views are made without.
+struct ScreenReaderOn {
+  ScreenReaderOn() { QAccessible::setActive(true); }
+  ~ScreenReaderOn() { QAccessible::setActive(false); }
+};
+
+TEST(TableCardView, ChipsAndTheMoreButtonAreSpokenAndShowTheirTipsUnderThePointer)
+{
+  CardGrid g(false);
+  ASSERT_TRUE(g.view);
+  ASSERT_TRUE(vtest::waitForPolish(g.view.get()));
+  ScreenReaderOn reader;
+  ASSERT_TRUE(vtest::waitForPolish(g.view.get()));
+  QSignalSpy taps(g.grid, SIGNAL(tapped(QString)));
+  QSignalSpy holds(g.grid, SIGNAL(longPressed(QString)));
+  struct Spoken {
+    const char* part;
+    QAccessible::Role role;
+    QString name;
+    QString tip;
+  };
+  const Spoken parts[] = {
+      {"table-card-chef-t-2", QAccessible::StaticText, translate(QStringLiteral("floor.held")),
+       translate(QStringLiteral("floor.heldTip"))},
+      {"table-card-paid-t-2", QAccessible::StaticText, translate(QStringLiteral("floor.paid")),
+       translate(QStringLiteral("floor.paidTip"))},
+      {"table-more-t-2", QAccessible::Button, translate(QStringLiteral("floor.tableActions")), QString()},
+  };
+  for (const Spoken& want : parts) {
+    QQuickItem* part = g.part(QString::fromLatin1(want.part));
+    ASSERT_TRUE(part) << want.part;
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(part);
+    ASSERT_TRUE(spoken) << want.part;
+    EXPECT_EQ(spoken->role(), want.role) << want.part;
+    EXPECT_EQ(spoken->text(QAccessible::Name), want.name) << want.part;
+    EXPECT_EQ(spoken->text(QAccessible::Description), want.tip) << want.part;
+
+    // The pointer resting on the part shows its tip; the more button's is
+    // its spoken name.
+    QTest::mouseMove(g.view.get(), g.centre(part).toPoint());
+    const QString tip = want.tip.isEmpty() ? want.name : want.tip;
+    QObject* popup = nullptr;
+    EXPECT_TRUE(vtest::waitUntil([&] {
+      popup = g.grid->property("tipPopup").value<QObject*>();
+      return popup && popup->property("visible").toBool();
+    })) << want.part;
+    if (popup) {
+      EXPECT_EQ(popup->property("text").toString(), tip) << want.part;
+    }
+  }
+  // Off the chips, on the card's name: no tip.
+  QQuickItem* busy = g.part("table-card-t-2");
+  QTest::mouseMove(g.view.get(), busy->mapToScene(QPointF(busy->width() / 2, busy->height() / 2)).toPoint());
+  auto* popup = g.grid->property("tipPopup").value<QObject*>();
+  ASSERT_TRUE(popup);
+  EXPECT_TRUE(vtest::waitUntil([&] { return !popup->property("visible").toBool(); }));
+
+  // A reader's press of the card taps it; of its more button, opens the
+  // actions.
+  QAccessibleInterface* card = QAccessible::queryAccessibleInterface(busy);
+  ASSERT_TRUE(card && card->actionInterface());
+  card->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  ASSERT_EQ(taps.size(), 1);
+  EXPECT_EQ(taps[0][0].toString(), QStringLiteral("t-2"));
+  QAccessibleInterface* more = QAccessible::queryAccessibleInterface(g.part("table-more-t-2"));
+  ASSERT_TRUE(more && more->actionInterface());
+  more->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  ASSERT_EQ(holds.size(), 1);
+  EXPECT_EQ(holds[0][0].toString(), QStringLiteral("t-2"));
+  EXPECT_EQ(taps.size(), 1);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Velmora
 
 // The floor's grid of table cards over the page's cards model. Each card
@@ -33,4 +34,22 @@ GridView {
         Accessible.role: Accessible.Button
     }
     onDragEnded: if (contentY < -topMargin - 72) grid.pulled()
+
+    // The words behind the chip or button the pointer rests on, in one
+    // tooltip for the whole grid, made when the first is wanted.
+    property ToolTip tipPopup: null
+    TableCard.onTipChanged: {
+        if (!grid.tipPopup && grid.TableCard.tip.length > 0)
+            grid.tipPopup = tipMaker.createObject(grid.contentItem)
+    }
+    Component {
+        id: tipMaker
+        ToolTip {
+            parent: grid.contentItem
+            text: grid.TableCard.tip
+            visible: grid.TableCard.tip.length > 0
+            x: grid.TableCard.tipBox.x + (grid.TableCard.tipBox.width - width) / 2
+            y: grid.TableCard.tipBox.y - height - 4
+        }
+    }
 }

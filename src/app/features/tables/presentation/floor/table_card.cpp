@@ -10,6 +10,7 @@
 #include <QtQuick/QSGImageNode>
 #include <QtQuick/QSGTexture>
 
+#include "core/i18n/app_i18n.h"
 #include "core/theme/qml_theme.h"
 
 #include <algorithm>
@@ -117,6 +118,32 @@ TableCardLook::TableCardLook(QObject* parent) : QObject(parent)
     shapes_.clear();
     pictures_.clear();
   });
+  QAccessible::installActivationObserver(this);
+}
+
+TableCardLook::~TableCardLook() { QAccessible::removeActivationObserver(this); }
+
+void TableCardLook::accessibilityActiveChanged(bool active)
+{
+  if (speaking_ == active) return;
+  speaking_ = active;
+  emit changed();
+}
+
+void TableCardLook::setTip(const QObject* owner, const QString& text, const QRectF& box)
+{
+  tipOwner_ = owner;
+  if (tip_ == text && tipBox_ == box) return;
+  tip_ = text;
+  tipBox_ = box;
+  emit tipChanged();
+}
+
+void TableCardLook::dropTip(const QObject* owner)
+{
+  if (owner != tipOwner_) return;
+  tipOwner_ = nullptr;
+  setTip(nullptr, {}, {});
 }
 
 QObject* TableCardLook::tokens() const { return tokens_; }
@@ -230,9 +257,13 @@ TableCard::TableCard(QQuickItem* parent) : QQuickItem(parent)
 {
   setFlag(ItemHasContents);
   setAcceptedMouseButtons(Qt::LeftButton);
+  setAcceptHoverEvents(true);
 }
 
-TableCard::~TableCard() = default;
+TableCard::~TableCard()
+{
+  if (look_) look_->dropTip(this);
+}
 
 void TableCard::setCard(const FloorCard& card)
 {
@@ -295,6 +326,8 @@ void TableCard::componentComplete()
 
 void TableCard::changedRow()
 {
+  // What the pointer rests on may have moved or gone with the row.
+  if (look_) look_->dropTip(this);
   laid_ = false;
   polish();
   update();
@@ -304,7 +337,10 @@ void TableCard::changedRow()
 void TableCard::setLook(TableCardLook* look)
 {
   if (look_ == look) return;
-  if (look_) disconnect(look_, nullptr, this, nullptr);
+  if (look_) {
+    look_->dropTip(this);
+    disconnect(look_, nullptr, this, nullptr);
+  }
   look_ = look;
   if (look_) connect(look_, &TableCardLook::changed, this, [this] { lookMoved(); });
   lookMoved();
@@ -491,7 +527,47 @@ void TableCard::lay()
 
   placePart(statePart_, QStringLiteral("table-card-state-"), !busy, stateRun_.box, row_.statusWord);
   placePart(totalPart_, QStringLiteral("table-card-total-"), busy && row_.hasTotal, totalRun_.box, row_.total);
-  placePart(morePart_, QStringLiteral("table-card-more-"), !small, moreBox_, QString());
+  placePart(morePart_, QStringLiteral("table-more-"), !small, moreBox_, QString());
+
+  // Spoken parts, while a screen reader is on: the card and its more
+  // button answer a press, and each chip is read with its word and the
+  // words behind it.
+  const bool speaking = look_ && look_->speaking() && accessible_;
+  placePart(chefPart_, QStringLiteral("table-card-chef-"), speaking && chefPill_.shown, chefPill_.box, row_.chefWord);
+  placePart(paidPart_, QStringLiteral("table-card-paid-"), speaking && paidPill_.shown, paidPill_.box, row_.paidWord);
+  if (!speaking) return;
+  speak(nullptr, QAccessible::Button, row_.semantics, QString(), SLOT(pressedAloud()));
+  if (!small) speak(morePart_, QAccessible::Button, translate(QStringLiteral("floor.tableActions")), QString(),
+                    SLOT(pressedMoreAloud()));
+  if (chefPill_.shown) speak(chefPart_, QAccessible::StaticText, row_.chefWord, row_.chefTip, nullptr);
+  if (paidPill_.shown) speak(paidPart_, QAccessible::StaticText, row_.paidWord, row_.paidTip, nullptr);
+}
+
+void TableCard::speak(TableCardPart* part, QAccessible::Role role, const QString& name, const QString& description,
+                      const char* pressSlot)
+{
+  // The attachment is the one the view's delegate gave the card itself:
+  // a part is spoken the same way as the card.
+  QObject* spoken = accessible_;
+  if (part)
+    spoken = qmlAttachedPropertiesObject(part, qmlAttachedPropertiesFunction(part, accessible_->metaObject()), true);
+  if (!spoken) return;
+  if (part) spoken->setProperty("role", QVariant::fromValue(role));
+  spoken->setProperty("name", name);
+  spoken->setProperty("description", description);
+  // A spoken button's press needs a listener, or the reader is told it
+  // has no action.
+  if (pressSlot) connect(spoken, SIGNAL(pressAction()), this, pressSlot, Qt::UniqueConnection);
+}
+
+void TableCard::pressedAloud()
+{
+  if (look_) emit look_->tapped(row_.tableId);
+}
+
+void TableCard::pressedMoreAloud()
+{
+  if (look_ && !compact()) emit look_->longPressed(row_.tableId);
 }
 
 void TableCard::placePart(QPointer<TableCardPart>& part, const QString& prefix, bool shown, const QRectF& box,
@@ -701,9 +777,45 @@ void TableCard::setMorePressed(bool v)
   emit morePressedChanged();
 }
 
+void TableCard::hoverEnterEvent(QHoverEvent* event) { pointAt(event->position()); }
+
+void TableCard::hoverMoveEvent(QHoverEvent* event) { pointAt(event->position()); }
+
+void TableCard::hoverLeaveEvent(QHoverEvent*)
+{
+  if (look_) look_->dropTip(this);
+}
+
+void TableCard::pointAt(const QPointF& at)
+{
+  if (!look_) return;
+  if (!laid_) lay();
+  const auto over = [&](bool shown, const QRectF& box) { return shown && !box.isEmpty() && box.contains(at); };
+  QString text;
+  QRectF box;
+  // The more button lies over the end of the header, as it is drawn and
+  // as it takes a press.
+  if (over(!moreBox_.isNull(), moreBox_)) {
+    text = translate(QStringLiteral("floor.tableActions"));
+    box = moreBox_;
+  } else if (over(chefPill_.shown, chefPill_.box)) {
+    text = row_.chefTip;
+    box = chefPill_.box;
+  } else if (over(paidPill_.shown, paidPill_.box)) {
+    text = row_.paidTip;
+    box = paidPill_.box;
+  }
+  if (text.isEmpty())
+    look_->dropTip(this);
+  else
+    look_->setTip(this, text, box.translated(position()));
+}
+
 void TableCard::mousePressEvent(QMouseEvent* event)
 {
   if (!laid_) lay();
+  // A tip gives way to the press, as a tooltip does.
+  if (look_) look_->dropTip(this);
   pressed_ = true;
   inside_ = true;
   held_ = false;

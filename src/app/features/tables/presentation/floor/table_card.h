@@ -11,14 +11,19 @@
 // each chip) placed in the scene as they are: a picture is drawn once for
 // every card of the grid that shows the same one (the body, "Free", the
 // seats and zone), so a screenful of cards draws little more than their
-// names. Its rows come from the cards model as required properties; what
-// all cards share (colours, mirroring, compact, the pictures) comes from
-// one TableCardLook per grid.
+// names. A card reads its row from the view's model item; what all cards
+// share (colours, mirroring, compact, the pictures) comes from one
+// TableCardLook per grid.
 //
 // The parts a person reads or taps stay findable by their names (the status
 // word, the total, the more button) as bare items over what is painted.
+// The words behind a chip or the more button show as the grid's one tooltip
+// while the pointer rests on it; the chips and the more button are spoken
+// parts of their own only while a screen reader is on, as every card made
+// with them costs several items more.
 #include <QtCore/QBasicTimer>
 #include <QtCore/QPointer>
+#include <QtGui/QAccessible>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
 #include <QtCore/QHash>
@@ -54,7 +59,7 @@ struct TableCardText {
 // where the cards' taps go. One per grid, attached to the grid's view
 // (`TableCard.surface: ...` on the view), where each card finds it: making
 // a card binds nothing but its row.
-class TableCardLook : public QObject {
+class TableCardLook : public QObject, public QAccessible::ActivationObserver {
   Q_OBJECT
   QML_ANONYMOUS
   // The theme's colours, read whole each time the theme moves.
@@ -66,9 +71,23 @@ class TableCardLook : public QObject {
   Q_PROPERTY(bool compact MEMBER compact NOTIFY changed)
   // The size of every card.
   Q_PROPERTY(QSizeF cardSize MEMBER cardSize NOTIFY changed)
+  // The words of the chip or button the pointer rests on (empty: none),
+  // and where it lies among the cards (in the coordinates of the item the
+  // cards are made in, the view's content).
+  Q_PROPERTY(QString tip READ tip NOTIFY tipChanged)
+  Q_PROPERTY(QRectF tipBox READ tipBox NOTIFY tipChanged)
 
  public:
   explicit TableCardLook(QObject* parent = nullptr);
+  ~TableCardLook() override;
+  QString tip() const { return tip_; }
+  QRectF tipBox() const { return tipBox_; }
+  // The tip of `owner`'s part at `box`; dropped only by the card that
+  // showed it, so that a card the pointer leaves keeps another's tip.
+  void setTip(const QObject* owner, const QString& text, const QRectF& box);
+  void dropTip(const QObject* owner);
+  // Whether a screen reader is on: the cards then make their spoken parts.
+  bool speaking() const { return speaking_; }
   QObject* tokens() const;
   void setTokens(QObject* tokens);
   // The picture of `rect` (in a card's own coordinates) that `paint` draws on
@@ -101,11 +120,19 @@ class TableCardLook : public QObject {
 
  signals:
   void changed();
+  void tipChanged();
   // A card's tap and long press (or its more button), for the grid.
   void tapped(const QString& tableId);
   void longPressed(const QString& tableId);
 
  private:
+  // A screen reader come or gone: the cards make or leave their spoken parts.
+  void accessibilityActiveChanged(bool active) override;
+
+  bool speaking_ = QAccessible::isActive();
+  QString tip_;
+  QRectF tipBox_;
+  const QObject* tipOwner_ = nullptr;
   QHash<QByteArray, std::shared_ptr<const TableCardText>> shapes_;
   QHash<int, QFont> fonts_;
   QPointer<QmlAppTokens> tokens_;
@@ -166,6 +193,9 @@ class TableCard : public QQuickItem {
 
  private slots:
   void readRow();
+  // A screen reader's press of the card and of its more button.
+  void pressedAloud();
+  void pressedMoreAloud();
 
  signals:
   void rowChanged();
@@ -182,6 +212,9 @@ class TableCard : public QQuickItem {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseUngrabEvent() override;
+  void hoverEnterEvent(QHoverEvent* event) override;
+  void hoverMoveEvent(QHoverEvent* event) override;
+  void hoverLeaveEvent(QHoverEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
 
  private:
@@ -217,6 +250,11 @@ class TableCard : public QQuickItem {
   void placePart(QPointer<TableCardPart>& part, const QString& prefix, bool shown, const QRectF& box,
                  const QString& text);
   void setMorePressed(bool v);
+  // The tip of the part under `at`, or none.
+  void pointAt(const QPointF& at);
+  // Gives `part` (or the card, when null) its spoken role and words.
+  void speak(TableCardPart* part, QAccessible::Role role, const QString& name, const QString& description,
+             const char* pressSlot);
   static void paintRun(QPainter& painter, const Run& run);
   void paintMore(QPainter& painter) const;
   // Whether `rect` (around the part at `own`) lies on the card's plain
@@ -246,6 +284,9 @@ class TableCard : public QQuickItem {
   QPointer<TableCardPart> statePart_;
   QPointer<TableCardPart> totalPart_;
   QPointer<TableCardPart> morePart_;
+  // Made only while a screen reader is on.
+  QPointer<TableCardPart> chefPart_;
+  QPointer<TableCardPart> paidPart_;
   // The card's Accessible attachment, which reads the row's words.
   QPointer<QObject> accessible_;
   // The view's model item the row is read from, and the row's property.
