@@ -227,6 +227,8 @@ TEST(TableCardView, ChipsAndTheMoreButtonAreSpokenAndShowTheirTipsUnderThePointe
   }
   // Off the chips, on the card's name: no tip.
   QQuickItem* busy = g.part("table-card-t-2");
+  EXPECT_FALSE(g.inCard("table-card-chef-t-2", busy).intersects(g.inCard("table-more-t-2", busy)))
+      << "the kitchen chip ends before the more button";
   QTest::mouseMove(g.view.get(), busy->mapToScene(QPointF(busy->width() / 2, busy->height() / 2)).toPoint());
   auto* popup = g.grid->property("tipPopup").value<QObject*>();
   ASSERT_TRUE(popup);

@@ -412,7 +412,11 @@ void TableCard::lay()
   chefPill_ = {};
   if (!row_.chef.isEmpty())
     pill(chefPill_, row_.chefWord, row_.chef == u"held" ? warning : success, 0.14, 16);
-  const double nameWidth = std::max(0.0, inner - (chefPill_.shown ? chefPill_.box.width() + kGap : 0));
+  // The header ends where the more button begins, as a row of the three.
+  const double headLeft = mirrored && !small ? std::max(left, kMoreSize) : left;
+  const double headRight = !mirrored && !small ? std::min(right, w - kMoreSize) : right;
+  const double headInner = std::max(0.0, headRight - headLeft);
+  const double nameWidth = std::max(0.0, headInner - (chefPill_.shown ? chefPill_.box.width() + kGap : 0));
   const int nameSize = small ? 18 : 22;
   nameRun_ = {};
   nameRun_.text = row_.name;
@@ -430,11 +434,12 @@ void TableCard::lay()
       fitted = shapeRun(nameRun_);
     }
   }
-  const double nameX = fromStart(0, nameWidth, left, right);
+  const double nameX = fromStart(0, nameWidth, headLeft, headRight);
   // The name keeps to the start side of its box.
   nameRun_.box = QRectF(mirrored ? nameX + nameWidth - fitted.width() : nameX, kTopInset, fitted.width(), fitted.height());
   if (chefPill_.shown) {
-    chefPill_.box.moveTopLeft(QPointF(fromStart(nameWidth + kGap, chefPill_.box.width(), left, right), kTopInset));
+    chefPill_.box.moveTopLeft(
+        QPointF(fromStart(nameWidth + kGap, chefPill_.box.width(), headLeft, headRight), kTopInset));
     centreWord(chefPill_);
   }
   const double headerHeight = std::max(nameHeight, chefPill_.shown ? kPillHeight : 0.0);
