@@ -84,11 +84,6 @@ TEST(TableCardView, PartsLieOnTheirSidesInEitherDirection)
     ASSERT_TRUE(free && busy) << lang;
     EXPECT_EQ(free->property("semantics").toString(), free->property("name").toString() + QStringLiteral(" · ") +
                                                           free->property("card").value<FloorCard>().statusWord);
-    // A screen reader hears the card as a button with the row's words.
-    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(free);
-    ASSERT_TRUE(spoken);
-    EXPECT_EQ(spoken->role(), QAccessible::Button);
-    EXPECT_EQ(spoken->text(QAccessible::Name), free->property("semantics").toString());
 
     const double w = free->width();
     const QRectF state = g.inCard("table-card-state-t-1", free);
@@ -203,6 +198,12 @@ TEST(TableCardView, ChipsAndTheMoreButtonAreSpokenAndShowTheirTipsUnderThePointe
        translate(QStringLiteral("floor.paidTip"))},
       {"table-more-t-2", QAccessible::Button, translate(QStringLiteral("floor.tableActions")), QString()},
   };
+  // The card is a button with the row's words.
+  QQuickItem* busy = g.part("table-card-t-2");
+  QAccessibleInterface* card = QAccessible::queryAccessibleInterface(busy);
+  ASSERT_TRUE(card && card->actionInterface());
+  EXPECT_EQ(card->role(), QAccessible::Button);
+  EXPECT_EQ(card->text(QAccessible::Name), busy->property("semantics").toString());
   for (const Spoken& want : parts) {
     QQuickItem* part = g.part(QString::fromLatin1(want.part));
     ASSERT_TRUE(part) << want.part;
@@ -226,7 +227,6 @@ TEST(TableCardView, ChipsAndTheMoreButtonAreSpokenAndShowTheirTipsUnderThePointe
     }
   }
   // Off the chips, on the card's name: no tip.
-  QQuickItem* busy = g.part("table-card-t-2");
   EXPECT_FALSE(g.inCard("table-card-chef-t-2", busy).intersects(g.inCard("table-more-t-2", busy)))
       << "the kitchen chip ends before the more button";
   QTest::mouseMove(g.view.get(), busy->mapToScene(QPointF(busy->width() / 2, busy->height() / 2)).toPoint());
@@ -236,8 +236,6 @@ TEST(TableCardView, ChipsAndTheMoreButtonAreSpokenAndShowTheirTipsUnderThePointe
 
   // A reader's press of the card taps it; of its more button, opens the
   // actions.
-  QAccessibleInterface* card = QAccessible::queryAccessibleInterface(busy);
-  ASSERT_TRUE(card && card->actionInterface());
   card->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   ASSERT_EQ(taps.size(), 1);
   EXPECT_EQ(taps[0][0].toString(), QStringLiteral("t-2"));

@@ -29,10 +29,9 @@ GridView {
     TableCard.cardSize: Qt.size(grid.cellWidth - 12, grid.tileHeight)
     TableCard.onTapped: (id) => grid.tapped(id)
     TableCard.onLongPressed: (id) => grid.longPressed(id)
-    // Its spoken name is the row's, which the card sets itself.
-    delegate: TableCard {
-        Accessible.role: Accessible.Button
-    }
+    // A card speaks (a button with the row's words) only while a screen
+    // reader is on, which the card follows itself.
+    delegate: TableCard {}
     onDragEnded: if (contentY < -topMargin - 72) grid.pulled()
 
     // The words behind the chip or button the pointer rests on, in one

@@ -123,6 +123,15 @@ TableCardLook::TableCardLook(QObject* parent) : QObject(parent)
 
 TableCardLook::~TableCardLook() { QAccessible::removeActivationObserver(this); }
 
+const QMetaObject* TableCardLook::spokenType()
+{
+  // What QML's Accessible attaches, made for a card or a part only while
+  // a screen reader is on: attached to every card made, it costs more than
+  // the card's own drawing.
+  if (!spokenType_) spokenType_ = QMetaType::fromName("QQuickAccessibleAttached*").metaObject();
+  return spokenType_;
+}
+
 void TableCardLook::accessibilityActiveChanged(bool active)
 {
   if (speaking_ == active) return;
@@ -271,7 +280,6 @@ void TableCard::setCard(const FloorCard& card)
   const bool moved = row_.tableId != card.tableId;
   row_ = card;
   if (moved) setObjectName(QStringLiteral("table-card-") + row_.tableId);
-  if (accessible_) accessible_->setProperty("name", row_.semantics);
   changedRow();
 }
 
@@ -310,16 +318,6 @@ void TableCard::componentComplete()
       if (role.hasNotifySignal())
         connect(item, role.notifySignal(), this, metaObject()->method(metaObject()->indexOfSlot("readRow()")));
       readRow();
-    }
-  }
-  // The view's delegate gives the card its role (Accessible.role); the
-  // name it reads is the row's, set here rather than bound, as a binding on
-  // every card made costs more than the card's own drawing.
-  for (QObject* child : children()) {
-    if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0) {
-      accessible_ = child;
-      child->setProperty("name", row_.semantics);
-      break;
     }
   }
 }
@@ -537,7 +535,7 @@ void TableCard::lay()
   // Spoken parts, while a screen reader is on: the card and its more
   // button answer a press, and each chip is read with its word and the
   // words behind it.
-  const bool speaking = look_ && look_->speaking() && accessible_;
+  const bool speaking = look_ && look_->speaking() && look_->spokenType();
   placePart(chefPart_, QStringLiteral("table-card-chef-"), speaking && chefPill_.shown, chefPill_.box, row_.chefWord);
   placePart(paidPart_, QStringLiteral("table-card-paid-"), speaking && paidPill_.shown, paidPill_.box, row_.paidWord);
   if (!speaking) return;
@@ -551,13 +549,11 @@ void TableCard::lay()
 void TableCard::speak(TableCardPart* part, QAccessible::Role role, const QString& name, const QString& description,
                       const char* pressSlot)
 {
-  // The attachment is the one the view's delegate gave the card itself:
-  // a part is spoken the same way as the card.
-  QObject* spoken = accessible_;
-  if (part)
-    spoken = qmlAttachedPropertiesObject(part, qmlAttachedPropertiesFunction(part, accessible_->metaObject()), true);
+  QQuickItem* item = part ? static_cast<QQuickItem*>(part) : this;
+  QObject* spoken =
+      qmlAttachedPropertiesObject(item, qmlAttachedPropertiesFunction(item, look_->spokenType()), true);
   if (!spoken) return;
-  if (part) spoken->setProperty("role", QVariant::fromValue(role));
+  spoken->setProperty("role", QVariant::fromValue(role));
   spoken->setProperty("name", name);
   spoken->setProperty("description", description);
   // A spoken button's press needs a listener, or the reader is told it

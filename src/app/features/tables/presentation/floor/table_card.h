@@ -18,9 +18,9 @@
 // The parts a person reads or taps stay findable by their names (the status
 // word, the total, the more button) as bare items over what is painted.
 // The words behind a chip or the more button show as the grid's one tooltip
-// while the pointer rests on it; the chips and the more button are spoken
-// parts of their own only while a screen reader is on, as every card made
-// with them costs several items more.
+// while the pointer rests on it. The card, its chips and its more button
+// speak only while a screen reader is on: a spoken attachment on every card
+// made costs more than the card's own drawing.
 #include <QtCore/QBasicTimer>
 #include <QtCore/QPointer>
 #include <QtGui/QAccessible>
@@ -88,6 +88,8 @@ class TableCardLook : public QObject, public QAccessible::ActivationObserver {
   void dropTip(const QObject* owner);
   // Whether a screen reader is on: the cards then make their spoken parts.
   bool speaking() const { return speaking_; }
+  // The type of the spoken attachment (QML's Accessible), or null.
+  const QMetaObject* spokenType();
   QObject* tokens() const;
   void setTokens(QObject* tokens);
   // The picture of `rect` (in a card's own coordinates) that `paint` draws on
@@ -130,6 +132,7 @@ class TableCardLook : public QObject, public QAccessible::ActivationObserver {
   void accessibilityActiveChanged(bool active) override;
 
   bool speaking_ = QAccessible::isActive();
+  const QMetaObject* spokenType_ = nullptr;
   QString tip_;
   QRectF tipBox_;
   const QObject* tipOwner_ = nullptr;
@@ -287,8 +290,6 @@ class TableCard : public QQuickItem {
   // Made only while a screen reader is on.
   QPointer<TableCardPart> chefPart_;
   QPointer<TableCardPart> paidPart_;
-  // The card's Accessible attachment, which reads the row's words.
-  QPointer<QObject> accessible_;
   // The view's model item the row is read from, and the row's property.
   QPointer<QObject> rowSource_;
   int rowRole_ = -1;
