@@ -57,7 +57,7 @@ struct TableCardText {
 // What every card of a grid shares beside its own row: the colours, the
 // mirroring, compact or not, the cards' size, the words already shaped, and
 // where the cards' taps go. One per grid, attached to the grid's view
-// (`TableCard.surface: ...` on the view), where each card finds it: making
+// (`TableCard.tokens: ...` on the view), where each card finds it: making
 // a card binds nothing but its row.
 class TableCardLook : public QObject, public QAccessible::ActivationObserver {
   Q_OBJECT
