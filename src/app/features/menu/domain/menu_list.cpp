@@ -31,7 +31,11 @@ MenuSearchKeys searchKeysFor(const Products& p)
   MenuSearchKeys k;
   k.nameAr = folded(p.nameAr);
   k.nameEn = folded(p.nameEn);
-  k.name = folded(p.name);
+  // The plain name is most often one of the other two over again: its fold
+  // is then theirs.
+  if (p.name && p.name == p.nameEn) k.name = k.nameEn;
+  else if (p.name && p.name == p.nameAr) k.name = k.nameAr;
+  else k.name = folded(p.name);
   menuListCodesNow(k, p);
   return k;
 }
