@@ -266,7 +266,8 @@ QCoro::Task<Result<bool>> MenuCatalogRepo::fullFetch(QString scope, std::functio
   lastFetch_ = Clock::now();
   const QString path = cachePath(scope);
   lastWrite_ = QtConcurrent::run(writer_.get(), [path, truncated, raw = std::move(raw)]() mutable {
-    const bool written = writeFileAtomically(path, encodeMenuCache(truncated, raw));
+    const bool written =
+        writeFileAtomically(path, [&](QIODevice& out) { return writeMenuCache(out, truncated, raw); });
     raw = {};
     releaseScratchMemoryNow();
     return written;
