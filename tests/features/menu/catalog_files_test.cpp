@@ -3,6 +3,8 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QStandardPaths>
 #include <nlohmann/json.hpp>
 
@@ -66,6 +68,25 @@ TEST(CatalogFilesTest, TheMenuCacheIsWrittenExactlyAndReadInBothForms) {
   EXPECT_FALSE(decodeMenuCache(R"({"v":3})"));
   EXPECT_FALSE(decodeMenuCache("[]"));
   EXPECT_FALSE(decodeMenuCache("{\"v\":2,\"pages\":["));
+}
+
+TEST(CatalogFilesTest, AFileWrittenInPiecesIsWholeOrTheOldOneStays) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("menu.json");
+  const QList<QByteArray> pages{R"({"products":[{"id":1}]})", R"({"products":[{"id":2}]})"};
+  ASSERT_TRUE(writeFileAtomically(path, [&](QIODevice& out) { return writeMenuCache(out, false, pages); }));
+  QFile written(path);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll(), encodeMenuCache(false, pages));
+  written.close();
+
+  EXPECT_FALSE(writeFileAtomically(path, [](QIODevice& out) {
+    out.write("{\"v\":2,");
+    return false;
+  }));
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll(), encodeMenuCache(false, pages)) << "a write given up keeps the old file";
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"menu.json"});
 }
 
 TEST(CatalogFilesTest, TheCodeIndexKeepsScopeCursorAndBodiesTogether) {

@@ -18,6 +18,7 @@
 #include "fake_backend.h"
 #include "features/menu/data/catalog_files.h"
 #include "features/menu/data/menu_catalog_repo.h"
+#include "features/menu/data/menu_record_sharing.h"
 #include "features/menu/data/product_catalog_index.h"
 #include "core/catalog/product_model.h"
 #include "features/menu/domain/menu_list.h"
@@ -138,6 +139,51 @@ TEST_F(MenuCatalogTest, AFirstStartShowsPageOneEarlyThenTheWholeMenuAndKeepsItOn
 
   // The published list reached the code index.
   EXPECT_EQ(QString::fromStdString((*index->lookup("6280000000007"))["id"].dump()), "\"7\"");
+}
+
+// Products 1 and 6 are in category 2; every product was updated at the same
+// time and sends its English name as its plain one.
+void expectSharedAlike(const MenuList& list, const char* how)
+{
+  SCOPED_TRACE(how);
+  const Products& a = *list.at(0);
+  const Products& b = *list.at(5);
+  ASSERT_TRUE(a.category && b.category);
+  EXPECT_EQ(a.category->id, "2");
+  EXPECT_TRUE(a.category.sharesWith(b.category));
+  EXPECT_FALSE(a.category.sharesWith(list.at(1)->category)) << "another category is its own";
+  EXPECT_TRUE(a.updatedAt->isSharedWith(*b.updatedAt));
+  EXPECT_TRUE(a.nameEn->isSharedWith(*a.name));
+  EXPECT_EQ(*a.nameEn, "Product 1");
+  // What was shared reads as it was sent.
+  EXPECT_EQ(a, Products::fromJson(vtest::generatedProducts(1)[0]));
+}
+
+TEST_F(MenuCatalogTest, ProductsOfOneMenuHoldTheirCategoryAndRepeatedTextsOnce) {
+  ASSERT_TRUE(revalidate());
+  expectSharedAlike(*repo->productsFor(scope), "fetched");
+
+  auto index2 = std::make_shared<ProductCatalogIndex>(http, prefs, dir.filePath("index2.json"));
+  MenuCatalogRepo next(http, index2, dir.path());
+  QCoro::waitFor(next.loadCached(scope, {}));
+  ASSERT_TRUE(next.productsFor(scope));
+  expectSharedAlike(*next.productsFor(scope), "from disk");
+}
+
+TEST(MenuRecordSharingTest, AnotherCategoryUnderAnIdSeenKeepsItsOwn) {
+  const json row = {{"id", 1}, {"name", "Tea"}, {"name_ar", "Tea"}, {"category", {{"id", 4}, {"name", "Hot"}}}};
+  json renamed = row;
+  renamed["category"]["name"] = "Warm";
+  Products first = Products::fromJson(row);
+  Products second = Products::fromJson(renamed);
+  Products third = Products::fromJson(row);
+  MenuRecordSharing sharing;
+  for (Products* p : {&first, &second, &third}) sharing.share(*p);
+  EXPECT_EQ(second.category->name, "Warm");
+  EXPECT_FALSE(second.category.sharesWith(first.category));
+  EXPECT_TRUE(third.category.sharesWith(first.category));
+  EXPECT_TRUE(first.nameAr->isSharedWith(*first.name)) << "no English name: the Arabic one is the plain one";
+  EXPECT_EQ(first, Products::fromJson(row));
 }
 
 TEST_F(MenuCatalogTest, WithOnePageNothingIsShownEarly) {

@@ -129,7 +129,7 @@ struct Products {
   std::optional<QString> costCalculationMethod;
   std::optional<QString> cost;
   std::optional<QString> sellingUnit;
-  std::optional<Categories> category;
+  SharedCategory category;
   std::optional<qint64> status;
   std::optional<QString> createdAt;
   std::optional<QString> updatedAt;

@@ -1,5 +1,6 @@
 #include "features/menu/data/catalog_files.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -31,34 +32,46 @@ QString menuCachePath(const QString& scope, const QString& dir) { return QDir(di
 
 QString codeIndexPath(const QString& dir) { return QDir(dir).filePath(QStringLiteral("product_catalog_v1.json")); }
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes)
+bool writeFileAtomically(const QString& path, const std::function<bool(QIODevice& out)>& write)
 {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
+  if (!write(file)) {
     file.cancelWriting();
     return false;
   }
   return file.commit();  // flushes and syncs before the rename
 }
 
+bool writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+  return writeFileAtomically(path, [&bytes](QIODevice& out) { return out.write(bytes) == bytes.size(); });
+}
+
+namespace {
+bool catalogFileWrite(QIODevice& out, const char* data, qsizetype size) { return out.write(data, size) == size; }
+bool catalogFileWrite(QIODevice& out, const QByteArray& bytes) { return catalogFileWrite(out, bytes.constData(), bytes.size()); }
+bool catalogFileWrite(QIODevice& out, const std::string& text) { return catalogFileWrite(out, text.data(), qsizetype(text.size())); }
+}  // namespace
+
 // ---- menu cache -----------------------------------------------------------
+
+bool writeMenuCache(QIODevice& out, bool truncated, const QList<QByteArray>& pages)
+{
+  if (!catalogFileWrite(out, std::string("{\"v\":2,\"truncated\":") + (truncated ? "true" : "false") + ",\"pages\":["))
+    return false;
+  for (qsizetype i = 0; i < pages.size(); ++i)
+    if ((i && !catalogFileWrite(out, ",", 1)) || !catalogFileWrite(out, pages[i])) return false;
+  return catalogFileWrite(out, "]}", 2);
+}
 
 QByteArray encodeMenuCache(bool truncated, const QList<QByteArray>& pages)
 {
-  qsizetype size = 40;
-  for (const auto& p : pages) size += p.size() + 1;
   QByteArray out;
-  out.reserve(size);
-  out += "{\"v\":2,\"truncated\":";
-  out += truncated ? "true" : "false";
-  out += ",\"pages\":[";
-  for (qsizetype i = 0; i < pages.size(); ++i) {
-    if (i) out += ',';
-    out += pages[i];
-  }
-  out += "]}";
+  QBuffer buffer(&out);
+  buffer.open(QIODevice::WriteOnly);
+  writeMenuCache(buffer, truncated, pages);
   return out;
 }
 
@@ -138,19 +151,34 @@ QByteArray encodeCodeIndex(const CodeIndexSnapshot& s)
   return QByteArray(text.data(), qsizetype(text.size()));
 }
 
-QByteArray encodeCodeIndex(const PackedCodeIndex& s)
+namespace {
+std::string codeIndexText(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string codeIndexHead(const PackedCodeIndex& s)
 {
-  const auto text = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
-  std::string out = R"({"v":2,"scope":)" + text(s.scope.toStdString()) + R"(,"cursor":)" + text(s.cursor.toStdString()) +
-                    R"(,"products":[)";
+  return R"({"v":2,"scope":)" + codeIndexText(s.scope.toStdString()) + R"(,"cursor":)" +
+         codeIndexText(s.cursor.toStdString()) + R"(,"products":[)";
+}
+}  // namespace
+
+bool writeCodeIndex(QIODevice& out, const PackedCodeIndex& s)
+{
+  if (!catalogFileWrite(out, codeIndexHead(s))) return false;
   bool first = true;
   for (const std::string& b : s.bodies) {
-    if (!first) out += ',';
+    if (!first && !catalogFileWrite(out, ",", 1)) return false;
     first = false;
-    out += text(Json::from_msgpack(b.begin(), b.end()));
+    if (!catalogFileWrite(out, codeIndexText(Json::from_msgpack(b.begin(), b.end())))) return false;
   }
-  out += "]}";
-  return QByteArray(out.data(), qsizetype(out.size()));
+  return catalogFileWrite(out, "]}", 2);
+}
+
+QByteArray encodeCodeIndex(const PackedCodeIndex& s)
+{
+  QByteArray out;
+  QBuffer buffer(&out);
+  buffer.open(QIODevice::WriteOnly);
+  writeCodeIndex(buffer, s);
+  return out;
 }
 
 std::optional<CodeIndexSnapshot> decodeCodeIndex(const QByteArray& text)

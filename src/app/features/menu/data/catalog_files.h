@@ -3,8 +3,10 @@
 // menu cache of one scope and the offline code index. Pure functions, safe on
 // any thread; the repositories call them from background workers.
 #include <QtCore/QByteArray>
+#include <QtCore/QIODevice>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,12 +25,18 @@ QString codeIndexPath(const QString& dir = catalogDataDir());
 // Writes the whole file beside the old one and moves it over the old one only
 // once it is complete and flushed, so a crash leaves either file whole.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes);
+// The same, the file written piece by piece by `write` (false: give up and
+// keep the old file). A file of a whole menu is megabytes: made whole in
+// memory on a worker, that room stayed with the worker once freed.
+bool writeFileAtomically(const QString& path, const std::function<bool(QIODevice& out)>& write);
 
 // ---- menu cache -----------------------------------------------------------
 
 // {"v":2,"truncated":<bool>,"pages":[<page bytes>,...]} with the page bodies
 // exactly as the back end sent them.
 QByteArray encodeMenuCache(bool truncated, const QList<QByteArray>& pages);
+// Writes the same bytes to `out`, page by page.
+bool writeMenuCache(QIODevice& out, bool truncated, const QList<QByteArray>& pages);
 
 struct MenuCacheRows {
   std::vector<nlohmann::ordered_json> rows;  // product maps, repeats removed for the current form
@@ -74,6 +82,8 @@ struct PackedCodeIndex {
   std::vector<std::string> bodies;
 };
 QByteArray encodeCodeIndex(const PackedCodeIndex& snapshot);
+// Writes the same bytes to `out`, one body at a time.
+bool writeCodeIndex(QIODevice& out, const PackedCodeIndex& snapshot);
 // Accepts the current form and the older bare list. Throws
 // nlohmann::json::exception for text that is not JSON; none for JSON of
 // another shape.

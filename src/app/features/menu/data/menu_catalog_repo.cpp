@@ -11,6 +11,7 @@
 #include "core/network/http_helper.h"
 #include "core/time/clock.h"
 #include "core/utils/json_readers.h"
+#include "features/menu/data/menu_record_sharing.h"
 #include "features/menu/data/product_catalog_index.h"
 #include "features/menu/data/models/catalog_pages.h"
 #include "features/menu/data/scratch_memory.h"
@@ -49,7 +50,12 @@ CacheRead readCache(const QStringList& paths)
       if (!decoded) return out;
       QList<ProductRef> products;
       products.reserve(qsizetype(decoded->rows.size()));
-      for (const Json& row : decoded->rows) products.append(std::make_shared<Products>(Products::fromJson(row)));
+      MenuRecordSharing sharing;
+      for (const Json& row : decoded->rows) {
+        auto p = std::make_shared<Products>(Products::fromJson(row));
+        sharing.share(*p);
+        products.append(std::move(p));
+      }
       out.list = MenuList(std::move(products));
       out.truncated = decoded->truncated;
       out.found = true;
@@ -177,8 +183,12 @@ void MenuCatalogRepo::publish(const QString& scope, const std::vector<Json>& row
   // The index's book: the menu's products note their kitchen routes where
   // the index's own do.
   ProductKitchenRoutes* routes = index_ ? index_->productRoutes().get() : nullptr;
-  for (const Json& row : rows)
-    products.append(std::make_shared<Products>(Products::fromJson(row, Products::catalogForm, routes)));
+  MenuRecordSharing sharing;
+  for (const Json& row : rows) {
+    auto p = std::make_shared<Products>(Products::fromJson(row, Products::catalogForm, routes));
+    sharing.share(*p);
+    products.append(std::move(p));
+  }
   setList(scope, MenuList(std::move(products)), truncated);
   if (complete) lastFetch_ = Clock::now();
 }
@@ -213,6 +223,7 @@ QCoro::Task<Result<bool>> MenuCatalogRepo::fullFetch(QString scope, std::functio
   // row of an id wins.
   ProductKitchenRoutes* routes = index_ ? index_->productRoutes().get() : nullptr;
   QList<ProductRef> records;
+  MenuRecordSharing sharing;
   QSet<QString> seen;
   QList<QByteArray> raw;
   int pageCount = 0;
@@ -222,7 +233,9 @@ QCoro::Task<Result<bool>> MenuCatalogRepo::fullFetch(QString scope, std::functio
       const QString key = menuRepoIdKey(row);
       if (seen.contains(key)) continue;
       seen.insert(key);
-      records.append(std::make_shared<Products>(Products::fromJson(row, Products::catalogForm, routes)));
+      auto p = std::make_shared<Products>(Products::fromJson(row, Products::catalogForm, routes));
+      sharing.share(*p);
+      records.append(std::move(p));
     }
     lastPageRows = page.rows.size();
     page.rows = {};
@@ -253,7 +266,8 @@ QCoro::Task<Result<bool>> MenuCatalogRepo::fullFetch(QString scope, std::functio
   lastFetch_ = Clock::now();
   const QString path = cachePath(scope);
   lastWrite_ = QtConcurrent::run(writer_.get(), [path, truncated, raw = std::move(raw)]() mutable {
-    const bool written = writeFileAtomically(path, encodeMenuCache(truncated, raw));
+    const bool written =
+        writeFileAtomically(path, [&](QIODevice& out) { return writeMenuCache(out, truncated, raw); });
     raw = {};
     releaseScratchMemoryNow();
     return written;

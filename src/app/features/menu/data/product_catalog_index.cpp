@@ -458,7 +458,7 @@ QCoro::Task<bool> ProductCatalogIndex::persist(QString cursor)
   PackedCodeIndex snap = snapshot(cursor);
   const QString path = filePath_;
   QFuture<bool> write = QtConcurrent::run(writer_.get(), [snap = std::move(snap), path]() mutable {
-    const bool written = writeFileAtomically(path, encodeCodeIndex(snap));
+    const bool written = writeFileAtomically(path, [&snap](QIODevice& out) { return writeCodeIndex(out, snap); });
     snap = {};
     releaseScratchMemoryNow();
     return written;

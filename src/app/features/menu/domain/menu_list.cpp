@@ -24,6 +24,15 @@ void menuListCodesNow(MenuSearchKeys& k, const Products& p)
   k.hasProductCode = p.productCode.has_value();
   k.productCode = p.productCode ? p.productCode->toLower() : QString();
 }
+
+// The plain name is most often one of the other two over again: its fold is
+// then theirs.
+QString foldedPlainName(const Products& p, const QString& foldedAr, const QString& foldedEn)
+{
+  if (p.name && p.name == p.nameEn) return foldedEn;
+  if (p.name && p.name == p.nameAr) return foldedAr;
+  return folded(p.name);
+}
 }  // namespace
 
 MenuSearchKeys searchKeysFor(const Products& p)
@@ -31,7 +40,7 @@ MenuSearchKeys searchKeysFor(const Products& p)
   MenuSearchKeys k;
   k.nameAr = folded(p.nameAr);
   k.nameEn = folded(p.nameEn);
-  k.name = folded(p.name);
+  k.name = foldedPlainName(p, k.nameAr, k.nameEn);
   menuListCodesNow(k, p);
   return k;
 }
@@ -39,10 +48,25 @@ MenuSearchKeys searchKeysFor(const Products& p)
 MenuList::MenuList(QList<ProductRef> products)
 {
   auto all = std::make_shared<All>();
-  all->keys.reserve(products.size());
-  for (const ProductRef& p : products) all->keys.append(searchKeysFor(*p));
+  all->names.reserve(products.size());
+  for (const ProductRef& p : products) {
+    Names n{folded(p->nameAr), folded(p->nameEn), {}};
+    n.name = foldedPlainName(*p, n.nameAr, n.nameEn);
+    all->names.append(std::move(n));
+  }
   all->products = std::move(products);
   all_ = std::move(all);
+}
+
+MenuSearchKeys MenuList::keysAt(qsizetype i) const
+{
+  const Names& n = all_->names[rowOf(i)];
+  MenuSearchKeys k;
+  k.nameAr = n.nameAr;
+  k.nameEn = n.nameEn;
+  k.name = n.name;
+  menuListCodesNow(k, *at(i));
+  return k;
 }
 
 QList<ProductRef> MenuList::products() const
@@ -83,9 +107,7 @@ MenuList filterMenu(const MenuList& list, const std::optional<QString>& category
     if (byCategory && !(p.category && p.category->id == *categoryId)) continue;
     if (!query.isEmpty()) {
       // Names are prepared once; the codes are read as they are now.
-      MenuSearchKeys keys = list.keysAt(i);
-      menuListCodesNow(keys, p);
-      if (!matchesMenuQuery(keys, query)) continue;
+      if (!matchesMenuQuery(list.keysAt(i), query)) continue;
     }
     rows.push_back(qint32(list.rowOf(i)));
   }

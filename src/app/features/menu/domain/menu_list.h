@@ -28,7 +28,9 @@ class MenuList {
   qsizetype size() const { return rows_ ? qsizetype(rows_->size()) : (all_ ? all_->products.size() : 0); }
   bool isEmpty() const { return size() == 0; }
   const ProductRef& at(qsizetype i) const { return all_->products[rowOf(i)]; }
-  const MenuSearchKeys& keysAt(qsizetype i) const { return all_->keys[rowOf(i)]; }
+  // The names as prepared when the list was built, the codes as the record
+  // holds them now.
+  MenuSearchKeys keysAt(qsizetype i) const;
   // The same rows of the same list: what was made for one holds for the other.
   bool sameRows(const MenuList& o) const { return all_ == o.all_ && rows_ == o.rows_; }
 
@@ -36,9 +38,16 @@ class MenuList {
   bool operator==(const MenuList& o) const;
 
  private:
+  // The folded names only: the codes are read from the record when a
+  // search needs them.
+  struct Names {
+    QString nameAr;
+    QString nameEn;
+    QString name;
+  };
   struct All {
     QList<ProductRef> products;
-    QList<MenuSearchKeys> keys;
+    QList<Names> names;
   };
   friend MenuList filterMenu(const MenuList&, const std::optional<QString>&, const QString&);
   friend MenuList filterChannel(const MenuList&, bool);

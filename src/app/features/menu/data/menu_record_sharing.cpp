@@ -1,0 +1,42 @@
+#include "features/menu/data/menu_record_sharing.h"
+
+#include "core/catalog/product_model.h"
+
+namespace vel {
+
+void MenuRecordSharing::shareText(std::optional<QString>& text)
+{
+  if (!text || text->isEmpty()) return;
+  const auto seen = texts_.constFind(*text);
+  if (seen != texts_.cend()) {
+    *text = *seen;
+    return;
+  }
+  if (texts_.size() < kMaxTexts) texts_.insert(*text);
+}
+
+void MenuRecordSharing::share(Products& p)
+{
+  // The plain name is most often one of the other two over again.
+  if (p.name) {
+    if (p.nameEn && *p.nameEn == *p.name) p.nameEn = p.name;
+    else if (p.nameAr && *p.nameAr == *p.name) p.nameAr = p.name;
+  }
+  for (std::optional<QString>* text :
+       {&p.pricingMethod, &p.price, &p.taxGroup, &p.costCalculationMethod, &p.cost, &p.sellingUnit, &p.createdAt,
+        &p.updatedAt, &p.imageFallback, &p.availabilityStatus, &p.stockStatus, &p.sellBy, &p.priceUnit, &p.strength,
+        &p.dosageFormAr, &p.dosageFormEn, &p.packSize})
+    shareText(*text);
+  if (!p.category) return;
+  // Keyed by id; a product whose category differs from the one held under
+  // its id keeps its own.
+  const QString id = p.category->id.value_or(QString());
+  const auto held = categories_.constFind(id);
+  if (held == categories_.cend()) {
+    if (categories_.size() < kMaxTexts) categories_.insert(id, p.category);
+  } else if (*held == p.category) {
+    p.category = *held;
+  }
+}
+
+}  // namespace vel
