@@ -182,15 +182,22 @@ TEST_F(CodeIndexTest, MenuProductsAnswerOnlyWhileTheFeedIsEmpty) {
 }
 
 TEST_F(CodeIndexTest, DeltasApplyChangesAndDeletionsAndSurviveARestart) {
-  // 6 and 7 share a barcode; 7, indexed last, owns it.
+  // 6 and 7 share a barcode; 7, indexed last, owns it. Their product codes
+  // are longer than a short code (and one is Arabic), kept and dropped alike.
+  const QString longArabic = QStringLiteral("كوب-قديم-للمتجر-٢٠٢٦");
   json all = feed();
-  all.push_back({{"id", 6}, {"name", "Old mug"}, {"barcode", "900"}, {"updated_at", "2026-01-01T08:00:00Z"}});
-  all.push_back({{"id", 7}, {"name", "New mug"}, {"barcode", "900"}, {"updated_at", "2026-01-01T08:00:00Z"}});
+  all.push_back({{"id", 6}, {"name", "Old mug"}, {"barcode", "900"}, {"product_code", longArabic.toStdString()},
+                 {"updated_at", "2026-01-01T08:00:00Z"}});
+  all.push_back({{"id", 7}, {"name", "New mug"}, {"barcode", "900"}, {"product_code", "MUG-2026-NEW-LONG-CODE-7"},
+                 {"updated_at", "2026-01-01T08:00:00Z"}});
   backend.seed()["products"] = all;
   ASSERT_TRUE(sync());
   ASSERT_EQ(backend.requestsTo(kFeed).size(), 1);
   EXPECT_FALSE(backend.requestsTo(kFeed)[0].query.hasQueryItem("updated_since"));
   EXPECT_EQ(id(index->lookup("900")), "7");
+  EXPECT_EQ(id(index->lookup(longArabic)), "6");
+  EXPECT_EQ(id(index->lookup("MUG-2026-NEW-LONG-CODE-7")), "7");
+  EXPECT_EQ(id(index->lookup("MUG-2026-NEW-LONG-CODE")), "none");
 
   // The delta: 2 changes its barcode, 1 and 7 are deleted.
   json p2 = feed()[1];
@@ -208,6 +215,8 @@ TEST_F(CodeIndexTest, DeltasApplyChangesAndDeletionsAndSurviveARestart) {
   EXPECT_EQ(id(index->lookup("222333")), "none");
   EXPECT_EQ(id(index->lookup("444")), "2");
   EXPECT_EQ(id(index->lookup("900")), "none") << "the deleted product took the shared code with it";
+  EXPECT_EQ(id(index->lookup("MUG-2026-NEW-LONG-CODE-7")), "none");
+  EXPECT_EQ(id(index->lookup(longArabic)), "6");
   EXPECT_EQ(index->cursor(), "2026-01-01T10:00:00Z");
   EXPECT_EQ(prefs.getDataString(ProductCatalogIndex::kCursorPref), "2026-01-01T10:00:00Z");
   EXPECT_EQ(index->syncedCount(), 5);
@@ -217,6 +226,7 @@ TEST_F(CodeIndexTest, DeltasApplyChangesAndDeletionsAndSurviveARestart) {
   QCoro::waitFor(index->load());
   EXPECT_TRUE(index->isReady());
   EXPECT_EQ(id(index->lookup("444")), "2");
+  EXPECT_EQ(id(index->lookup(longArabic)), "6");
   EXPECT_EQ(id(index->scaleProduct("42")), "3");
   ASSERT_TRUE(sync());
   EXPECT_EQ(backend.requestsTo(kFeed).last().query.queryItemValue("updated_since", QUrl::FullyDecoded), "2026-01-01T10:00:00Z");

@@ -264,14 +264,14 @@ Json ProductCatalogIndex::unpack(const Packed& packed)
 
 void ProductCatalogIndex::indexBody(CodeLayer& layer, const QString& id, const Json& body)
 {
-  forEachCode(body, [&](CodeKind kind, const QString& key, const Json&) { layer.of(kind).insert(key, id); });
+  forEachCode(body, [&](CodeKind kind, const QString& key, const Json&) { layer.of(kind).insert(CodeKey(key), id); });
 }
 
 void ProductCatalogIndex::unindexBody(CodeLayer& layer, const QString& id, const Json& body)
 {
   forEachCode(body, [&](CodeKind kind, const QString& key, const Json&) {
     auto& map = layer.of(kind);
-    const auto it = map.find(key);
+    const auto it = map.find(CodeKey(key));
     if (it != map.end() && *it == id) map.erase(it);
   });
 }
@@ -309,12 +309,13 @@ void ProductCatalogIndex::remove(const QString& id)
 
 ProductCatalogIndex::Pick ProductCatalogIndex::pick(CodeKind kind, const QString& key) const
 {
+  const CodeKey code(key);
   const auto& cat = catalog_.of(kind);
-  if (const auto it = cat.constFind(key); it != cat.constEnd()) return {&*it, false};
+  if (const auto it = cat.constFind(code); it != cat.constEnd()) return {&*it, false};
   // With bodies in the feed, a product only the menu has is not answered.
   if (!synced_.isEmpty()) return {};
   const auto& menu = menuCodes().of(kind);
-  if (const auto it = menu.constFind(key); it != menu.constEnd()) return {&*it, true};
+  if (const auto it = menu.constFind(code); it != menu.constEnd()) return {&*it, true};
   return {};
 }
 

@@ -169,13 +169,26 @@ class ProductCatalogIndex {
   // Each code's product id. The match a lookup hands back (the variant, pack
   // or extra barcode the code belongs to) is read again from the body that
   // was indexed, rather than kept beside every code.
+  // A code as the maps hold it: its UTF-8 bytes, which for a barcode or a
+  // product code fit inside the key itself. A QString key took a block of
+  // its own for every code of every product.
+  struct CodeKey {
+    std::string bytes;
+    CodeKey() = default;
+    explicit CodeKey(const QString& code) : bytes(code.toStdString()) {}
+    bool operator==(const CodeKey&) const = default;
+    friend size_t qHash(const CodeKey& k, size_t seed = 0) noexcept {
+      return qHashBits(k.bytes.data(), k.bytes.size(), seed);
+    }
+  };
+  using CodeMap = QHash<CodeKey, QString>;
   struct CodeLayer {
-    std::array<QHash<QString, QString>, 6> maps;
+    std::array<CodeMap, 6> maps;
     void clear() {
       for (auto& m : maps) m.clear();
     }
-    const QHash<QString, QString>& of(CodeKind k) const { return maps[size_t(k)]; }
-    QHash<QString, QString>& of(CodeKind k) { return maps[size_t(k)]; }
+    const CodeMap& of(CodeKind k) const { return maps[size_t(k)]; }
+    CodeMap& of(CodeKind k) { return maps[size_t(k)]; }
   };
   struct Pick {
     const QString* productId = nullptr;
