@@ -166,9 +166,6 @@ class ProductCatalogIndex {
   // A body is kept packed (MessagePack): a tree of the same body takes
   // several times the room, and a question reads one body at a time.
   using Packed = std::string;
-  // Each code's product id. The match a lookup hands back (the variant, pack
-  // or extra barcode the code belongs to) is read again from the body that
-  // was indexed, rather than kept beside every code.
   // A code as the maps hold it: its UTF-8 bytes, which for a barcode or a
   // product code fit inside the key itself. A QString key took a block of
   // its own for every code of every product.
@@ -182,6 +179,9 @@ class ProductCatalogIndex {
     }
   };
   using CodeMap = QHash<CodeKey, QString>;
+  // Each code's product id. The match a lookup hands back (the variant, pack
+  // or extra barcode the code belongs to) is read again from the body that
+  // was indexed, rather than kept beside every code.
   struct CodeLayer {
     std::array<CodeMap, 6> maps;
     void clear() {
