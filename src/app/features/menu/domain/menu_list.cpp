@@ -25,24 +25,36 @@ void menuListCodesNow(MenuSearchKeys& k, const Products& p)
   k.productCode = p.productCode ? p.productCode->toLower() : QString();
 }
 
-// The plain name is most often one of the other two over again: its fold is
-// then theirs.
-QString foldedPlainName(const Products& p, const QString& foldedAr, const QString& foldedEn)
+// The three folded names a search reads. The plain name is most often one
+// of the other two over again: its fold is then theirs.
+void menuListFoldNames(const Products& p, QString& ar, QString& en, QString& plain)
 {
-  if (p.name && p.name == p.nameEn) return foldedEn;
-  if (p.name && p.name == p.nameAr) return foldedAr;
-  return folded(p.name);
+  ar = folded(p.nameAr);
+  en = folded(p.nameEn);
+  if (p.name && p.name == p.nameEn)
+    plain = en;
+  else if (p.name && p.name == p.nameAr)
+    plain = ar;
+  else
+    plain = folded(p.name);
+}
+
+MenuSearchKeys menuListKeys(const QString& ar, const QString& en, const QString& plain, const Products& p)
+{
+  MenuSearchKeys k;
+  k.nameAr = ar;
+  k.nameEn = en;
+  k.name = plain;
+  menuListCodesNow(k, p);
+  return k;
 }
 }  // namespace
 
 MenuSearchKeys searchKeysFor(const Products& p)
 {
-  MenuSearchKeys k;
-  k.nameAr = folded(p.nameAr);
-  k.nameEn = folded(p.nameEn);
-  k.name = foldedPlainName(p, k.nameAr, k.nameEn);
-  menuListCodesNow(k, p);
-  return k;
+  QString ar, en, plain;
+  menuListFoldNames(p, ar, en, plain);
+  return menuListKeys(ar, en, plain, p);
 }
 
 MenuList::MenuList(QList<ProductRef> products)
@@ -50,8 +62,8 @@ MenuList::MenuList(QList<ProductRef> products)
   auto all = std::make_shared<All>();
   all->names.reserve(products.size());
   for (const ProductRef& p : products) {
-    Names n{folded(p->nameAr), folded(p->nameEn), {}};
-    n.name = foldedPlainName(*p, n.nameAr, n.nameEn);
+    Names n;
+    menuListFoldNames(*p, n.nameAr, n.nameEn, n.name);
     all->names.append(std::move(n));
   }
   all->products = std::move(products);
@@ -61,12 +73,7 @@ MenuList::MenuList(QList<ProductRef> products)
 MenuSearchKeys MenuList::keysAt(qsizetype i) const
 {
   const Names& n = all_->names[rowOf(i)];
-  MenuSearchKeys k;
-  k.nameAr = n.nameAr;
-  k.nameEn = n.nameEn;
-  k.name = n.name;
-  menuListCodesNow(k, *at(i));
-  return k;
+  return menuListKeys(n.nameAr, n.nameEn, n.name, *at(i));
 }
 
 QList<ProductRef> MenuList::products() const

@@ -99,6 +99,9 @@ class CardKey {
   QByteArray bytes_;
 };
 
+// What the more button is called, spoken and under the pointer.
+QString tableCardMoreWords() { return translate(QStringLiteral("floor.tableActions")); }
+
 // `box` grown outward to whole pixels of the card.
 QRectF wholePixels(const QRectF& box)
 {
@@ -540,7 +543,7 @@ void TableCard::lay()
   placePart(paidPart_, QStringLiteral("table-card-paid-"), speaking && paidPill_.shown, paidPill_.box, row_.paidWord);
   if (!speaking) return;
   speak(nullptr, QAccessible::Button, row_.semantics, QString(), SLOT(pressedAloud()));
-  if (!small) speak(morePart_, QAccessible::Button, translate(QStringLiteral("floor.tableActions")), QString(),
+  if (!small) speak(morePart_, QAccessible::Button, tableCardMoreWords(), QString(),
                     SLOT(pressedMoreAloud()));
   if (chefPill_.shown) speak(chefPart_, QAccessible::StaticText, row_.chefWord, row_.chefTip, nullptr);
   if (paidPill_.shown) speak(paidPart_, QAccessible::StaticText, row_.paidWord, row_.paidTip, nullptr);
@@ -797,7 +800,7 @@ void TableCard::pointAt(const QPointF& at)
   // The more button lies over the end of the header, as it is drawn and
   // as it takes a press.
   if (over(!moreBox_.isNull(), moreBox_)) {
-    text = translate(QStringLiteral("floor.tableActions"));
+    text = tableCardMoreWords();
     box = moreBox_;
   } else if (over(chefPill_.shown, chefPill_.box)) {
     text = row_.chefTip;
