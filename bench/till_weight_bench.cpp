@@ -30,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +65,20 @@ qint64 residentKb()
   for (const QByteArray& line : f.readAll().split('\n'))
     if (line.startsWith("Rss:")) return line.mid(4).trimmed().split(' ').value(0).toLongLong();
   return -1;
+}
+
+// The heap as malloc sees it, over all its arenas: what is in use, and what
+// it holds freed but has not given back (resident pages among the free
+// chunks count as the till's weight all the same).
+struct HeapSplit {
+  qint64 usedKb = 0;
+  qint64 heldFreeKb = 0;
+};
+
+HeapSplit heapSplit()
+{
+  const struct mallinfo2 m = mallinfo2();
+  return {qint64((m.uordblks + m.hblkhd) / 1024), qint64(m.fordblks / 1024)};
 }
 
 void report(const char* key, qint64 value)
@@ -315,6 +331,9 @@ int tillChild(QGuiApplication& app, const QElapsedTimer& clock, bool signIn)
       whenSettled([&app, &view](qint64 rss) {
         census(view, "signed in");
         report("rss-kb", rss);
+        const HeapSplit heap = heapSplit();
+        report("heap-used-kb", heap.usedKb);
+        report("heap-free-kb", heap.heldFreeKb);
         // Ended here, so that a heap profiler sees what was held at the
         // measure as what was never freed.
         std::fflush(nullptr);
@@ -328,6 +347,9 @@ int tillChild(QGuiApplication& app, const QElapsedTimer& clock, bool signIn)
 
 int runChild(int argc, char** argv, const QString& mode)
 {
+  // As velmora_pos's main sets it before its first thread, so that the heap
+  // measured is the one the till keeps.
+  mallopt(M_ARENA_MAX, 1);
   QElapsedTimer clock;
   clock.start();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -496,7 +518,7 @@ void BM_SmallStoreProductResident(benchmark::State& state)
   Backend menu(products);
   if (demo.apiUrl().isEmpty() || menu.apiUrl().isEmpty()) return state.SkipWithError("no fake back end");
   warmDiskCache(demo.apiUrl());
-  double tillBytes = 0, jsonBytes = 0;
+  double tillBytes = 0, jsonBytes = 0, usedBytes = 0, freeBytes = 0;
   for (auto _ : state) {
     const ChildRun base = runChildProcess(QStringLiteral("signed-in"), demo.apiUrl());
     const ChildRun full = runChildProcess(QStringLiteral("signed-in"), menu.apiUrl());
@@ -505,12 +527,20 @@ void BM_SmallStoreProductResident(benchmark::State& state)
       return state.SkipWithError("a child failed");
     tillBytes += double(full.values.at("rss-kb") - base.values.at("rss-kb")) * 1024.0 / (products - 3);
     jsonBytes += double(json.values.at("json-kb")) * 1024.0 / products;
+    const auto grown = [&](const char* key) {
+      return double(full.values.at(key) - base.values.at(key)) * 1024.0 / (products - 3);
+    };
+    usedBytes += grown("heap-used-kb");
+    freeBytes += grown("heap-free-kb");
     state.SetIterationTime(full.atMs.at("signed-in") / 1000.0);
   }
   const double n = double(state.iterations());
   state.counters["till_bytes_per_product"] = tillBytes / n;
   state.counters["json_bytes_per_product"] = jsonBytes / n;
   state.counters["ratio_vs_json"] = jsonBytes > 0 ? tillBytes / jsonBytes : 0;
+  // Of the till's growth: the heap in use, and freed heap malloc still holds.
+  state.counters["heap_used_per_product"] = usedBytes / n;
+  state.counters["heap_free_per_product"] = freeBytes / n;
 }
 
 }  // namespace
