@@ -391,7 +391,7 @@ bool Products::hasSellUnits() const
 
 std::optional<QString> Products::detailLine(bool arabic) const
 {
-  const std::optional<QString>& form =
+  const OptionalText& form =
       arabic ? (dosageFormAr ? dosageFormAr : dosageFormEn) : (dosageFormEn ? dosageFormEn : dosageFormAr);
   QStringList parts;
   for (const auto* part : {&strength, &form, &packSize}) {

@@ -17,6 +17,7 @@
 
 #include "core/catalog/category_model.h"
 #include "core/models/field_table.h"
+#include "core/models/optional_text.h"
 #include "core/money/decimal.h"
 
 namespace vel {
@@ -112,42 +113,42 @@ struct Products {
   static constexpr modeljson::Forms orderLineForm = 2;
   static constexpr modeljson::Forms placedLineForm = 4;
 
-  std::optional<QString> id;
-  std::optional<QString> name;
-  std::optional<QString> nameAr;
-  std::optional<QString> nameEn;
-  std::optional<QString> photo;
-  std::optional<QString> thumbUrl;
-  std::optional<QString> imageFallback;
+  OptionalText id;
+  OptionalText name;
+  OptionalText nameAr;
+  OptionalText nameEn;
+  OptionalText photo;
+  OptionalText thumbUrl;
+  OptionalText imageFallback;
   std::optional<qint64> isRetail;
-  std::optional<QString> productCode;
-  std::optional<QString> pricingMethod;
+  OptionalText productCode;
+  OptionalText pricingMethod;
   // Kept as the text the back end sent ("12.50" stays, 12.0 becomes "12");
   // Decimal::parse reads it.
-  std::optional<QString> price;
-  std::optional<QString> taxGroup;
-  std::optional<QString> costCalculationMethod;
-  std::optional<QString> cost;
-  std::optional<QString> sellingUnit;
+  OptionalText price;
+  OptionalText taxGroup;
+  OptionalText costCalculationMethod;
+  OptionalText cost;
+  OptionalText sellingUnit;
   SharedCategory category;
   std::optional<qint64> status;
-  std::optional<QString> createdAt;
-  std::optional<QString> updatedAt;
+  OptionalText createdAt;
+  OptionalText updatedAt;
   std::optional<qint64> stockQuantity;        // stock or servings left
   std::optional<bool> isAvailable;            // read as true unless refused
-  std::optional<QString> availabilityStatus;  // "low", "out_of_stock", ...
-  std::optional<QString> stockStatus;         // manual state; see isHardStopStatus
-  std::optional<QString> resumeAt;
-  std::optional<QString> barcode;             // not trimmed
+  OptionalText availabilityStatus;  // "low", "out_of_stock", ...
+  OptionalText stockStatus;         // manual state; see isHardStopStatus
+  OptionalText resumeAt;
+  OptionalText barcode;             // not trimmed
   std::optional<bool> requiresPrescription;
   std::optional<bool> isControlled;
-  std::optional<QString> sellBy;              // "weight" for weighed products
-  std::optional<QString> priceUnit;
-  std::optional<QString> scaleItemRef;
-  std::optional<QString> strength;
-  std::optional<QString> dosageFormAr;
-  std::optional<QString> dosageFormEn;
-  std::optional<QString> packSize;
+  OptionalText sellBy;              // "weight" for weighed products
+  OptionalText priceUnit;
+  OptionalText scaleItemRef;
+  OptionalText strength;
+  OptionalText dosageFormAr;
+  OptionalText dosageFormEn;
+  OptionalText packSize;
   std::vector<ProductVariant> variants;
   std::vector<ProductBarcode> barcodes;
   std::optional<bool> isDelivery;

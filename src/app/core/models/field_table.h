@@ -37,8 +37,8 @@ inline constexpr Forms kOneForm = 1;
 inline constexpr Forms kEveryForm = 0xFF;
 
 enum class Kind : std::uint8_t {
-  text,               // std::optional<QString>: coerceString
-  trimmedText,        // std::optional<QString>: trimmed; absent when nothing is left
+  text,               // std::optional<QString> or OptionalText: coerceString
+  trimmedText,        // the same, trimmed; absent when nothing is left
   integer,            // std::optional<qint64>: coerceInt
   decimal,            // std::optional<Decimal>: coerceDecimal
   numberOrText,       // std::optional<Decimal>: coerceDecimal of a number or a text, else absent
@@ -53,7 +53,7 @@ enum class Kind : std::uint8_t {
 template <class R>
 using MemberOf = std::variant<std::monostate, std::optional<QString> R::*, std::optional<qint64> R::*,
                               std::optional<Decimal> R::*, std::optional<bool> R::*, std::vector<Json> R::*,
-                              Json R::*>;
+                              Json R::*, OptionalText R::*>;
 
 template <class R>
 struct Field {
@@ -177,6 +177,10 @@ template <class R>
 constexpr Field<R> text(const char* key, std::optional<QString> R::*m) { return {key, Kind::text, m}; }
 template <class R>
 constexpr Field<R> trimmedText(const char* key, std::optional<QString> R::*m) { return {key, Kind::trimmedText, m}; }
+template <class R>
+constexpr Field<R> text(const char* key, OptionalText R::*m) { return {key, Kind::text, m}; }
+template <class R>
+constexpr Field<R> trimmedText(const char* key, OptionalText R::*m) { return {key, Kind::trimmedText, m}; }
 template <class R>
 constexpr Field<R> integer(const char* key, std::optional<qint64> R::*m) { return {key, Kind::integer, m}; }
 template <class R>
@@ -306,8 +310,13 @@ void readFields(const Json& j, R& r, const Table<R, N>& table, Forms form, const
     if (!(f.reads & form)) continue;
     const Json& v = jsonField(j, f.key);
     switch (f.kind) {
-      case Kind::text: detail::at<std::optional<QString>>(r, f.member) = coerceString(v); break;
-      case Kind::trimmedText: detail::at<std::optional<QString>>(r, f.member) = trimmedOf(v); break;
+      case Kind::text:
+      case Kind::trimmedText: {
+        std::optional<QString> t = f.kind == Kind::text ? coerceString(v) : trimmedOf(v);
+        if (std::holds_alternative<OptionalText R::*>(f.member)) detail::at<OptionalText>(r, f.member) = std::move(t);
+        else detail::at<std::optional<QString>>(r, f.member) = std::move(t);
+        break;
+      }
       case Kind::integer: detail::at<std::optional<qint64>>(r, f.member) = coerceInt(v); break;
       case Kind::decimal: detail::at<std::optional<Decimal>>(r, f.member) = coerceDecimal(v); break;
       case Kind::numberOrText:
@@ -347,6 +356,11 @@ Json writeFields(const R& r, const Table<R, N>& table, Forms form)
     switch (f.kind) {
       case Kind::text:
       case Kind::trimmedText: {
+        if (std::holds_alternative<OptionalText R::*>(f.member)) {
+          const auto& m = detail::at<OptionalText>(r, f.member);
+          if (m || !f.whenSet) j[f.key] = write(m);
+          break;
+        }
         const auto& m = detail::at<std::optional<QString>>(r, f.member);
         if (m || !f.whenSet) j[f.key] = write(m);
         break;

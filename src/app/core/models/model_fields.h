@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/models/optional_text.h"
 #include "core/money/decimal.h"
 #include "core/utils/json_readers.h"
 
@@ -45,6 +46,7 @@ inline std::optional<QString> trimmedOf(const Json& v)
 inline std::optional<QString> trimmedText(const Json& j, std::string_view key) { return trimmedOf(jsonField(j, key)); }
 
 inline Json write(const std::optional<QString>& v) { return v ? Json(v->toStdString()) : Json(); }
+inline Json write(const OptionalText& v) { return v ? Json(v->toStdString()) : Json(); }
 inline Json write(const QString& v) { return Json(v.toStdString()); }
 inline Json write(const std::optional<qint64>& v) { return v ? Json(*v) : Json(); }
 inline Json write(const std::optional<bool>& v) { return v ? Json(*v) : Json(); }

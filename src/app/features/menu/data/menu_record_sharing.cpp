@@ -4,7 +4,7 @@
 
 namespace vel {
 
-void MenuRecordSharing::shareText(std::optional<QString>& text)
+void MenuRecordSharing::shareText(OptionalText& text)
 {
   if (!text || text->isEmpty()) return;
   const auto seen = texts_.constFind(*text);
@@ -22,7 +22,7 @@ void MenuRecordSharing::share(Products& p)
     if (p.nameEn && *p.nameEn == *p.name) p.nameEn = p.name;
     else if (p.nameAr && *p.nameAr == *p.name) p.nameAr = p.name;
   }
-  for (std::optional<QString>* text :
+  for (OptionalText* text :
        {&p.pricingMethod, &p.price, &p.taxGroup, &p.costCalculationMethod, &p.cost, &p.sellingUnit, &p.createdAt,
         &p.updatedAt, &p.imageFallback, &p.availabilityStatus, &p.stockStatus, &p.sellBy, &p.priceUnit, &p.strength,
         &p.dosageFormAr, &p.dosageFormEn, &p.packSize})

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/catalog/category_model.h"
+#include "core/models/optional_text.h"
 
 namespace vel {
 
@@ -28,7 +29,7 @@ class MenuRecordSharing {
   void share(Products& p);
 
  private:
-  void shareText(std::optional<QString>& text);
+  void shareText(OptionalText& text);
 
   QHash<QString, SharedCategory> categories_;
   QSet<QString> texts_;

@@ -39,8 +39,8 @@ bool alphaKeyLess(const QString& a, const QString& b) {
   return std::lexicographical_compare(a.utf16(), a.utf16() + a.size(), b.utf16(), b.utf16() + b.size());
 }
 
-QString alphaFirstName(std::initializer_list<const std::optional<QString>*> names) {
-  for (const std::optional<QString>* n : names) {
+QString alphaFirstName(std::initializer_list<const OptionalText*> names) {
+  for (const OptionalText* n : names) {
     if (!n->has_value()) continue;
     const QString t = (*n)->trimmed();
     if (!t.isEmpty()) return t;

@@ -20,7 +20,7 @@ namespace vel {
 
 namespace {
 
-QString firstNonBlank(std::initializer_list<const std::optional<QString>*> values) {
+QString firstNonBlank(std::initializer_list<const OptionalText*> values) {
   for (const auto* v : values)
     if (*v && !(*v)->trimmed().isEmpty()) return (*v)->trimmed();
   return {};
