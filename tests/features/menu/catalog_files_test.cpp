@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "features/menu/data/catalog_files.h"
+#include "features/menu/data/packed_bodies.h"
 
 namespace vel {
 using json = nlohmann::ordered_json;
@@ -110,25 +111,34 @@ TEST(CatalogFilesTest, TheCodeIndexKeepsScopeCursorAndBodiesTogether) {
 }
 
 // The index keeps its bodies packed and writes them from that form: the file
-// is the same, byte for byte, as the one written from the trees.
+// is the same, byte for byte, as the one written from the trees, whether the
+// bodies are MessagePack or packed with shapes read by the snapshot's reader.
 TEST(CatalogFilesTest, APackedCodeIndexWritesTheSameFile) {
   const std::vector<json> bodies = {
       json::parse(R"({"id":"1","price":"12.50","name_ar":"قهوة \"خاصة\"","stock":3})"),
       json::parse(R"({"id":2,"weight":0.125,"cost":1e-7,"big":18446744073709551615,"neg":-4,"none":null})"),
       json::parse(R"({"id":"3","variants":[{"id":"3-s","size":"S","barcode":"111"}],"flags":[true,false],"empty":{}})"),
+      json::parse(R"({"price":"12.50","id":"4","variants":[{"size":"S","id":"4-s","barcode":"112"}],"built":1.5})"),
   };
-  for (const char* cursor : {"", "2026-01-01T09:00:00Z"}) {
-    CodeIndexSnapshot trees;
-    PackedCodeIndex packed;
-    trees.scope = packed.scope = QStringLiteral("1|11");
-    trees.cursor = packed.cursor = QString::fromLatin1(cursor);
-    for (const json& b : bodies) {
-      trees.bodies.push_back(b);
-      packed.bodies.push_back({});
-      json::to_msgpack(b, packed.bodies.back());
+  for (const bool withShapes : {false, true})
+    for (const char* cursor : {"", "2026-01-01T09:00:00Z"}) {
+      CodeIndexSnapshot trees;
+      PackedCodeIndex packed;
+      BodyPacker packer;
+      trees.scope = packed.scope = QStringLiteral("1|11");
+      trees.cursor = packed.cursor = QString::fromLatin1(cursor);
+      for (const json& b : bodies) {
+        trees.bodies.push_back(b);
+        if (withShapes) {
+          packed.bodies.push_back(packer.pack(b));
+        } else {
+          packed.bodies.push_back({});
+          json::to_msgpack(b, packed.bodies.back());
+        }
+      }
+      if (withShapes) packed.unpack = [shapes = packer.shapes()](const std::string& b) { return shapes->unpack(b); };
+      EXPECT_EQ(encodeCodeIndex(packed), encodeCodeIndex(trees)) << cursor << (withShapes ? " with shapes" : "");
     }
-    EXPECT_EQ(encodeCodeIndex(packed), encodeCodeIndex(trees)) << cursor;
-  }
   EXPECT_EQ(encodeCodeIndex(PackedCodeIndex{}), encodeCodeIndex(CodeIndexSnapshot{}));
 }
 

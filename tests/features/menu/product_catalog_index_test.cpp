@@ -18,6 +18,7 @@
 #include "fake_backend.h"
 #include "features/menu/data/catalog_files.h"
 #include "features/menu/data/product_catalog_index.h"
+#include "menu_catalog.h"
 #include "menu_test_support.h"
 
 namespace vel {
@@ -379,6 +380,54 @@ TEST_F(CodeIndexTest, PatchedSellUnitsAreFoundAndWritten) {
   index = std::make_unique<ProductCatalogIndex>(http, prefs, path);
   QCoro::waitFor(index->load());
   EXPECT_EQ(id(index->lookup("2020")), "2");
+}
+
+// The bodies are kept packed over a table of shapes that grows as syncs and
+// patches bring objects of new key lists, while earlier writes may still be
+// under way: every file written holds the bodies the index answers with, and
+// a restart answers with the same ones.
+TEST_F(CodeIndexTest, TheFileHoldsTheBodiesTheIndexAnswersWithAsNewShapesCome) {
+  json all = feed();
+  for (int i = 0; i < 45; ++i) all.push_back(vtest::MenuCatalog::product(i));
+  backend.seed()["products"] = all;
+  ASSERT_TRUE(sync());
+
+  json changed = vtest::MenuCatalog::product(11);
+  changed["allergens"] = json::parse(R"([{"code":"milk","level":2},{"level":1,"code":"nuts"}])");
+  changed["updated_at"] = "2026-01-01T09:30:00Z";
+  backend.seed()["products"] = json::array({changed});
+  backend.seed()["catalog_synced_at"] = "2026-01-01T10:00:00Z";
+  ASSERT_TRUE(sync(true));
+  index->patchSellUnits("2", json::parse(R"([{"barcode":"2020","id":"u","label":{"ar":"زوج","en":"Pair"}}])"));
+  index->patchSellUnits("m4", json::parse(R"([{"id":"b","barcode":"2021","weight_g":250.5,"is_active":true}])"));
+  QCoro::waitFor(index->flushWrites());
+
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const auto written = decodeCodeIndex(f.readAll());
+  ASSERT_TRUE(written);
+  ASSERT_EQ(written->bodies.size(), size_t(index->syncedCount()));
+  std::vector<std::string> answered;
+  for (const json& b : written->bodies) {
+    const auto body = index->productBodyById(QString::fromStdString(b["id"].dump()).remove('"'));
+    ASSERT_TRUE(body) << b.dump();
+    EXPECT_EQ(body->dump(), b.dump());
+    answered.push_back(body->dump());
+  }
+  EXPECT_EQ((*index->productBodyById("m12"))["allergens"][1].begin().key(), "level");
+  EXPECT_EQ((*index->lookup("2020"))["_matched_sell_unit"]["id"], "u");
+  EXPECT_EQ(id(index->lookup("6290000000044")), "\"m45\"");
+
+  index = std::make_unique<ProductCatalogIndex>(http, prefs, path);
+  QCoro::waitFor(index->load());
+  ASSERT_EQ(index->syncedCount(), int(answered.size()));
+  for (size_t i = 0; i < answered.size(); ++i) {
+    const json& b = written->bodies[i];
+    const auto body = index->productBodyById(QString::fromStdString(b["id"].dump()).remove('"'));
+    ASSERT_TRUE(body) << b.dump();
+    EXPECT_EQ(body->dump(), answered[i]);
+  }
+  EXPECT_EQ(id(index->lookup("2021")), "\"m4\"");
 }
 
 // A large catalog that records what it was asked.

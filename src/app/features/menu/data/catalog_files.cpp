@@ -167,7 +167,8 @@ bool writeCodeIndex(QIODevice& out, const PackedCodeIndex& s)
   for (const std::string& b : s.bodies) {
     if (!first && !catalogFileWrite(out, ",", 1)) return false;
     first = false;
-    if (!catalogFileWrite(out, codeIndexText(Json::from_msgpack(b.begin(), b.end())))) return false;
+    const Json body = s.unpack ? s.unpack(b) : Json::from_msgpack(b.begin(), b.end());
+    if (!catalogFileWrite(out, codeIndexText(body))) return false;
   }
   return catalogFileWrite(out, "]}", 2);
 }

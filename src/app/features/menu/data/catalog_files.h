@@ -74,12 +74,14 @@ struct CodeIndexSnapshot {
 
 QByteArray encodeCodeIndex(const CodeIndexSnapshot& snapshot);
 
-// The same, with the bodies packed (MessagePack, as the index keeps them):
-// the same bytes as the form above, unpacking one body at a time.
+// The same, with the bodies packed as the index keeps them: the same bytes
+// as the form above, unpacking one body at a time.
 struct PackedCodeIndex {
   QString scope;
   QString cursor;
   std::vector<std::string> bodies;
+  // Reads one packed body back, on the writer's thread; none: MessagePack.
+  std::function<nlohmann::ordered_json(const std::string&)> unpack;
 };
 QByteArray encodeCodeIndex(const PackedCodeIndex& snapshot);
 // Writes the same bytes to `out`, one body at a time.

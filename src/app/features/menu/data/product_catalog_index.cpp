@@ -249,17 +249,12 @@ QString ProductCatalogIndex::bareScaleRef(const QString& ref)
   return bare.isEmpty() ? QStringLiteral("0") : bare;
 }
 
-ProductCatalogIndex::Packed ProductCatalogIndex::pack(const Json& body)
-{
-  Packed out;
-  Json::to_msgpack(body, out);
-  return out;
-}
+ProductCatalogIndex::Packed ProductCatalogIndex::pack(const Json& body) { return packer_.pack(body); }
 
-Json ProductCatalogIndex::unpack(const Packed& packed)
+Json ProductCatalogIndex::unpack(const Packed& packed) const
 {
   if (packed.empty()) return Json::object();
-  return Json::from_msgpack(packed.begin(), packed.end(), true, false);
+  return packer_.unpack(packed);
 }
 
 void ProductCatalogIndex::indexBody(CodeLayer& layer, const QString& id, const Json& body)
@@ -305,6 +300,7 @@ void ProductCatalogIndex::remove(const QString& id)
   unindexBody(catalog_, id, unpack(*it));
   synced_.erase(it);
   order_.erase(std::find(order_.begin(), order_.end(), id));
+  if (synced_.isEmpty()) packer_.reset();
 }
 
 ProductCatalogIndex::Pick ProductCatalogIndex::pick(CodeKind kind, const QString& key) const
@@ -424,6 +420,7 @@ void ProductCatalogIndex::emptySynced()
   synced_.clear();
   order_.clear();
   catalog_.clear();
+  packer_.reset();
 }
 
 void ProductCatalogIndex::dropSecondCopy()
@@ -451,6 +448,9 @@ PackedCodeIndex ProductCatalogIndex::snapshot(const QString& cursor) const
   s.cursor = cursor;
   s.bodies.reserve(order_.size());
   for (const QString& id : order_) s.bodies.push_back(synced_.value(id));
+  // The writer reads the bodies on its worker with the table as it is now,
+  // which the packer no longer changes.
+  s.unpack = [shapes = packer_.shapes()](const std::string& body) { return shapes->unpack(body); };
   return s;
 }
 
@@ -580,7 +580,7 @@ QCoro::Task<Result<Unit>> ProductCatalogIndex::runSync()
   if (!feed.hasData) co_return Result<Unit>(Unit{});
   for (FeedItem& item : feed.items) {
     if (item.deleted) remove(item.id);
-    else put(unpack(item.packed));
+    else put(Json::from_msgpack(item.packed.begin(), item.packed.end(), true, false));
     item.packed = {};
   }
   feed.items = {};

@@ -33,6 +33,7 @@
 #include "core/async/async.h"
 #include "core/errors/failures.h"
 #include "features/menu/data/catalog_files.h"
+#include "features/menu/data/packed_bodies.h"
 
 #include <QtCore/QFuture>
 
@@ -163,8 +164,9 @@ class ProductCatalogIndex {
   QCoro::Task<void> flushWrites();
 
  private:
-  // A body is kept packed (MessagePack): a tree of the same body takes
-  // several times the room, and a question reads one body at a time.
+  // A body is kept packed (BodyPacker, its objects' key lists named once for
+  // all bodies): a tree of the same body takes several times the room, and a
+  // question reads one body at a time.
   using Packed = std::string;
   // A code as the maps hold it: its UTF-8 bytes, which for a barcode or a
   // product code fit inside the key itself. A QString key took a block of
@@ -202,8 +204,8 @@ class ProductCatalogIndex {
   // barcodes, when it has any).
   static nlohmann::ordered_json menuStoredBody(const Products& p);
   static nlohmann::ordered_json menuCodeLists(const Products& p);
-  static Packed pack(const nlohmann::ordered_json& body);
-  static nlohmann::ordered_json unpack(const Packed& packed);
+  Packed pack(const nlohmann::ordered_json& body);
+  nlohmann::ordered_json unpack(const Packed& packed) const;
   static void indexBody(CodeLayer& layer, const QString& id, const nlohmann::ordered_json& body);
   static void unindexBody(CodeLayer& layer, const QString& id, const nlohmann::ordered_json& body);
   void put(const nlohmann::ordered_json& body);
@@ -228,6 +230,8 @@ class ProductCatalogIndex {
   std::shared_ptr<ProductKitchenRoutes> routes_;
   std::unique_ptr<QThreadPool> writer_;
 
+  // The shapes of the synced bodies' objects, emptied with them.
+  BodyPacker packer_;
   QHash<QString, Packed> synced_;
   std::vector<QString> order_;
   CodeLayer catalog_;

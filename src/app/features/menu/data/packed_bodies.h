@@ -1,0 +1,72 @@
+#pragma once
+// The code index's bodies in a packed form that names each object's keys once
+// for all the bodies: a feed's bodies share a handful of key lists (the
+// product, its category, a variant, an option, ...), and in MessagePack those
+// names were about half of every body.
+//
+// An object whose key list (in order) the packer has met is written as the
+// number of that list, a "shape", and its values; other values are written
+// much as MessagePack writes them. Unpacking gives back the same tree: the
+// same keys in the same order, and the same value types (a signed integer
+// stays signed, an unsigned one unsigned, a float a float). The bytes live in
+// memory only and are read by the table that wrote them.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace vel {
+
+// The key lists a packer has met, by shape number. A table handed out by
+// BodyPacker::shapes() is never changed again, so a worker may read it while
+// the packer goes on adding shapes to a copy of its own.
+class BodyShapes {
+ public:
+  // Throws std::runtime_error for bytes that a packer over this table did not
+  // make.
+  nlohmann::ordered_json unpack(std::string_view packed) const;
+  int size() const { return int(keys_.size()); }
+
+ private:
+  friend class BodyPacker;
+  std::vector<std::vector<std::string>> keys_;
+};
+
+class BodyPacker {
+ public:
+  // Past these an object keeps its own keys: the table stays small whatever
+  // a feed sends, and a body that no longer fits it still packs exactly.
+  static constexpr int kMaxShapes = 512;
+  static constexpr size_t kMaxShapeKeys = 64;
+  static constexpr size_t kMaxKeyBytes = 64 * 1024;
+
+  std::string pack(const nlohmann::ordered_json& body);
+  nlohmann::ordered_json unpack(std::string_view packed) const { return shapes_->unpack(packed); }
+  // The table as it is now, for reading packed bodies elsewhere: the packer
+  // never changes a table it has handed out.
+  std::shared_ptr<const BodyShapes> shapes() const;
+  int shapeCount() const { return shapes_->size(); }
+  // Forgets every shape: bodies packed before can no longer be read by this
+  // packer (a table handed out still reads them).
+  void reset();
+
+ private:
+  // The shape of the object's key list, added when new and there is room;
+  // -1 when the object keeps its keys.
+  int shapeOf(const nlohmann::ordered_json& object);
+  void write(std::string& out, const nlohmann::ordered_json& v);
+
+  std::shared_ptr<BodyShapes> shapes_ = std::make_shared<BodyShapes>();
+  // Handed out since the last shape was added: the next one goes to a copy.
+  mutable bool handedOut_ = false;
+  // Each shape's key list as one string (each key preceded by its length).
+  std::unordered_map<std::string, int> byKeys_;
+  size_t keyBytes_ = 0;
+  std::string signature_;
+};
+
+}  // namespace vel
