@@ -37,6 +37,7 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -510,7 +511,19 @@ void BM_SignedInResident(benchmark::State& state)
   state.counters["own_share_mb"] = (till - bare) / n;
 }
 
+// A signed-in till's resident size and heap in use, by the size of its menu,
+// for the cost of one more product between two sizes measured in this run.
+std::map<int, std::pair<double, double>>& signedInBySize()
+{
+  static std::map<int, std::pair<double, double>> bySize;
+  return bySize;
+}
+
 // The demo café holds three products; the generated menu holds range(0).
+// Against the demo, a product's share carries the main screen's fixed cost
+// (a grid full of tiles where the demo shows three), which a small menu
+// divides among few products; the marginal counters, taken against the next
+// smaller menu of the same run, leave it out.
 void BM_SmallStoreProductResident(benchmark::State& state)
 {
   const int products = int(state.range(0));
@@ -532,6 +545,7 @@ void BM_SmallStoreProductResident(benchmark::State& state)
     };
     usedBytes += grown("heap-used-kb");
     freeBytes += grown("heap-free-kb");
+    signedInBySize()[products] = {double(full.values.at("rss-kb")), double(full.values.at("heap-used-kb"))};
     state.SetIterationTime(full.atMs.at("signed-in") / 1000.0);
   }
   const double n = double(state.iterations());
@@ -541,6 +555,14 @@ void BM_SmallStoreProductResident(benchmark::State& state)
   // Of the till's growth: the heap in use, and freed heap malloc still holds.
   state.counters["heap_used_per_product"] = usedBytes / n;
   state.counters["heap_free_per_product"] = freeBytes / n;
+  const auto& bySize = signedInBySize();
+  const auto here = bySize.find(products);
+  if (here != bySize.end() && here != bySize.begin()) {
+    const auto smaller = std::prev(here);
+    const double more = double(products - smaller->first);
+    state.counters["marginal_bytes_per_product"] = (here->second.first - smaller->second.first) * 1024.0 / more;
+    state.counters["marginal_heap_per_product"] = (here->second.second - smaller->second.second) * 1024.0 / more;
+  }
 }
 
 }  // namespace

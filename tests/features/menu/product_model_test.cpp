@@ -73,8 +73,8 @@ TEST(Products, ScalarsAreReadLeniently)
   EXPECT_EQ(p.name, std::nullopt);
   EXPECT_EQ(p.productCode, "false");
   EXPECT_EQ(p.barcode, " 0123 ");
-  EXPECT_EQ(p.strength, std::nullopt);
-  EXPECT_EQ(p.packSize, "20 tabs");
+  EXPECT_EQ(p.pharmacy.get().strength, std::nullopt);
+  EXPECT_EQ(p.pharmacy.get().packSize, "20 tabs");
   EXPECT_EQ(p.requiresPrescription, true);
   EXPECT_EQ(p.isControlled, false);
   EXPECT_EQ(readProduct(R"({"price": "12.50"})").price, "12.50");
@@ -302,6 +302,36 @@ TEST(Products, WrittenInKeyOrderAndReadBack)
   EXPECT_EQ(back.toJson(), p.toJson());
   // A product built in code writes only the always-present keys.
   EXPECT_EQ(Products().toJson().size(), 17u);
+}
+
+// The weighed sale's and the pharmacy's members are kept in blocks of their
+// own, made only for a product that sends one of them.
+TEST(Products, WeighedAndPharmacyBlocksAreMadeOnlyWhenSentAndCopiedWithTheRecord)
+{
+  const Products plain = readProduct(R"({"id": 1, "name": "Tea", "strength": "  ", "sell_by": null})");
+  EXPECT_FALSE(plain.weighing);
+  EXPECT_FALSE(plain.pharmacy);
+  EXPECT_FALSE(plain.sellsByWeight());
+  EXPECT_EQ(plain.detailLine(false), std::nullopt);
+
+  const Products weighed = readProduct(R"({"id": 2, "sell_by": "weight", "price_unit": "kg", "pack_size": "1"})");
+  ASSERT_TRUE(weighed.weighing);
+  EXPECT_TRUE(weighed.sellsByWeight());
+  EXPECT_EQ(weighed.weighing.get().scaleItemRef, std::nullopt);
+  EXPECT_EQ(weighed.detailLine(false), QStringLiteral("1"));
+
+  // A copy has its own block: changing it leaves the record it came from.
+  Products copy = weighed;
+  EXPECT_EQ(copy, weighed);
+  copy.weighing.edit().priceUnit = QStringLiteral("g");
+  EXPECT_EQ(weighed.weighing.get().priceUnit, "kg");
+  EXPECT_NE(copy, weighed);
+  copy = weighed;
+  EXPECT_EQ(copy, weighed);
+  // An empty block is the same as none.
+  Products made;
+  made.pharmacy.edit();
+  EXPECT_EQ(made, Products());
 }
 
 // One body read in each form: a form reads only the keys it writes, so an

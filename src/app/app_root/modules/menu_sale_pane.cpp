@@ -148,7 +148,7 @@ class TillProductSheets final : public ProductSheets {
     input.name = displayName;
     input.unitPrice = Decimal::parse(product->price.value_or(QString()).trimmed()).value_or(Decimal());
     input.profile = VerticalGate::catalogProfile(providers_.prefs());
-    input.priceUnit = product->priceUnit;
+    input.priceUnit = product->weighing.get().priceUnit;
     input.productId = product->id;
     input.liveScaleWeightKg = liveScaleKg;
     input.currencyCode = providers_.currencyCubit()->code();

@@ -206,7 +206,7 @@ class TillOrderDetailsDialogPorts final : public OrderDetailsDialogPorts {
     input.name = name;
     input.unitPrice = Decimal::parse(product->price.value_or(QString()).trimmed()).value_or(Decimal());
     input.profile = profile;
-    input.priceUnit = product->priceUnit;
+    input.priceUnit = product->weighing.get().priceUnit;
     input.productId = product->id;
     input.currencyCode = currencyCode();
     // The sheet answers through a callback, maybe before it is awaited.

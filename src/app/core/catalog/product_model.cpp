@@ -298,13 +298,17 @@ const auto& productFields()
       f::text("barcode", &Products::barcode).in(catalog).ifSet(),
       f::flag("requires_prescription", &Products::requiresPrescription).in(catalog).ifSet(),
       f::flag("is_controlled", &Products::isControlled).in(catalog).ifSet(),
-      f::text("sell_by", &Products::sellBy).in(withWeight).ifSet(),
-      f::text("price_unit", &Products::priceUnit).in(withWeight).ifSet(),
-      f::text("scale_item_ref", &Products::scaleItemRef).in(withWeight).ifSet(),
-      f::trimmedText("strength", &Products::strength).in(catalog).ifSet(),
-      f::trimmedText("dosage_form_ar", &Products::dosageFormAr).in(catalog).ifSet(),
-      f::trimmedText("dosage_form_en", &Products::dosageFormEn).in(catalog).ifSet(),
-      f::trimmedText("pack_size", &Products::packSize).in(catalog).ifSet(),
+      f::rareText<&Products::weighing, &ProductWeighing::sellBy>("sell_by").in(withWeight).ifSet(),
+      f::rareText<&Products::weighing, &ProductWeighing::priceUnit>("price_unit").in(withWeight).ifSet(),
+      f::rareText<&Products::weighing, &ProductWeighing::scaleItemRef>("scale_item_ref").in(withWeight).ifSet(),
+      f::rareTrimmedText<&Products::pharmacy, &ProductPharmacyDetails::strength>("strength").in(catalog).ifSet(),
+      f::rareTrimmedText<&Products::pharmacy, &ProductPharmacyDetails::dosageFormAr>("dosage_form_ar")
+          .in(catalog)
+          .ifSet(),
+      f::rareTrimmedText<&Products::pharmacy, &ProductPharmacyDetails::dosageFormEn>("dosage_form_en")
+          .in(catalog)
+          .ifSet(),
+      f::rareTrimmedText<&Products::pharmacy, &ProductPharmacyDetails::packSize>("pack_size").in(catalog).ifSet(),
       f::records<&Products::variants>("variants").readOnly(catalog),
       f::recordList<&Products::barcodes>("barcodes").in(catalog).ifSet(),
       f::flagOrOneText("is_delivery", &Products::isDelivery).readOnly(catalog),
@@ -391,10 +395,11 @@ bool Products::hasSellUnits() const
 
 std::optional<QString> Products::detailLine(bool arabic) const
 {
+  const ProductPharmacyDetails& d = pharmacy.get();
   const OptionalText& form =
-      arabic ? (dosageFormAr ? dosageFormAr : dosageFormEn) : (dosageFormEn ? dosageFormEn : dosageFormAr);
+      arabic ? (d.dosageFormAr ? d.dosageFormAr : d.dosageFormEn) : (d.dosageFormEn ? d.dosageFormEn : d.dosageFormAr);
   QStringList parts;
-  for (const auto* part : {&strength, &form, &packSize}) {
+  for (const auto* part : {&d.strength, &form, &d.packSize}) {
     if (!*part) continue;
     const QString t = (*part)->trimmed();
     if (!t.isEmpty()) parts << t;

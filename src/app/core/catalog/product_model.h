@@ -18,6 +18,7 @@
 #include "core/catalog/category_model.h"
 #include "core/models/field_table.h"
 #include "core/models/optional_text.h"
+#include "core/models/rare_fields.h"
 #include "core/money/decimal.h"
 
 namespace vel {
@@ -104,6 +105,25 @@ struct ProductBarcode {
   bool operator==(const ProductBarcode&) const = default;
 };
 
+// How a weighed product is sold: "weight" in sellBy, the unit its price is
+// for, and the reference a scale prints on its label.
+struct ProductWeighing {
+  OptionalText sellBy;
+  OptionalText priceUnit;
+  OptionalText scaleItemRef;
+  bool operator==(const ProductWeighing&) const = default;
+};
+
+// A medicine's details, as a pharmacy shows them (each trimmed, absent when
+// blank).
+struct ProductPharmacyDetails {
+  OptionalText strength;
+  OptionalText dosageFormAr;
+  OptionalText dosageFormEn;
+  OptionalText packSize;
+  bool operator==(const ProductPharmacyDetails&) const = default;
+};
+
 struct Products {
   // The forms a product is read and written in. The catalog's is stored (the
   // catalog cache, the code index); an order line's snapshot is what orders,
@@ -142,13 +162,8 @@ struct Products {
   OptionalText barcode;             // not trimmed
   std::optional<bool> requiresPrescription;
   std::optional<bool> isControlled;
-  OptionalText sellBy;              // "weight" for weighed products
-  OptionalText priceUnit;
-  OptionalText scaleItemRef;
-  OptionalText strength;
-  OptionalText dosageFormAr;
-  OptionalText dosageFormEn;
-  OptionalText packSize;
+  RareFields<ProductWeighing> weighing;
+  RareFields<ProductPharmacyDetails> pharmacy;
   std::vector<ProductVariant> variants;
   std::vector<ProductBarcode> barcodes;
   std::optional<bool> isDelivery;
@@ -170,7 +185,7 @@ struct Products {
   // the allergens when any.
   nlohmann::ordered_json toJson(modeljson::Forms form = catalogForm) const;
 
-  bool sellsByWeight() const { return sellBy == QStringLiteral("weight"); }
+  bool sellsByWeight() const { return weighing.get().sellBy == QStringLiteral("weight"); }
   // The active variants, in catalog order.
   std::vector<ProductVariant> activeVariants() const;
   // The thumbnail when it is not blank, else the photo.

@@ -146,6 +146,20 @@ Json writeNested(const typename MemberTraits<decltype(M)>::Record& r)
   else return n->toJson(F);
 }
 
+// A text of a block of rare members (a RareFields member `B` of the record,
+// the text `M` of its block): the block is made only when the text is sent.
+template <auto B, auto M, bool Trimmed>
+void readRareText(const Json& v, typename MemberTraits<decltype(B)>::Record& r, const char*, const char*)
+{
+  std::optional<QString> t = Trimmed ? trimmedOf(v) : coerceString(v);
+  if (t) (r.*B).edit().*M = std::move(t);
+}
+template <auto B, auto M>
+Json writeRareText(const typename MemberTraits<decltype(B)>::Record& r)
+{
+  return write((r.*B).get().*M);
+}
+
 // A list of nested records: the list's objects, each read as one.
 template <auto M>
 void readRecords(const Json& v, typename MemberTraits<decltype(M)>::Record& r, const char*, const char*)
@@ -205,6 +219,21 @@ constexpr Field<R> custom(const char* key, void (*read)(const Json&, R&, const c
                           Json (*write)(const R&))
 {
   return {key, Kind::custom, {}, kEveryForm, kEveryForm, false, read, write};
+}
+// The text `M` of the rare block `B` (see RareFields), read as text() or
+// trimmedText() reads one. As a custom entry, an absent text is written as
+// null, and left out with ifSet().
+template <auto B, auto M>
+constexpr auto rareText(const char* key)
+{
+  using R = typename detail::MemberTraits<decltype(B)>::Record;
+  return custom<R>(key, &detail::readRareText<B, M, false>, &detail::writeRareText<B, M>);
+}
+template <auto B, auto M>
+constexpr auto rareTrimmedText(const char* key)
+{
+  using R = typename detail::MemberTraits<decltype(B)>::Record;
+  return custom<R>(key, &detail::readRareText<B, M, true>, &detail::writeRareText<B, M>);
 }
 // A nested record (std::optional<N>), read leniently: a value that is not an
 // object is absent, with a warning. `F` is the nested record's form.

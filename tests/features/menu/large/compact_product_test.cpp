@@ -226,8 +226,8 @@ TEST(CompactProductTest, TileReadsLikeItsBody) {
   EXPECT_EQ(tile.price, "7.125");
   EXPECT_EQ(tile.price, fromBody.price);
   EXPECT_EQ(tile.category->id, "c1");
-  EXPECT_EQ(tile.sellBy, "weight");
-  EXPECT_EQ(tile.scaleItemRef, "77");
+  EXPECT_EQ(tile.weighing.get().sellBy, "weight");
+  EXPECT_EQ(tile.weighing.get().scaleItemRef, "77");
   EXPECT_EQ(tile.sellUnits, fromBody.sellUnits);
   EXPECT_EQ(tile.barcodes, fromBody.barcodes);
   EXPECT_TRUE(tile.optionGroups.empty());

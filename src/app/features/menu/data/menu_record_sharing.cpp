@@ -22,11 +22,19 @@ void MenuRecordSharing::share(Products& p)
     if (p.nameEn && *p.nameEn == *p.name) p.nameEn = p.name;
     else if (p.nameAr && *p.nameAr == *p.name) p.nameAr = p.name;
   }
-  for (OptionalText* text :
-       {&p.pricingMethod, &p.price, &p.taxGroup, &p.costCalculationMethod, &p.cost, &p.sellingUnit, &p.createdAt,
-        &p.updatedAt, &p.imageFallback, &p.availabilityStatus, &p.stockStatus, &p.sellBy, &p.priceUnit, &p.strength,
-        &p.dosageFormAr, &p.dosageFormEn, &p.packSize})
+  for (OptionalText* text : {&p.pricingMethod, &p.price, &p.taxGroup, &p.costCalculationMethod, &p.cost,
+                             &p.sellingUnit, &p.createdAt, &p.updatedAt, &p.imageFallback, &p.availabilityStatus,
+                             &p.stockStatus})
     shareText(*text);
+  if (p.weighing) {
+    ProductWeighing& w = p.weighing.edit();
+    shareText(w.sellBy);
+    shareText(w.priceUnit);
+  }
+  if (p.pharmacy) {
+    ProductPharmacyDetails& d = p.pharmacy.edit();
+    for (OptionalText* text : {&d.strength, &d.dosageFormAr, &d.dosageFormEn, &d.packSize}) shareText(*text);
+  }
   if (!p.category) return;
   // Keyed by id; a product whose category differs from the one held under
   // its id keeps its own.

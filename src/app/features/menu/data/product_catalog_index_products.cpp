@@ -82,8 +82,8 @@ const ProductCatalogIndex::CodeLayer& ProductCatalogIndex::menuCodes() const
     Json codes = menuCodeLists(*p);
     codes["barcode"] = text(p->barcode);
     codes["product_code"] = text(p->productCode);
-    codes["sell_by"] = text(p->sellBy);
-    codes["scale_item_ref"] = text(p->scaleItemRef);
+    codes["sell_by"] = text(p->weighing.get().sellBy);
+    codes["scale_item_ref"] = text(p->weighing.get().scaleItemRef);
     indexBody(menu_, *p->id, codes);
   }
   return menu_;

@@ -63,12 +63,12 @@ SelectOrderProductModel buildOptionsCartLine(const Products& product, const QStr
     // The weight entry's rule: the weight in the price unit prices the line.
     CatalogProfile profile;
     if (!texts.profileDefaultUnit.isEmpty()) profile.defaultUnit = texts.profileDefaultUnit;
-    const QString unitName = WeightUnits::unitOf(product.priceUnit, profile);
+    const QString unitName = WeightUnits::unitOf(product.weighing.get().priceUnit, profile);
     const Decimal weight =
         WeightUnits::inPriceUnit(*result.weightKg, unitName, texts.weightDecimals).value_or(Decimal());
     if (weight > Decimal()) total = total * weight;
     line.weight = weight;
-    const QString priceUnit = product.priceUnit.value_or(QString());
+    const QString priceUnit = product.weighing.get().priceUnit.value_or(QString());
     line.weightUnit = priceUnit.isEmpty() ? texts.profileDefaultUnit : priceUnit;
   }
   line.price = cartMoneyText(total);

@@ -125,7 +125,7 @@ std::vector<ProductSellUnit> ProductOptionsState::activeSellUnits() const {
 }
 
 bool ProductOptionsState::sellsByWeight() const {
-  const QString own = setup_.product.sellBy.value_or(QString());
+  const QString own = setup_.product.weighing.get().sellBy.value_or(QString());
   return (own.isEmpty() ? setup_.profile.sellBy : own) == QStringLiteral("weight");
 }
 
@@ -142,7 +142,7 @@ QString ProductOptionsState::formatWeight(double kg) const {
 }
 
 QString ProductOptionsState::unit() const {
-  const QString own = setup_.product.priceUnit.value_or(QString());
+  const QString own = setup_.product.weighing.get().priceUnit.value_or(QString());
   if (!own.isEmpty()) return own;
   const QString profileUnit = setup_.profile.defaultUnit.value_or(QString());
   return profileUnit.isEmpty() ? QStringLiteral("kg") : profileUnit;
@@ -214,7 +214,7 @@ Decimal ProductOptionsState::lineTotal() const {
 }
 
 Decimal ProductOptionsState::weightInPriceUnit(double kg) const {
-  const QString priced = WeightUnits::unitOf(setup_.product.priceUnit, setup_.profile);
+  const QString priced = WeightUnits::unitOf(setup_.product.weighing.get().priceUnit, setup_.profile);
   return WeightUnits::inPriceUnit(optionsKg(kg), priced, WeightUnits::stepDecimals(step())).value_or(Decimal());
 }
 
@@ -355,7 +355,7 @@ void ProductOptionsState::onAmountInput(const QString& text) {
   const double amount = Decimal::parse(text).value_or(Decimal()).toDouble();
   // The price of one kilogram, whatever unit the product is priced in.
   const double perKgPrice =
-      baseUnitPrice().toDouble() * WeightUnits::perKg(WeightUnits::unitOf(setup_.product.priceUnit, setup_.profile));
+      baseUnitPrice().toDouble() * WeightUnits::perKg(WeightUnits::unitOf(setup_.product.weighing.get().priceUnit, setup_.profile));
   const double w = MoneyToWeight::weightFor(amount, step(), perKgPrice);
   scaleStable_ = false;
   scaleSettling_ = false;

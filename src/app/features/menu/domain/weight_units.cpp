@@ -46,7 +46,7 @@ std::optional<SelectOrderProductModel> weighedCartLine(const Products& product, 
                                                        const Decimal& weightKg, const CatalogProfile& profile)
 {
   if (!(weightKg > Decimal())) return std::nullopt;
-  const QString unit = WeightUnits::unitOf(product.priceUnit, profile);
+  const QString unit = WeightUnits::unitOf(product.weighing.get().priceUnit, profile);
   const int decimals = WeightUnits::stepDecimals(MoneyToWeight::sheetStep(profile));
   const std::optional<Decimal> weight = WeightUnits::inPriceUnit(weightKg, unit, decimals);
   if (!weight || !(*weight > Decimal())) return std::nullopt;

@@ -72,7 +72,7 @@ std::vector<SelectOrderProductModel> TableOrderCartMapper::fromOrderItems(const 
     l.note = item.note.value_or(QString());
     l.image = p ? p->photo.value_or(QString()) : QString();
     l.weight = item.weight;
-    if (p && p->priceUnit) l.weightUnit = p->priceUnit;
+    if (p && p->weighing.get().priceUnit) l.weightUnit = p->weighing.get().priceUnit;
     l.isServerLine = true;
     if (item.numericId) l.serverItemId = QString::number(*item.numericId);
     if (l.productId.isEmpty()) continue;

@@ -240,15 +240,17 @@ Products CompactProduct::toProducts(int priceDecimals) const
     p.category = c;
   }
   if (pharmacyDetails) {
-    p.strength = (*pharmacyDetails)[0];
-    p.dosageFormAr = (*pharmacyDetails)[1];
-    p.dosageFormEn = (*pharmacyDetails)[2];
-    p.packSize = (*pharmacyDetails)[3];
+    ProductPharmacyDetails& d = p.pharmacy.edit();
+    d.strength = (*pharmacyDetails)[0];
+    d.dosageFormAr = (*pharmacyDetails)[1];
+    d.dosageFormEn = (*pharmacyDetails)[2];
+    d.packSize = (*pharmacyDetails)[3];
   }
   if (isWeighed() && weightSpec) {
-    p.sellBy = weightSpec->empty() ? std::optional<QString>(QStringLiteral("weight")) : rowText(feedPos(*weightSpec, 0));
-    p.priceUnit = rowText(feedPos(*weightSpec, 1));
-    p.scaleItemRef = rowText(feedPos(*weightSpec, 2));
+    ProductWeighing& w = p.weighing.edit();
+    w.sellBy = weightSpec->empty() ? std::optional<QString>(QStringLiteral("weight")) : rowText(feedPos(*weightSpec, 0));
+    w.priceUnit = rowText(feedPos(*weightSpec, 1));
+    w.scaleItemRef = rowText(feedPos(*weightSpec, 2));
   }
   if (variants)
     for (const Json& m : entryMaps(*variants, kVariantKeys)) p.variants.push_back(ProductVariant::fromJson(m));
