@@ -154,19 +154,20 @@ struct Products {
   std::optional<qint64> status;
   OptionalText createdAt;
   OptionalText updatedAt;
-  std::optional<qint64> stockQuantity;        // stock or servings left
-  std::optional<bool> isAvailable;            // read as true unless refused
-  OptionalText availabilityStatus;  // "low", "out_of_stock", ...
-  OptionalText stockStatus;         // manual state; see isHardStopStatus
+  std::optional<qint64> stockQuantity;  // stock or servings left
+  OptionalText availabilityStatus;      // "low", "out_of_stock", ...
+  OptionalText stockStatus;             // manual state; see isHardStopStatus
   OptionalText resumeAt;
-  OptionalText barcode;             // not trimmed
+  OptionalText barcode;  // not trimmed
+  // The flags side by side: each alone between two texts took 8 bytes.
+  std::optional<bool> isAvailable;  // read as true unless refused
   std::optional<bool> requiresPrescription;
   std::optional<bool> isControlled;
+  std::optional<bool> isDelivery;
   RareFields<ProductWeighing> weighing;
   RareFields<ProductPharmacyDetails> pharmacy;
   std::vector<ProductVariant> variants;
   std::vector<ProductBarcode> barcodes;
-  std::optional<bool> isDelivery;
   std::vector<ProductSellUnit> sellUnits;
   std::vector<ProductAddonGroup> optionGroups;
   QStringList allergens;  // known allergen codes, in their fixed order (order lines only)
