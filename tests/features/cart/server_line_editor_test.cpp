@@ -26,7 +26,7 @@ TEST(LineEditorChoice, TheOptionsSheetOnlyWhenTheProductStillDescribesTheLine) {
   const vel::Products full = editorProduct();
   vel::Products plain = vel::Products::fromJson(EditorJson{{"id", 42}, {"name", "Water"}, {"price", "2"}});
   vel::Products oneVariant = plain;
-  oneVariant.variants = {vel::ProductVariant::fromJson(EditorJson{{"id", 1}, {"is_active", true}})};
+  oneVariant.lists.edit().variants = {vel::ProductVariant::fromJson(EditorJson{{"id", 1}, {"is_active", true}})};
 
   struct Case {
     const char* what;

@@ -112,12 +112,12 @@ TEST(Products, ListsKeepOnlyObjects)
 {
   const Products p = readProduct(R"({"variants": [{"id": 1}, 2, "x", null, {"id": 3}], "barcodes": {"a": {"barcode": "1"}},
       "sell_units": [{"id": "box"}, 7], "option_groups": "none"})");
-  ASSERT_EQ(p.variants.size(), 2u);
-  EXPECT_EQ(p.variants[1].id, "3");
-  EXPECT_TRUE(p.barcodes.empty());  // only a list counts, not an object keyed by id
-  ASSERT_EQ(p.sellUnits.size(), 1u);
-  EXPECT_EQ(p.sellUnits[0].id, "box");
-  EXPECT_TRUE(p.optionGroups.empty());
+  ASSERT_EQ(p.lists.get().variants.size(), 2u);
+  EXPECT_EQ(p.lists.get().variants[1].id, "3");
+  EXPECT_TRUE(p.lists.get().barcodes.empty());  // only a list counts, not an object keyed by id
+  ASSERT_EQ(p.lists.get().sellUnits.size(), 1u);
+  EXPECT_EQ(p.lists.get().sellUnits[0].id, "box");
+  EXPECT_TRUE(p.lists.get().optionGroups.empty());
 }
 
 TEST(Products, VariantActivityTable)
@@ -136,7 +136,7 @@ TEST(Products, VariantActivityTable)
   };
   for (const auto& c : cases) {
     Products p;
-    p.variants = {ProductVariant::fromJson(Json::parse(c.variant))};
+    p.lists.edit().variants = {ProductVariant::fromJson(Json::parse(c.variant))};
     EXPECT_EQ(p.activeVariants().size(), c.active ? 1u : 0u) << c.variant;
   }
 }
@@ -152,8 +152,8 @@ TEST(Products, VariantsAndExtraBarcodesReadOnceAndWriteBackTheirKeys)
       {"id": "b", "stock": true, "active": null, "is_active": 1},
       {"id": "c", "stock": "lots", "price": "12.50"}],
       "barcodes": [{"id": 1, "barcode": 629, "kind": "ean"}, {"barcode": " 7 "}, {}]})");
-  ASSERT_EQ(p.variants.size(), 3u);
-  const ProductVariant& m = p.variants[0];
+  ASSERT_EQ(p.lists.get().variants.size(), 3u);
+  const ProductVariant& m = p.lists.get().variants[0];
   EXPECT_EQ(m.id, "10");
   EXPECT_EQ(m.size, " M ");
   EXPECT_EQ(m.axisSize(), "M");
@@ -161,22 +161,22 @@ TEST(Products, VariantsAndExtraBarcodesReadOnceAndWriteBackTheirKeys)
   EXPECT_EQ(m.price, "13");
   EXPECT_TRUE(m.isOutOfStock());
   EXPECT_FALSE(m.isActive());
-  EXPECT_FALSE(p.variants[1].isOutOfStock());  // a flag is no stock figure
-  EXPECT_TRUE(p.variants[1].isActive());
-  EXPECT_FALSE(p.variants[2].isOutOfStock());
-  EXPECT_EQ(p.variants[2].axisSize(), QString());
+  EXPECT_FALSE(p.lists.get().variants[1].isOutOfStock());  // a flag is no stock figure
+  EXPECT_TRUE(p.lists.get().variants[1].isActive());
+  EXPECT_FALSE(p.lists.get().variants[2].isOutOfStock());
+  EXPECT_EQ(p.lists.get().variants[2].axisSize(), QString());
   ASSERT_EQ(p.activeVariants().size(), 2u);
   EXPECT_EQ(p.activeVariants()[0].id, "b");
 
-  EXPECT_EQ(p.variants[2].toJson().dump(), R"({"id":"c","price":"12.50"})");
-  EXPECT_EQ(p.variants[1].toJson().dump(), R"({"id":"b","is_active":true})");
-  for (const ProductVariant& v : p.variants) EXPECT_EQ(ProductVariant::fromJson(v.toJson()), v) << v.toJson().dump();
+  EXPECT_EQ(p.lists.get().variants[2].toJson().dump(), R"({"id":"c","price":"12.50"})");
+  EXPECT_EQ(p.lists.get().variants[1].toJson().dump(), R"({"id":"b","is_active":true})");
+  for (const ProductVariant& v : p.lists.get().variants) EXPECT_EQ(ProductVariant::fromJson(v.toJson()), v) << v.toJson().dump();
 
   // An extra barcode keeps its id as sent and writes only what was sent.
-  ASSERT_EQ(p.barcodes.size(), 3u);
-  EXPECT_EQ(p.barcodes[0].toJson().dump(), R"({"id":1,"barcode":"629","kind":"ean"})");
-  EXPECT_EQ(p.barcodes[1].toJson().dump(), R"({"barcode":" 7 "})");
-  EXPECT_EQ(p.barcodes[2].toJson().dump(), "{}");
+  ASSERT_EQ(p.lists.get().barcodes.size(), 3u);
+  EXPECT_EQ(p.lists.get().barcodes[0].toJson().dump(), R"({"id":1,"barcode":"629","kind":"ean"})");
+  EXPECT_EQ(p.lists.get().barcodes[1].toJson().dump(), R"({"barcode":" 7 "})");
+  EXPECT_EQ(p.lists.get().barcodes[2].toJson().dump(), "{}");
 }
 
 TEST(Products, OptionGroupsAndOptions)
@@ -186,8 +186,8 @@ TEST(Products, OptionGroupsAndOptions)
                                             {"id": 2, "price_delta": "free"}, "junk"]},
       {"id": "g2", "name_ar": "إضافات", "max": "3", "min": 2.5},
       {"id": "g3", "min": "2", "max": "lots", "options": 5}]})");
-  ASSERT_EQ(p.optionGroups.size(), 3u);
-  const auto& g = p.optionGroups[0];
+  ASSERT_EQ(p.lists.get().optionGroups.size(), 3u);
+  const auto& g = p.lists.get().optionGroups[0];
   EXPECT_EQ(g.id, "9");
   EXPECT_EQ(g.nameAr, "Size");
   EXPECT_EQ(g.min, 0);
@@ -197,14 +197,14 @@ TEST(Products, OptionGroupsAndOptions)
   EXPECT_EQ(g.options[0].nameEn, "S");
   EXPECT_EQ(g.options[0].priceDelta, *Decimal::parse("1.25"));
   EXPECT_EQ(g.options[1].priceDelta, Decimal());
-  EXPECT_EQ(p.optionGroups[1].max, 3);
-  EXPECT_EQ(p.optionGroups[1].min, 0);
-  EXPECT_EQ(p.optionGroups[1].nameEn, std::nullopt);
+  EXPECT_EQ(p.lists.get().optionGroups[1].max, 3);
+  EXPECT_EQ(p.lists.get().optionGroups[1].min, 0);
+  EXPECT_EQ(p.lists.get().optionGroups[1].nameEn, std::nullopt);
   // A non-list "options" leaves the group without options instead of
   // making the product unreadable.
-  EXPECT_EQ(p.optionGroups[2].min, 2);
-  EXPECT_EQ(p.optionGroups[2].max, 1);
-  EXPECT_TRUE(p.optionGroups[2].options.empty());
+  EXPECT_EQ(p.lists.get().optionGroups[2].min, 2);
+  EXPECT_EQ(p.lists.get().optionGroups[2].max, 1);
+  EXPECT_TRUE(p.lists.get().optionGroups[2].options.empty());
   EXPECT_TRUE(p.hasAddonGroups());
 }
 
@@ -248,9 +248,9 @@ TEST(Products, SellUnitTable)
   }
   Products p;
   EXPECT_FALSE(p.hasSellUnits());
-  p.sellUnits = {ProductSellUnit::fromJson(Json::parse(R"({"is_active": false})"))};
+  p.lists.edit().sellUnits = {ProductSellUnit::fromJson(Json::parse(R"({"is_active": false})"))};
   EXPECT_FALSE(p.hasSellUnits());
-  p.sellUnits.push_back(ProductSellUnit::fromJson(Json::parse(R"({"id": "box"})")));
+  p.lists.edit().sellUnits.push_back(ProductSellUnit::fromJson(Json::parse(R"({"id": "box"})")));
   EXPECT_TRUE(p.hasSellUnits());
 }
 
@@ -293,24 +293,30 @@ TEST(Products, WrittenInKeyOrderAndReadBack)
   const Products back = Products::fromJson(p.toJson());
   EXPECT_EQ(back.isAvailable, false);
   EXPECT_EQ(back.stockStatus, "stopped");
-  EXPECT_TRUE(back.variants.empty());
-  EXPECT_TRUE(back.sellUnits.empty());
-  EXPECT_TRUE(back.optionGroups.empty());
+  EXPECT_TRUE(back.lists.get().variants.empty());
+  EXPECT_TRUE(back.lists.get().sellUnits.empty());
+  EXPECT_TRUE(back.lists.get().optionGroups.empty());
   EXPECT_EQ(back.isDelivery, std::nullopt);
   EXPECT_EQ(back.availabilityStatus, std::nullopt);
-  EXPECT_EQ(back.barcodes, p.barcodes);
+  EXPECT_EQ(back.lists.get().barcodes, p.lists.get().barcodes);
   EXPECT_EQ(back.toJson(), p.toJson());
   // A product built in code writes only the always-present keys.
   EXPECT_EQ(Products().toJson().size(), 17u);
 }
 
-// The weighed sale's and the pharmacy's members are kept in blocks of their
-// own, made only for a product that sends one of them.
-TEST(Products, WeighedAndPharmacyBlocksAreMadeOnlyWhenSentAndCopiedWithTheRecord)
+// The weighed sale's and the pharmacy's members, and the product's lists,
+// are kept in blocks of their own, made only for a product that sends one.
+TEST(Products, RareBlocksAreMadeOnlyWhenSentAndCopiedWithTheRecord)
 {
-  const Products plain = readProduct(R"({"id": 1, "name": "Tea", "strength": "  ", "sell_by": null})");
+  const Products plain = readProduct(
+      R"({"id": 1, "name": "Tea", "strength": "  ", "sell_by": null, "variants": [], "sell_units": [1, "x"]})");
   EXPECT_FALSE(plain.weighing);
   EXPECT_FALSE(plain.pharmacy);
+  EXPECT_FALSE(plain.lists);
+  const Products sized = readProduct(R"({"id": 3, "variants": [{"id": "s"}], "option_groups": []})");
+  ASSERT_TRUE(sized.lists);
+  EXPECT_EQ(sized.lists.get().variants.size(), 1u);
+  EXPECT_TRUE(sized.lists.get().optionGroups.empty());
   EXPECT_FALSE(plain.sellsByWeight());
   EXPECT_EQ(plain.detailLine(false), std::nullopt);
 
@@ -375,7 +381,7 @@ TEST(Products, EachFormReadsAndWritesItsOwnKeys)
   const Products snapshot = Products::fromJson(body, Products::orderLineForm);
   EXPECT_EQ(snapshot.isAvailable, std::nullopt);
   EXPECT_EQ(snapshot.requiresPrescription, std::nullopt);
-  EXPECT_TRUE(snapshot.barcodes.empty());
+  EXPECT_TRUE(snapshot.lists.get().barcodes.empty());
   EXPECT_TRUE(Products::fromJson(body, Products::catalogForm, &routes).allergens.isEmpty());
   // Only the catalog's read notes the product's route.
   EXPECT_EQ(routes.isCounter(QStringLiteral("7")), true);

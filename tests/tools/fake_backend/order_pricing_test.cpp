@@ -86,12 +86,12 @@ vel::SelectOrderProductModel pricingTillLine(const PricingPick& pick)
   } else {
     vel::ProductOptionsResult chosen;
     chosen.quantity = pick.quantity;
-    for (const auto& v : product.variants)
+    for (const auto& v : product.lists.get().variants)
       if (pick.variant && v.id == QLatin1String(pick.variant)) chosen.variant = v;
-    for (const auto& u : product.sellUnits)
+    for (const auto& u : product.lists.get().sellUnits)
       if (pick.sellUnit && u.id == QLatin1String(pick.sellUnit)) chosen.sellUnit = u;
     for (const char* id : pick.options)
-      for (const auto& g : product.optionGroups)
+      for (const auto& g : product.lists.get().optionGroups)
         for (const auto& o : g.options)
           if (o.id == QLatin1String(id)) chosen.addons.push_back(o);
     if (pick.kg) chosen.weightKg = pricingD(pick.kg);

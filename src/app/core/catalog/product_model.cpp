@@ -309,11 +309,11 @@ const auto& productFields()
           .in(catalog)
           .ifSet(),
       f::rareTrimmedText<&Products::pharmacy, &ProductPharmacyDetails::packSize>("pack_size").in(catalog).ifSet(),
-      f::records<&Products::variants>("variants").readOnly(catalog),
-      f::recordList<&Products::barcodes>("barcodes").in(catalog).ifSet(),
+      f::rareRecords<&Products::lists, &ProductLists::variants>("variants").readOnly(catalog),
+      f::rareRecordList<&Products::lists, &ProductLists::barcodes>("barcodes").in(catalog).ifSet(),
       f::flagOrOneText("is_delivery", &Products::isDelivery).readOnly(catalog),
-      f::records<&Products::sellUnits>("sell_units").readOnly(catalog),
-      f::records<&Products::optionGroups>("option_groups").readOnly(catalog),
+      f::rareRecords<&Products::lists, &ProductLists::sellUnits>("sell_units").readOnly(catalog),
+      f::rareRecords<&Products::lists, &ProductLists::optionGroups>("option_groups").readOnly(catalog),
       f::custom<Products>("allergens", &readAllergens, &writeAllergens)
           .in(Products::orderLineForm | Products::placedLineForm)
           .ifSet(),
@@ -372,7 +372,7 @@ Json Products::toJson(modeljson::Forms form) const { return modeljson::writeFiel
 std::vector<ProductVariant> Products::activeVariants() const
 {
   std::vector<ProductVariant> out;
-  for (const ProductVariant& v : variants)
+  for (const ProductVariant& v : lists.get().variants)
     if (v.isActive()) out.push_back(v);
   return out;
 }
@@ -388,7 +388,7 @@ std::optional<QString> Products::tileImage() const
 
 bool Products::hasSellUnits() const
 {
-  for (const auto& u : sellUnits)
+  for (const auto& u : lists.get().sellUnits)
     if (u.active) return true;
   return false;
 }

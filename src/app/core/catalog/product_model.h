@@ -124,6 +124,16 @@ struct ProductPharmacyDetails {
   bool operator==(const ProductPharmacyDetails&) const = default;
 };
 
+// The lists a product may carry: its variants, extra barcodes, packs and
+// option groups. Most products of a menu carry none of them.
+struct ProductLists {
+  std::vector<ProductVariant> variants;
+  std::vector<ProductBarcode> barcodes;
+  std::vector<ProductSellUnit> sellUnits;
+  std::vector<ProductAddonGroup> optionGroups;
+  bool operator==(const ProductLists&) const = default;
+};
+
 struct Products {
   // The forms a product is read and written in. The catalog's is stored (the
   // catalog cache, the code index); an order line's snapshot is what orders,
@@ -166,10 +176,7 @@ struct Products {
   std::optional<bool> isDelivery;
   RareFields<ProductWeighing> weighing;
   RareFields<ProductPharmacyDetails> pharmacy;
-  std::vector<ProductVariant> variants;
-  std::vector<ProductBarcode> barcodes;
-  std::vector<ProductSellUnit> sellUnits;
-  std::vector<ProductAddonGroup> optionGroups;
+  RareFields<ProductLists> lists;
   QStringList allergens;  // known allergen codes, in their fixed order (order lines only)
 
   // Never fails: a member of the wrong kind gives its default (a non-object
@@ -191,7 +198,7 @@ struct Products {
   std::vector<ProductVariant> activeVariants() const;
   // The thumbnail when it is not blank, else the photo.
   std::optional<QString> tileImage() const;
-  bool hasAddonGroups() const { return !optionGroups.empty(); }
+  bool hasAddonGroups() const { return !lists.get().optionGroups.empty(); }
   bool hasSellUnits() const;
   // Strength, dosage form (in the interface's language first) and pack size
   // joined by " · "; none when all are blank.

@@ -160,6 +160,26 @@ Json writeRareText(const typename MemberTraits<decltype(B)>::Record& r)
   return write((r.*B).get().*M);
 }
 
+// A list of nested records kept in the rare block `B` (the list `M` of it):
+// the block is made only for a list with a record in it.
+template <auto B, auto M>
+void readRareRecords(const Json& v, typename MemberTraits<decltype(B)>::Record& r, const char*, const char*)
+{
+  using N = typename MemberTraits<decltype(M)>::Type::value_type;
+  if (!v.is_array()) return;
+  for (const Json& e : v)
+    if (e.is_object()) ((r.*B).edit().*M).push_back(N::fromJson(e));
+}
+template <auto B, auto M>
+Json writeRareRecords(const typename MemberTraits<decltype(B)>::Record& r)
+{
+  const auto& list = (r.*B).get().*M;
+  if (list.empty()) return Json();
+  Json a = Json::array();
+  for (const auto& e : list) a.push_back(e.toJson());
+  return a;
+}
+
 // A list of nested records: the list's objects, each read as one.
 template <auto M>
 void readRecords(const Json& v, typename MemberTraits<decltype(M)>::Record& r, const char*, const char*)
@@ -270,6 +290,20 @@ constexpr auto records(const char* key)
 {
   using R = typename detail::MemberTraits<decltype(M)>::Record;
   return custom<R>(key, &detail::readRecords<M>, nullptr).readOnly();
+}
+
+// The same two, for a list kept in the rare block `B` (see RareFields).
+template <auto B, auto M>
+constexpr auto rareRecordList(const char* key)
+{
+  using R = typename detail::MemberTraits<decltype(B)>::Record;
+  return custom<R>(key, &detail::readRareRecords<B, M>, &detail::writeRareRecords<B, M>);
+}
+template <auto B, auto M>
+constexpr auto rareRecords(const char* key)
+{
+  using R = typename detail::MemberTraits<decltype(B)>::Record;
+  return custom<R>(key, &detail::readRareRecords<B, M>, nullptr).readOnly();
 }
 
 }  // namespace field

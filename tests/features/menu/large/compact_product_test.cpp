@@ -228,9 +228,9 @@ TEST(CompactProductTest, TileReadsLikeItsBody) {
   EXPECT_EQ(tile.category->id, "c1");
   EXPECT_EQ(tile.weighing.get().sellBy, "weight");
   EXPECT_EQ(tile.weighing.get().scaleItemRef, "77");
-  EXPECT_EQ(tile.sellUnits, fromBody.sellUnits);
-  EXPECT_EQ(tile.barcodes, fromBody.barcodes);
-  EXPECT_TRUE(tile.optionGroups.empty());
+  EXPECT_EQ(tile.lists.get().sellUnits, fromBody.lists.get().sellUnits);
+  EXPECT_EQ(tile.lists.get().barcodes, fromBody.lists.get().barcodes);
+  EXPECT_TRUE(tile.lists.get().optionGroups.empty());
   EXPECT_EQ(CompactProduct::fromFeed(Json{{"id", "a"}}, kBase)->toProducts().isAvailable, true);
   EXPECT_EQ(CompactProduct::fromFeed(Json{{"id", "a"}, {"s", 1}}, kBase)->toProducts().isAvailable, true);
 }

@@ -385,7 +385,7 @@ TEST_F(MenuPaneModelTest, AQuickPickOptionGoneFromItsGroupAddsNothing)
   pane->tap(0);
   vtest::drainEvents();
   ASSERT_TRUE(pane->quickPickOpen());
-  latte->optionGroups[0].options.pop_back();
+  latte->lists.edit().optionGroups[0].options.pop_back();
   pane->chooseQuickPick(1);
   EXPECT_TRUE(till->lines.empty());
 }

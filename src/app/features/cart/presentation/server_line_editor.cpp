@@ -9,7 +9,7 @@ std::optional<Products> optionsProductFor(const SelectOrderProductModel& line, c
   if (!p.hasAddonGroups() && variants.size() < 2 && !p.hasSellUnits()) return std::nullopt;
   for (const QString& optionId : line.optionIds) {
     bool known = false;
-    for (const auto& group : p.optionGroups)
+    for (const auto& group : p.lists.get().optionGroups)
       for (const auto& option : group.options)
         if (option.id == optionId) known = true;
     if (!known) return std::nullopt;
@@ -22,7 +22,7 @@ std::optional<Products> optionsProductFor(const SelectOrderProductModel& line, c
   }
   if (line.sellUnitId) {
     bool found = false;
-    for (const auto& u : p.sellUnits)
+    for (const auto& u : p.lists.get().sellUnits)
       if (u.active && u.id == *line.sellUnitId) found = true;
     if (!found) return std::nullopt;
   }

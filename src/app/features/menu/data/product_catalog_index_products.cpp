@@ -34,14 +34,14 @@ Json ProductCatalogIndex::menuStoredBody(const Products& p)
 Json ProductCatalogIndex::menuCodeLists(const Products& p)
 {
   Json lists = Json::object();
-  if (!p.variants.empty()) {
+  if (!p.lists.get().variants.empty()) {
     Json variants = Json::array();
-    for (const ProductVariant& v : p.variants) variants.push_back(v.toJson());
+    for (const ProductVariant& v : p.lists.get().variants) variants.push_back(v.toJson());
     lists["variants"] = std::move(variants);
   }
-  if (!p.sellUnits.empty()) {
+  if (!p.lists.get().sellUnits.empty()) {
     Json units = Json::array();
-    for (const ProductSellUnit& u : p.sellUnits) {
+    for (const ProductSellUnit& u : p.lists.get().sellUnits) {
       Json unit = Json::object();
       unit["id"] = u.id.toStdString();
       unit["name_ar"] = u.nameAr ? Json(u.nameAr->toStdString()) : Json();
@@ -54,9 +54,9 @@ Json ProductCatalogIndex::menuCodeLists(const Products& p)
     }
     lists["sell_units"] = std::move(units);
   }
-  if (!p.barcodes.empty()) {
+  if (!p.lists.get().barcodes.empty()) {
     Json barcodes = Json::array();
-    for (const ProductBarcode& c : p.barcodes) barcodes.push_back(c.toJson());
+    for (const ProductBarcode& c : p.lists.get().barcodes) barcodes.push_back(c.toJson());
     lists["barcodes"] = std::move(barcodes);
   }
   return lists;

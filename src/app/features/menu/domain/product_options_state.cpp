@@ -119,7 +119,7 @@ bool ProductOptionsState::isColorDisabled(const QString& color) const {
 
 std::vector<ProductSellUnit> ProductOptionsState::activeSellUnits() const {
   std::vector<ProductSellUnit> out;
-  for (const ProductSellUnit& u : setup_.product.sellUnits)
+  for (const ProductSellUnit& u : setup_.product.lists.get().sellUnits)
     if (u.active) out.push_back(u);
   return out;
 }

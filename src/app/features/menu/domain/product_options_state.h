@@ -70,7 +70,7 @@ class ProductOptionsState {
   QStringList sizes() const;
   QStringList colors() const;  // of the chosen size
   bool isColorDisabled(const QString& color) const;
-  const std::vector<ProductAddonGroup>& addonGroups() const { return setup_.product.optionGroups; }
+  const std::vector<ProductAddonGroup>& addonGroups() const { return setup_.product.lists.get().optionGroups; }
   std::vector<ProductSellUnit> activeSellUnits() const;
   bool sellsByWeight() const;
   double step() const;

@@ -50,12 +50,12 @@ TapAction decideTapAction(const Products& product) {
   const int axes = (sizes.isEmpty() ? 0 : 1) + (colors.isEmpty() ? 0 : 1);
   std::vector<const ProductAddonGroup*> required;
   bool extras = false;
-  for (const ProductAddonGroup& g : product.optionGroups) {
+  for (const ProductAddonGroup& g : product.lists.get().optionGroups) {
     if (g.min > 0) required.push_back(&g);
     if (g.min < 1 && !g.options.empty()) extras = true;
   }
   int activeUnits = 0;
-  for (const ProductSellUnit& u : product.sellUnits)
+  for (const ProductSellUnit& u : product.lists.get().sellUnits)
     if (u.active) ++activeUnits;
 
   if (required.size() >= 2) return TapAction::of(TapActionKind::fullSheet);

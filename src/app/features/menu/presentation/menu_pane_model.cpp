@@ -547,7 +547,7 @@ void MenuPaneModel::addProductToCart(const ProductRef& product) {
         quickPickTitle_ = translate(QStringLiteral("Select color"));
       } else {
         quickPickTitle_.clear();
-        for (const ProductAddonGroup& g : product->optionGroups)
+        for (const ProductAddonGroup& g : product->lists.get().optionGroups)
           if (g.id == action.groupId) quickPickTitle_ = paneLocalName(g.nameAr, g.nameEn, isArabicUi());
       }
       const QString code = till_ ? till_->currencyCode() : QStringLiteral("SAR");
@@ -615,7 +615,7 @@ void MenuPaneModel::chooseQuickPick(int index) {
   ProductOptionsResult result;
   if (pick.action.axis == QuickPickAxis::addonGroup) {
     const ProductAddonOption* found = nullptr;
-    for (const ProductAddonGroup& g : pick.product->optionGroups)
+    for (const ProductAddonGroup& g : pick.product->lists.get().optionGroups)
       if (g.id == pick.action.groupId)
         for (const ProductAddonOption& o : g.options)
           if (!found && o.id == choice.id) found = &o;

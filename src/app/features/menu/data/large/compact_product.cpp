@@ -253,12 +253,12 @@ Products CompactProduct::toProducts(int priceDecimals) const
     w.scaleItemRef = rowText(feedPos(*weightSpec, 2));
   }
   if (variants)
-    for (const Json& m : entryMaps(*variants, kVariantKeys)) p.variants.push_back(ProductVariant::fromJson(m));
+    for (const Json& m : entryMaps(*variants, kVariantKeys)) p.lists.edit().variants.push_back(ProductVariant::fromJson(m));
   if (sellUnits)
-    for (const Json& m : entryMaps(*sellUnits, kSellUnitKeys)) p.sellUnits.push_back(ProductSellUnit::fromJson(m));
+    for (const Json& m : entryMaps(*sellUnits, kSellUnitKeys)) p.lists.edit().sellUnits.push_back(ProductSellUnit::fromJson(m));
   if (extraBarcodes)
     for (const QString& c : *extraBarcodes)
-      p.barcodes.push_back(ProductBarcode{Json(), c, QStringLiteral("manufacturer")});
+      p.lists.edit().barcodes.push_back(ProductBarcode{Json(), c, QStringLiteral("manufacturer")});
   p.isAvailable = !status || *status == 1;
   return p;
 }
