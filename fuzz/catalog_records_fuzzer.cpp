@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const vel::Products p = vel::Products::fromJson(j);
   // A variant and an extra barcode read back as themselves.
-  for (const vel::ProductVariant& v : p.variants)
+  for (const vel::ProductVariant& v : p.lists.get().variants)
     if (!(vel::ProductVariant::fromJson(v.toJson()) == v)) std::abort();
-  for (const vel::ProductBarcode& b : p.barcodes)
+  for (const vel::ProductBarcode& b : p.lists.get().barcodes)
     if (!(vel::ProductBarcode::fromJson(b.toJson()) == b)) std::abort();
   (void)p.activeVariants();
   (void)p.tileImage();
