@@ -170,15 +170,6 @@ void readRareRecords(const Json& v, typename MemberTraits<decltype(B)>::Record& 
   for (const Json& e : v)
     if (e.is_object()) ((r.*B).edit().*M).push_back(N::fromJson(e));
 }
-template <auto B, auto M>
-Json writeRareRecords(const typename MemberTraits<decltype(B)>::Record& r)
-{
-  const auto& list = (r.*B).get().*M;
-  if (list.empty()) return Json();
-  Json a = Json::array();
-  for (const auto& e : list) a.push_back(e.toJson());
-  return a;
-}
 
 // A list of nested records: the list's objects, each read as one.
 template <auto M>
@@ -192,14 +183,23 @@ void readRecords(const Json& v, typename MemberTraits<decltype(M)>::Record& r, c
 
 // A list of nested records, written back as their list; an empty list is
 // written as null (so left out with whenSet).
-template <auto M>
-Json writeRecords(const typename MemberTraits<decltype(M)>::Record& r)
+template <class List>
+Json recordsJson(const List& list)
 {
-  const auto& list = r.*M;
   if (list.empty()) return Json();
   Json a = Json::array();
   for (const auto& e : list) a.push_back(e.toJson());
   return a;
+}
+template <auto M>
+Json writeRecords(const typename MemberTraits<decltype(M)>::Record& r)
+{
+  return recordsJson(r.*M);
+}
+template <auto B, auto M>
+Json writeRareRecords(const typename MemberTraits<decltype(B)>::Record& r)
+{
+  return recordsJson((r.*B).get().*M);
 }
 
 }  // namespace detail
