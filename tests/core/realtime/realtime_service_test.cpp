@@ -224,9 +224,13 @@ TEST_F(RealtimeChannelTest, ALostPongIsFoundByTheModesTiming)
     clock.advance(c.pongMs - 1);
     vtest::drainEvents();
     EXPECT_TRUE(realtime->isConnected());
+    const int tries = server.connectCount();
     clock.advance(1);
     EXPECT_TRUE(live(false));
-    EXPECT_TRUE(scheduled());
+    // The back-off may draw no wait at all, and then the same step of the
+    // clock has already tried again.
+    EXPECT_TRUE(vtest::waitUntil([&] { return realtime->reconnectScheduled() || server.connectCount() > tries; }))
+        << "no reconnect was scheduled or tried";
     server.dropAll();
   }
 }
