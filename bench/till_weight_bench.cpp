@@ -567,15 +567,19 @@ void BM_SmallStoreProductResident(benchmark::State& state)
 
 }  // namespace
 
-// Options of its own: --all-menu-sizes adds the 20,000-product menu.
+// Options of its own: --all-menu-sizes adds the 20,000-product menu;
+// --smoke (ctest's run, which only proves the measures work, on an
+// unoptimised build) measures one menu of 200 instead.
 int run(int argc, char** argv)
 {
   bool allSizes = false;
+  bool smoke = false;
   std::vector<char*> rest;
   for (int i = 0; i < argc; ++i) {
     const QString a = QString::fromLocal8Bit(argv[i]);
     if (a.startsWith(QLatin1String(kChildFlag))) return runChild(1, argv, a.mid(int(qstrlen(kChildFlag))));
     if (a == QLatin1String("--all-menu-sizes")) allSizes = true;
+    else if (a == QLatin1String("--smoke")) smoke = true;
     else rest.push_back(argv[i]);
   }
   int restArgc = int(rest.size());
@@ -586,8 +590,10 @@ int run(int argc, char** argv)
   benchmark::RegisterBenchmark("BM_SignedInResident", BM_SignedInResident)
       ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
   auto* perProduct = benchmark::RegisterBenchmark("BM_SmallStoreProductResident", BM_SmallStoreProductResident)
-                         ->ArgName("products")->Arg(1000)->Arg(5000);
-  if (allSizes) perProduct->Arg(20000);
+                         ->ArgName("products");
+  if (smoke) perProduct->Arg(200);
+  else perProduct->Arg(1000)->Arg(5000);
+  if (allSizes && !smoke) perProduct->Arg(20000);
   perProduct->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
