@@ -2,6 +2,7 @@
 
 #include "core/models/field_table.h"
 #include "core/models/optional_text.h"
+#include "core/models/shared_text.h"
 
 namespace vel {
 namespace {
@@ -90,6 +91,59 @@ TEST(OptionalText, AFieldTableReadsAndWritesItAsItDoesAnOptionalText)
     EXPECT_EQ(r.name, c.name);
     EXPECT_EQ(r.note, c.note);
     EXPECT_EQ(modeljson::writeFields(r, table, modeljson::kOneForm).dump(), c.written);
+  }
+}
+
+// The shared form reads as the optional text does; what it adds is that a
+// copy holds the same block, and that a text given anew never changes the
+// block other copies hold.
+TEST(SharedText, ReadsAsAnOptionalTextAndItsCopiesShareOneBlock)
+{
+  const struct {
+    const char* what;
+    SharedText text;
+    bool present;
+  } cases[] = {
+      {"made empty", SharedText(), false},
+      {"nullopt", SharedText(std::nullopt), false},
+      {"an absent optional text", SharedText(OptionalText()), false},
+      {"a text", SharedText(QStringLiteral("fixed")), true},
+      {"a null QString", SharedText(QString()), true},
+      {"an optional holding a null QString", SharedText(std::optional<QString>(QString())), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(bool(c.text), c.present);
+    EXPECT_EQ(std::optional<QString>(c.text).has_value(), c.present);
+    if (c.present) EXPECT_FALSE(c.text->isNull());
+    else EXPECT_TRUE(c.text->isNull());
+  }
+  EXPECT_NE(SharedText(), SharedText(QStringLiteral("")));
+  EXPECT_EQ(SharedText("unit"), SharedText(QStringLiteral("unit"))) << "equal by value, though two blocks";
+  EXPECT_EQ(SharedText("unit"), std::optional<QString>(QStringLiteral("unit")));
+  EXPECT_EQ(SharedText("unit").value_or(QString()), QStringLiteral("unit"));
+  EXPECT_THROW((void)SharedText().value(), std::bad_optional_access);
+
+  SharedText held = QStringLiteral("fixed");
+  SharedText copy = held;
+  EXPECT_TRUE(copy.sharesWith(held));
+  EXPECT_FALSE(SharedText("fixed").sharesWith(held));
+  copy = QStringLiteral("weighed");
+  EXPECT_EQ(held, "fixed") << "a copy given another text leaves the first alone";
+  copy.reset();
+  EXPECT_FALSE(copy);
+  EXPECT_EQ(held, "fixed");
+
+  struct StRecord {
+    SharedText unit;
+  };
+  namespace f = modeljson::field;
+  static constexpr auto table = modeljson::table<StRecord>({f::sharedText<&StRecord::unit>("unit")});
+  for (const auto& [in, out] : {std::pair{R"({})", R"({"unit":null})"}, std::pair{R"({"unit":""})", R"({"unit":""})"},
+                                std::pair{R"({"unit":3})", R"({"unit":"3"})"}}) {
+    StRecord r;
+    modeljson::readFields(nlohmann::ordered_json::parse(in), r, table, modeljson::kOneForm, "record");
+    EXPECT_EQ(modeljson::writeFields(r, table, modeljson::kOneForm).dump(), out) << in;
   }
 }
 

@@ -152,7 +152,7 @@ void expectSharedAlike(const MenuList& list, const char* how)
   EXPECT_EQ(a.category->id, "2");
   EXPECT_TRUE(a.category.sharesWith(b.category));
   EXPECT_FALSE(a.category.sharesWith(list.at(1)->category)) << "another category is its own";
-  EXPECT_TRUE(a.updatedAt->isSharedWith(*b.updatedAt));
+  EXPECT_TRUE(a.updatedAt.sharesWith(b.updatedAt));
   EXPECT_TRUE(a.nameEn->isSharedWith(*a.name));
   EXPECT_EQ(*a.nameEn, "Product 1");
   // What was shared reads as it was sent.

@@ -36,7 +36,7 @@ TEST(Products, AvailabilityFlagTable)
       {"availability objects never change it", R"({"availability": {"status": "out_of_stock"}})", true},
   };
   for (const auto& c : cases) EXPECT_EQ(readProduct(c.body).isAvailable, c.available) << c.name;
-  EXPECT_EQ(readProduct(R"({"stock_status": "sold_out_today"})").stockStatus, "sold_out_today");
+  EXPECT_EQ(readProduct(R"({"stock_status": "sold_out_today"})").stock.get().stockStatus, "sold_out_today");
 }
 
 TEST(Products, BranchAvailabilityWinsWhenItSaysSomething)
@@ -55,8 +55,8 @@ TEST(Products, BranchAvailabilityWinsWhenItSaysSomething)
   };
   for (const auto& c : cases) {
     const Products p = readProduct(c.body);
-    EXPECT_EQ(p.availabilityStatus, c.status) << c.name;
-    EXPECT_EQ(p.stockQuantity, c.qty) << c.name;
+    EXPECT_EQ(p.stock.get().availabilityStatus, c.status) << c.name;
+    EXPECT_EQ(p.stock.get().quantity, c.qty) << c.name;
   }
 }
 
@@ -292,12 +292,12 @@ TEST(Products, WrittenInKeyOrderAndReadBack)
             R"("requires_prescription":false,"is_controlled":false,"barcodes":[{"id":1,"barcode":"629","kind":"ean"}]})");
   const Products back = Products::fromJson(p.toJson());
   EXPECT_EQ(back.isAvailable, false);
-  EXPECT_EQ(back.stockStatus, "stopped");
+  EXPECT_EQ(back.stock.get().stockStatus, "stopped");
   EXPECT_TRUE(back.lists.get().variants.empty());
   EXPECT_TRUE(back.lists.get().sellUnits.empty());
   EXPECT_TRUE(back.lists.get().optionGroups.empty());
   EXPECT_EQ(back.isDelivery, std::nullopt);
-  EXPECT_EQ(back.availabilityStatus, std::nullopt);
+  EXPECT_EQ(back.stock.get().availabilityStatus, std::nullopt);
   EXPECT_EQ(back.lists.get().barcodes, p.lists.get().barcodes);
   EXPECT_EQ(back.toJson(), p.toJson());
   // A product built in code writes only the always-present keys.
@@ -309,10 +309,12 @@ TEST(Products, WrittenInKeyOrderAndReadBack)
 TEST(Products, RareBlocksAreMadeOnlyWhenSentAndCopiedWithTheRecord)
 {
   const Products plain = readProduct(
-      R"({"id": 1, "name": "Tea", "strength": "  ", "sell_by": null, "variants": [], "sell_units": [1, "x"]})");
+      R"({"id": 1, "name": "Tea", "strength": "  ", "sell_by": null, "variants": [], "sell_units": [1, "x"],
+          "stock_status": null, "availability": {"status": null}})");
   EXPECT_FALSE(plain.weighing);
   EXPECT_FALSE(plain.pharmacy);
   EXPECT_FALSE(plain.lists);
+  EXPECT_FALSE(plain.stock);
   const Products sized = readProduct(R"({"id": 3, "variants": [{"id": "s"}], "option_groups": []})");
   ASSERT_TRUE(sized.lists);
   EXPECT_EQ(sized.lists.get().variants.size(), 1u);

@@ -191,8 +191,8 @@ TEST_F(StopListViewsTest, TheSheetShowsItsTilesAndResumesAStoppedProduct) {
   EXPECT_EQ(stopCalls(), QStringList{"DELETE /api/store/product/3/stop"});
   EXPECT_TRUE(backend.requests().last().body.isEmpty());
   EXPECT_EQ(p->isAvailable, true);
-  EXPECT_EQ(p->stockStatus, std::nullopt);
-  EXPECT_EQ(p->resumeAt, std::nullopt);
+  EXPECT_EQ(p->stock.get().stockStatus, std::nullopt);
+  EXPECT_EQ(p->stock.get().resumeAt, std::nullopt);
 }
 
 TEST_F(StopListViewsTest, CustomizeAnswersYesAndDismissingAnswersNo) {
@@ -279,8 +279,8 @@ TEST_F(StopSheetActionsTest, StoppingSendsAnEmptyBodyAndMarksTheRecordStopped) {
   EXPECT_EQ(stopCalls(), QStringList{"POST /api/store/product/1/stop"});
   EXPECT_EQ(backend.requests().last().json(), Json::object());
   EXPECT_EQ(p->isAvailable, false);
-  EXPECT_EQ(p->stockStatus, "stopped");
-  EXPECT_EQ(p->resumeAt, "r");  // not touched by a stop
+  EXPECT_EQ(p->stock.get().stockStatus, "stopped");
+  EXPECT_EQ(p->stock.get().resumeAt, "r");  // not touched by a stop
 }
 
 TEST_F(StopSheetActionsTest, ARefusalLeavesTheRecordAlone) {

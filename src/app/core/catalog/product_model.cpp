@@ -41,9 +41,9 @@ bool onUiThread()
 
 // servings_left of an availability object replaces the quantity when it
 // reads as an integer (a number is truncated).
-void readServings(const Json& availability, std::optional<qint64>& quantity)
+void readServings(const Json& availability, RareFields<ProductStock>& stock)
 {
-  if (auto n = coerceInt(jsonField(availability, "servings_left"))) quantity = n;
+  if (auto n = coerceInt(jsonField(availability, "servings_left"))) stock.edit().quantity = n;
 }
 
 }  // namespace
@@ -277,24 +277,24 @@ const auto& productFields()
       f::text("name_en", &Products::nameEn),
       f::text("photo", &Products::photo),
       f::text("thumb_url", &Products::thumbUrl).in(catalog).ifSet(),
-      f::text("image_fallback", &Products::imageFallback).in(catalog),
+      f::sharedText<&Products::imageFallback>("image_fallback").in(catalog),
       f::integer("is_retail", &Products::isRetail),
       f::text("product_code", &Products::productCode),
-      f::text("pricing_method", &Products::pricingMethod),
+      f::sharedText<&Products::pricingMethod>("pricing_method"),
       f::text("price", &Products::price),
-      f::text("tax_group", &Products::taxGroup),
-      f::text("cost_calculation_method", &Products::costCalculationMethod),
-      f::text("cost", &Products::cost),
-      f::text("selling_unit", &Products::sellingUnit),
+      f::sharedText<&Products::taxGroup>("tax_group"),
+      f::sharedText<&Products::costCalculationMethod>("cost_calculation_method"),
+      f::sharedText<&Products::cost>("cost"),
+      f::sharedText<&Products::sellingUnit>("selling_unit"),
       f::nested<&Products::category>("category").ifSet(),
       f::integer("status", &Products::status),
-      f::text("created_at", &Products::createdAt),
-      f::text("updated_at", &Products::updatedAt),
+      f::sharedText<&Products::createdAt>("created_at"),
+      f::sharedText<&Products::updatedAt>("updated_at"),
       // The availability objects and a hard stop then adjust these two.
-      f::integer("stock_quantity", &Products::stockQuantity).in(catalog).ifSet(),
+      f::rareInteger<&Products::stock, &ProductStock::quantity>("stock_quantity").in(catalog).ifSet(),
       f::flagUnlessRefused("is_available", &Products::isAvailable).in(catalog).ifSet(),
-      f::text("stock_status", &Products::stockStatus).in(catalog).ifSet(),
-      f::text("resume_at", &Products::resumeAt).in(catalog).ifSet(),
+      f::rareText<&Products::stock, &ProductStock::stockStatus>("stock_status").in(catalog).ifSet(),
+      f::rareText<&Products::stock, &ProductStock::resumeAt>("resume_at").in(catalog).ifSet(),
       f::text("barcode", &Products::barcode).in(catalog).ifSet(),
       f::flag("requires_prescription", &Products::requiresPrescription).in(catalog).ifSet(),
       f::flag("is_controlled", &Products::isControlled).in(catalog).ifSet(),
@@ -355,14 +355,14 @@ Products Products::fromJson(const Json& j, modeljson::Forms form, ProductKitchen
   if (routes && p.id && !p.id->isEmpty() && !route->is_null() && onUiThread()) routes->note(*p.id, *route);
 
   // Availability and stock, in the order the rules build on each other.
-  if (isHardStopStatus(p.stockStatus)) p.isAvailable = false;
+  if (isHardStopStatus(p.stock.get().stockStatus)) p.isAvailable = false;
   if (const Json& a = jsonField(j, "availability"); a.is_object()) {
-    p.availabilityStatus = modeljson::text(a, "status");
-    readServings(a, p.stockQuantity);
+    if (auto s = modeljson::text(a, "status")) p.stock.edit().availabilityStatus = std::move(s);
+    readServings(a, p.stock);
   }
   if (const Json& b = jsonField(j, "branch_availability"); b.is_object()) {
-    if (auto s = modeljson::text(b, "status")) p.availabilityStatus = s;
-    readServings(b, p.stockQuantity);
+    if (auto s = modeljson::text(b, "status")) p.stock.edit().availabilityStatus = std::move(s);
+    readServings(b, p.stock);
   }
   return p;
 }

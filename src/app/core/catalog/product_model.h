@@ -6,8 +6,8 @@
 // order lines) or filled directly from the large catalog's rows.
 //
 // Holders share one record (std::shared_ptr) rather than copying it: live
-// availability changes patch isAvailable, availabilityStatus, stockStatus,
-// resumeAt and stockQuantity in place, and everyone sees them.
+// availability changes patch isAvailable and the stock block in place, and
+// everyone sees them.
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <nlohmann/json.hpp>
@@ -19,6 +19,7 @@
 #include "core/models/field_table.h"
 #include "core/models/optional_text.h"
 #include "core/models/rare_fields.h"
+#include "core/models/shared_text.h"
 #include "core/money/decimal.h"
 
 namespace vel {
@@ -105,6 +106,17 @@ struct ProductBarcode {
   bool operator==(const ProductBarcode&) const = default;
 };
 
+// A product's stock as the back end counts it, and the state a stop or a
+// sell-out put it in. Live availability changes patch it in place; a menu
+// that counts no stock sends none of it.
+struct ProductStock {
+  std::optional<qint64> quantity;    // stock or servings left
+  OptionalText availabilityStatus;   // "low", "out_of_stock", ...
+  OptionalText stockStatus;          // manual state; see isHardStopStatus
+  OptionalText resumeAt;
+  bool operator==(const ProductStock&) const = default;
+};
+
 // How a weighed product is sold: "weight" in sellBy, the unit its price is
 // for, and the reference a scale prints on its label.
 struct ProductWeighing {
@@ -149,25 +161,22 @@ struct Products {
   OptionalText nameEn;
   OptionalText photo;
   OptionalText thumbUrl;
-  OptionalText imageFallback;
+  SharedText imageFallback;
   std::optional<qint64> isRetail;
   OptionalText productCode;
-  OptionalText pricingMethod;
+  SharedText pricingMethod;
   // Kept as the text the back end sent ("12.50" stays, 12.0 becomes "12");
   // Decimal::parse reads it.
   OptionalText price;
-  OptionalText taxGroup;
-  OptionalText costCalculationMethod;
-  OptionalText cost;
-  OptionalText sellingUnit;
+  SharedText taxGroup;
+  SharedText costCalculationMethod;
+  SharedText cost;
+  SharedText sellingUnit;
   SharedCategory category;
   std::optional<qint64> status;
-  OptionalText createdAt;
-  OptionalText updatedAt;
-  std::optional<qint64> stockQuantity;  // stock or servings left
-  OptionalText availabilityStatus;      // "low", "out_of_stock", ...
-  OptionalText stockStatus;             // manual state; see isHardStopStatus
-  OptionalText resumeAt;
+  SharedText createdAt;
+  SharedText updatedAt;
+  RareFields<ProductStock> stock;
   OptionalText barcode;  // not trimmed
   // The flags side by side: each alone between two texts took 8 bytes.
   std::optional<bool> isAvailable;  // read as true unless refused

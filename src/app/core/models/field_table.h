@@ -154,8 +154,24 @@ void readRareText(const Json& v, typename MemberTraits<decltype(B)>::Record& r, 
   std::optional<QString> t = Trimmed ? trimmedOf(v) : coerceString(v);
   if (t) (r.*B).edit().*M = std::move(t);
 }
+// A text kept as a SharedText (member `M`), read as text() reads one.
+template <auto M>
+void readSharedText(const Json& v, typename MemberTraits<decltype(M)>::Record& r, const char*, const char*)
+{
+  r.*M = SharedText(coerceString(v));
+}
+template <auto M>
+Json writeSharedText(const typename MemberTraits<decltype(M)>::Record& r)
+{
+  return write(r.*M);
+}
 template <auto B, auto M>
-Json writeRareText(const typename MemberTraits<decltype(B)>::Record& r)
+void readRareInteger(const Json& v, typename MemberTraits<decltype(B)>::Record& r, const char*, const char*)
+{
+  if (std::optional<qint64> n = coerceInt(v)) (r.*B).edit().*M = n;
+}
+template <auto B, auto M>
+Json writeRareValue(const typename MemberTraits<decltype(B)>::Record& r)
 {
   return write((r.*B).get().*M);
 }
@@ -247,13 +263,29 @@ template <auto B, auto M>
 constexpr auto rareText(const char* key)
 {
   using R = typename detail::MemberTraits<decltype(B)>::Record;
-  return custom<R>(key, &detail::readRareText<B, M, false>, &detail::writeRareText<B, M>);
+  return custom<R>(key, &detail::readRareText<B, M, false>, &detail::writeRareValue<B, M>);
 }
 template <auto B, auto M>
 constexpr auto rareTrimmedText(const char* key)
 {
   using R = typename detail::MemberTraits<decltype(B)>::Record;
-  return custom<R>(key, &detail::readRareText<B, M, true>, &detail::writeRareText<B, M>);
+  return custom<R>(key, &detail::readRareText<B, M, true>, &detail::writeRareValue<B, M>);
+}
+// A text that many records repeat, kept as a SharedText: read as text()
+// reads one; as a custom entry, an absent text is written as null, and left
+// out with ifSet().
+template <auto M>
+constexpr auto sharedText(const char* key)
+{
+  using R = typename detail::MemberTraits<decltype(M)>::Record;
+  return custom<R>(key, &detail::readSharedText<M>, &detail::writeSharedText<M>);
+}
+// The integer `M` of the rare block `B`, read as integer() reads one.
+template <auto B, auto M>
+constexpr auto rareInteger(const char* key)
+{
+  using R = typename detail::MemberTraits<decltype(B)>::Record;
+  return custom<R>(key, &detail::readRareInteger<B, M>, &detail::writeRareValue<B, M>);
 }
 // A nested record (std::optional<N>), read leniently: a value that is not an
 // object is absent, with a warning. `F` is the nested record's form.

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/models/optional_text.h"
+#include "core/models/shared_text.h"
 #include "core/money/decimal.h"
 #include "core/utils/json_readers.h"
 
@@ -47,6 +48,7 @@ inline std::optional<QString> trimmedText(const Json& j, std::string_view key) {
 
 inline Json write(const std::optional<QString>& v) { return v ? Json(v->toStdString()) : Json(); }
 inline Json write(const OptionalText& v) { return v ? Json(v->toStdString()) : Json(); }
+inline Json write(const SharedText& v) { return v ? Json(v->toStdString()) : Json(); }
 inline Json write(const QString& v) { return Json(v.toStdString()); }
 inline Json write(const std::optional<qint64>& v) { return v ? Json(*v) : Json(); }
 inline Json write(const std::optional<bool>& v) { return v ? Json(*v) : Json(); }

@@ -107,21 +107,26 @@ TEST_F(LayoutCatalogTest, AvailabilityPatchesOutliveAReload)
   const CatJson soldOut = {{"product_id", "1"}, {"is_available", false}, {"stock_status", "sold_out_today"},
                            {"resume_at", "2026-12-17T06:00:00Z"}};
   EXPECT_TRUE(layout->applyAvailability({soldOut}));
-  const auto p1 = [this] {
+  const auto shown = [this](const char* id) {
     for (const auto& p : layout->visibleProducts().products())
-      if (p->id == QStringLiteral("1")) return p;
+      if (p->id == QString::fromLatin1(id)) return p;
     return ProductRef();
   };
+  const auto p1 = [&] { return shown("1"); };
   ASSERT_TRUE(p1());
   EXPECT_EQ(p1()->isAvailable, false);
-  EXPECT_EQ(p1()->stockStatus, QStringLiteral("sold_out_today"));
-  EXPECT_EQ(p1()->resumeAt, QStringLiteral("2026-12-17T06:00:00Z"));
+  EXPECT_EQ(p1()->stock.get().stockStatus, QStringLiteral("sold_out_today"));
+  EXPECT_EQ(p1()->stock.get().resumeAt, QStringLiteral("2026-12-17T06:00:00Z"));
+  // A patch that leaves a product as it was gives it no stock of its own.
+  EXPECT_FALSE(layout->applyAvailability({CatJson{{"product_id", "2"}, {"is_available", true}}}));
+  ASSERT_TRUE(shown("2"));
+  EXPECT_FALSE(shown("2")->stock);
 
   layout->catalogRepo().clearMemory();
   shownFor(1, true);
   ASSERT_TRUE(p1());
   EXPECT_EQ(p1()->isAvailable, false) << "a fresh list gets the latest record again";
-  EXPECT_EQ(p1()->stockStatus, QStringLiteral("sold_out_today"));
+  EXPECT_EQ(p1()->stock.get().stockStatus, QStringLiteral("sold_out_today"));
 }
 
 TEST_F(LayoutCatalogTest, CategoriesPutAllFirstAndFallBackToTheirCopy)

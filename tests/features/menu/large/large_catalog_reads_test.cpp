@@ -300,9 +300,9 @@ TEST(LargeMergeTileTest, LiveTileFieldsWinOverTheBody) {
   Products body;
   body.price = "10";
   body.isAvailable = true;
-  body.stockStatus = "in_stock";
-  body.stockQuantity = 9;
-  body.resumeAt = "2026-01-01";
+  body.stock.edit().stockStatus = "in_stock";
+  body.stock.edit().quantity = 9;
+  body.stock.edit().resumeAt = "2026-01-01";
   body.photo = "";
   body.thumbUrl = "https://b/t.jpg";
   Products tile;
@@ -313,9 +313,9 @@ TEST(LargeMergeTileTest, LiveTileFieldsWinOverTheBody) {
   LargeCatalogReads::mergeTile(body, tile);
   EXPECT_EQ(body.price, "12");
   EXPECT_EQ(body.isAvailable, false);
-  EXPECT_EQ(body.stockStatus, "in_stock");  // the tile has none
-  EXPECT_EQ(body.stockQuantity, 9);
-  EXPECT_EQ(body.resumeAt, std::nullopt);   // always the tile's
+  EXPECT_EQ(body.stock.get().stockStatus, "in_stock");  // the tile has none
+  EXPECT_EQ(body.stock.get().quantity, 9);
+  EXPECT_EQ(body.stock.get().resumeAt, std::nullopt);  // always the tile's
   EXPECT_EQ(body.photo, "https://t/p.jpg");  // the body's was blank
   EXPECT_EQ(body.thumbUrl, "https://b/t.jpg");
 }

@@ -271,40 +271,44 @@ void LayoutCubit::patchTile(const ProductRef& p, bool& changed) const {
   const bool hasResume = r.contains("resume_at");
   const std::optional<QString> resume = catalogText(r, "resume_at");
 
-  if (p->availabilityStatus != status) {
+  // Worked on a copy: a product the patch leaves as it was gets no stock
+  // block it did not have.
+  ProductStock next = p->stock.get();
+  if (next.availabilityStatus != status) {
     changed = true;
-    p->availabilityStatus = status;
+    next.availabilityStatus = status;
   }
   const auto wasAvailable = p->isAvailable;
-  const auto wasStock = p->stockStatus;
-  const auto wasResume = p->resumeAt;
+  const auto wasStock = next.stockStatus;
+  const auto wasResume = next.resumeAt;
   if (r.contains("is_available") && r["is_available"].is_boolean()) {
     const bool available = r["is_available"].get<bool>();
     p->isAvailable = available;
     if (available) {
-      p->stockStatus = stock ? stock : status;
-      p->resumeAt.reset();
+      next.stockStatus = stock ? stock : status;
+      next.resumeAt.reset();
     } else if (stock == QStringLiteral("sold_out_today") || stock == QStringLiteral("stopped") ||
                stock == QStringLiteral("out_of_stock")) {
-      p->stockStatus = stock;
-      if (hasResume) p->resumeAt = resume;
+      next.stockStatus = stock;
+      if (hasResume) next.resumeAt = resume;
     } else if (status == QStringLiteral("out_of_stock")) {
-      p->stockStatus = status;
+      next.stockStatus = status;
     } else {
-      p->stockStatus = wasStock == QStringLiteral("sold_out_today") ? QStringLiteral("sold_out_today")
-                                                                    : QStringLiteral("stopped");
+      next.stockStatus = wasStock == QStringLiteral("sold_out_today") ? QStringLiteral("sold_out_today")
+                                                                      : QStringLiteral("stopped");
     }
   } else if (catalogHardStop(stock)) {
     p->isAvailable = false;
-    p->stockStatus = stock;
-    if (hasResume) p->resumeAt = resume;
+    next.stockStatus = stock;
+    if (hasResume) next.resumeAt = resume;
   } else if (status == QStringLiteral("out_of_stock")) {
     p->isAvailable = false;
-  } else if (status && !catalogHardStop(p->stockStatus)) {
+  } else if (status && !catalogHardStop(next.stockStatus)) {
     p->isAvailable = true;
   }
-  if (p->isAvailable != wasAvailable || p->stockStatus != wasStock || p->resumeAt != wasResume) changed = true;
-  if (r.contains(servingsKey) && r[servingsKey].is_number()) p->stockQuantity = qint64(r[servingsKey].get<double>());
+  if (p->isAvailable != wasAvailable || next.stockStatus != wasStock || next.resumeAt != wasResume) changed = true;
+  if (r.contains(servingsKey) && r[servingsKey].is_number()) next.quantity = qint64(r[servingsKey].get<double>());
+  if (next != p->stock.get()) p->stock.edit() = std::move(next);
 }
 
 // ---- Categories ----

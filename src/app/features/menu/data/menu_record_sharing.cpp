@@ -15,6 +15,17 @@ void MenuRecordSharing::shareText(OptionalText& text)
   if (texts_.size() < kMaxTexts) texts_.insert(*text);
 }
 
+void MenuRecordSharing::shareText(SharedText& text)
+{
+  if (!text) return;
+  const auto seen = sharedTexts_.constFind(*text);
+  if (seen != sharedTexts_.cend()) {
+    text = *seen;
+    return;
+  }
+  if (sharedTexts_.size() < kMaxTexts) sharedTexts_.insert(*text, text);
+}
+
 void MenuRecordSharing::share(Products& p)
 {
   // The plain name is most often one of the other two over again.
@@ -22,10 +33,15 @@ void MenuRecordSharing::share(Products& p)
     if (p.nameEn && *p.nameEn == *p.name) p.nameEn = p.name;
     else if (p.nameAr && *p.nameAr == *p.name) p.nameAr = p.name;
   }
-  for (OptionalText* text : {&p.pricingMethod, &p.price, &p.taxGroup, &p.costCalculationMethod, &p.cost,
-                             &p.sellingUnit, &p.createdAt, &p.updatedAt, &p.imageFallback, &p.availabilityStatus,
-                             &p.stockStatus})
+  shareText(p.price);
+  for (SharedText* text : {&p.pricingMethod, &p.taxGroup, &p.costCalculationMethod, &p.cost, &p.sellingUnit,
+                           &p.createdAt, &p.updatedAt, &p.imageFallback})
     shareText(*text);
+  if (p.stock) {
+    ProductStock& s = p.stock.edit();
+    shareText(s.availabilityStatus);
+    shareText(s.stockStatus);
+  }
   if (p.weighing) {
     ProductWeighing& w = p.weighing.edit();
     shareText(w.sellBy);

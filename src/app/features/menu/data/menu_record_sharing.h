@@ -12,6 +12,7 @@
 
 #include "core/catalog/category_model.h"
 #include "core/models/optional_text.h"
+#include "core/models/shared_text.h"
 
 namespace vel {
 
@@ -30,9 +31,11 @@ class MenuRecordSharing {
 
  private:
   void shareText(OptionalText& text);
+  void shareText(SharedText& text);
 
   QHash<QString, SharedCategory> categories_;
   QSet<QString> texts_;
+  QHash<QString, SharedText> sharedTexts_;
 };
 
 }  // namespace vel

@@ -532,7 +532,8 @@ bool MenuPaneModel::hasUsablePrice(const Products& product, const QString& displ
 void MenuPaneModel::addProductToCart(const ProductRef& product) {
   const QString name = displayNameOf(*product);
   if (!hasUsablePrice(*product, name)) return;
-  if (product->availabilityStatus == QStringLiteral("low") || product->stockStatus == QStringLiteral("low"))
+  const ProductStock& stock = product->stock.get();
+  if (stock.availabilityStatus == QStringLiteral("low") || stock.stockStatus == QStringLiteral("low"))
     AppNotice::warning(context_, translate(QStringLiteral("Low stock: {} servings left"), {servingsLeftText(*product)}));
   const TapAction action = decideTapAction(*product);
   switch (action.kind) {

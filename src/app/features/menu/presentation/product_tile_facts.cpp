@@ -87,9 +87,10 @@ TileTextHeights tileTextHeights(double innerWidth, double scale) {
 ProductStockFacts stockFactsOf(const Products& product) {
   const QString oos = QStringLiteral("out_of_stock");
   ProductStockFacts f;
-  f.outOfStock = product.availabilityStatus == oos || product.stockStatus == oos;
+  const ProductStock& stock = product.stock.get();
+  f.outOfStock = stock.availabilityStatus == oos || stock.stockStatus == oos;
   f.unavailable = f.outOfStock || product.isAvailable == false;
-  f.low = product.availabilityStatus == QStringLiteral("low");
+  f.low = stock.availabilityStatus == QStringLiteral("low");
   return f;
 }
 
@@ -121,7 +122,8 @@ bool showRxOnTile(bool controlled, bool needsPrescription, const QString& busine
 }
 
 QString servingsLeftText(const Products& product) {
-  return product.stockQuantity ? QString::number(*product.stockQuantity) : QString();
+  const std::optional<qint64>& left = product.stock.get().quantity;
+  return left ? QString::number(*left) : QString();
 }
 
 namespace ProductCellMetrics {

@@ -29,8 +29,9 @@ QString firstNonBlank(std::initializer_list<const OptionalText*> values) {
 }  // namespace
 
 bool isManuallyStopped(const Products& product) {
-  if (isHardStopStatus(product.stockStatus)) return true;
-  if (product.isAvailable == false) return product.availabilityStatus != QStringLiteral("out_of_stock");
+  const ProductStock& stock = product.stock.get();
+  if (isHardStopStatus(stock.stockStatus)) return true;
+  if (product.isAvailable == false) return stock.availabilityStatus != QStringLiteral("out_of_stock");
   return false;
 }
 
@@ -185,10 +186,12 @@ QCoro::Task<bool> StopProductSheet::carryOut(QPointer<QQuickItem> context, std::
     }
     product->isAvailable = stopped;
     if (stopped) {
-      product->stockStatus.reset();
-      product->resumeAt.reset();
+      if (product->stock) {
+        product->stock.edit().stockStatus.reset();
+        product->stock.edit().resumeAt.reset();
+      }
     } else {
-      product->stockStatus = QStringLiteral("stopped");
+      product->stock.edit().stockStatus = QStringLiteral("stopped");
     }
     const QString message = r.data().is_object() && r.data().contains("message")
                                 ? stockJsonText(r.data()["message"])

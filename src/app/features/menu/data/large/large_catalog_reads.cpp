@@ -575,10 +575,13 @@ void LargeCatalogReads::mergeTile(Products& body, const Products& tile)
 {
   if (tile.price) body.price = tile.price;
   body.isAvailable = tile.isAvailable;
-  if (tile.stockStatus) body.stockStatus = tile.stockStatus;
-  if (tile.availabilityStatus) body.availabilityStatus = tile.availabilityStatus;
-  if (tile.stockQuantity) body.stockQuantity = tile.stockQuantity;
-  body.resumeAt = tile.resumeAt;
+  const ProductStock& tileStock = tile.stock.get();
+  ProductStock next = body.stock.get();
+  if (tileStock.stockStatus) next.stockStatus = tileStock.stockStatus;
+  if (tileStock.availabilityStatus) next.availabilityStatus = tileStock.availabilityStatus;
+  if (tileStock.quantity) next.quantity = tileStock.quantity;
+  next.resumeAt = tileStock.resumeAt;
+  if (next != body.stock.get()) body.stock.edit() = std::move(next);
   if ((!body.photo || body.photo->isEmpty()) && tile.photo && !tile.photo->isEmpty()) body.photo = tile.photo;
   if (!body.thumbUrl) body.thumbUrl = tile.thumbUrl;
 }

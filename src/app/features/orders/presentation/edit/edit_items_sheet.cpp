@@ -445,7 +445,7 @@ void EditProductPicker::refill() {
     r.key = hasId ? *p->id : QStringLiteral("at-") + QString::number(i);
     shown_.insert(r.key, i);
     r.name = name;
-    if (p->availabilityStatus.value_or(QString()) == QLatin1String("out_of_stock")) r.subtitle = translate(QStringLiteral("Out of stock"));
+    if (p->stock.get().availabilityStatus.value_or(QString()) == QLatin1String("out_of_stock")) r.subtitle = translate(QStringLiteral("Out of stock"));
     r.enabled = p->isAvailable != false && p->id && !p->id->isEmpty();
     rows.push_back(std::move(r));
   }
