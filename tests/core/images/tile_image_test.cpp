@@ -17,6 +17,7 @@
 #include "core/images/rounded_tile_image.h"
 #include "core/images/store_logo_avatar.h"
 #include "core/images/store_logo_disk_cache.h"
+#include "core/images/texture_painted_item.h"
 #include "core/theme/pos_theme_controller.h"
 #include "core/time/clock.h"
 #include "fake_backend.h"
@@ -294,6 +295,47 @@ TEST_F(TileTest, ScreenshotPlaceholderThenPhoto) {
     p.drawImage(before.width() + 10, 0, after);
   }
   EXPECT_TRUE(vtest::compareShot(sheet, "product_tile_placeholder_then_photo.png"));
+}
+
+// An item painted into a texture of its own: painted once a frame at most,
+// again after update() or a new size, and at its size rounded.
+class CountedFill final : public TexturePaintedItem {
+ public:
+  using TexturePaintedItem::TexturePaintedItem;
+  void paint(QPainter* p) override {
+    ++paints;
+    p->fillRect(QRectF(QPointF(), size()), colour);
+  }
+  QColor colour = Qt::red;
+  int paints = 0;
+};
+
+TEST(TexturePaintedItemTest, PaintsOnceAFrameAndAgainWhenUpdatedOrResized) {
+  QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  QQuickWindow window;
+  window.resize(100, 100);
+  window.setColor(Qt::white);
+  auto* item = new CountedFill(window.contentItem());
+  item->setPosition({10, 10});
+  item->setSize({40.4, 30});
+  window.show();
+  ASSERT_TRUE(vtest::waitUntil([&] { return window.isExposed() && item->paints > 0; }));
+  QImage shot = window.grabWindow();
+  EXPECT_EQ(shot.pixelColor(49, 39), QColor(Qt::red)) << "its size rounded";
+  EXPECT_EQ(shot.pixelColor(50, 20), QColor(Qt::white));
+  const int painted = item->paints;
+  item->setPosition({12, 10});
+  shot = window.grabWindow();
+  EXPECT_EQ(item->paints, painted) << "a move keeps the picture";
+
+  item->colour = Qt::blue;
+  item->update();
+  shot = window.grabWindow();
+  EXPECT_EQ(shot.pixelColor(30, 20), QColor(Qt::blue));
+  item->setSize({70, 30});
+  shot = window.grabWindow();
+  EXPECT_EQ(shot.pixelColor(80, 20), QColor(Qt::blue));
+  EXPECT_EQ(item->paints, painted + 2);
 }
 
 TEST(ProductFallbackPicture, DrawsTheGuessedIconOnThePlaceholder) {

@@ -12,7 +12,7 @@
 
 namespace vel {
 
-RoundedTileImage::RoundedTileImage(QQuickItem* parent) : QQuickPaintedItem(parent) {
+RoundedTileImage::RoundedTileImage(QQuickItem* parent) : TexturePaintedItem(parent) {
   setAntialiasing(true);
   fade_ = new ImageFade([this] { update(); }, ImageFade::kDurationMs, this);
   retryTimer_.setSingleShot(true);
@@ -65,7 +65,7 @@ void RoundedTileImage::setFades(bool on) {
 bool RoundedTileImage::showsFallback() const { return failed_ || isMissingProductPhoto(url_); }
 
 void RoundedTileImage::componentComplete() {
-  QQuickPaintedItem::componentComplete();
+  TexturePaintedItem::componentComplete();
   inputsChanged();
 }
 

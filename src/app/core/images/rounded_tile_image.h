@@ -11,11 +11,11 @@
 #include <QtCore/QPointer>
 #include <QtGui/QImage>
 #include <QtQml/qqmlregistration.h>
-#include <QtQuick/QQuickPaintedItem>
 
 #include <optional>
 
 #include "core/images/image_cache.h"
+#include "core/images/texture_painted_item.h"
 #include "core/images/vel_network_image.h"
 #include "core/time/clock.h"
 
@@ -23,7 +23,7 @@ namespace vel {
 
 class ImageFade;
 
-class RoundedTileImage : public QQuickPaintedItem {
+class RoundedTileImage : public TexturePaintedItem {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString imageUrl READ imageUrl WRITE setImageUrl NOTIFY imageUrlChanged)
