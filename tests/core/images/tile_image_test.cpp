@@ -306,7 +306,9 @@ class CountedFill final : public TexturePaintedItem {
     ++paints;
     p->fillRect(QRectF(QPointF(), size()), colour);
   }
+  QString pictureKey() const override { return key; }
   QColor colour = Qt::red;
+  QString key;
   int paints = 0;
 };
 
@@ -336,6 +338,58 @@ TEST(TexturePaintedItemTest, PaintsOnceAFrameAndAgainWhenUpdatedOrResized) {
   shot = window.grabWindow();
   EXPECT_EQ(shot.pixelColor(80, 20), QColor(Qt::blue));
   EXPECT_EQ(item->paints, painted + 2);
+}
+
+// Items naming one picture at one size share a texture painted once; the
+// picture of another key or size is painted for itself.
+TEST(TexturePaintedItemTest, ItemsOfOneKeyAndSizeShareOnePicture) {
+  QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  QQuickWindow window;
+  window.resize(200, 60);
+  window.setColor(Qt::white);
+  std::vector<CountedFill*> items;
+  for (int i = 0; i < 4; ++i) {
+    auto* item = new CountedFill(window.contentItem());
+    item->key = QStringLiteral("placeholder");
+    item->setPosition({10.0 + 45 * i, 10});
+    item->setSize({40, 40});
+    items.push_back(item);
+  }
+  items[3]->setSize({30, 40});
+  window.show();
+  ASSERT_TRUE(vtest::waitUntil([&] { return window.isExposed(); }));
+  QImage shot = window.grabWindow();
+  const auto paints = [&] {
+    int n = 0;
+    for (const CountedFill* item : items) n += item->paints;
+    return n;
+  };
+  EXPECT_EQ(paints(), 2) << "one for the three alike, one for the narrower";
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(shot.pixelColor(30 + 45 * i, 30), QColor(Qt::red)) << i;
+
+  // Another key is a picture of its own; the others keep theirs.
+  items[1]->key = QStringLiteral("other");
+  items[1]->colour = Qt::blue;
+  items[1]->update();
+  shot = window.grabWindow();
+  EXPECT_EQ(shot.pixelColor(75, 30), QColor(Qt::blue));
+  EXPECT_EQ(shot.pixelColor(30, 30), QColor(Qt::red));
+  EXPECT_EQ(shot.pixelColor(120, 30), QColor(Qt::red));
+  EXPECT_EQ(paints(), 3);
+  // The last of a key to go takes its picture along: a new item paints it.
+  delete items[0];
+  delete items[2];
+  items.erase(items.begin() + 2);
+  items.erase(items.begin());
+  shot = window.grabWindow();
+  auto* again = new CountedFill(window.contentItem());
+  again->key = QStringLiteral("placeholder");
+  again->setPosition({10, 10});
+  again->setSize({40, 40});
+  items.push_back(again);
+  shot = window.grabWindow();
+  EXPECT_EQ(again->paints, 1);
+  EXPECT_EQ(shot.pixelColor(30, 30), QColor(Qt::red));
 }
 
 TEST(ProductFallbackPicture, DrawsTheGuessedIconOnThePlaceholder) {

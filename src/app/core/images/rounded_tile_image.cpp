@@ -181,6 +181,19 @@ void RoundedTileImage::onError() {
   update();
 }
 
+QString RoundedTileImage::pictureKey() const {
+  if (!showsFallback()) return {};
+  const ImageViewColors colors = ImageViewColors::of(PosThemeController::currentFor(this));
+  const QString icon = productFallbackIcon(
+      guessProductFallback(categoryKey_.isEmpty() ? std::nullopt : std::optional<QString>(categoryKey_), label_));
+  return QStringLiteral("tile-fallback|%1|%2|%3|%4|%5|%6|%7")
+      .arg(icon, QString::number(radius_, 'g', 17), dimmed_ ? QStringLiteral("1") : QStringLiteral("0"))
+      .arg(colors.tileBackground)
+      .arg(colors.placeholderFill)
+      .arg(colors.fallbackRule)
+      .arg(colors.fallbackIcon);
+}
+
 void RoundedTileImage::paint(QPainter* p) {
   const QRectF box = boundingRect();
   if (box.width() <= 0 || box.height() <= 0) return;

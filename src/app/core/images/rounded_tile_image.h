@@ -83,6 +83,8 @@ class RoundedTileImage : public TexturePaintedItem {
   const std::optional<VelImageSource>& currentSource() const { return source_; }
 
   void paint(QPainter* painter) override;
+  // The placeholder is one of a few pictures; a photo is the tile's own.
+  QString pictureKey() const override;
 
  signals:
   void imageUrlChanged();

@@ -11,9 +11,14 @@
 // Painted as QQuickPaintedItem paints: at the item's size rounded and the
 // window's pixel ratio, on a transparent picture, antialiased when the item
 // is, so the same paint() gives the same pixels.
+//
+// An item whose picture is one of a few (a tile without a photo shows its
+// category's placeholder) names it by pictureKey(): the items of one window
+// showing the same key at the same size share one texture, painted once.
 #include <QtQuick/QQuickItem>
 
 class QPainter;
+class QSGTexture;
 
 namespace vel {
 
@@ -24,6 +29,10 @@ class TexturePaintedItem : public QQuickItem {
   explicit TexturePaintedItem(QQuickItem* parent = nullptr);
 
   virtual void paint(QPainter* painter) = 0;
+  // Empty: the picture is this item's own. Otherwise every input of paint()
+  // other than the item's size; read on the scene graph's thread, as
+  // paint() is.
+  virtual QString pictureKey() const { return {}; }
   // Paints again before the next frame (hides QQuickItem::update, which
   // would only bring the picture painted last).
   void update();
@@ -35,6 +44,8 @@ class TexturePaintedItem : public QQuickItem {
   void releaseResources() override;
 
  private:
+  QSGTexture* paintTexture(QQuickWindow* window, QSize size, qreal ratio);
+
   bool dirty_ = true;
 };
 
