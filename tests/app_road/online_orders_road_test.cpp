@@ -154,10 +154,7 @@ TEST_F(OnlineOrdersRoad, OrdersFromTheChannelAndThePollAreAcceptedSnoozedAndReje
   server.stop();
   backend.seed()["orders"].push_back(onlineOrder("on-2", 42, "2026-01-01T08:58:00Z"));
   const int rangBeforePoll = sounds.newOrderAlarmsStarted();
-  ASSERT_TRUE(vtest::waitUntil([&] {
-    clock.advance(30'000);
-    return find(QStringLiteral("new-order-banner-on-2")) != nullptr;
-  }, std::chrono::seconds(40)));
+  ASSERT_TRUE(stepClockUntil(clock, 30'000, [&] { return find(QStringLiteral("new-order-banner-on-2")) != nullptr; }));
   ASSERT_TRUE(bannerFor("on-2"));
   EXPECT_EQ(sounds.newOrderAlarmsStarted(), rangBeforePoll + 1);
 
@@ -196,10 +193,7 @@ TEST_F(OnlineOrdersRoad, OrdersFromTheChannelAndThePollAreAcceptedSnoozedAndReje
   click(QStringLiteral("pos-account-lock"));
   ASSERT_TRUE(vtest::waitUntil([&] { return root->core().router().currentPageName() == "PinCodeScreen"; }));
   backend.seed()["orders"].push_back(onlineOrder("on-3", 43, "2026-01-01T09:01:00Z"));
-  ASSERT_TRUE(vtest::waitUntil([&] {
-    clock.advance(30'000);
-    return find(QStringLiteral("new-order-banner-on-3")) != nullptr;
-  }, std::chrono::seconds(40)));
+  ASSERT_TRUE(stepClockUntil(clock, 30'000, [&] { return find(QStringLiteral("new-order-banner-on-3")) != nullptr; }));
   ASSERT_TRUE(bannerFor("on-3"));
   EXPECT_TRUE(find(QStringLiteral("newOrderAlert.snooze")));
   EXPECT_TRUE(find(QStringLiteral("newOrderAlert.unlockFirst")));

@@ -216,10 +216,7 @@ TEST_F(OrderDetailsRoad, AnOnlineOrdersDetailsPrintFireAndCancelThroughAManager)
   vtest::FakeResponse slow = vtest::FakeResponse::json(200, {{"order", order}});
   slow.held = true;
   backend.enqueue("GET", orderPath, slow);
-  ASSERT_TRUE(vtest::waitUntil([&] {
-    clock.advance(30'000);
-    return find(QStringLiteral("new-order-banner-od-1")) != nullptr;
-  }, std::chrono::seconds(40)));
+  ASSERT_TRUE(stepClockUntil(clock, 30'000, [&] { return find(QStringLiteral("new-order-banner-od-1")) != nullptr; }));
   ASSERT_TRUE(backend.waitForRequestsTo(orderPath, 1));
 
   // The full copy could not be had: the note says so and offers Retry.

@@ -26,6 +26,7 @@
 #include "core/routes/app_router.h"
 #include "core/startup/root_view.h"
 #include "core/theme/app_tokens.h"
+#include "core/time/clock.h"
 #include "core/state/cubit.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/printing/services/bluetooth_pos_printer_service.h"
@@ -173,6 +174,29 @@ class TillRoad : public ::testing::Test {
       if (waitUntil(shown, std::chrono::seconds(1))) return true;
     }
     return false;
+  }
+  // Moves the fake clock on by `stepMs` until `shown` holds, each step once
+  // the back end has answered what the last one asked: moved on in a tight
+  // loop, the clock ran out every request under way (the reachability
+  // probe's among them), and a loaded machine piled up thousands of them.
+  // An answer held on purpose is never counted, so each wait is bounded, as
+  // the whole is.
+  template <class Pred>
+  bool stepClockUntil(vel::FakeClock& clock, qint64 stepMs, Pred shown,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(40))
+  {
+    int asked = 0;
+    int answered = 0;
+    QObject counting;
+    QObject::connect(&backend, &FakeBackend::requestReceived, &counting, [&asked] { ++asked; });
+    QObject::connect(&backend, &FakeBackend::responded, &counting, [&answered] { ++answered; });
+    return waitUntil([&] {
+      if (shown()) return true;
+      const int before = asked;
+      clock.advance(stepMs);
+      waitUntil([&] { return shown() || (asked > before && answered >= asked); }, std::chrono::seconds(2));
+      return shown();
+    }, timeout);
   }
   void keypad(const char* keys)
   {
