@@ -154,17 +154,9 @@ void readRareText(const Json& v, typename MemberTraits<decltype(B)>::Record& r, 
   std::optional<QString> t = Trimmed ? trimmedOf(v) : coerceString(v);
   if (t) (r.*B).edit().*M = std::move(t);
 }
-// A text kept as a SharedText (member `M`), read as text() reads one.
-template <auto M>
-void readSharedText(const Json& v, typename MemberTraits<decltype(M)>::Record& r, const char*, const char*)
-{
-  r.*M = SharedText(coerceString(v));
-}
-template <auto M>
-Json writeSharedText(const typename MemberTraits<decltype(M)>::Record& r)
-{
-  return write(r.*M);
-}
+// A text kept as a SharedText, read as text() reads one.
+inline SharedText sharedTextOf(const Json& v) { return SharedText(coerceString(v)); }
+inline Json sharedTextJson(const SharedText& t) { return write(t); }
 template <auto B, auto M>
 void readRareInteger(const Json& v, typename MemberTraits<decltype(B)>::Record& r, const char*, const char*)
 {
@@ -271,15 +263,6 @@ constexpr auto rareTrimmedText(const char* key)
   using R = typename detail::MemberTraits<decltype(B)>::Record;
   return custom<R>(key, &detail::readRareText<B, M, true>, &detail::writeRareValue<B, M>);
 }
-// A text that many records repeat, kept as a SharedText: read as text()
-// reads one; as a custom entry, an absent text is written as null, and left
-// out with ifSet().
-template <auto M>
-constexpr auto sharedText(const char* key)
-{
-  using R = typename detail::MemberTraits<decltype(M)>::Record;
-  return custom<R>(key, &detail::readSharedText<M>, &detail::writeSharedText<M>);
-}
 // The integer `M` of the rare block `B`, read as integer() reads one.
 template <auto B, auto M>
 constexpr auto rareInteger(const char* key)
@@ -307,6 +290,13 @@ constexpr auto value(const char* key)
   } else {
     return custom<R>(key, read, [](const R& r) -> Json { return Write(r.*M); });
   }
+}
+// A text that many records repeat, kept as a SharedText: read as text()
+// reads one; an absent text is written as null, and left out with ifSet().
+template <auto M>
+constexpr auto sharedText(const char* key)
+{
+  return value<M, &detail::sharedTextOf, &detail::sharedTextJson>(key);
 }
 // A list of nested records (std::vector<N>), read as `records` and written
 // as the list of their toJson; meant for whenSet (an empty list is null).

@@ -31,6 +31,12 @@ class RareFields {
     if (!block_) block_ = std::make_unique<B>();
     return *block_;
   }
+  // The block's new members, kept only when they differ from what it holds:
+  // a record given back the empty block it read as gets none.
+  void set(B members)
+  {
+    if (!(members == get())) edit() = std::move(members);
+  }
   explicit operator bool() const { return bool(block_); }
 
   bool operator==(const RareFields& o) const { return get() == o.get(); }

@@ -308,7 +308,7 @@ void LayoutCubit::patchTile(const ProductRef& p, bool& changed) const {
   }
   if (p->isAvailable != wasAvailable || next.stockStatus != wasStock || next.resumeAt != wasResume) changed = true;
   if (r.contains(servingsKey) && r[servingsKey].is_number()) next.quantity = qint64(r[servingsKey].get<double>());
-  if (next != p->stock.get()) p->stock.edit() = std::move(next);
+  p->stock.set(std::move(next));
 }
 
 // ---- Categories ----

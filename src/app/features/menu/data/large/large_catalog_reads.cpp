@@ -581,7 +581,7 @@ void LargeCatalogReads::mergeTile(Products& body, const Products& tile)
   if (tileStock.availabilityStatus) next.availabilityStatus = tileStock.availabilityStatus;
   if (tileStock.quantity) next.quantity = tileStock.quantity;
   next.resumeAt = tileStock.resumeAt;
-  if (next != body.stock.get()) body.stock.edit() = std::move(next);
+  body.stock.set(std::move(next));
   if ((!body.photo || body.photo->isEmpty()) && tile.photo && !tile.photo->isEmpty()) body.photo = tile.photo;
   if (!body.thumbUrl) body.thumbUrl = tile.thumbUrl;
 }
