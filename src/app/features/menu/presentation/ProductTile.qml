@@ -56,35 +56,43 @@ Rectangle {
                 pixelWidth: Math.round(width * Screen.devicePixelRatio)
                 pixelHeight: Math.round(height * Screen.devicePixelRatio)
             }
-            Rectangle {
-                objectName: "tile-stock-badge"
-                visible: tile.stockMark !== 0
-                anchors.top: parent.top; anchors.right: parent.right; anchors.margins: 4
-                radius: 6; height: badgeText.implicitHeight + 4; width: badgeText.implicitWidth + 10
-                color: tile.unavailable ? AppTokens.danger : (AppTokens.warning.a > 0 ? AppTokens.warning : "#B45309")
-                Text { id: badgeText; anchors.centerIn: parent; text: tile.stockText; color: "white"; font.bold: true; font.pixelSize: 9 * tile.textScale }
-            }
-            Rectangle {
-                id: cartBadge
-                objectName: "tile-in-cart"
-                visible: tile.inCartCount > 0
-                x: 4; y: 4
-                height: Math.max(28, countText.implicitHeight + 6); width: Math.max(28, countText.implicitWidth + 12)
-                radius: height / 2
-                color: AppTokens.accent
-                border.width: 2; border.color: ColorManager.surfaceColor
-                Text { id: countText; anchors.centerIn: parent; text: tile.inCartText; color: "white"; font.weight: Font.Black; font.pixelSize: 13 }
-            }
-            PharmacyTag {
-                visible: tile.showRx
-                x: 4; y: tile.inCartCount > 0 ? 36 : 4
-                fontSize: 9 * tile.textScale
-            }
-            PharmacyTag {
-                visible: tile.controlled
-                controlled: true
-                x: 4; anchors.bottom: parent.bottom; anchors.bottomMargin: 4
-                fontSize: 9 * tile.textScale
+            // Most tiles show no mark: the marks are made for a tile that
+            // shows one, not held hidden in every tile of the grid.
+            Loader {
+                anchors.fill: parent
+                active: tile.stockMark !== 0 || tile.inCartCount > 0 || tile.showRx || tile.controlled
+                sourceComponent: Item {
+                    Rectangle {
+                        objectName: "tile-stock-badge"
+                        visible: tile.stockMark !== 0
+                        anchors.top: parent.top; anchors.right: parent.right; anchors.margins: 4
+                        radius: 6; height: badgeText.implicitHeight + 4; width: badgeText.implicitWidth + 10
+                        color: tile.unavailable ? AppTokens.danger : (AppTokens.warning.a > 0 ? AppTokens.warning : "#B45309")
+                        Text { id: badgeText; anchors.centerIn: parent; text: tile.stockText; color: "white"; font.bold: true; font.pixelSize: 9 * tile.textScale }
+                    }
+                    Rectangle {
+                        id: cartBadge
+                        objectName: "tile-in-cart"
+                        visible: tile.inCartCount > 0
+                        x: 4; y: 4
+                        height: Math.max(28, countText.implicitHeight + 6); width: Math.max(28, countText.implicitWidth + 12)
+                        radius: height / 2
+                        color: AppTokens.accent
+                        border.width: 2; border.color: ColorManager.surfaceColor
+                        Text { id: countText; anchors.centerIn: parent; text: tile.inCartText; color: "white"; font.weight: Font.Black; font.pixelSize: 13 }
+                    }
+                    PharmacyTag {
+                        visible: tile.showRx
+                        x: 4; y: tile.inCartCount > 0 ? 36 : 4
+                        fontSize: 9 * tile.textScale
+                    }
+                    PharmacyTag {
+                        visible: tile.controlled
+                        controlled: true
+                        x: 4; anchors.bottom: parent.bottom; anchors.bottomMargin: 4
+                        fontSize: 9 * tile.textScale
+                    }
+                }
             }
         }
         Item { width: 1; height: 6 }
