@@ -410,15 +410,17 @@ TEST(MenuFilterTest, FiltersByCategoryAndFoldedText) {
     {"id": 1, "name_ar": "أرز بسمتي", "name_en": "Basmati rice", "category": {"id": 1}, "barcode": " 6281234 ", "product_code": "RICE-B"},
     {"id": 2, "name_ar": "شَاي", "name_en": "Tea", "category": {"id": 2}, "barcode": "111"},
     {"id": 3, "name": "كـعكة", "category": {"id": 2}},
-    {"id": 4, "name_en": "Mug", "product_code": "MUG-01"}
+    {"id": 4, "name_en": "Mug", "product_code": "MUG-01"},
+    {"id": 5, "name": "Kettle", "name_ar": "غلاية", "name_en": "Kettle"},
+    {"id": 6, "name": "إبريق", "name_ar": "إبريق", "name_en": "Jug"}
   ])");
   const struct {
     std::optional<QString> category;
     const char16_t* text;
     QStringList ids;
   } cases[] = {
-      {std::nullopt, u"", {"1", "2", "3", "4"}},
-      {QString("0"), u"  ", {"1", "2", "3", "4"}},
+      {std::nullopt, u"", {"1", "2", "3", "4", "5", "6"}},
+      {QString("0"), u"  ", {"1", "2", "3", "4", "5", "6"}},
       {QString("2"), u"", {"2", "3"}},
       {QString("0"), u"ارز", {"1"}},         // bare alef finds the hamza on the alef
       {QString("1"), u"ارز", {"1"}},
@@ -430,6 +432,12 @@ TEST(MenuFilterTest, FiltersByCategoryAndFoldedText) {
       {std::nullopt, u"6281 234", {"1"}},     // a barcode typed with blanks
       {std::nullopt, u"628", {}},
       {std::nullopt, u"mug-0", {"4"}},
+      {std::nullopt, u"kettle", {"5"}},      // the plain name is the English one
+      {std::nullopt, u"غلايه", {"5"}},
+      {std::nullopt, u"ابريق", {"6"}},       // the plain name is the Arabic one
+      {std::nullopt, u"jug", {"6"}},
+      {std::nullopt, u"بسمتيb", {}},         // one name's end and the next one's start are apart
+      {std::nullopt, u"mugغ", {}},           // nor one product's last name and the next one's first
   };
   for (const auto& c : cases) {
     const QString text = QString::fromUtf16(c.text);

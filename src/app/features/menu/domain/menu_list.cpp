@@ -5,13 +5,9 @@
 namespace vel {
 
 namespace {
-// A name that folds to itself shares the record's text rather than keeping
-// a copy beside it.
 QString folded(const std::optional<QString>& name)
 {
-  if (!name || name->isEmpty()) return QString();
-  QString f = foldArabic(*name);
-  return f == *name ? *name : f;
+  return name && !name->isEmpty() ? foldArabic(*name) : QString();
 }
 
 // The codes as the record holds them now: the stop-product sheet and the
@@ -24,56 +20,55 @@ void menuListCodesNow(MenuSearchKeys& k, const Products& p)
   k.hasProductCode = p.productCode.has_value();
   k.productCode = p.productCode ? p.productCode->toLower() : QString();
 }
-
-// The three folded names a search reads. The plain name is most often one
-// of the other two over again: its fold is then theirs.
-void menuListFoldNames(const Products& p, QString& ar, QString& en, QString& plain)
-{
-  ar = folded(p.nameAr);
-  en = folded(p.nameEn);
-  if (p.name && p.name == p.nameEn)
-    plain = en;
-  else if (p.name && p.name == p.nameAr)
-    plain = ar;
-  else
-    plain = folded(p.name);
-}
-
-MenuSearchKeys menuListKeys(const QString& ar, const QString& en, const QString& plain, const Products& p)
-{
-  MenuSearchKeys k;
-  k.nameAr = ar;
-  k.nameEn = en;
-  k.name = plain;
-  menuListCodesNow(k, p);
-  return k;
-}
 }  // namespace
-
-MenuSearchKeys searchKeysFor(const Products& p)
-{
-  QString ar, en, plain;
-  menuListFoldNames(p, ar, en, plain);
-  return menuListKeys(ar, en, plain, p);
-}
 
 MenuList::MenuList(QList<ProductRef> products)
 {
   auto all = std::make_shared<All>();
-  all->names.reserve(products.size());
+  all->spans.reserve(size_t(products.size()));
   for (const ProductRef& p : products) {
-    Names n;
-    menuListFoldNames(*p, n.nameAr, n.nameEn, n.name);
-    all->names.append(std::move(n));
+    NameSpans at;
+    at.start = qint32(all->names.size());
+    const QString ar = folded(p->nameAr);
+    const QString en = folded(p->nameEn);
+    all->names += ar;
+    all->names += en;
+    at.arabicSize = qint32(ar.size());
+    at.englishSize = qint32(en.size());
+    // The plain name is most often one of the other two over again.
+    if (p->name && p->name == p->nameEn) {
+      at.plainSize = NameSpans::english;
+    } else if (p->name && p->name == p->nameAr) {
+      at.plainSize = NameSpans::arabic;
+    } else {
+      const QString plain = folded(p->name);
+      all->names += plain;
+      at.plainSize = qint32(plain.size());
+    }
+    all->spans.push_back(at);
   }
+  all->names.squeeze();
   all->products = std::move(products);
   all_ = std::move(all);
 }
 
 MenuSearchKeys MenuList::keysAt(qsizetype i) const
 {
-  const Names& n = all_->names[rowOf(i)];
-  return menuListKeys(n.nameAr, n.nameEn, n.name, *at(i));
+  const NameSpans& spans = all_->spans[size_t(rowOf(i))];
+  const QChar* names = all_->names.constData();
+  const auto span = [names](qint32 from, qint32 size) {
+    return size > 0 ? QString::fromRawData(names + from, size) : QString();
+  };
+  MenuSearchKeys k;
+  k.nameAr = span(spans.start, spans.arabicSize);
+  k.nameEn = span(spans.start + spans.arabicSize, spans.englishSize);
+  switch (spans.plainSize) {
+  case NameSpans::english: k.name = k.nameEn; break;
+  case NameSpans::arabic: k.name = k.nameAr; break;
+  default: k.name = span(spans.start + spans.arabicSize + spans.englishSize, spans.plainSize);
+  }
+  menuListCodesNow(k, *at(i));
+  return k;
 }
 
 QList<ProductRef> MenuList::products() const

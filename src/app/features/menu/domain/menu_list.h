@@ -14,8 +14,6 @@ namespace vel {
 struct Products;
 using ProductRef = std::shared_ptr<Products>;
 
-MenuSearchKeys searchKeysFor(const Products& product);
-
 // A list narrowed by a filter holds the row numbers of the list it was taken
 // from, not copies of its records and texts.
 class MenuList {
@@ -28,9 +26,6 @@ class MenuList {
   qsizetype size() const { return rows_ ? qsizetype(rows_->size()) : (all_ ? all_->products.size() : 0); }
   bool isEmpty() const { return size() == 0; }
   const ProductRef& at(qsizetype i) const { return all_->products[rowOf(i)]; }
-  // The names as prepared when the list was built, the codes as the record
-  // holds them now.
-  MenuSearchKeys keysAt(qsizetype i) const;
   // The same rows of the same list: what was made for one holds for the other.
   bool sameRows(const MenuList& o) const { return all_ == o.all_ && rows_ == o.rows_; }
 
@@ -38,20 +33,31 @@ class MenuList {
   bool operator==(const MenuList& o) const;
 
  private:
-  // The folded names only: the codes are read from the record when a
-  // search needs them.
-  struct Names {
-    QString nameAr;
-    QString nameEn;
-    QString name;
+  // Where a product's folded names lie in the list's text of names: the
+  // Arabic name from `start`, the English one after it, the plain one after
+  // that, or, when it folds like one of the other two, that one's (plainAs).
+  struct NameSpans {
+    enum PlainAs : qint32 { own = 0, english = -1, arabic = -2 };
+    qint32 start = 0;
+    qint32 arabicSize = 0;
+    qint32 englishSize = 0;
+    qint32 plainSize = 0;  // or a PlainAs below own
   };
+  // The folded names only: the codes are read from the record when a
+  // search needs them. All the names lie in one text: a text of its own
+  // for each name took two blocks and three text headers a product, more
+  // than the names themselves.
   struct All {
     QList<ProductRef> products;
-    QList<Names> names;
+    QString names;
+    std::vector<NameSpans> spans;
   };
   friend MenuList filterMenu(const MenuList&, const std::optional<QString>&, const QString&);
   friend MenuList filterChannel(const MenuList&, bool);
   qsizetype rowOf(qsizetype i) const { return rows_ ? qsizetype((*rows_)[size_t(i)]) : i; }
+  // The names as prepared when the list was built, read in place (the keys
+  // hold while the list does), the codes as the record holds them now.
+  MenuSearchKeys keysAt(qsizetype i) const;
   MenuList narrowed(std::vector<qint32> rows) const;
 
   std::shared_ptr<const All> all_;
