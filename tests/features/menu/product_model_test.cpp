@@ -384,7 +384,7 @@ TEST(Products, EachFormReadsAndWritesItsOwnKeys)
   EXPECT_EQ(snapshot.isAvailable, std::nullopt);
   EXPECT_EQ(snapshot.requiresPrescription, std::nullopt);
   EXPECT_TRUE(snapshot.lists.get().barcodes.empty());
-  EXPECT_TRUE(Products::fromJson(body, Products::catalogForm, &routes).allergens.isEmpty());
+  EXPECT_TRUE(Products::fromJson(body, Products::catalogForm, &routes).lists.get().allergens.isEmpty());
   // Only the catalog's read notes the product's route.
   EXPECT_EQ(routes.isCounter(QStringLiteral("7")), true);
   routes.clear();

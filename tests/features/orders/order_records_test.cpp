@@ -79,8 +79,8 @@ TEST(OrderItems, WronglyTypedNestedProductIsAbsent)
   const Items nested = item(R"({"product": {"id": 4, "category": [1], "allergens": [" Dairy ", "gluten", "lint", "dairy"]}})");
   ASSERT_TRUE(nested.product);
   EXPECT_FALSE(nested.product->category);
-  EXPECT_EQ(nested.product->allergens, QStringList({"gluten", "dairy"}));
-  EXPECT_TRUE(item(R"({"product": {"allergens": "gluten"}})").product->allergens.isEmpty());
+  EXPECT_EQ(nested.product->lists.get().allergens, QStringList({"gluten", "dairy"}));
+  EXPECT_TRUE(item(R"({"product": {"allergens": "gluten"}})").product->lists.get().allergens.isEmpty());
 }
 
 TEST(OrderItems, OptionsAndTheirLabel)

@@ -95,7 +95,7 @@ KitchenAutoOrder kitchenAutoOrderFor(const SelectedOrderModel& snapshot, const s
       i.productId = item.productId;
       if (item.product) {
         i.productOwnId = item.product->id;
-        i.allergens = item.product->allergens;
+        i.allergens = item.product->lists.get().allergens;
       }
       out.push_back(std::move(i));
     }

@@ -261,8 +261,17 @@ const auto& barcodeFields()
   return table;
 }
 
-void readAllergens(const Json& v, Products& p, const char*, const char*) { p.allergens = Allergens::parse(v); }
-Json writeAllergens(const Products& p) { return p.allergens.isEmpty() ? Json() : modeljson::write(p.allergens); }
+// Only order lines name allergens: a catalog record keeps no list of them.
+void readAllergens(const Json& v, Products& p, const char*, const char*)
+{
+  QStringList codes = Allergens::parse(v);
+  if (!codes.isEmpty() || !p.lists.get().allergens.isEmpty()) p.lists.edit().allergens = std::move(codes);
+}
+Json writeAllergens(const Products& p)
+{
+  const QStringList& codes = p.lists.get().allergens;
+  return codes.isEmpty() ? Json() : modeljson::write(codes);
+}
 
 // Every key of every form, in the order the forms write them.
 const auto& productFields()

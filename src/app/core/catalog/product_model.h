@@ -136,13 +136,15 @@ struct ProductPharmacyDetails {
   bool operator==(const ProductPharmacyDetails&) const = default;
 };
 
-// The lists a product may carry: its variants, extra barcodes, packs and
-// option groups. Most products of a menu carry none of them.
+// The lists a product may carry: its variants, extra barcodes, packs,
+// option groups and (an order line's) allergens. Most products of a menu
+// carry none of them.
 struct ProductLists {
   std::vector<ProductVariant> variants;
   std::vector<ProductBarcode> barcodes;
   std::vector<ProductSellUnit> sellUnits;
   std::vector<ProductAddonGroup> optionGroups;
+  QStringList allergens;  // known allergen codes, in their fixed order (order lines only)
   bool operator==(const ProductLists&) const = default;
 };
 
@@ -186,7 +188,6 @@ struct Products {
   RareFields<ProductWeighing> weighing;
   RareFields<ProductPharmacyDetails> pharmacy;
   RareFields<ProductLists> lists;
-  QStringList allergens;  // known allergen codes, in their fixed order (order lines only)
 
   // Never fails: a member of the wrong kind gives its default (a non-object
   // "category" is read as absent with a warning). An order line's snapshot

@@ -131,7 +131,7 @@ KitchenCopyTicket kitchenCopyTicketOf(const Orders& order, bool arabic, qint64 n
       if (n.isEmpty()) n = p.name.value_or(QString()).trimmed();
       if (n.isEmpty()) n = (arabic ? p.nameEn : p.nameAr).value_or(QString()).trimmed();
       if (!n.isEmpty()) name << n;
-      line.allergens = p.allergens;
+      line.allergens = p.lists.get().allergens;
     }
     if (item.weight) name << item.weight->toFixed(3);
     line.name = name.join(QStringLiteral(" · "));
