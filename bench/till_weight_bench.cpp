@@ -2,9 +2,9 @@
 //  - launch to the sign-in screen's first frame, against the first frame of a
 //    bare Qt Quick + Controls window;
 //  - resident memory signed in to the demo café, against the bare window;
-//  - resident growth per small-store product (1,000 and 5,000 products;
-//    20,000 with --all-menu-sizes), against the same products held as
-//    parsed JSON.
+//  - resident growth per small-store product (200, 1,000 and 5,000
+//    products; 20,000 with --all-menu-sizes), against the same products
+//    held as parsed JSON.
 // Each figure comes from a fresh process (this program started again as a
 // child, the fake back end as its own program on 127.0.0.1), so one
 // measure's heap never reaches the next; only the QML disk cache is shared,
@@ -27,6 +27,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -126,10 +127,16 @@ void census(QQuickWindow& window, const char* when)
   if (qEnvironmentVariableIsEmpty("VELMORA_WEIGHT_CENSUS")) return;
   std::map<QString, int> counts;
   int total = 0;
+  // A view's delegates hang below it as items, not as QObject children.
+  QSet<QObject*> seen;
   const std::function<void(QObject*)> walk = [&](QObject* o) {
+    if (seen.contains(o)) return;
+    seen.insert(o);
     ++total;
     ++counts[QString::fromLatin1(o->metaObject()->className()).section(QStringLiteral("_QML"), 0, 0)];
     for (QObject* c : o->children()) walk(c);
+    if (auto* item = qobject_cast<QQuickItem*>(o))
+      for (QQuickItem* c : item->childItems()) walk(c);
   };
   walk(window.contentItem());
   std::vector<std::pair<int, QString>> sorted;
@@ -137,6 +144,17 @@ void census(QQuickWindow& window, const char* when)
   std::sort(sorted.rbegin(), sorted.rend());
   std::fprintf(stderr, "census %s: %d objects\n", when, total);
   for (const auto& [n, name] : sorted) std::fprintf(stderr, "  %6d %s\n", n, qPrintable(name));
+}
+
+// With VELMORA_WEIGHT_SMAPS naming a file, a signed-in child copies its
+// mappings there at the measure: which of them the resident size sits in
+// (heap, thread arenas, stacks, the QML cache, fonts).
+void mappingsTo(const QByteArray& path)
+{
+  if (path.isEmpty()) return;
+  QFile from(QStringLiteral("/proc/self/smaps"));
+  QFile to(QString::fromLocal8Bit(path));
+  if (from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly)) to.write(from.readAll());
 }
 
 // ---- child: a bare window -----------------------------------------------------
@@ -331,6 +349,7 @@ int tillChild(QGuiApplication& app, const QElapsedTimer& clock, bool signIn)
       report("signed-in", 0);
       whenSettled([&app, &view](qint64 rss) {
         census(view, "signed in");
+        mappingsTo(qgetenv("VELMORA_WEIGHT_SMAPS"));
         report("rss-kb", rss);
         const HeapSplit heap = heapSplit();
         report("heap-used-kb", heap.usedKb);
@@ -519,11 +538,52 @@ std::map<int, std::pair<double, double>>& signedInBySize()
   return bySize;
 }
 
+// One measure of a signed-in till: the median of three children, each
+// value apart (of one under --smoke). A till signed in to the same menu
+// settles in one of two heaps about 2 MB apart (the same heap in use, laid
+// out differently), so one child alone moved a small menu's figure by up to
+// 2 KB a product.
+int& childrenPerMeasure()
+{
+  static int n = 3;
+  return n;
+}
+
+struct SignedInMeasure {
+  bool ok = false;
+  double rssKb = 0, heapUsedKb = 0, heapFreeKb = 0, signedInMs = 0;
+};
+
+SignedInMeasure signedInMedian(const QString& apiUrl)
+{
+  std::map<std::string, std::vector<double>> seen;
+  SignedInMeasure out;
+  const int n = childrenPerMeasure();
+  for (int i = 0; i < n; ++i) {
+    const ChildRun run = runChildProcess(QStringLiteral("signed-in"), apiUrl);
+    if (!run.ok || !run.values.count("rss-kb")) return out;
+    for (const char* key : {"rss-kb", "heap-used-kb", "heap-free-kb"}) seen[key].push_back(double(run.values.at(key)));
+    seen["signed-in"].push_back(run.atMs.at("signed-in"));
+  }
+  const auto median = [&](const char* key) {
+    std::vector<double>& v = seen[key];
+    std::nth_element(v.begin(), v.begin() + n / 2, v.end());
+    return v[size_t(n / 2)];
+  };
+  out.ok = true;
+  out.rssKb = median("rss-kb");
+  out.heapUsedKb = median("heap-used-kb");
+  out.heapFreeKb = median("heap-free-kb");
+  out.signedInMs = median("signed-in");
+  return out;
+}
+
 // The demo café holds three products; the generated menu holds range(0).
 // Against the demo, a product's share carries the main screen's fixed cost
-// (a grid full of tiles where the demo shows three), which a small menu
-// divides among few products; the marginal counters, taken against the next
-// smaller menu of the same run, leave it out.
+// (a grid full of tiles and a rail of categories where the demo shows three
+// tiles), which a small menu divides among few products. The marginal
+// counters, taken against the next smaller menu of the same run (the first,
+// of 200, already fills the screen), are what one more product costs.
 void BM_SmallStoreProductResident(benchmark::State& state)
 {
   const int products = int(state.range(0));
@@ -533,20 +593,17 @@ void BM_SmallStoreProductResident(benchmark::State& state)
   warmDiskCache(demo.apiUrl());
   double tillBytes = 0, jsonBytes = 0, usedBytes = 0, freeBytes = 0;
   for (auto _ : state) {
-    const ChildRun base = runChildProcess(QStringLiteral("signed-in"), demo.apiUrl());
-    const ChildRun full = runChildProcess(QStringLiteral("signed-in"), menu.apiUrl());
+    const SignedInMeasure base = signedInMedian(demo.apiUrl());
+    const SignedInMeasure full = signedInMedian(menu.apiUrl());
     const ChildRun json = runChildProcess(QStringLiteral("json:%1").arg(products));
-    if (!base.ok || !full.ok || !json.ok || !full.values.count("rss-kb"))
-      return state.SkipWithError("a child failed");
-    tillBytes += double(full.values.at("rss-kb") - base.values.at("rss-kb")) * 1024.0 / (products - 3);
+    if (!base.ok || !full.ok || !json.ok) return state.SkipWithError("a child failed");
+    const double per = 1024.0 / (products - 3);
+    tillBytes += (full.rssKb - base.rssKb) * per;
     jsonBytes += double(json.values.at("json-kb")) * 1024.0 / products;
-    const auto grown = [&](const char* key) {
-      return double(full.values.at(key) - base.values.at(key)) * 1024.0 / (products - 3);
-    };
-    usedBytes += grown("heap-used-kb");
-    freeBytes += grown("heap-free-kb");
-    signedInBySize()[products] = {double(full.values.at("rss-kb")), double(full.values.at("heap-used-kb"))};
-    state.SetIterationTime(full.atMs.at("signed-in") / 1000.0);
+    usedBytes += (full.heapUsedKb - base.heapUsedKb) * per;
+    freeBytes += (full.heapFreeKb - base.heapFreeKb) * per;
+    signedInBySize()[products] = {full.rssKb, full.heapUsedKb};
+    state.SetIterationTime(full.signedInMs / 1000.0);
   }
   const double n = double(state.iterations());
   state.counters["till_bytes_per_product"] = tillBytes / n;
@@ -569,7 +626,7 @@ void BM_SmallStoreProductResident(benchmark::State& state)
 
 // Options of its own: --all-menu-sizes adds the 20,000-product menu;
 // --smoke (ctest's run, which only proves the measures work, on an
-// unoptimised build) measures one menu of 200 instead.
+// unoptimised build) measures one menu of 200 instead, one child a measure.
 int run(int argc, char** argv)
 {
   bool allSizes = false;
@@ -582,6 +639,7 @@ int run(int argc, char** argv)
     else if (a == QLatin1String("--smoke")) smoke = true;
     else rest.push_back(argv[i]);
   }
+  if (smoke) childrenPerMeasure() = 1;
   int restArgc = int(rest.size());
   rest.push_back(nullptr);
 
@@ -592,7 +650,7 @@ int run(int argc, char** argv)
   auto* perProduct = benchmark::RegisterBenchmark("BM_SmallStoreProductResident", BM_SmallStoreProductResident)
                          ->ArgName("products");
   if (smoke) perProduct->Arg(200);
-  else perProduct->Arg(1000)->Arg(5000);
+  else perProduct->Arg(200)->Arg(1000)->Arg(5000);
   if (allSizes && !smoke) perProduct->Arg(20000);
   perProduct->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
