@@ -265,7 +265,7 @@ const auto& barcodeFields()
 void readAllergens(const Json& v, Products& p, const char*, const char*)
 {
   QStringList codes = Allergens::parse(v);
-  if (!codes.isEmpty() || !p.lists.get().allergens.isEmpty()) p.lists.edit().allergens = std::move(codes);
+  if (!codes.isEmpty()) p.lists.edit().allergens = std::move(codes);
 }
 Json writeAllergens(const Products& p)
 {
