@@ -233,6 +233,52 @@ TEST_F(CodeIndexTest, DeltasApplyChangesAndDeletionsAndSurviveARestart) {
   EXPECT_EQ(backend.requestsTo(kFeed).last().query.queryItemValue("updated_since", QUrl::FullyDecoded), "2026-01-01T10:00:00Z");
 }
 
+TEST_F(CodeIndexTest, AfterManyDeletionsEveryCodeLeftFindsItsOwnProduct) {
+  // Enough deletions that the index closes up its rows and renumbers its codes.
+  json all = json::array();
+  for (int i = 1; i <= 300; ++i)
+    all.push_back({{"id", i}, {"name", "P" + std::to_string(i)}, {"barcode", "62900" + std::to_string(i)},
+                   {"product_code", "CODE-FOR-PRODUCT-" + std::to_string(i)},
+                   {"variants", json::array({{{"id", i * 10}, {"barcode", "V" + std::to_string(i)}}})},
+                   {"updated_at", "2026-01-01T08:00:00Z"}});
+  backend.seed()["products"] = all;
+  ASSERT_TRUE(sync());
+  ASSERT_EQ(index->syncedCount(), 300);
+
+  json delta = json::array();
+  for (int i = 1; i <= 300; ++i)
+    if (i % 3 != 0) delta.push_back({{"id", i}, {"deleted", true}});
+  delta.push_back({{"id", 300}, {"name", "P300 new"}, {"barcode", "300300"}, {"updated_at", "2026-01-01T09:30:00Z"}});
+  backend.enqueue("GET", kFeed, vtest::FakeResponse::json(200, json{{"data", {{"products", delta},
+                                                                               {"synced_at", "2026-01-01T10:00:00Z"}}}}));
+  ASSERT_TRUE(sync(true));
+  EXPECT_EQ(index->syncedCount(), 100);
+
+  const auto expectAnswers = [&] {
+    for (int i = 1; i <= 300; ++i) {
+      const std::string n = std::to_string(i);
+      const QString kept = i % 3 == 0 && i != 300 ? QString::number(i) : QStringLiteral("none");
+      ASSERT_EQ(id(index->lookup(QString::fromStdString("62900" + n))), kept) << n;
+      ASSERT_EQ(id(index->lookup(QString::fromStdString("CODE-FOR-PRODUCT-" + n))), kept) << n;
+      const auto variant = index->lookup(QString::fromStdString("V" + n));
+      ASSERT_EQ(id(variant), kept) << n;
+      if (variant) {
+        ASSERT_EQ((*variant)["_matched_variant"]["id"], i * 10);
+      }
+    }
+    EXPECT_EQ(id(index->lookup("300300")), "300");
+    EXPECT_EQ(id(index->lookup("62900300")), "none") << "the changed product's old code went with its old body";
+    const CatalogProductList products = index->allProducts();
+    ASSERT_EQ(products.size(), 100);
+    EXPECT_EQ(*products.at(0)->id, "3");
+    EXPECT_EQ(*products.at(99)->id, "300") << "a changed product keeps its place in the feed's order";
+  };
+  expectAnswers();
+  index = std::make_unique<ProductCatalogIndex>(http, prefs, path);
+  QCoro::waitFor(index->load());
+  expectAnswers();
+}
+
 TEST_F(CodeIndexTest, SyncsAtMostEveryTenMinutesUnlessForcedAndShareARunningOne) {
   ASSERT_TRUE(sync());
   ASSERT_TRUE(sync());

@@ -251,23 +251,23 @@ QString ProductCatalogIndex::bareScaleRef(const QString& ref)
 
 ProductCatalogIndex::Packed ProductCatalogIndex::pack(const Json& body) { return packer_.pack(body); }
 
-Json ProductCatalogIndex::unpack(const Packed& packed) const
+Json ProductCatalogIndex::unpack(std::string_view packed) const
 {
   if (packed.empty()) return Json::object();
   return packer_.unpack(packed);
 }
 
-void ProductCatalogIndex::indexBody(CodeLayer& layer, const QString& id, const Json& body)
+void ProductCatalogIndex::indexBody(CodeLayer& layer, Row row, const Json& body)
 {
-  forEachCode(body, [&](CodeKind kind, const QString& key, const Json&) { layer.of(kind).insert(CodeKey(key), id); });
+  forEachCode(body, [&](CodeKind kind, const QString& key, const Json&) { layer.of(kind).insert(ShortKey(key), row); });
 }
 
-void ProductCatalogIndex::unindexBody(CodeLayer& layer, const QString& id, const Json& body)
+void ProductCatalogIndex::unindexBody(CodeLayer& layer, Row row, const Json& body)
 {
   forEachCode(body, [&](CodeKind kind, const QString& key, const Json&) {
     auto& map = layer.of(kind);
-    const auto it = map.find(CodeKey(key));
-    if (it != map.end() && *it == id) map.erase(it);
+    const auto it = map.find(ShortKey(key));
+    if (it != map.end() && *it == row) map.erase(it);
   });
 }
 
@@ -278,15 +278,9 @@ void ProductCatalogIndex::put(const Json& body)
   Json copy = body;
   if (copy.contains("price") && !copy["price"].is_null()) copy["price"] = priceText(copy["price"]);
   if (copy.contains("cost") && !copy["cost"].is_null()) copy["cost"] = priceText(copy["cost"]);
-  const auto it = synced_.find(id);
-  if (it != synced_.end()) {
-    unindexBody(catalog_, id, unpack(*it));
-    *it = pack(copy);
-  } else {
-    order_.push_back(id);
-    synced_.insert(id, pack(copy));
-  }
-  indexBody(catalog_, id, copy);
+  if (const auto held = synced_.find(id)) unindexBody(catalog_, *held, unpack(synced_.body(*held)));
+  const Row row = synced_.put(id, pack(copy));
+  indexBody(catalog_, row, copy);
   if (menuIndexed_) {
     menu_.clear();
     menuIndexed_ = false;
@@ -295,23 +289,31 @@ void ProductCatalogIndex::put(const Json& body)
 
 void ProductCatalogIndex::remove(const QString& id)
 {
-  const auto it = synced_.find(id);
-  if (it == synced_.end()) return;
-  unindexBody(catalog_, id, unpack(*it));
-  synced_.erase(it);
-  order_.erase(std::find(order_.begin(), order_.end(), id));
+  const auto held = synced_.find(id);
+  if (!held) return;
+  unindexBody(catalog_, *held, unpack(synced_.body(*held)));
+  synced_.remove(id);
   if (synced_.isEmpty()) packer_.reset();
+}
+
+void ProductCatalogIndex::settleSynced()
+{
+  if (const auto renumbered = synced_.dropRemovedRows()) {
+    for (CodeMap& map : catalog_.maps)
+      for (auto it = map.begin(); it != map.end(); ++it) *it = (*renumbered)[*it];
+  }
+  synced_.settle();
 }
 
 ProductCatalogIndex::Pick ProductCatalogIndex::pick(CodeKind kind, const QString& key) const
 {
-  const CodeKey code(key);
+  const ShortKey code(key);
   const auto& cat = catalog_.of(kind);
-  if (const auto it = cat.constFind(code); it != cat.constEnd()) return {&*it, false};
+  if (const auto it = cat.constFind(code); it != cat.constEnd()) return {*it, false};
   // With bodies in the feed, a product only the menu has is not answered.
   if (!synced_.isEmpty()) return {};
   const auto& menu = menuCodes().of(kind);
-  if (const auto it = menu.constFind(code); it != menu.constEnd()) return {&*it, true};
+  if (const auto it = menu.constFind(code); it != menu.constEnd()) return {*it, true};
   return {};
 }
 
@@ -320,14 +322,7 @@ ProductCatalogIndex::Pick ProductCatalogIndex::pick(CodeKind kind, const QString
 // is the one indexing kept.
 Json ProductCatalogIndex::matchOf(CodeKind kind, const QString& key, const Pick& picked) const
 {
-  Json indexed;
-  if (picked.fromMenu) {
-    const auto m = menuProducts_.constFind(*picked.productId);
-    if (m != menuProducts_.constEnd()) indexed = menuCodeLists(**m);
-  } else {
-    const auto s = synced_.constFind(*picked.productId);
-    if (s != synced_.constEnd()) indexed = unpack(*s);
-  }
+  const Json indexed = picked.fromMenu ? menuCodeLists(*menuList_.at(picked.row)) : unpack(synced_.body(picked.row));
   Json match = Json::object();
   forEachCode(indexed, [&](CodeKind k, const QString& code, Json m) {
     if (k == kind && code == key) match = std::move(m);
@@ -337,14 +332,14 @@ Json ProductCatalogIndex::matchOf(CodeKind kind, const QString& key, const Pick&
 
 std::optional<Json> ProductCatalogIndex::productBody(const QString& id) const
 {
-  const auto s = synced_.constFind(id);
-  const auto m = menuProducts_.constFind(id);
-  const bool inSynced = s != synced_.constEnd();
-  const bool inMenu = m != menuProducts_.constEnd();
+  const auto s = synced_.find(id);
+  const auto m = menuRow(id);
+  const bool inSynced = s.has_value();
+  const bool inMenu = m.has_value();
   if (!inSynced && (!synced_.isEmpty() || !inMenu)) return std::nullopt;
-  const Json menu = inMenu ? menuStoredBody(**m) : Json::object();
+  const Json menu = inMenu ? menuStoredBody(*menuList_.at(*m)) : Json::object();
   if (!inSynced) return menu;
-  Json synced = unpack(*s);
+  Json synced = unpack(synced_.body(*s));
   if (!inMenu) return synced;
   Json out = menu;
   for (auto it = synced.begin(); it != synced.end(); ++it) out[it.key()] = std::move(it.value());
@@ -369,8 +364,8 @@ std::optional<Json> ProductCatalogIndex::lookup(const QString& code) const
                                    {CodeKind::productCode, nullptr}};
   for (const Step& step : steps) {
     const Pick picked = pick(step.kind, key);
-    if (!picked.productId) continue;
-    auto body = productBody(*picked.productId);
+    if (!picked.found()) continue;
+    auto body = productBody(pickedId(picked));
     if (!body) continue;
     if (step.marker) (*body)[step.marker] = matchOf(step.kind, key, picked);
     return body;
@@ -382,7 +377,7 @@ std::optional<Json> ProductCatalogIndex::scaleProduct(const QString& ref) const
 {
   if (large_->active()) return large_->scaleProduct(ref);
   const Pick picked = pick(CodeKind::scaleRef, bareScaleRef(ref));
-  return picked.productId ? productBody(*picked.productId) : std::nullopt;
+  return picked.found() ? productBody(pickedId(picked)) : std::nullopt;
 }
 
 std::optional<Json> ProductCatalogIndex::productBodyById(const QString& id) const
@@ -400,14 +395,14 @@ void ProductCatalogIndex::clearMenuLayer()
   menu_.clear();
   menuIndexed_ = false;
   menuList_.clear();
-  menuProducts_.clear();
+  menuById_ = {};
 }
 
 void ProductCatalogIndex::patchSellUnits(const QString& productId, const Json& sellUnits)
 {
-  const auto it = synced_.constFind(productId);
-  if (it == synced_.constEnd()) return;
-  Json copy = unpack(*it);
+  const auto held = synced_.find(productId);
+  if (!held) return;
+  Json copy = unpack(synced_.body(*held));
   copy["sell_units"] = sellUnits;
   put(copy);
   persist(cursor_);  // not awaited: the write is queued behind any other
@@ -418,14 +413,13 @@ void ProductCatalogIndex::patchSellUnits(const QString& productId, const Json& s
 void ProductCatalogIndex::emptySynced()
 {
   synced_.clear();
-  order_.clear();
   catalog_.clear();
   packer_.reset();
 }
 
 void ProductCatalogIndex::dropSecondCopy()
 {
-  if (synced_.isEmpty() && menuProducts_.isEmpty()) return;
+  if (synced_.isEmpty() && menuById_.empty()) return;
   emptySynced();
   clearMenuLayer();
   cursor_.clear();
@@ -446,8 +440,8 @@ PackedCodeIndex ProductCatalogIndex::snapshot(const QString& cursor) const
   PackedCodeIndex s;
   s.scope = dataScope_.value_or(currentScope());
   s.cursor = cursor;
-  s.bodies.reserve(order_.size());
-  for (const QString& id : order_) s.bodies.push_back(synced_.value(id));
+  s.bodies.reserve(size_t(synced_.size()));
+  synced_.forEach([&](Row row) { s.bodies.emplace_back(synced_.body(row)); });
   // The writer reads the bodies on its worker with the table as it is now,
   // which the packer no longer changes.
   s.unpack = [shapes = packer_.shapes()](const std::string& body) { return shapes->unpack(body); };
@@ -487,6 +481,7 @@ QCoro::Task<bool> ProductCatalogIndex::readFile()
   }
   emptySynced();
   for (const Json& b : read.snapshot->bodies) put(b);
+  settleSynced();
   if (read.snapshot->hasCursor) {
     cursor_ = read.snapshot->cursor;
     dataScope_ = read.snapshot->scope;
@@ -584,6 +579,7 @@ QCoro::Task<Result<Unit>> ProductCatalogIndex::runSync()
     item.packed = {};
   }
   feed.items = {};
+  settleSynced();
   const QString syncedAt = feed.syncedAt;
   const QString nextCursor = syncedAt.isEmpty() ? cursor_ : syncedAt;
   // The cursor moves only once the bodies it describes are on disk with it.

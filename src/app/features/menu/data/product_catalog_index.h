@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -34,6 +35,8 @@
 #include "core/errors/failures.h"
 #include "features/menu/data/catalog_files.h"
 #include "features/menu/data/packed_bodies.h"
+#include "features/menu/data/short_key.h"
+#include "features/menu/data/synced_bodies.h"
 
 #include <QtCore/QFuture>
 
@@ -157,7 +160,7 @@ class ProductCatalogIndex {
 
   // For tests and the file writer's waiters.
   bool isLoaded() const { return loaded_; }
-  int syncedCount() const { return int(order_.size()); }
+  int syncedCount() const { return synced_.size(); }
   QString cursor() const { return cursor_; }
   QString filePath() const { return filePath_; }
   // Completes when every file write started so far has finished.
@@ -168,22 +171,12 @@ class ProductCatalogIndex {
   // all bodies): a tree of the same body takes several times the room, and a
   // question reads one body at a time.
   using Packed = std::string;
-  // A code as the maps hold it: its UTF-8 bytes, which for a barcode or a
-  // product code fit inside the key itself. A QString key took a block of
-  // its own for every code of every product.
-  struct CodeKey {
-    std::string bytes;
-    CodeKey() = default;
-    explicit CodeKey(const QString& code) : bytes(code.toStdString()) {}
-    bool operator==(const CodeKey&) const = default;
-    friend size_t qHash(const CodeKey& k, size_t seed = 0) noexcept {
-      return qHashBits(k.bytes.data(), k.bytes.size(), seed);
-    }
-  };
-  using CodeMap = QHash<CodeKey, QString>;
-  // Each code's product id. The match a lookup hands back (the variant, pack
-  // or extra barcode the code belongs to) is read again from the body that
-  // was indexed, rather than kept beside every code.
+  using Row = SyncedBodies::Row;
+  // Each code's row: of the synced bodies in the catalog's layer, of the menu
+  // list in the menu's. The match a lookup hands back (the variant, pack or
+  // extra barcode the code belongs to) is read again from the body that was
+  // indexed, rather than kept beside every code.
+  using CodeMap = QHash<ShortKey, Row>;
   struct CodeLayer {
     std::array<CodeMap, 6> maps;
     void clear() {
@@ -193,8 +186,9 @@ class ProductCatalogIndex {
     CodeMap& of(CodeKind k) { return maps[size_t(k)]; }
   };
   struct Pick {
-    const QString* productId = nullptr;
+    Row row = SyncedBodies::kNoRow;
     bool fromMenu = false;
+    bool found() const { return row != SyncedBodies::kNoRow; }
   };
 
   void clearMenuLayer();
@@ -205,12 +199,19 @@ class ProductCatalogIndex {
   static nlohmann::ordered_json menuStoredBody(const Products& p);
   static nlohmann::ordered_json menuCodeLists(const Products& p);
   Packed pack(const nlohmann::ordered_json& body);
-  nlohmann::ordered_json unpack(const Packed& packed) const;
-  static void indexBody(CodeLayer& layer, const QString& id, const nlohmann::ordered_json& body);
-  static void unindexBody(CodeLayer& layer, const QString& id, const nlohmann::ordered_json& body);
+  nlohmann::ordered_json unpack(std::string_view packed) const;
+  static void indexBody(CodeLayer& layer, Row row, const nlohmann::ordered_json& body);
+  static void unindexBody(CodeLayer& layer, Row row, const nlohmann::ordered_json& body);
   void put(const nlohmann::ordered_json& body);
   void remove(const QString& id);
+  // After a batch of puts and removals: the rows close up, and the last page
+  // gives back its spare room.
+  void settleSynced();
   Pick pick(CodeKind kind, const QString& key) const;
+  const QString& pickedId(const Pick& picked) const;
+  // The menu list's row of the record with the id (the last one, should the
+  // menu name an id twice).
+  std::optional<Row> menuRow(const QString& id) const;
   nlohmann::ordered_json matchOf(CodeKind kind, const QString& key, const Pick& picked) const;
   std::optional<nlohmann::ordered_json> productBody(const QString& id) const;
   void dropSecondCopy();
@@ -232,8 +233,7 @@ class ProductCatalogIndex {
 
   // The shapes of the synced bodies' objects, emptied with them.
   BodyPacker packer_;
-  QHash<QString, Packed> synced_;
-  std::vector<QString> order_;
+  SyncedBodies synced_;
   CodeLayer catalog_;
   // The menu's codes answer only while the feed is empty, so they are read
   // from its records when a question first needs them then, and dropped
@@ -241,7 +241,10 @@ class ProductCatalogIndex {
   mutable CodeLayer menu_;
   mutable bool menuIndexed_ = false;
   QList<std::shared_ptr<Products>> menuList_;
-  QHash<QString, std::shared_ptr<Products>> menuProducts_;
+  // The rows of menuList_ whose records have an id, in the order of their ids:
+  // a question finds a record by id in a few steps, and a map by id took 40
+  // bytes a product where this takes 4.
+  std::vector<Row> menuById_;
   bool loaded_ = false;
   std::optional<QDateTime> lastSync_;
   QString cursor_;

@@ -2,6 +2,8 @@
 #include "core/catalog/product_model.h"
 #include "features/menu/data/product_catalog_index.h"
 
+#include <algorithm>
+
 namespace vel {
 
 using Json = nlohmann::ordered_json;
@@ -9,18 +11,19 @@ using Json = nlohmann::ordered_json;
 std::shared_ptr<Products> ProductCatalogIndex::productById(const QString& id) const
 {
   if (large_->active()) return large_->productById(id);
-  const auto it = synced_.constFind(id);
-  if (it == synced_.constEnd()) return nullptr;
-  return std::make_shared<Products>(Products::fromJson(unpack(*it), Products::catalogForm, routes_.get()));
+  const auto row = synced_.find(id);
+  if (!row) return nullptr;
+  return std::make_shared<Products>(Products::fromJson(unpack(synced_.body(*row)), Products::catalogForm, routes_.get()));
 }
 
 CatalogProductList ProductCatalogIndex::allProducts() const
 {
   if (large_->active()) return large_->allView();
   QList<std::shared_ptr<Products>> out;
-  out.reserve(qsizetype(order_.size()));
-  for (const QString& id : order_)
-    out.append(std::make_shared<Products>(Products::fromJson(unpack(synced_.value(id)), Products::catalogForm, routes_.get())));
+  out.reserve(synced_.size());
+  synced_.forEach([&](Row row) {
+    out.append(std::make_shared<Products>(Products::fromJson(unpack(synced_.body(row)), Products::catalogForm, routes_.get())));
+  });
   return CatalogProductList(std::move(out));
 }
 
@@ -66,8 +69,28 @@ void ProductCatalogIndex::absorbMenuProducts(const QList<std::shared_ptr<Product
 {
   clearMenuLayer();
   menuList_ = products;
-  for (const auto& p : products)
-    if (p && p->id && !p->id->isEmpty()) menuProducts_.insert(*p->id, p);
+  const auto idOf = [this](Row row) -> const QString& { return *menuList_.at(row)->id; };
+  menuById_.reserve(size_t(products.size()));
+  for (Row row = 0; row < Row(products.size()); ++row) {
+    const auto& p = products.at(row);
+    if (p && p->id && !p->id->isEmpty()) menuById_.push_back(row);
+  }
+  // Stable, so that of two records with one id the later stays the later.
+  std::stable_sort(menuById_.begin(), menuById_.end(), [&](Row a, Row b) { return idOf(a) < idOf(b); });
+}
+
+const QString& ProductCatalogIndex::pickedId(const Pick& picked) const
+{
+  return picked.fromMenu ? *menuList_.at(picked.row)->id : synced_.id(picked.row);
+}
+
+std::optional<ProductCatalogIndex::Row> ProductCatalogIndex::menuRow(const QString& id) const
+{
+  const auto idOf = [this](Row row) -> const QString& { return *menuList_.at(row)->id; };
+  const auto after = std::upper_bound(menuById_.begin(), menuById_.end(), id,
+                                      [&](const QString& wanted, Row row) { return wanted < idOf(row); });
+  if (after == menuById_.begin() || idOf(*(after - 1)) != id) return std::nullopt;
+  return *(after - 1);
 }
 
 const ProductCatalogIndex::CodeLayer& ProductCatalogIndex::menuCodes() const
@@ -75,7 +98,8 @@ const ProductCatalogIndex::CodeLayer& ProductCatalogIndex::menuCodes() const
   if (menuIndexed_) return menu_;
   menuIndexed_ = true;
   const auto text = [](const std::optional<QString>& t) { return t ? Json(t->toStdString()) : Json(); };
-  for (const auto& p : menuList_) {
+  for (Row row = 0; row < Row(menuList_.size()); ++row) {
+    const auto& p = menuList_.at(row);
     if (!p || !p->id || p->id->isEmpty()) continue;
     // Only what codes are read from, one product at a time: the menu's
     // bodies as trees at once would make a peak many times what is kept.
@@ -84,7 +108,7 @@ const ProductCatalogIndex::CodeLayer& ProductCatalogIndex::menuCodes() const
     codes["product_code"] = text(p->productCode);
     codes["sell_by"] = text(p->weighing.get().sellBy);
     codes["scale_item_ref"] = text(p->weighing.get().scaleItemRef);
-    indexBody(menu_, *p->id, codes);
+    indexBody(menu_, row, codes);
   }
   return menu_;
 }

@@ -1,0 +1,119 @@
+#include "features/menu/data/synced_bodies.h"
+
+#include <algorithm>
+
+namespace vel {
+
+std::optional<SyncedBodies::Row> SyncedBodies::find(const QString& id) const
+{
+  const auto it = byId_.constFind(id);
+  if (it == byId_.constEnd()) return std::nullopt;
+  return *it;
+}
+
+std::string_view SyncedBodies::body(Row row) const
+{
+  const Place& p = rows_[row];
+  return std::string_view(pages_[p.page]).substr(p.offset, p.size);
+}
+
+void SyncedBodies::store(Place& place, std::string_view bytes)
+{
+  // A page is never grown past the room it was given, so that no page is
+  // copied while bodies are added; one that cannot take the body is left
+  // as it is.
+  if (pages_.empty() || pages_.back().capacity() - pages_.back().size() < bytes.size()) {
+    pages_.emplace_back();
+    pages_.back().reserve(std::max(kPageBytes, bytes.size()));
+  }
+  std::string& page = pages_.back();
+  place.page = std::uint32_t(pages_.size() - 1);
+  place.offset = std::uint32_t(page.size());
+  place.size = std::uint32_t(bytes.size());
+  page.append(bytes);
+  liveBytes_ += bytes.size();
+}
+
+SyncedBodies::Row SyncedBodies::put(const QString& id, std::string_view packed)
+{
+  Row row = kNoRow;
+  if (const auto it = byId_.constFind(id); it != byId_.constEnd()) {
+    row = *it;
+    liveBytes_ -= rows_[row].size;
+    deadBytes_ += rows_[row].size;
+  } else {
+    row = Row(rows_.size());
+    rows_.push_back(Place{id});
+    byId_.insert(rows_.back().id, row);
+  }
+  store(rows_[row], packed);
+  if (deadBytes_ > kPageBytes && deadBytes_ > liveBytes_ / 2) compactPages();
+  return row;
+}
+
+void SyncedBodies::remove(const QString& id)
+{
+  const auto it = byId_.find(id);
+  if (it == byId_.end()) return;
+  Place& p = rows_[*it];
+  byId_.erase(it);
+  if (byId_.isEmpty()) {
+    clear();
+    return;
+  }
+  liveBytes_ -= p.size;
+  deadBytes_ += p.size;
+  p = Place{};
+  ++emptyRows_;
+  if (deadBytes_ > kPageBytes && deadBytes_ > liveBytes_ / 2) compactPages();
+}
+
+void SyncedBodies::clear()
+{
+  rows_ = {};
+  byId_ = {};
+  pages_ = {};
+  liveBytes_ = deadBytes_ = emptyRows_ = 0;
+}
+
+void SyncedBodies::compactPages()
+{
+  std::vector<std::string> old;
+  old.swap(pages_);
+  liveBytes_ = deadBytes_ = 0;
+  for (Place& p : rows_)
+    if (!p.id.isNull()) store(p, std::string_view(old[p.page]).substr(p.offset, p.size));
+}
+
+std::optional<std::vector<SyncedBodies::Row>> SyncedBodies::dropRemovedRows()
+{
+  // A few empty rows cost less than numbering every code again.
+  if (emptyRows_ <= 64 || emptyRows_ < rows_.size() / 4) return std::nullopt;
+  std::vector<Row> renumbered(rows_.size(), kNoRow);
+  std::vector<Place> kept;
+  kept.reserve(rows_.size() - emptyRows_);
+  for (Row r = 0; r < Row(rows_.size()); ++r) {
+    if (rows_[r].id.isNull()) continue;
+    renumbered[r] = Row(kept.size());
+    kept.push_back(std::move(rows_[r]));
+  }
+  rows_ = std::move(kept);
+  emptyRows_ = 0;
+  for (auto it = byId_.begin(); it != byId_.end(); ++it) *it = renumbered[*it];
+  return renumbered;
+}
+
+void SyncedBodies::settle()
+{
+  if (!pages_.empty()) pages_.back().shrink_to_fit();
+  rows_.shrink_to_fit();
+}
+
+size_t SyncedBodies::pageBytes() const
+{
+  size_t n = 0;
+  for (const std::string& p : pages_) n += p.size();
+  return n;
+}
+
+}  // namespace vel
