@@ -405,6 +405,7 @@ void ProductCatalogIndex::patchSellUnits(const QString& productId, const Json& s
   Json copy = unpack(synced_.body(*held));
   copy["sell_units"] = sellUnits;
   put(copy);
+  settleSynced();
   persist(cursor_);  // not awaited: the write is queued behind any other
 }
 
