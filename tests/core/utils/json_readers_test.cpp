@@ -161,6 +161,16 @@ TEST(CoerceString, Table)
   for (const auto& [in, out] : cases) EXPECT_EQ(coerceString(in), out) << in.dump();
 }
 
+TEST(CoerceString, ATextPastAsciiKeepsOnlyTheRoomItTakes)
+{
+  // Records keep these texts for as long as they live.
+  for (const char* text : {"قهوة كلاسيك 1234", "Café crème", "m1234"}) {
+    const QString read = *coerceString(Json(text));
+    EXPECT_EQ(read, QString::fromUtf8(text));
+    EXPECT_EQ(read.capacity(), read.size()) << text;
+  }
+}
+
 TEST(CoerceString, InvalidUtf8InNestedValueDoesNotThrow)
 {
   Json j = Json::array({std::string("\xff\xfe")});

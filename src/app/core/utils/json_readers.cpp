@@ -110,8 +110,14 @@ std::optional<QString> coerceString(const Json& v)
   case Json::value_t::null:
   case Json::value_t::discarded:
     return std::nullopt;
-  case Json::value_t::string:
-    return QString::fromStdString(v.get_ref<const std::string&>());
+  case Json::value_t::string: {
+    QString text = QString::fromStdString(v.get_ref<const std::string&>());
+    // A text with letters past ASCII is made in the room of its UTF-8 bytes,
+    // nearly twice what an Arabic name takes, and a record keeps it as long
+    // as the record lives.
+    if (text.capacity() > text.size()) text.squeeze();
+    return text;
+  }
   case Json::value_t::boolean:
     return v.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
   case Json::value_t::number_integer:

@@ -48,6 +48,8 @@ MenuList::MenuList(QList<ProductRef> products)
     all->spans.push_back(at);
   }
   all->names.squeeze();
+  // Built by appending as pages came, it held room for up to twice the menu.
+  products.squeeze();
   all->products = std::move(products);
   all_ = std::move(all);
 }
