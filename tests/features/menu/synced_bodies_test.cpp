@@ -81,7 +81,14 @@ TEST(SyncedBodiesTest, ANewBodyKeepsItsRowAndARemovalKeepsTheOthersInOrder) {
   EXPECT_FALSE(s.find("b"));
   EXPECT_EQ(s.put("b", bodyOf(2, 2)), 3u) << "a product that comes back goes last, as the feed gave it";
   EXPECT_EQ(heldBodies(s), (std::vector<std::string>{bodyOf(1, 2), bodyOf(3, 1), bodyOf(2, 2)}));
-  EXPECT_EQ(s.id(*s.find("c")), "c");
+  EXPECT_EQ(s.body(*s.find("c")), bodyOf(3, 1));
+  // Another text of a held id takes its place in the map; one not held is
+  // not added.
+  s.shareId(QString::fromStdString("c"));
+  s.shareId(QStringLiteral("d"));
+  EXPECT_EQ(s.find(QStringLiteral("c")), 2u);
+  EXPECT_FALSE(s.find(QStringLiteral("d")));
+  EXPECT_EQ(s.size(), 3);
 
   s.remove("a");
   s.remove("c");

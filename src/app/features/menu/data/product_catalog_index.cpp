@@ -273,8 +273,11 @@ void ProductCatalogIndex::unindexBody(CodeLayer& layer, Row row, const Json& bod
 
 void ProductCatalogIndex::put(const Json& body)
 {
-  const QString id = indexText(body, "id");
+  QString id = indexText(body, "id");
   if (id.isEmpty()) return;
+  // The menu's record of the product holds the same id: the map by id keeps
+  // that text rather than a copy of its own.
+  if (const auto m = menuRow(id)) id = menuIdAt(*m);
   Json copy = body;
   if (copy.contains("price") && !copy["price"].is_null()) copy["price"] = priceText(copy["price"]);
   if (copy.contains("cost") && !copy["cost"].is_null()) copy["cost"] = priceText(copy["cost"]);
@@ -334,15 +337,26 @@ std::optional<Json> ProductCatalogIndex::productBody(const QString& id) const
 {
   const auto s = synced_.find(id);
   const auto m = menuRow(id);
-  const bool inSynced = s.has_value();
-  const bool inMenu = m.has_value();
-  if (!inSynced && (!synced_.isEmpty() || !inMenu)) return std::nullopt;
-  const Json menu = inMenu ? menuStoredBody(*menuList_.at(*m)) : Json::object();
-  if (!inSynced) return menu;
-  Json synced = unpack(synced_.body(*s));
-  if (!inMenu) return synced;
+  if (!s && (!synced_.isEmpty() || !m)) return std::nullopt;
+  return mergedBody(s ? std::optional<Json>(unpack(synced_.body(*s))) : std::nullopt, m);
+}
+
+std::optional<Json> ProductCatalogIndex::pickedBody(const Pick& picked) const
+{
+  if (picked.fromMenu) return productBody(menuIdAt(picked.row));
+  // The id as put() read it from the same body.
+  Json synced = unpack(synced_.body(picked.row));
+  const auto m = menuRow(indexText(synced, "id"));
+  return mergedBody(std::move(synced), m);
+}
+
+Json ProductCatalogIndex::mergedBody(std::optional<Json> synced, std::optional<Row> menuRow) const
+{
+  const Json menu = menuRow ? menuStoredBody(*menuList_.at(*menuRow)) : Json::object();
+  if (!synced) return menu;
+  if (!menuRow) return std::move(*synced);
   Json out = menu;
-  for (auto it = synced.begin(); it != synced.end(); ++it) out[it.key()] = std::move(it.value());
+  for (auto it = synced->begin(); it != synced->end(); ++it) out[it.key()] = std::move(it.value());
   for (const char* k : {"sell_by", "price_unit", "scale_item_ref"})
     if (out.contains(k) && out[k].is_null() && menu.contains(k)) out[k] = menu[k];
   return out;
@@ -365,7 +379,7 @@ std::optional<Json> ProductCatalogIndex::lookup(const QString& code) const
   for (const Step& step : steps) {
     const Pick picked = pick(step.kind, key);
     if (!picked.found()) continue;
-    auto body = productBody(pickedId(picked));
+    auto body = pickedBody(picked);
     if (!body) continue;
     if (step.marker) (*body)[step.marker] = matchOf(step.kind, key, picked);
     return body;
@@ -377,7 +391,7 @@ std::optional<Json> ProductCatalogIndex::scaleProduct(const QString& ref) const
 {
   if (large_->active()) return large_->scaleProduct(ref);
   const Pick picked = pick(CodeKind::scaleRef, bareScaleRef(ref));
-  return picked.found() ? productBody(pickedId(picked)) : std::nullopt;
+  return picked.found() ? pickedBody(picked) : std::nullopt;
 }
 
 std::optional<Json> ProductCatalogIndex::productBodyById(const QString& id) const

@@ -208,12 +208,17 @@ class ProductCatalogIndex {
   // gives back its spare room.
   void settleSynced();
   Pick pick(CodeKind kind, const QString& key) const;
-  const QString& pickedId(const Pick& picked) const;
   // The menu list's row of the record with the id (the last one, should the
   // menu name an id twice).
   std::optional<Row> menuRow(const QString& id) const;
+  // The id of a menu row that has one.
+  const QString& menuIdAt(Row row) const;
   nlohmann::ordered_json matchOf(CodeKind kind, const QString& key, const Pick& picked) const;
   std::optional<nlohmann::ordered_json> productBody(const QString& id) const;
+  // The body of the product a code picked, as productBody() gives it.
+  std::optional<nlohmann::ordered_json> pickedBody(const Pick& picked) const;
+  // The synced body over the menu's stored body (either may be missing).
+  nlohmann::ordered_json mergedBody(std::optional<nlohmann::ordered_json> synced, std::optional<Row> menuRow) const;
   void dropSecondCopy();
   void emptySynced();
   PackedCodeIndex snapshot(const QString& cursor) const;

@@ -69,24 +69,24 @@ void ProductCatalogIndex::absorbMenuProducts(const QList<std::shared_ptr<Product
 {
   clearMenuLayer();
   menuList_ = products;
-  const auto idOf = [this](Row row) -> const QString& { return *menuList_.at(row)->id; };
+  const auto idOf = [this](Row row) -> const QString& { return menuIdAt(row); };
   menuById_.reserve(size_t(products.size()));
   for (Row row = 0; row < Row(products.size()); ++row) {
     const auto& p = products.at(row);
-    if (p && p->id && !p->id->isEmpty()) menuById_.push_back(row);
+    if (!p || !p->id || p->id->isEmpty()) continue;
+    menuById_.push_back(row);
+    // A feed synced before the menu came holds the ids in texts of its own.
+    synced_.shareId(*p->id);
   }
   // Stable, so that of two records with one id the later stays the later.
   std::stable_sort(menuById_.begin(), menuById_.end(), [&](Row a, Row b) { return idOf(a) < idOf(b); });
 }
 
-const QString& ProductCatalogIndex::pickedId(const Pick& picked) const
-{
-  return picked.fromMenu ? *menuList_.at(picked.row)->id : synced_.id(picked.row);
-}
+const QString& ProductCatalogIndex::menuIdAt(Row row) const { return *menuList_.at(row)->id; }
 
 std::optional<ProductCatalogIndex::Row> ProductCatalogIndex::menuRow(const QString& id) const
 {
-  const auto idOf = [this](Row row) -> const QString& { return *menuList_.at(row)->id; };
+  const auto idOf = [this](Row row) -> const QString& { return menuIdAt(row); };
   const auto after = std::upper_bound(menuById_.begin(), menuById_.end(), id,
                                       [&](const QString& wanted, Row row) { return wanted < idOf(row); });
   if (after == menuById_.begin() || idOf(*(after - 1)) != id) return std::nullopt;

@@ -43,8 +43,8 @@ SyncedBodies::Row SyncedBodies::put(const QString& id, std::string_view packed)
     deadBytes_ += rows_[row].size;
   } else {
     row = Row(rows_.size());
-    rows_.push_back(Place{id});
-    byId_.insert(rows_.back().id, row);
+    rows_.emplace_back();
+    byId_.insert(id, row);
   }
   store(rows_[row], packed);
   if (deadBytes_ > kPageBytes && deadBytes_ > liveBytes_ / 2) compactPages();
@@ -68,6 +68,15 @@ void SyncedBodies::remove(const QString& id)
   if (deadBytes_ > kPageBytes && deadBytes_ > liveBytes_ / 2) compactPages();
 }
 
+void SyncedBodies::shareId(const QString& id)
+{
+  const auto it = byId_.find(id);
+  if (it == byId_.end() || it.key().isSharedWith(id)) return;
+  const Row row = *it;
+  byId_.erase(it);
+  byId_.insert(id, row);
+}
+
 void SyncedBodies::clear()
 {
   rows_ = {};
@@ -82,7 +91,7 @@ void SyncedBodies::compactPages()
   old.swap(pages_);
   liveBytes_ = deadBytes_ = 0;
   for (Place& p : rows_)
-    if (!p.id.isNull()) store(p, std::string_view(old[p.page]).substr(p.offset, p.size));
+    if (p.held()) store(p, std::string_view(old[p.page]).substr(p.offset, p.size));
 }
 
 std::optional<std::vector<SyncedBodies::Row>> SyncedBodies::dropRemovedRows()
@@ -93,7 +102,7 @@ std::optional<std::vector<SyncedBodies::Row>> SyncedBodies::dropRemovedRows()
   std::vector<Place> kept;
   kept.reserve(rows_.size() - emptyRows_);
   for (Row r = 0; r < Row(rows_.size()); ++r) {
-    if (rows_[r].id.isNull()) continue;
+    if (!rows_[r].held()) continue;
     renumbered[r] = Row(kept.size());
     kept.push_back(std::move(rows_[r]));
   }

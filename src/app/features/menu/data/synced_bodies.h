@@ -1,9 +1,10 @@
 #pragma once
 // The code index's synced bodies: each product's packed body, in feed order,
 // found by its product id. The bodies lie end to end in a few large pages
-// rather than a block each, and a row is its id and three numbers: a string
-// per body, its node in a map by id and a separate order list took about a
-// hundred bytes a product beside the body itself.
+// rather than a block each, and a row is three numbers: a string per body,
+// its node in a map by id and a separate order list took about a hundred
+// bytes a product beside the body itself. A row does not name its id (the
+// map by id does, and the body itself).
 //
 // A row keeps its number while its product stays (a new body for the same id
 // takes the same row), so the code maps can name rows. A removed product
@@ -29,7 +30,6 @@ class SyncedBodies {
   int size() const { return int(byId_.size()); }
   bool isEmpty() const { return byId_.isEmpty(); }
   std::optional<Row> find(const QString& id) const;
-  const QString& id(Row row) const { return rows_[row].id; }
   std::string_view body(Row row) const;
 
   // Keeps the body under the id, in the row the id has or in a new last one.
@@ -39,13 +39,16 @@ class SyncedBodies {
   // empties the table, rows and pages too.
   void remove(const QString& id);
   void clear();
+  // The map by id holds this text of the id, an equal one held elsewhere,
+  // rather than a copy of its own.
+  void shareId(const QString& id);
 
   // Calls fn(row) for every held row, in feed order.
   template <typename Fn>
   void forEach(Fn&& fn) const
   {
     for (Row r = 0; r < Row(rows_.size()); ++r)
-      if (!rows_[r].id.isNull()) fn(r);
+      if (rows_[r].held()) fn(r);
   }
 
   // Once the empty rows are many, numbers the held rows again without them
@@ -62,10 +65,11 @@ class SyncedBodies {
 
  private:
   struct Place {
-    QString id;  // null for a removed product
-    std::uint32_t page = 0;
+    static constexpr std::uint32_t kRemoved = ~std::uint32_t(0);
+    std::uint32_t page = kRemoved;  // kRemoved for a removed product
     std::uint32_t offset = 0;
     std::uint32_t size = 0;
+    bool held() const { return page != kRemoved; }
   };
 
   void store(Place& place, std::string_view bytes);
