@@ -240,6 +240,9 @@ TEST_F(CodeIndexTest, AfterManyDeletionsEveryCodeLeftFindsItsOwnProduct) {
     all.push_back({{"id", i}, {"name", "P" + std::to_string(i)}, {"barcode", "62900" + std::to_string(i)},
                    {"product_code", "CODE-FOR-PRODUCT-" + std::to_string(i)},
                    {"variants", json::array({{{"id", i * 10}, {"barcode", "V" + std::to_string(i)}}})},
+                   {"sell_units", json::array({{{"id", i * 10 + 1}, {"barcode", "U" + std::to_string(i)}}})},
+                   {"barcodes", json::array({{{"id", i * 10 + 2}, {"barcode", "X" + std::to_string(i)}}})},
+                   {"sell_by", "weight"}, {"scale_item_ref", std::to_string(1000 + i)},
                    {"updated_at", "2026-01-01T08:00:00Z"}});
   backend.seed()["products"] = all;
   ASSERT_TRUE(sync());
@@ -265,6 +268,9 @@ TEST_F(CodeIndexTest, AfterManyDeletionsEveryCodeLeftFindsItsOwnProduct) {
       if (variant) {
         ASSERT_EQ((*variant)["_matched_variant"]["id"], i * 10);
       }
+      ASSERT_EQ(id(index->lookup(QString::fromStdString("U" + n))), kept) << n;
+      ASSERT_EQ(id(index->lookup(QString::fromStdString("X" + n))), kept) << n;
+      ASSERT_EQ(id(index->scaleProduct(QString::number(1000 + i))), kept) << n;
     }
     EXPECT_EQ(id(index->lookup("300300")), "300");
     EXPECT_EQ(id(index->lookup("62900300")), "none") << "the changed product's old code went with its old body";
