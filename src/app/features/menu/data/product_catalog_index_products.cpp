@@ -69,7 +69,6 @@ void ProductCatalogIndex::absorbMenuProducts(const QList<std::shared_ptr<Product
 {
   clearMenuLayer();
   menuList_ = products;
-  const auto idOf = [this](Row row) -> const QString& { return menuIdAt(row); };
   menuById_.reserve(size_t(products.size()));
   for (Row row = 0; row < Row(products.size()); ++row) {
     const auto& p = products.at(row);
@@ -79,17 +78,16 @@ void ProductCatalogIndex::absorbMenuProducts(const QList<std::shared_ptr<Product
     synced_.shareId(*p->id);
   }
   // Stable, so that of two records with one id the later stays the later.
-  std::stable_sort(menuById_.begin(), menuById_.end(), [&](Row a, Row b) { return idOf(a) < idOf(b); });
+  std::stable_sort(menuById_.begin(), menuById_.end(), [this](Row a, Row b) { return menuIdAt(a) < menuIdAt(b); });
 }
 
 const QString& ProductCatalogIndex::menuIdAt(Row row) const { return *menuList_.at(row)->id; }
 
 std::optional<ProductCatalogIndex::Row> ProductCatalogIndex::menuRow(const QString& id) const
 {
-  const auto idOf = [this](Row row) -> const QString& { return menuIdAt(row); };
   const auto after = std::upper_bound(menuById_.begin(), menuById_.end(), id,
-                                      [&](const QString& wanted, Row row) { return wanted < idOf(row); });
-  if (after == menuById_.begin() || idOf(*(after - 1)) != id) return std::nullopt;
+                                      [this](const QString& wanted, Row row) { return wanted < menuIdAt(row); });
+  if (after == menuById_.begin() || menuIdAt(*(after - 1)) != id) return std::nullopt;
   return *(after - 1);
 }
 

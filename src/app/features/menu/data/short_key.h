@@ -19,7 +19,7 @@ class ShortKey {
   explicit ShortKey(std::string_view bytes)
   {
     if (bytes.size() <= kInline) {
-      std::memcpy(raw_, bytes.data(), bytes.size());
+      if (!bytes.empty()) std::memcpy(raw_, bytes.data(), bytes.size());
       setInline(bytes.size());
       return;
     }
