@@ -204,7 +204,9 @@ TEST_F(OrderDetailsRoad, AnOnlineOrdersDetailsPrintFireAndCancelThroughAManager)
   signInAsCashier();
   // One printer for the receipts and the kitchen.
   ASSERT_NO_FATAL_FAILURE(connectPrinter(printer, "both"));
-  FakeClock clock;
+  // The till's own timers run on it too: its poll for orders that wait for
+  // approval comes on the clock's time, not half a minute later.
+  FakeClock clock(RunningTimers::takeOver);
   // The channel is down: the poll finds the order, as a slim row whose full
   // copy the back end fails to give twice, then is slow to give.
   server.stop();

@@ -80,6 +80,55 @@ TEST(FakeClockTest, SleepResumesAfterClockTime) {
   EXPECT_TRUE(sleep->done);
 }
 
+// A road installs its fake clock once the till is up: the timers the till
+// started by then move to the fake time with what they had left, and stop
+// with it, as the ones started under it do. A clock that is not asked to
+// leaves them on real time.
+TEST(FakeClockTest, TimersRunningBeforeItMoveToItAndStopWithIt) {
+  vel::ClockTimer once;
+  once.setSingleShot(true);
+  QSignalSpy onceSpy(&once, &vel::ClockTimer::timeout);
+  vel::ClockTimer periodic;
+  periodic.setInterval(400);
+  QSignalSpy periodicSpy(&periodic, &vel::ClockTimer::timeout);
+  vel::ClockTimer stopped;
+  stopped.setSingleShot(true);
+  stopped.start(10);
+  stopped.stop();
+  once.start(600'000);
+  periodic.start();
+  {
+    vel::FakeClock leaves;
+    EXPECT_EQ(leaves.activeTimers(), 0);
+  }
+  ASSERT_TRUE(once.isActive() && periodic.isActive());
+  {
+    vel::FakeClock clock(vel::RunningTimers::takeOver);
+    EXPECT_EQ(clock.activeTimers(), 2);
+    EXPECT_GT(once.remainingMs(), 590'000);
+    EXPECT_LE(once.remainingMs(), 600'000);
+    clock.advance(350);
+    EXPECT_EQ(periodicSpy.count(), 0);
+    clock.advance(50);
+    EXPECT_EQ(periodicSpy.count(), 1);
+    clock.advance(590'000);
+    EXPECT_EQ(onceSpy.count(), 0);
+    clock.advance(10'000);
+    EXPECT_EQ(onceSpy.count(), 1);
+    EXPECT_FALSE(once.isActive());
+    EXPECT_EQ(periodicSpy.count(), 1 + 600'000 / 400);
+    once.start(1'000);
+  }
+  EXPECT_FALSE(once.isActive());
+  EXPECT_FALSE(periodic.isActive());
+  // A timer started again on the real clock is taken over by the next one.
+  periodic.start();
+  vel::FakeClock again(vel::RunningTimers::takeOver);
+  EXPECT_EQ(again.activeTimers(), 1);
+  again.advance(400);
+  EXPECT_EQ(periodicSpy.count(), 2 + 600'000 / 400);
+}
+
 TEST(RealClockTest, SingleShotRunsOnTheEventLoop) {
   bool ran = false;
   vel::Clock::singleShot(1, nullptr, [&] { ran = true; });

@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QCoroSignal>
 #include <QCoroTask>
+#include <QMutex>
 #include <QSet>
+#include <QThread>
+#include <algorithm>
 #include <limits>
 
 namespace vel {
@@ -25,6 +28,19 @@ struct FakeState {
   QSet<ClockTimer*> active;
 };
 FakeState* g_fake = nullptr;
+
+// The timers running on the real clock, for a fake clock that takes them
+// over. A timer may run on another thread, so the set is locked.
+struct RealTimers {
+  QMutex lock;
+  QSet<ClockTimer*> running;
+};
+RealTimers& realTimers() {
+  static RealTimers timers;
+  return timers;
+}
+
+qint64 realNowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 }  // namespace
 
 ClockTimer::ClockTimer(QObject* parent) : QObject(parent) {
@@ -34,7 +50,11 @@ ClockTimer::ClockTimer(QObject* parent) : QObject(parent) {
 
 ClockTimer::~ClockTimer() {
   if (g_fake) g_fake->active.remove(this);
+  RealTimers& real = realTimers();
+  QMutexLocker locked(&real.lock);
+  real.running.remove(this);
 }
+
 
 void ClockTimer::start() {
   stop();
@@ -44,15 +64,23 @@ void ClockTimer::start() {
     order_ = g_fake->nextOrder++;
     g_fake->active.insert(this);
   } else {
-    dueMs_ = QDateTime::currentMSecsSinceEpoch() + intervalMs_;
+    dueMs_ = realNowMs() + intervalMs_;
     real_.setSingleShot(singleShot_);
     real_.start(static_cast<int>(qMin<qint64>(intervalMs_, std::numeric_limits<int>::max())));
+    RealTimers& real = realTimers();
+    QMutexLocker locked(&real.lock);
+    real.running.insert(this);
   }
 }
 
 void ClockTimer::stop() {
   active_ = false;
   real_.stop();
+  {
+    RealTimers& real = realTimers();
+    QMutexLocker locked(&real.lock);
+    real.running.remove(this);
+  }
   if (g_fake) g_fake->active.remove(this);
 }
 
@@ -98,10 +126,30 @@ QCoro::Task<void> Clock::sleep(qint64 ms) {
   co_await qCoro(&timer, &ClockTimer::timeout);
 }
 
-FakeClock::FakeClock(QDateTime start) {
+FakeClock::FakeClock(QDateTime start, RunningTimers running) {
   Q_ASSERT(!g_fake);
   g_fake = new FakeState;
   g_fake->nowMs = start.toMSecsSinceEpoch();
+  if (running == RunningTimers::keepRealTime) return;
+  // The running timers of this thread go on with the time they had left, in
+  // the order they fall due; another thread's keep real time, as a timeout
+  // fired from here would reach them on the wrong thread.
+  std::vector<ClockTimer*> taken;
+  {
+    RealTimers& real = realTimers();
+    QMutexLocker locked(&real.lock);
+    for (ClockTimer* t : std::as_const(real.running))
+      if (t->active_ && t->thread() == QThread::currentThread()) taken.push_back(t);
+    for (ClockTimer* t : taken) real.running.remove(t);
+  }
+  std::sort(taken.begin(), taken.end(), [](const ClockTimer* a, const ClockTimer* b) { return a->dueMs_ < b->dueMs_; });
+  const qint64 realNow = realNowMs();
+  for (ClockTimer* t : taken) {
+    t->real_.stop();
+    t->dueMs_ = g_fake->nowMs + qMax<qint64>(0, t->dueMs_ - realNow);
+    t->order_ = g_fake->nextOrder++;
+    g_fake->active.insert(t);
+  }
 }
 
 FakeClock::~FakeClock() {

@@ -56,10 +56,19 @@ class Clock {
   static bool isFake();
 };
 
+// What a fake clock does with the timers already running on its thread when
+// it is installed. A test that installs it once the till is up, and keeps it
+// to its end, has it take them over: they go on with the time they had left,
+// and stop with it. Timers an earlier test of the same program left behind
+// would be taken over too, so it is asked for, not done by every fake clock.
+enum class RunningTimers { keepRealTime, takeOver };
+
 // Installed by a test for its own scope; only one at a time.
 class FakeClock {
  public:
-  explicit FakeClock(QDateTime start = QDateTime(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC));
+  static QDateTime defaultStart() { return QDateTime(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC); }
+  explicit FakeClock(QDateTime start = defaultStart(), RunningTimers running = RunningTimers::keepRealTime);
+  explicit FakeClock(RunningTimers running) : FakeClock(defaultStart(), running) {}
   ~FakeClock();
   FakeClock(const FakeClock&) = delete;
   FakeClock& operator=(const FakeClock&) = delete;
