@@ -123,6 +123,16 @@ TEST_F(ReservationsRoad, TwoBookingsFromTheFloorThenEditedConfirmedSeatedAndCanc
   click("tableBooking.party.plus");
   ASSERT_TRUE(vtest::waitUntil([&] { return textOf("tableBooking.party.value").startsWith(u'4'); }));
   click("tableBooking.day.1");
+  // Today's chips stay shown until tomorrow's come, and one tapped before
+  // then books nothing: wait for tomorrow's answer.
+  const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    for (const auto& r : backend.requests())
+      if (r.path == QStringLiteral("/api/store/reservations/availability") && r.query.queryItemValue("date") == tomorrow)
+        return root->core().http().client().inFlight() == 0;
+    return false;
+  }));
+  vtest::drainEvents();
   ASSERT_TRUE(vtest::waitUntil([&] { return find("tableBooking.slot.19:00") && find("tableBooking.slot.20:00"); }));
   EXPECT_TRUE(find("tableBooking.slot.20:00")->property("label").toString().contains(translate(QStringLiteral("booking.table.full"))));
   click("tableBooking.save");

@@ -156,6 +156,8 @@ TEST_F(TableBookingModelTest, ADayChangeClearsTheStartAndTheLatestSlotLoadWins)
   EXPECT_EQ(m.slotRows().count(), 21) << "the old chips stay until the new ones come";
   EXPECT_EQ(selectedSlots(m), 0);
   EXPECT_EQ(m.saveLabel(), translate(QStringLiteral("booking.table.confirm")));
+  m.pickSlot(2);
+  EXPECT_FALSE(m.hasStart()) << "an old chip does not book the day left";
 
   m.setDay(QDateTime(QDate::currentDate().addDays(2), QTime(0, 0)));
   ASSERT_TRUE(vtest::waitUntil([&] { return sent("GET", QStringLiteral("/api/store/reservations/availability")).size() == 3; }));
@@ -164,6 +166,9 @@ TEST_F(TableBookingModelTest, ADayChangeClearsTheStartAndTheLatestSlotLoadWins)
   ASSERT_TRUE(vtest::waitUntil([&] { return idle(); }));
   vtest::drainEvents();
   EXPECT_EQ(m.slotRows().count(), 21) << "the earlier request's late reply is dropped";
+  m.pickSlot(2);
+  ASSERT_TRUE(m.hasStart());
+  EXPECT_EQ(m.start()->toLocalTime().date(), QDate::currentDate().addDays(2));
 }
 
 TEST_F(TableBookingModelTest, AChosenTableThatIsNotFreeAtANewTimeIsDropped)

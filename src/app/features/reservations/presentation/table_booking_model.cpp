@@ -203,6 +203,9 @@ void TableBookingModel::setDay(const QDateTime& day)
 void TableBookingModel::pickSlot(int index)
 {
   if (closed_ || !slots_ || index < 0 || index >= int(slots_->size())) return;
+  // After a day change the previous day's chips stay shown until the new
+  // day's come; one of them tapped then would book the day the cashier left.
+  if (slotsDay_ != day_) return;
   const TableSlot& s = (*slots_)[std::size_t(index)];
   if (!s.available) return;
   chooseStart(s.start);
@@ -278,7 +281,10 @@ QCoro::Task<void> TableBookingModel::runSlots(QPointer<TableBookingModel> self, 
   }
   if (!self || self->closed_ || turn != self->slotsTurn_) co_return;
   if (failure) self->slotsError_ = BookingUi::friendlyError(failure, isArabicUi());
-  else self->slots_ = std::move(offered);
+  else {
+    self->slots_ = std::move(offered);
+    self->slotsDay_ = day;
+  }
   self->slotsLoading_ = false;
   self->rebuild();
 }

@@ -154,6 +154,7 @@ class TableBookingModel : public QObject {
   QDateTime day_;
   std::optional<QDateTime> start_;
   std::optional<std::vector<TableSlot>> slots_;
+  QDateTime slotsDay_;  // the day slots_ were offered for
   bool slotsLoading_ = false;
   std::optional<QString> slotsError_;
   std::optional<std::vector<TableChoice>> tables_;
