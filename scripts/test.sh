@@ -82,7 +82,7 @@ fi
 
 cd "$build"
 export QT_QPA_PLATFORM=offscreen
-# One test more than there are cores: many tests wait on a peer, a child or
-# a frame for part of their time, and on two cores a third one at once took
-# the roads from 118 s to 90 s (docs/build-time.md, "What ctest spends").
-ctest --output-on-failure -j "$((jobs + 1))" --timeout 300
+# Two tests more than there are cores: many tests wait on a peer, a child or
+# a frame for part of their time, and on two cores a fourth one at once took
+# every test from 350 s to 282 s (docs/build-time.md, "What ctest spends").
+ctest --output-on-failure -j "$((jobs + 2))" --timeout 300
