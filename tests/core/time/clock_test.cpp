@@ -89,7 +89,7 @@ TEST(FakeClockTest, TimersRunningBeforeItMoveToItAndStopWithIt) {
   once.setSingleShot(true);
   QSignalSpy onceSpy(&once, &vel::ClockTimer::timeout);
   vel::ClockTimer periodic;
-  periodic.setInterval(400);
+  periodic.setInterval(60'000);
   QSignalSpy periodicSpy(&periodic, &vel::ClockTimer::timeout);
   vel::ClockTimer stopped;
   stopped.setSingleShot(true);
@@ -107,16 +107,17 @@ TEST(FakeClockTest, TimersRunningBeforeItMoveToItAndStopWithIt) {
     EXPECT_EQ(clock.activeTimers(), 2);
     EXPECT_GT(once.remainingMs(), 590'000);
     EXPECT_LE(once.remainingMs(), 600'000);
-    clock.advance(350);
+    clock.advance(59'000);
     EXPECT_EQ(periodicSpy.count(), 0);
-    clock.advance(50);
+    clock.advance(1'000);
     EXPECT_EQ(periodicSpy.count(), 1);
-    clock.advance(590'000);
+    clock.advance(539'000);
     EXPECT_EQ(onceSpy.count(), 0);
-    clock.advance(10'000);
+    EXPECT_EQ(periodicSpy.count(), 9);
+    clock.advance(1'000);
     EXPECT_EQ(onceSpy.count(), 1);
+    EXPECT_EQ(periodicSpy.count(), 10);
     EXPECT_FALSE(once.isActive());
-    EXPECT_EQ(periodicSpy.count(), 1 + 600'000 / 400);
     once.start(1'000);
   }
   EXPECT_FALSE(once.isActive());
@@ -125,8 +126,8 @@ TEST(FakeClockTest, TimersRunningBeforeItMoveToItAndStopWithIt) {
   periodic.start();
   vel::FakeClock again(vel::RunningTimers::takeOver);
   EXPECT_EQ(again.activeTimers(), 1);
-  again.advance(400);
-  EXPECT_EQ(periodicSpy.count(), 2 + 600'000 / 400);
+  again.advance(60'000);
+  EXPECT_EQ(periodicSpy.count(), 11);
 }
 
 TEST(RealClockTest, SingleShotRunsOnTheEventLoop) {

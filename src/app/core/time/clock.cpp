@@ -55,7 +55,6 @@ ClockTimer::~ClockTimer() {
   real.running.remove(this);
 }
 
-
 void ClockTimer::start() {
   stop();
   active_ = true;
