@@ -39,6 +39,12 @@ RealTimers& realTimers() {
   static RealTimers timers;
   return timers;
 }
+void markRealRunning(ClockTimer* timer, bool running) {
+  RealTimers& real = realTimers();
+  QMutexLocker locked(&real.lock);
+  if (running) real.running.insert(timer);
+  else real.running.remove(timer);
+}
 
 qint64 realNowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 }  // namespace
@@ -50,9 +56,7 @@ ClockTimer::ClockTimer(QObject* parent) : QObject(parent) {
 
 ClockTimer::~ClockTimer() {
   if (g_fake) g_fake->active.remove(this);
-  RealTimers& real = realTimers();
-  QMutexLocker locked(&real.lock);
-  real.running.remove(this);
+  markRealRunning(this, false);
 }
 
 void ClockTimer::start() {
@@ -66,20 +70,14 @@ void ClockTimer::start() {
     dueMs_ = realNowMs() + intervalMs_;
     real_.setSingleShot(singleShot_);
     real_.start(static_cast<int>(qMin<qint64>(intervalMs_, std::numeric_limits<int>::max())));
-    RealTimers& real = realTimers();
-    QMutexLocker locked(&real.lock);
-    real.running.insert(this);
+    markRealRunning(this, true);
   }
 }
 
 void ClockTimer::stop() {
   active_ = false;
   real_.stop();
-  {
-    RealTimers& real = realTimers();
-    QMutexLocker locked(&real.lock);
-    real.running.remove(this);
-  }
+  markRealRunning(this, false);
   if (g_fake) g_fake->active.remove(this);
 }
 
