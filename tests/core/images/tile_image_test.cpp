@@ -392,6 +392,71 @@ TEST(TexturePaintedItemTest, ItemsOfOneKeyAndSizeShareOnePicture) {
   EXPECT_EQ(shot.pixelColor(30, 30), QColor(Qt::red));
 }
 
+// A fill with a square of its own over it: the fill shared by key, the
+// square by its key and place.
+class CountedOverlay final : public TexturePaintedItem {
+ public:
+  using TexturePaintedItem::TexturePaintedItem;
+  void paint(QPainter* p) override {
+    ++paints;
+    p->fillRect(QRectF(QPointF(), size()), Qt::red);
+  }
+  QString pictureKey() const override { return QStringLiteral("ground"); }
+  QString overlayKey() const override { return overlay.isValid() ? overlay.name() : QString(); }
+  QRectF overlayRect() const override { return {10.5, 10, 10, 10}; }
+  void paintOverlay(QPainter* p) override {
+    ++overlayPaints;
+    p->fillRect(overlayRect(), overlay);
+  }
+  QColor overlay;
+  int paints = 0;
+  int overlayPaints = 0;
+};
+
+// Items alike but for a small part share the large picture and each kind of
+// part: the part shows over the picture at its place, and an item whose
+// part goes shows the picture alone.
+TEST(TexturePaintedItemTest, AnOverlayIsSharedByItsKeyAndShowsOverThePicture) {
+  QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  QQuickWindow window;
+  window.resize(200, 60);
+  window.setColor(Qt::white);
+  std::vector<CountedOverlay*> items;
+  for (int i = 0; i < 3; ++i) {
+    auto* item = new CountedOverlay(window.contentItem());
+    item->overlay = i == 1 ? QColor(Qt::green) : QColor(Qt::blue);
+    item->setPosition({10.0 + 45 * i, 10});
+    item->setSize({40, 40});
+    items.push_back(item);
+  }
+  window.show();
+  ASSERT_TRUE(vtest::waitUntil([&] { return window.isExposed(); }));
+  QImage shot = window.grabWindow();
+  const auto count = [&](int CountedOverlay::*what) {
+    int n = 0;
+    for (const CountedOverlay* item : items) n += item->*what;
+    return n;
+  };
+  EXPECT_EQ(count(&CountedOverlay::paints), 1) << "one fill for the three";
+  EXPECT_EQ(count(&CountedOverlay::overlayPaints), 2) << "one square a colour";
+  // The square lies at its place, grown to whole pixels; the fill around it.
+  for (int i = 0; i < 3; ++i) {
+    const int x = 10 + 45 * i;
+    EXPECT_EQ(shot.pixelColor(x + 15, 25), i == 1 ? QColor(Qt::green) : QColor(Qt::blue)) << i;
+    EXPECT_EQ(shot.pixelColor(x + 5, 25), QColor(Qt::red)) << i;
+    EXPECT_EQ(shot.pixelColor(x + 25, 25), QColor(Qt::red)) << i;
+    EXPECT_EQ(shot.pixelColor(x + 15, 35), QColor(Qt::red)) << i;
+  }
+
+  items[2]->overlay = QColor();
+  items[2]->update();
+  shot = window.grabWindow();
+  EXPECT_EQ(shot.pixelColor(100 + 15, 25), QColor(Qt::red)) << "no square";
+  EXPECT_EQ(shot.pixelColor(10 + 15, 25), QColor(Qt::blue)) << "the first keeps its own";
+  EXPECT_EQ(count(&CountedOverlay::paints), 1);
+  EXPECT_EQ(count(&CountedOverlay::overlayPaints), 2);
+}
+
 TEST(ProductFallbackPicture, DrawsTheGuessedIconOnThePlaceholder) {
   QImage sheet(3 * 96 + 20, 96, QImage::Format_ARGB32);
   sheet.fill(Qt::white);

@@ -130,12 +130,27 @@ void ProductImageFallback::paintFallback(QPainter& p, const QRectF& box, const Q
                                          const std::optional<QString>& categoryKey, bool muted,
                                          const PosThemeData& theme) {
   if (box.width() <= 0 || box.height() <= 0) return;
+  paintGround(p, box, theme);
+  paintIcon(p, box, productFallbackIcon(guessProductFallback(categoryKey, name)), muted, theme);
+}
+
+void ProductImageFallback::paintGround(QPainter& p, const QRectF& box, const PosThemeData& theme) {
   const ImageViewColors colors = ImageViewColors::of(theme);
   p.fillRect(box, QColor::fromRgba(colors.placeholderFill));
   p.fillRect(QRectF(box.left(), box.bottom() - 2, box.width(), 2), QColor::fromRgba(colors.fallbackRule));
-  const QRectF inner = box.adjusted(6, 4, -6, -4);
-  const QString icon = productFallbackIcon(guessProductFallback(categoryKey, name));
-  MaterialGlyphs::paint(p, icon, withOpacity(colors.fallbackIcon, muted ? 0.30 : 0.55), inner, iconSizeFor(box));
+}
+
+QRectF ProductImageFallback::iconRect(const QRectF& box) {
+  const QPointF centre = box.adjusted(6, 4, -6, -4).center();
+  const double side = iconSizeFor(box);
+  return {centre.x() - side / 2, centre.y() - side / 2, side, side};
+}
+
+void ProductImageFallback::paintIcon(QPainter& p, const QRectF& box, const QString& icon, bool muted,
+                                     const PosThemeData& theme) {
+  const ImageViewColors colors = ImageViewColors::of(theme);
+  const QRectF place = iconRect(box);
+  MaterialGlyphs::paint(p, icon, withOpacity(colors.fallbackIcon, muted ? 0.30 : 0.55), place, place.width());
 }
 
 void ProductImageFallback::paint(QPainter* painter) {

@@ -56,6 +56,12 @@ class ProductImageFallback : public QQuickPaintedItem {
   // Shared with the tile, which draws the fallback inside its own frame.
   static void paintFallback(QPainter& painter, const QRectF& box, const QString& name,
                             const std::optional<QString>& categoryKey, bool muted, const PosThemeData& theme);
+  // The fallback in its two parts, the same for every product (the fill and
+  // the rule) and the product's icon, which lies inside iconRect(box).
+  static void paintGround(QPainter& painter, const QRectF& box, const PosThemeData& theme);
+  static void paintIcon(QPainter& painter, const QRectF& box, const QString& icon, bool muted,
+                        const PosThemeData& theme);
+  static QRectF iconRect(const QRectF& box);
   // Icon side for a box: 0.42 of the shorter side (48 when not finite),
   // clamped to 14..28.
   static double iconSizeFor(const QRectF& box);

@@ -184,14 +184,37 @@ void RoundedTileImage::onError() {
 QString RoundedTileImage::pictureKey() const {
   if (!showsFallback()) return {};
   const ImageViewColors colors = ImageViewColors::of(PosThemeController::currentFor(this));
-  const QString icon = productFallbackIcon(
-      guessProductFallback(categoryKey_.isEmpty() ? std::nullopt : std::optional<QString>(categoryKey_), label_));
-  return QStringLiteral("tile-fallback|%1|%2|%3|%4|%5|%6|%7")
-      .arg(icon, QString::number(radius_, 'g', 17), dimmed_ ? QStringLiteral("1") : QStringLiteral("0"))
+  return QStringLiteral("tile-fallback|%1|%2|%3|%4")
+      .arg(QString::number(radius_, 'g', 17))
       .arg(colors.tileBackground)
       .arg(colors.placeholderFill)
-      .arg(colors.fallbackRule)
+      .arg(colors.fallbackRule);
+}
+
+QString RoundedTileImage::overlayKey() const {
+  if (!showsFallback()) return {};
+  const ImageViewColors colors = ImageViewColors::of(PosThemeController::currentFor(this));
+  return QStringLiteral("tile-icon|%1|%2|%3|%4")
+      .arg(fallbackIcon(), QString::number(radius_, 'g', 17), dimmed_ ? QStringLiteral("1") : QStringLiteral("0"))
       .arg(colors.fallbackIcon);
+}
+
+QRectF RoundedTileImage::overlayRect() const {
+  return showsFallback() ? ProductImageFallback::iconRect(boundingRect()) : QRectF();
+}
+
+void RoundedTileImage::paintOverlay(QPainter* p) {
+  const QRectF box = boundingRect();
+  if (box.width() <= 0 || box.height() <= 0) return;
+  QPainterPath clip;
+  clip.addRoundedRect(box, radius_, radius_);
+  p->setClipPath(clip, Qt::IntersectClip);
+  ProductImageFallback::paintIcon(*p, box, fallbackIcon(), dimmed_, PosThemeController::currentFor(this));
+}
+
+QString RoundedTileImage::fallbackIcon() const {
+  return productFallbackIcon(
+      guessProductFallback(categoryKey_.isEmpty() ? std::nullopt : std::optional<QString>(categoryKey_), label_));
 }
 
 void RoundedTileImage::paint(QPainter* p) {
@@ -205,11 +228,10 @@ void RoundedTileImage::paint(QPainter* p) {
   clip.addRoundedRect(box, radius_, radius_);
   p->setClipPath(clip);
 
+  // The icon is the overlay's.
   if (showsFallback()) {
     p->fillPath(clip, QColor::fromRgba(colors.tileBackground));
-    ProductImageFallback::paintFallback(*p, box, label_,
-                                        categoryKey_.isEmpty() ? std::nullopt : std::optional<QString>(categoryKey_),
-                                        dimmed_, theme);
+    ProductImageFallback::paintGround(*p, box, theme);
     return;
   }
   if (image_.isNull()) {

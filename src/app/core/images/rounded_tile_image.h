@@ -83,8 +83,12 @@ class RoundedTileImage : public TexturePaintedItem {
   const std::optional<VelImageSource>& currentSource() const { return source_; }
 
   void paint(QPainter* painter) override;
-  // The placeholder is one of a few pictures; a photo is the tile's own.
+  // The placeholder is one ground for every tile of a size and a few icons
+  // over it; a photo is the tile's own.
   QString pictureKey() const override;
+  QString overlayKey() const override;
+  QRectF overlayRect() const override;
+  void paintOverlay(QPainter* painter) override;
 
  signals:
   void imageUrlChanged();
@@ -109,6 +113,7 @@ class RoundedTileImage : public TexturePaintedItem {
   QCoro::Task<void> loadSource(VelImageSource source, quint64 listenId);
   void onFrame(const QImage& image);
   void onError();
+  QString fallbackIcon() const;
   std::optional<int> px(int v) const { return v > 0 ? std::optional<int>(v) : std::nullopt; }
 
   QString url_;

@@ -24,6 +24,10 @@ class TexturePictureNode final : public QSGNode {
   QSGImageNode* image;
   std::shared_ptr<QSGTexture> texture;
   QString key;
+  // Above the picture while the item has an overlay.
+  QSGImageNode* overlay = nullptr;
+  std::shared_ptr<QSGTexture> overlayTexture;
+  QString overlayKey;
 };
 
 // The shared pictures by window and key. Each window's scene graph has a
@@ -37,6 +41,24 @@ SharedPictures& sharedPictures()
   static SharedPictures pictures;
   return pictures;
 }
+
+// The window's texture of a key, painted by `paint` when no item holds it.
+template <typename Paint>
+std::shared_ptr<QSGTexture> sharedTexture(const QQuickWindow* w, const QString& key, Paint paint)
+{
+  SharedPictures& shared = sharedPictures();
+  QMutexLocker locked(&shared.lock);
+  auto& ofWindow = shared.byWindow[w];
+  std::shared_ptr<QSGTexture> texture = ofWindow.value(key).lock();
+  if (texture) return texture;
+  texture = std::shared_ptr<QSGTexture>(paint());
+  // Drop what no item shows any more before the table grows.
+  for (auto it = ofWindow.begin(); it != ofWindow.end();) it = it->expired() ? ofWindow.erase(it) : std::next(it);
+  ofWindow.insert(key, texture);
+  return texture;
+}
+
+QString exactNumber(qreal v) { return QString::number(v, 'g', 17); }
 
 }  // namespace
 
@@ -88,34 +110,58 @@ QSGNode* TexturePaintedItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
   const QString own = pictureKey();
   // The key names the exact size: paint() reads it unrounded.
   const QString key = own.isEmpty() ? QString()
-                                    : own + QLatin1Char('|') + QString::number(width(), 'g', 17) + QLatin1Char('x') +
-                                          QString::number(height(), 'g', 17) + QLatin1Char('@') +
-                                          QString::number(ratio, 'g', 17);
-  if (dirty_ || key != node->key) {
-    dirty_ = false;
-    std::shared_ptr<QSGTexture> texture;
-    if (!key.isEmpty()) {
-      SharedPictures& shared = sharedPictures();
-      QMutexLocker locked(&shared.lock);
-      auto& ofWindow = shared.byWindow[w];
-      texture = ofWindow.value(key).lock();
-      if (!texture) {
-        texture = std::shared_ptr<QSGTexture>(paintTexture(w, size, ratio));
-        // Drop what no item shows any more before the table grows.
-        for (auto it = ofWindow.begin(); it != ofWindow.end();)
-          it = it->expired() ? ofWindow.erase(it) : std::next(it);
-        ofWindow.insert(key, texture);
-      }
-    } else {
-      texture = std::shared_ptr<QSGTexture>(paintTexture(w, size, ratio));
-    }
+                                    : own + QLatin1Char('|') + exactNumber(width()) + QLatin1Char('x') +
+                                          exactNumber(height()) + QLatin1Char('@') + exactNumber(ratio);
+  const bool repaint = dirty_;
+  if (repaint || key != node->key) {
+    std::shared_ptr<QSGTexture> texture =
+        key.isEmpty() ? std::shared_ptr<QSGTexture>(paintTexture(w, size, ratio))
+                      : sharedTexture(w, key, [&] { return paintTexture(w, size, ratio); });
     node->image->setTexture(texture.get());
     node->texture = std::move(texture);
     node->key = key;
   }
   node->image->setRect(QRectF(QPointF(), QSizeF(size)));
   node->image->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
+  updateOverlayNode(node, w, size, ratio, repaint);
+  dirty_ = false;
   return node;
+}
+
+void TexturePaintedItem::updateOverlayNode(QSGNode* picture, QQuickWindow* w, QSize size, qreal ratio, bool repaint)
+{
+  auto* node = static_cast<TexturePictureNode*>(picture);
+  const QString own = overlayKey();
+  const QRectF exact = overlayRect();
+  const QRect place = exact.toAlignedRect() & QRect(QPoint(), size);
+  if (own.isEmpty() || place.isEmpty()) {
+    if (node->overlay) {
+      node->removeChildNode(node->overlay);
+      delete node->overlay;
+      node->overlay = nullptr;
+      node->overlayTexture.reset();
+      node->overlayKey.clear();
+    }
+    return;
+  }
+  // paintOverlay() reads the exact place.
+  const QString key = own + QLatin1Char('|') + exactNumber(exact.x()) + QLatin1Char(',') + exactNumber(exact.y()) +
+                      QLatin1Char('|') + exactNumber(exact.width()) + QLatin1Char('x') + exactNumber(exact.height()) +
+                      QLatin1Char('@') + exactNumber(ratio);
+  if (!node->overlay) {
+    node->overlay = w->createImageNode();
+    node->overlay->setOwnsTexture(false);
+    node->appendChildNode(node->overlay);
+    repaint = true;
+  }
+  if (repaint || key != node->overlayKey) {
+    std::shared_ptr<QSGTexture> texture = sharedTexture(w, key, [&] { return paintOverlayTexture(w, place, ratio); });
+    node->overlay->setTexture(texture.get());
+    node->overlayTexture = std::move(texture);
+    node->overlayKey = key;
+  }
+  node->overlay->setRect(QRectF(place));
+  node->overlay->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
 }
 
 QSGTexture* TexturePaintedItem::paintTexture(QQuickWindow* w, QSize size, qreal ratio)
@@ -130,6 +176,23 @@ QSGTexture* TexturePaintedItem::paintTexture(QQuickWindow* w, QSize size, qreal 
     painter.scale(qreal(pixels.width()) / size.width(), qreal(pixels.height()) / size.height());
     painter.setClipRect(QRect(QPoint(), size));
     paint(&painter);
+  }
+  return w->createTextureFromImage(picture, QQuickWindow::TextureHasAlphaChannel);
+}
+
+QSGTexture* TexturePaintedItem::paintOverlayTexture(QQuickWindow* w, const QRect& place, qreal ratio)
+{
+  const QSize pixels(int(std::round(place.width() * ratio)), int(std::round(place.height() * ratio)));
+  QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  {
+    QPainter painter(&picture);
+    if (antialiasing())
+      painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.scale(qreal(pixels.width()) / place.width(), qreal(pixels.height()) / place.height());
+    painter.translate(-place.topLeft());
+    painter.setClipRect(place);
+    paintOverlay(&painter);
   }
   return w->createTextureFromImage(picture, QQuickWindow::TextureHasAlphaChannel);
 }

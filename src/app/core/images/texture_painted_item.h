@@ -15,6 +15,10 @@
 // An item whose picture is one of a few (a tile without a photo shows its
 // category's placeholder) names it by pictureKey(): the items of one window
 // showing the same key at the same size share one texture, painted once.
+// A picture that differs between such items only in a small part (the
+// placeholder's icon) names that part apart, as an overlay with a key and
+// place of its own: the items then share the large picture and each kind
+// of small part, instead of holding one large picture a kind.
 #include <QtQuick/QQuickItem>
 
 class QPainter;
@@ -33,6 +37,14 @@ class TexturePaintedItem : public QQuickItem {
   // other than the item's size; read on the scene graph's thread, as
   // paint() is.
   virtual QString pictureKey() const { return {}; }
+  // Empty: no overlay. Otherwise every input of paintOverlay() other than
+  // the item's size and overlayRect(); read on the scene graph's thread.
+  virtual QString overlayKey() const { return {}; }
+  // Where the overlay lies, in the item's coordinates.
+  virtual QRectF overlayRect() const { return {}; }
+  // Paints the overlay in the item's coordinates, clipped to overlayRect()
+  // grown to whole pixels; what it leaves transparent shows the picture.
+  virtual void paintOverlay(QPainter*) {}
   // Paints again before the next frame (hides QQuickItem::update, which
   // would only bring the picture painted last).
   void update();
@@ -45,6 +57,8 @@ class TexturePaintedItem : public QQuickItem {
 
  private:
   QSGTexture* paintTexture(QQuickWindow* window, QSize size, qreal ratio);
+  QSGTexture* paintOverlayTexture(QQuickWindow* window, const QRect& place, qreal ratio);
+  void updateOverlayNode(QSGNode* picture, QQuickWindow* window, QSize size, qreal ratio, bool repaint);
 
   bool dirty_ = true;
 };
