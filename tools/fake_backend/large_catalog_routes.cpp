@@ -14,8 +14,9 @@ using Json = nlohmann::ordered_json;
 
 std::string rowId(const Json& row)
 {
-  const Json& id = row.contains("id") ? row["id"] : Json();
-  return id.is_string() ? id.get<std::string>() : id.dump();
+  const auto id = row.find("id");
+  if (id == row.end()) return "null";
+  return id->is_string() ? id->get<std::string>() : id->dump();
 }
 
 bool isDeletion(const Json& row)
@@ -74,14 +75,23 @@ void LargeCatalogFeed::install()
 
 void LargeCatalogFeed::applyToRows(const Json& row)
 {
+  // Rebuilt after a deletion moves the rows behind it, or when ids repeat
+  // (the first row of an id is the one a change meets).
+  if (firstOfId_.size() != rows_.size()) {
+    firstOfId_.clear();
+    for (size_t i = 0; i < rows_.size(); ++i) firstOfId_.emplace(rowId(rows_[i]), i);
+  }
   const std::string id = rowId(row);
-  const auto it = std::find_if(rows_.begin(), rows_.end(), [&](const Json& r) { return rowId(r) == id; });
+  const auto found = firstOfId_.find(id);
   if (isDeletion(row)) {
-    if (it != rows_.end()) rows_.erase(it);
-  } else if (it != rows_.end()) {
-    *it = row;
+    if (found == firstOfId_.end()) return;
+    rows_.erase(rows_.begin() + std::ptrdiff_t(found->second));
+    firstOfId_.clear();
+  } else if (found != firstOfId_.end()) {
+    rows_[found->second] = row;
   } else {
     rows_.push_back(row);
+    firstOfId_.emplace(id, rows_.size() - 1);
   }
 }
 

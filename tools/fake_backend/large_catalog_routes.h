@@ -14,6 +14,7 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -66,6 +67,8 @@ class LargeCatalogFeed {
 
   FakeBackend& backend_;
   std::vector<nlohmann::ordered_json> rows_;
+  // Where each id's row lies in rows_, for change sets against a large feed.
+  std::unordered_map<std::string, size_t> firstOfId_;
   // Every change in push order; the change cursor is an index into it.
   std::vector<nlohmann::ordered_json> changes_;
   qint64 epoch_ = 1;
