@@ -298,7 +298,8 @@ TEST_F(TileTest, ScreenshotPlaceholderThenPhoto) {
 }
 
 // An item painted into a texture of its own: painted once a frame at most,
-// again after update() or a new size, and at its size rounded.
+// again after update() or a new size, and at its size rounded. With an
+// overlay colour, a square of it lies over the fill.
 class CountedFill final : public TexturePaintedItem {
  public:
   using TexturePaintedItem::TexturePaintedItem;
@@ -307,9 +308,17 @@ class CountedFill final : public TexturePaintedItem {
     p->fillRect(QRectF(QPointF(), size()), colour);
   }
   QString pictureKey() const override { return key; }
+  QString overlayKey() const override { return overlay.isValid() ? overlay.name() : QString(); }
+  QRectF overlayRect() const override { return {10.5, 10, 10, 10}; }
+  void paintOverlay(QPainter* p) override {
+    ++overlayPaints;
+    p->fillRect(overlayRect(), overlay);
+  }
   QColor colour = Qt::red;
   QString key;
+  QColor overlay;
   int paints = 0;
+  int overlayPaints = 0;
 };
 
 TEST(TexturePaintedItemTest, PaintsOnceAFrameAndAgainWhenUpdatedOrResized) {
@@ -392,27 +401,6 @@ TEST(TexturePaintedItemTest, ItemsOfOneKeyAndSizeShareOnePicture) {
   EXPECT_EQ(shot.pixelColor(30, 30), QColor(Qt::red));
 }
 
-// A fill with a square of its own over it: the fill shared by key, the
-// square by its key and place.
-class CountedOverlay final : public TexturePaintedItem {
- public:
-  using TexturePaintedItem::TexturePaintedItem;
-  void paint(QPainter* p) override {
-    ++paints;
-    p->fillRect(QRectF(QPointF(), size()), Qt::red);
-  }
-  QString pictureKey() const override { return QStringLiteral("ground"); }
-  QString overlayKey() const override { return overlay.isValid() ? overlay.name() : QString(); }
-  QRectF overlayRect() const override { return {10.5, 10, 10, 10}; }
-  void paintOverlay(QPainter* p) override {
-    ++overlayPaints;
-    p->fillRect(overlayRect(), overlay);
-  }
-  QColor overlay;
-  int paints = 0;
-  int overlayPaints = 0;
-};
-
 // Items alike but for a small part share the large picture and each kind of
 // part: the part shows over the picture at its place, and an item whose
 // part goes shows the picture alone.
@@ -421,9 +409,10 @@ TEST(TexturePaintedItemTest, AnOverlayIsSharedByItsKeyAndShowsOverThePicture) {
   QQuickWindow window;
   window.resize(200, 60);
   window.setColor(Qt::white);
-  std::vector<CountedOverlay*> items;
+  std::vector<CountedFill*> items;
   for (int i = 0; i < 3; ++i) {
-    auto* item = new CountedOverlay(window.contentItem());
+    auto* item = new CountedFill(window.contentItem());
+    item->key = QStringLiteral("ground");
     item->overlay = i == 1 ? QColor(Qt::green) : QColor(Qt::blue);
     item->setPosition({10.0 + 45 * i, 10});
     item->setSize({40, 40});
@@ -432,13 +421,13 @@ TEST(TexturePaintedItemTest, AnOverlayIsSharedByItsKeyAndShowsOverThePicture) {
   window.show();
   ASSERT_TRUE(vtest::waitUntil([&] { return window.isExposed(); }));
   QImage shot = window.grabWindow();
-  const auto count = [&](int CountedOverlay::*what) {
+  const auto count = [&](int CountedFill::*what) {
     int n = 0;
-    for (const CountedOverlay* item : items) n += item->*what;
+    for (const CountedFill* item : items) n += item->*what;
     return n;
   };
-  EXPECT_EQ(count(&CountedOverlay::paints), 1) << "one fill for the three";
-  EXPECT_EQ(count(&CountedOverlay::overlayPaints), 2) << "one square a colour";
+  EXPECT_EQ(count(&CountedFill::paints), 1) << "one fill for the three";
+  EXPECT_EQ(count(&CountedFill::overlayPaints), 2) << "one square a colour";
   // The square lies at its place, grown to whole pixels; the fill around it.
   for (int i = 0; i < 3; ++i) {
     const int x = 10 + 45 * i;
@@ -453,8 +442,8 @@ TEST(TexturePaintedItemTest, AnOverlayIsSharedByItsKeyAndShowsOverThePicture) {
   shot = window.grabWindow();
   EXPECT_EQ(shot.pixelColor(100 + 15, 25), QColor(Qt::red)) << "no square";
   EXPECT_EQ(shot.pixelColor(10 + 15, 25), QColor(Qt::blue)) << "the first keeps its own";
-  EXPECT_EQ(count(&CountedOverlay::paints), 1);
-  EXPECT_EQ(count(&CountedOverlay::overlayPaints), 2);
+  EXPECT_EQ(count(&CountedFill::paints), 1);
+  EXPECT_EQ(count(&CountedFill::overlayPaints), 2);
 }
 
 TEST(ProductFallbackPicture, DrawsTheGuessedIconOnThePlaceholder) {

@@ -113,10 +113,11 @@ QSGNode* TexturePaintedItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
                                     : own + QLatin1Char('|') + exactNumber(width()) + QLatin1Char('x') +
                                           exactNumber(height()) + QLatin1Char('@') + exactNumber(ratio);
   const bool repaint = dirty_;
+  const QRect whole(QPoint(), size);
   if (repaint || key != node->key) {
     std::shared_ptr<QSGTexture> texture =
-        key.isEmpty() ? std::shared_ptr<QSGTexture>(paintTexture(w, size, ratio))
-                      : sharedTexture(w, key, [&] { return paintTexture(w, size, ratio); });
+        key.isEmpty() ? std::shared_ptr<QSGTexture>(paintTexture(w, whole, ratio, Part::picture))
+                      : sharedTexture(w, key, [&] { return paintTexture(w, whole, ratio, Part::picture); });
     node->image->setTexture(texture.get());
     node->texture = std::move(texture);
     node->key = key;
@@ -155,7 +156,8 @@ void TexturePaintedItem::updateOverlayNode(QSGNode* picture, QQuickWindow* w, QS
     repaint = true;
   }
   if (repaint || key != node->overlayKey) {
-    std::shared_ptr<QSGTexture> texture = sharedTexture(w, key, [&] { return paintOverlayTexture(w, place, ratio); });
+    std::shared_ptr<QSGTexture> texture =
+        sharedTexture(w, key, [&] { return paintTexture(w, place, ratio, Part::overlay); });
     node->overlay->setTexture(texture.get());
     node->overlayTexture = std::move(texture);
     node->overlayKey = key;
@@ -164,23 +166,7 @@ void TexturePaintedItem::updateOverlayNode(QSGNode* picture, QQuickWindow* w, QS
   node->overlay->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
 }
 
-QSGTexture* TexturePaintedItem::paintTexture(QQuickWindow* w, QSize size, qreal ratio)
-{
-  const QSize pixels(int(std::round(size.width() * ratio)), int(std::round(size.height() * ratio)));
-  QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
-  picture.fill(Qt::transparent);
-  {
-    QPainter painter(&picture);
-    if (antialiasing())
-      painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    painter.scale(qreal(pixels.width()) / size.width(), qreal(pixels.height()) / size.height());
-    painter.setClipRect(QRect(QPoint(), size));
-    paint(&painter);
-  }
-  return w->createTextureFromImage(picture, QQuickWindow::TextureHasAlphaChannel);
-}
-
-QSGTexture* TexturePaintedItem::paintOverlayTexture(QQuickWindow* w, const QRect& place, qreal ratio)
+QSGTexture* TexturePaintedItem::paintTexture(QQuickWindow* w, const QRect& place, qreal ratio, Part part)
 {
   const QSize pixels(int(std::round(place.width() * ratio)), int(std::round(place.height() * ratio)));
   QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -192,7 +178,10 @@ QSGTexture* TexturePaintedItem::paintOverlayTexture(QQuickWindow* w, const QRect
     painter.scale(qreal(pixels.width()) / place.width(), qreal(pixels.height()) / place.height());
     painter.translate(-place.topLeft());
     painter.setClipRect(place);
-    paintOverlay(&painter);
+    if (part == Part::overlay)
+      paintOverlay(&painter);
+    else
+      paint(&painter);
   }
   return w->createTextureFromImage(picture, QQuickWindow::TextureHasAlphaChannel);
 }

@@ -56,8 +56,9 @@ class TexturePaintedItem : public QQuickItem {
   void releaseResources() override;
 
  private:
-  QSGTexture* paintTexture(QQuickWindow* window, QSize size, qreal ratio);
-  QSGTexture* paintOverlayTexture(QQuickWindow* window, const QRect& place, qreal ratio);
+  enum class Part { picture, overlay };
+  // The part painted in the item's coordinates, `place` of it, at the ratio.
+  QSGTexture* paintTexture(QQuickWindow* window, const QRect& place, qreal ratio, Part part);
   void updateOverlayNode(QSGNode* picture, QQuickWindow* window, QSize size, qreal ratio, bool repaint);
 
   bool dirty_ = true;
