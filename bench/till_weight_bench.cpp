@@ -50,6 +50,7 @@
 #include "bench_main.h"
 #include "core/startup/root_view.h"
 #include "core/theme/app_tokens.h"
+#include "fake_backend.h"
 #include "menu_catalog.h"
 
 namespace vbench_till_weight_bench {
@@ -578,10 +579,10 @@ SignedInMeasure signedInMedian(const QString& apiUrl)
   return out;
 }
 
-// The demo café holds three products; the generated menu holds range(0).
-// Against the demo, a product's share carries the main screen's fixed cost
-// (a grid full of tiles and a rail of categories where the demo shows three
-// tiles), which a small menu divides among few products. The marginal
+// The demo café holds the fake back end's seeded products; the generated
+// menu holds range(0). Against the demo, a product's share carries the main
+// screen's fixed cost (a grid full of tiles and a rail of categories where
+// the demo shows a handful), which a small menu divides among few products. The marginal
 // counters, taken against the next smaller menu of the same run (the first,
 // of 200, already fills the screen), are what one more product costs.
 void BM_SmallStoreProductResident(benchmark::State& state)
@@ -589,6 +590,7 @@ void BM_SmallStoreProductResident(benchmark::State& state)
   const int products = int(state.range(0));
   Backend demo(0);
   Backend menu(products);
+  const int demoProducts = int(vtest::FakeBackend().seed().value("products", nlohmann::ordered_json::array()).size());
   if (demo.apiUrl().isEmpty() || menu.apiUrl().isEmpty()) return state.SkipWithError("no fake back end");
   warmDiskCache(demo.apiUrl());
   double tillBytes = 0, jsonBytes = 0, usedBytes = 0, freeBytes = 0;
@@ -597,7 +599,7 @@ void BM_SmallStoreProductResident(benchmark::State& state)
     const SignedInMeasure full = signedInMedian(menu.apiUrl());
     const ChildRun json = runChildProcess(QStringLiteral("json:%1").arg(products));
     if (!base.ok || !full.ok || !json.ok) return state.SkipWithError("a child failed");
-    const double per = 1024.0 / (products - 3);
+    const double per = 1024.0 / double(products - demoProducts);
     tillBytes += (full.rssKb - base.rssKb) * per;
     jsonBytes += double(json.values.at("json-kb")) * 1024.0 / products;
     usedBytes += (full.heapUsedKb - base.heapUsedKb) * per;
