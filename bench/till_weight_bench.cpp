@@ -582,9 +582,10 @@ SignedInMeasure signedInMedian(const QString& apiUrl)
 // The demo café holds the fake back end's seeded products; the generated
 // menu holds range(0). Against the demo, a product's share carries the main
 // screen's fixed cost (a grid full of tiles and a rail of categories where
-// the demo shows a handful), which a small menu divides among few products. The marginal
-// counters, taken against the next smaller menu of the same run (the first,
-// of 200, already fills the screen), are what one more product costs.
+// the demo shows a handful), which a small menu divides among few products.
+// The marginal counters, taken against the next smaller menu of the same run
+// (the first, of 200, already fills the screen), are what one more product
+// costs.
 void BM_SmallStoreProductResident(benchmark::State& state)
 {
   const int products = int(state.range(0));
