@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <functional>
 
 #include "app_root/app_providers.h"
 #include "app_root/composition_root.h"
@@ -117,6 +118,35 @@ TEST_F(CategoryViewsTest, AnEntryPickedOnTheRailShowsItsProducts)
   click("rail-all");
   EXPECT_TRUE(waitFor("product-tile-m1"));
   EXPECT_EQ(layout().categoryFilter(), "0");
+}
+
+// The top layout holds an empty box where the rail stands: the rail, its
+// list and its categories are made when the side layout shows them, and go
+// again when the top layout comes back.
+TEST_F(CategoryViewsTest, TheRailIsMadeOnlyWhileTheSideLayoutShowsIt)
+{
+  const std::function<bool(QQuickItem*, const QString&)> made = [&](QQuickItem* from, const QString& name) {
+    if (from->objectName() == name) return true;
+    for (QQuickItem* child : from->childItems())
+      if (made(child, name)) return true;
+    return false;
+  };
+  browse(vel::CategoryPlacement::top);
+  showView("CustomProductWidget {}", {1000, 720});
+  ASSERT_TRUE(waitFor("cat-chip-4"));
+  EXPECT_TRUE(made(top(), "cat-rail-off"));
+  EXPECT_FALSE(made(top(), "rail-search-open"));
+  EXPECT_FALSE(made(top(), "rail-all"));
+
+  browse(vel::CategoryPlacement::sideList);
+  ASSERT_TRUE(waitFor("cat-rail-sideList"));
+  click("rail-cat-4");
+  ASSERT_TRUE(showsOnly("4"));
+
+  browse(vel::CategoryPlacement::top);
+  EXPECT_TRUE(vtest::waitUntil([&] { return made(top(), "cat-rail-off") && !made(top(), "rail-all"); }));
+  click("cat-chip-0");
+  EXPECT_TRUE(waitFor("product-tile-m1"));
 }
 
 // In letters mode the side rail lists the letters that hold products;

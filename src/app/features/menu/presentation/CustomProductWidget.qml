@@ -156,22 +156,27 @@ Item {
     }
 
     // The side rail: the search and scan buttons, the stacked tool bar and
-    // the categories.
-    CategoryRail {
+    // the categories. The top layout holds an empty box in its place: the
+    // rail, its list and its own categories model are made only while the
+    // side layout shows them.
+    Loader {
         id: rail
         objectName: root.side ? "cat-rail-" + (paneModel.placement === 1 ? "sideList" : "sideCards") : "cat-rail-off"
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.right: parent.right
         width: root.side ? CategorySizes.railWidth(paneModel.placement === 2, root.textScale) : 0
+        active: root.side
         visible: root.side
         opacity: root.side ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: root.animMs; easing.type: Easing.InOutQuad } }
-        pane: paneModel
-        context: root
-        cards: paneModel.placement === 2
-        textScale: root.textScale
-        cartHidden: paneModel.cartPanelHidden
+        sourceComponent: CategoryRail {
+            pane: paneModel
+            context: root
+            cards: paneModel.placement === 2
+            textScale: root.textScale
+            cartHidden: paneModel.cartPanelHidden
+        }
     }
 
     // The "+1" of each instant add, over the pane, never taking touches.
