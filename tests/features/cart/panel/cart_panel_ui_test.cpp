@@ -363,6 +363,29 @@ TEST_F(CartPanelUiTest, AServerLineOffersNoNote)
   EXPECT_TRUE(freshSwipe->property(endSide).value<QObject*>());
 }
 
+// A cart holding a line the back end already has asks before it clears:
+// No keeps every line, and the same question asked again takes Yes, which
+// clears them. The menu and the question are made when first opened.
+TEST_F(CartPanelUiTest, AServerLineAsksBeforeTheCartClears)
+{
+  auto served = cpanel::line("1", "18");
+  served.isServerLine = true;
+  served.serverItemId = QStringLiteral("it-1");
+  cart.selectOrder(served);
+  cart.selectOrder(cpanel::line("2", "24"));
+  loadPanel();
+  ASSERT_TRUE(waitFor(key(1)));
+  EXPECT_FALSE(find("cart-more-clear"));
+  for (const bool yes : {false, true}) {
+    click("cart-more");
+    click("cart-more-clear");
+    ASSERT_TRUE(waitFor("voConfirmDialog"));
+    click(yes ? "voDialog.primary" : "voDialog.secondary");
+    ASSERT_TRUE(gone("voConfirmDialog"));
+    EXPECT_EQ(cart.lineCount(), yes ? 0 : 2);
+  }
+}
+
 TEST_F(CartPanelUiTest, ScreenshotsAtThreeWidthsInBothLanguages)
 {
   buildCart();

@@ -50,6 +50,8 @@ Popup {
         popup.finished(value)
     }
     onClosed: if (!popup.done) { popup.done = true; popup.finished(undefined) }
+    // A dialog kept on its screen is asked again: each opening answers anew.
+    onAboutToShow: { popup.done = false; popup.result = undefined }
 
     contentItem: Item {
         id: holder
