@@ -16,23 +16,28 @@ VoDialogPopup {
 
     onFinished: (value) => dlg.answered(value === true)
 
-    VoDialog {
-        objectName: "voConfirmDialog"
-        width: Math.min(dlg.maxWidth, dlg.parent ? dlg.parent.width - 48 : 520)
-        title: dlg.title
-        message: dlg.message
-        icon: dlg.icon
-        tone: dlg.tone
-        primaryLabel: dlg.confirmLabel
-        primaryKey: dlg.confirmKey
-        secondaryLabel: dlg.cancelLabel
-        onPrimaryClicked: dlg.closeWith(true)
-        onSecondaryClicked: dlg.closeWith(false)
-        onCloseClicked: dlg.closeWith(false)
-        // The popup sits on the window's overlay, out of reach of the
-        // mirroring the screens under it inherit.
-        LayoutMirroring.enabled: I18n.isRtl
-        LayoutMirroring.childrenInherit: true
+    // The card is made while the question shows: a screen that may ask it
+    // does not carry it built.
+    Loader {
+        active: dlg.visible
+        sourceComponent: VoDialog {
+            objectName: "voConfirmDialog"
+            width: Math.min(dlg.maxWidth, dlg.parent ? dlg.parent.width - 48 : 520)
+            title: dlg.title
+            message: dlg.message
+            icon: dlg.icon
+            tone: dlg.tone
+            primaryLabel: dlg.confirmLabel
+            primaryKey: dlg.confirmKey
+            secondaryLabel: dlg.cancelLabel
+            onPrimaryClicked: dlg.closeWith(true)
+            onSecondaryClicked: dlg.closeWith(false)
+            onCloseClicked: dlg.closeWith(false)
+            // The popup sits on the window's overlay, out of reach of the
+            // mirroring the screens under it inherit.
+            LayoutMirroring.enabled: I18n.isRtl
+            LayoutMirroring.childrenInherit: true
+        }
     }
     property real maxWidth: 520
 }

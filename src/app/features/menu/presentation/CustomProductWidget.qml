@@ -28,7 +28,10 @@ Item {
         onFocusSearchRequested: searchField.input.forceActiveFocus()
         onUnfocusSearchRequested: root.forceActiveFocus()
         onPlusOne: plusOnes.model.append({ serial: plusOnes.next++ })
-        onQuickPickRequested: quickPick.open()
+        onQuickPickRequested: {
+            quickPick.active = true
+            quickPick.item.popover.open()
+        }
         onScrollTopRequested: sections.scrollToTop()
     }
     onWidthChanged: paneModel.layoutFor(width, textScale)
@@ -200,9 +203,17 @@ Item {
         z: 5
     }
 
-    QuickPickPopover {
+    // The quick pick is made when a product first asks for it, then kept.
+    Loader {
         id: quickPick
-        pane: paneModel
-        parent: Overlay.overlay
+        active: false
+        sourceComponent: Item {
+            readonly property alias popover: popover
+            QuickPickPopover {
+                id: popover
+                pane: paneModel
+                parent: Overlay.overlay
+            }
+        }
     }
 }
