@@ -88,6 +88,18 @@ class CartPanelUiTest : public cpanel::CartPanelFixture {
          "    cart: testCart; currency: testCurrency; orderMode: 1; tableOrder: false } }",
          size);
   }
+  // A line the back end already has (sent to the kitchen), then a new one.
+  void loadWithAServerLine()
+  {
+    auto served = cpanel::line("1", "18");
+    served.isServerLine = true;
+    served.serverItemId = QStringLiteral("it-1");
+    cart.selectOrder(served);
+    cart.selectOrder(cpanel::line("2", "24"));
+    loadPanel();
+    ASSERT_TRUE(waitFor(key(0)));
+    ASSERT_TRUE(waitFor(key(1)));
+  }
   QQuickItem* find(const QString& name)
   {
     QQuickItem* root = view->contentItem()->parentItem() ? view->contentItem()->parentItem() : view->contentItem();
@@ -340,14 +352,7 @@ TEST_F(CartPanelUiTest, TheParkedChipFollowsTheParkedCountAlsoWithACartOpen)
 // note would vanish); a new line keeps its note, price and delete.
 TEST_F(CartPanelUiTest, AServerLineOffersNoNote)
 {
-  auto served = cpanel::line("1", "18");
-  served.isServerLine = true;
-  served.serverItemId = QStringLiteral("it-1");
-  cart.selectOrder(served);
-  cart.selectOrder(cpanel::line("2", "24"));
-  loadPanel();
-  ASSERT_TRUE(waitFor(key(0)));
-  ASSERT_TRUE(waitFor(key(1)));
+  ASSERT_NO_FATAL_FAILURE(loadWithAServerLine());
   ASSERT_TRUE(cart.cart().products[0].isServerLine);
   // The end pane is where price and note sit: a server line has none.
   QObject* served0 = find(key(0));
@@ -368,13 +373,7 @@ TEST_F(CartPanelUiTest, AServerLineOffersNoNote)
 // clears them. The menu and the question are made when first opened.
 TEST_F(CartPanelUiTest, AServerLineAsksBeforeTheCartClears)
 {
-  auto served = cpanel::line("1", "18");
-  served.isServerLine = true;
-  served.serverItemId = QStringLiteral("it-1");
-  cart.selectOrder(served);
-  cart.selectOrder(cpanel::line("2", "24"));
-  loadPanel();
-  ASSERT_TRUE(waitFor(key(1)));
+  ASSERT_NO_FATAL_FAILURE(loadWithAServerLine());
   EXPECT_FALSE(find("cart-more-clear"));
   for (const bool yes : {false, true}) {
     click("cart-more");
