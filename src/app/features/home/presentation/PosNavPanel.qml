@@ -37,15 +37,22 @@ Rectangle {
         property real tileWidth: 260
         signal picked(int index)
         model: SideBar
-        delegate: PosNavPanelTile {
+        // A tile only for the group's own entries, as on the rail.
+        delegate: Loader {
+            id: entry
             required property int index
-            required navId
-            required titleKey
+            required property string navId
+            required property string titleKey
             required property string group
-            visible: group === groupTiles.group
-            width: groupTiles.tileWidth
-            selected: AdaptiveNavigation ? index === AdaptiveNavigation.selectedIndex : false
-            onTapped: groupTiles.picked(index)
+            active: group === groupTiles.group
+            visible: active
+            sourceComponent: PosNavPanelTile {
+                navId: entry.navId
+                titleKey: entry.titleKey
+                width: groupTiles.tileWidth
+                selected: AdaptiveNavigation ? entry.index === AdaptiveNavigation.selectedIndex : false
+                onTapped: groupTiles.picked(entry.index)
+            }
         }
     }
 

@@ -22,18 +22,26 @@ Rectangle {
         x: 16
         color: Qt.rgba(PosNavColors.muted.r, PosNavColors.muted.g, PosNavColors.muted.b, 0.25)
     }
+    // Each group lists every entry and makes a tile only for its own: an
+    // entry of another group is an empty, hidden place in its column.
     component GroupTiles: Repeater {
         id: groupTiles
         property string group
         model: SideBar
-        delegate: PosNavRailTile {
+        delegate: Loader {
+            id: entry
             required property int index
-            required navId
-            required titleKey
+            required property string navId
+            required property string titleKey
             required property string group
-            visible: group === groupTiles.group
-            selected: AdaptiveNavigation ? index === AdaptiveNavigation.selectedIndex : false
-            onTapped: if (AdaptiveNavigation) AdaptiveNavigation.selectIndex(index)
+            active: group === groupTiles.group
+            visible: active
+            sourceComponent: PosNavRailTile {
+                navId: entry.navId
+                titleKey: entry.titleKey
+                selected: AdaptiveNavigation ? entry.index === AdaptiveNavigation.selectedIndex : false
+                onTapped: if (AdaptiveNavigation) AdaptiveNavigation.selectIndex(entry.index)
+            }
         }
     }
 
