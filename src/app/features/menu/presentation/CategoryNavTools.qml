@@ -57,27 +57,35 @@ Item {
         PlacementGlyph { side: tools.sideShown; rtl: tools.rtl; color: tools.ink }
     }
 
-    Row {
+    // One layout is made, the one this bar shows: a bar is stacked or not
+    // for as long as it lives.
+    Loader {
         id: topRow
-        visible: !tools.stacked
-        spacing: 4
-        ViewCycle {}
-        CardSizeTool {}
-        ModeChip {}
-        PlacementTool {}
-    }
-    Column {
-        id: stackedColumn
-        visible: tools.stacked
-        width: tools.width
-        spacing: 6
-        Flow {
-            width: parent.width
-            spacing: 8
+        active: !tools.stacked
+        visible: active
+        sourceComponent: Row {
+            spacing: 4
             ViewCycle {}
             CardSizeTool {}
+            ModeChip {}
             PlacementTool {}
         }
-        ModeChip { width: parent.width }
+    }
+    Loader {
+        id: stackedColumn
+        active: tools.stacked
+        visible: active
+        width: tools.width
+        sourceComponent: Column {
+            spacing: 6
+            Flow {
+                width: parent.width
+                spacing: 8
+                ViewCycle {}
+                CardSizeTool {}
+                PlacementTool {}
+            }
+            ModeChip { width: parent.width }
+        }
     }
 }
