@@ -29,8 +29,8 @@ Item {
         onUnfocusSearchRequested: root.forceActiveFocus()
         onPlusOne: plusOnes.model.append({ serial: plusOnes.next++ })
         onQuickPickRequested: {
-            quickPick.active = true
-            quickPick.item.popover.open()
+            if (!root.quickPick) root.quickPick = quickPickMaker.createObject(root)
+            root.quickPick.open()
         }
         onScrollTopRequested: sections.scrollToTop()
     }
@@ -204,16 +204,12 @@ Item {
     }
 
     // The quick pick is made when a product first asks for it, then kept.
-    Loader {
-        id: quickPick
-        active: false
-        sourceComponent: Item {
-            readonly property alias popover: popover
-            QuickPickPopover {
-                id: popover
-                pane: paneModel
-                parent: Overlay.overlay
-            }
+    property QuickPickPopover quickPick: null
+    Component {
+        id: quickPickMaker
+        QuickPickPopover {
+            pane: paneModel
+            parent: Overlay.overlay
         }
     }
 }
