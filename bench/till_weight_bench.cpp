@@ -31,11 +31,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <iterator>
@@ -61,13 +64,22 @@ constexpr const char* kChildFlag = "--weight-child=";
 
 // ---- what a child reports ---------------------------------------------------
 
+// Read into a buffer on the stack: QFile::readAll of a proc file (which
+// gives no size) took a megabyte of heap a sample and touched a page of it,
+// so the measured heap's resident pages moved with where later blocks fell
+// in that freed room, by a megabyte or two from one start to the next.
 qint64 residentKb()
 {
-  QFile f(QStringLiteral("/proc/self/smaps_rollup"));
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith("Rss:")) return line.mid(4).trimmed().split(' ').value(0).toLongLong();
-  return -1;
+  const int fd = ::open("/proc/self/smaps_rollup", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  char text[4096];
+  size_t have = 0;
+  for (ssize_t n = 0; have < sizeof text - 1 && (n = ::read(fd, text + have, sizeof text - 1 - have)) > 0;)
+    have += size_t(n);
+  ::close(fd);
+  text[have] = '\0';
+  const char* rss = std::strstr(text, "\nRss:");
+  return rss ? std::strtoll(rss + 5, nullptr, 10) : -1;
 }
 
 // The heap as malloc sees it, over all its arenas: what is in use, and what
