@@ -2,6 +2,8 @@
 // keypad, both modes of the login screen, the device state screen with its
 // pairing sheet, the sign-up QR fallback and onboarding; then every screen
 // photographed at four widths in English and Arabic.
+#include <functional>
+
 #include <QCoroTask>
 #include <QMouseEvent>
 #include <QQmlComponent>
@@ -374,6 +376,42 @@ TEST_F(SigninUiTest, OnboardingWalksTheSlidesAndFinishesOnce)
   ASSERT_TRUE(vtest::waitUntil([&] { return !routed.isEmpty(); }));
   EXPECT_EQ(routed, QStringList{"/layoutScreen"});
   EXPECT_EQ(prefs.getDataBool("is_onboarding_completed"), true);
+}
+
+// The rings are made on the side that shows: the hidden band sizes its rings
+// by the screen's width, and the software renderer paints each one whole.
+TEST_F(SigninUiTest, OnlyTheShownSideMakesItsArtwork)
+{
+  const std::function<void(QQuickItem*, QStringList&)> artworks = [&](QQuickItem* at, QStringList& sides) {
+    for (QQuickItem* c : at->childItems()) {
+      if (c->objectName() == u"auth.artwork") {
+        QQuickItem* side = c;
+        while (side && !side->objectName().startsWith(u"auth.b")) side = side->parentItem();
+        sides << (side ? side->objectName() : QString());
+      }
+      artworks(c, sides);
+    }
+  };
+  const struct {
+    int width;
+    const char* side;
+  } cases[] = {{1000, "auth.brandPanel"}, {700, "auth.band"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    load("LoginScreen", {c.width, 800});
+    ASSERT_TRUE(waitFor("login.form"));
+    // The sign-in form's shell and the PIN step's, built hidden with it.
+    QStringList sides;
+    artworks(view->contentItem(), sides);
+    EXPECT_EQ(sides, QStringList(2, QString::fromLatin1(c.side)));
+  }
+  // Across the line the artwork moves with the layout.
+  view->resize(1000, 800);
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    QStringList sides;
+    artworks(view->contentItem(), sides);
+    return sides == QStringList(2, QStringLiteral("auth.brandPanel"));
+  }));
 }
 
 // The shell's two layouts, measured, and every screen photographed.

@@ -25,6 +25,7 @@ Rectangle {
 
     // The artwork: soft rings over the navy.
     component Artwork: Item {
+        objectName: "auth.artwork"
         clip: true
         Repeater {
             model: [ { x: -0.25, y: -0.15, r: 0.9 }, { x: 0.55, y: 0.6, r: 0.8 }, { x: 0.1, y: 0.85, r: 0.45 } ]
@@ -38,6 +39,13 @@ Rectangle {
             }
         }
     }
+
+    // Made only on the side that shows it: a ring is sized by its side's
+    // width, not its height, and under the software renderer each rounded
+    // shape keeps a painted picture of its corners, here the whole circle.
+    // The band's three rings, made while the panel beside the form shows,
+    // came to 9 MB of pictures for nothing on a 1,194 px screen.
+    Component { id: artwork; Artwork {} }
 
     component BackButton: Item {
         objectName: "auth.back"
@@ -63,7 +71,7 @@ Rectangle {
         width: shell.panelWidth
         height: parent.height
         color: shell.navy
-        Artwork { anchors.fill: parent }
+        Loader { anchors.fill: parent; active: shell.twoPanels; sourceComponent: artwork }
         Item {
             anchors.fill: parent
             anchors.margins: 32
@@ -111,7 +119,7 @@ Rectangle {
         height: shell.twoPanels ? 0 : (shell.keyboardShown ? 72 : 132)
         color: shell.navy
         Behavior on height { NumberAnimation { duration: 200 } }
-        Artwork { anchors.fill: parent }
+        Loader { anchors.fill: parent; active: !shell.twoPanels; sourceComponent: artwork }
         Row {
             anchors.left: parent.left; anchors.leftMargin: 20
             anchors.verticalCenter: parent.verticalCenter
