@@ -386,7 +386,8 @@ TEST_F(SigninUiTest, OnlyTheShownSideMakesItsArtwork)
     for (QQuickItem* c : at->childItems()) {
       if (c->objectName() == u"auth.artwork") {
         QQuickItem* side = c;
-        while (side && !side->objectName().startsWith(u"auth.b")) side = side->parentItem();
+        while (side && side->objectName() != u"auth.band" && side->objectName() != u"auth.brandPanel")
+          side = side->parentItem();
         sides << (side ? side->objectName() : QString());
       }
       artworks(c, sides);
