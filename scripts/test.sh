@@ -25,7 +25,7 @@ echo "mingw-w64: the Windows spooler layer and the system-folder helper compile"
 # Compiled for build time: see docs/build-time.md.
 build_type=${VELMORA_BUILD_TYPE:-Check}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
-  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=64
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=128
 cmake --build "$build" -j "$jobs"
 # The plain (non-unity) build keeps compiling: each source a batch holds after
 # another is compiled alone (syntax only), unless the build folder's cache
