@@ -195,6 +195,14 @@ TEST(Decimal, JsonForms)
   EXPECT_EQ(D("123456789.123456").toJson().dump(), "123456789.123456");
   EXPECT_EQ(D("15").toJsonReal().dump(), "15.0");
   EXPECT_EQ(D("-0.01").toJsonReal().dump(), "-0.01");
+  // A fraction past 2^53 lands on a whole double: written as the integer it
+  // reads back as, so writing it again gives the same text.
+  for (const char* big : {"9999999999999990.25", "-9999999999999990.25"}) {
+    SCOPED_TRACE(big);
+    const Json once = D(big).toJson();
+    EXPECT_TRUE(once.is_number_integer());
+    EXPECT_EQ(coerceDecimal(once)->toJson().dump(), once.dump());
+  }
 }
 
 TEST(Decimal, FromDoubleKeepsTheDigitsTheSenderWrote)

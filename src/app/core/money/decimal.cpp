@@ -246,7 +246,12 @@ Json Decimal::toJson() const
   if (isWhole()) {
     if (const auto i = toInt()) return Json(*i);
   }
-  return Json(toDouble());
+  const double d = toDouble();
+  // Past 2^53 a double holds no fraction, so the nearest double of such an
+  // amount can be whole: it is written as the integer that reading it back
+  // writes, and a record read and written again keeps the same text.
+  if (std::trunc(d) == d && d > -9.2e18 && d < 9.2e18) return Json(static_cast<qint64>(d));
+  return Json(d);
 }
 
 Json Decimal::toJsonReal() const { return Json(toDouble()); }
