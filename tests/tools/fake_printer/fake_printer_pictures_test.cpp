@@ -158,6 +158,8 @@ TEST(FakePrinterProgram, WritesAPictureOfEachJobIntoItsFolder) {
   };
   ASSERT_TRUE(waitUntil([&] { return !lineStarting("fake printer on 127.0.0.1:").isEmpty(); })) << out.toStdString();
   const quint16 port = quint16(lineStarting("fake printer on 127.0.0.1:").toUInt());
+  // The second line is a write of its own, and may come a moment later.
+  ASSERT_TRUE(waitUntil([&] { return !lineStarting("pictures of its jobs in ").isEmpty(); })) << out.toStdString();
   EXPECT_EQ(lineStarting("pictures of its jobs in "), QDir(folder).absolutePath());
 
   PicturesClient client(port);
