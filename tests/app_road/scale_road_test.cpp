@@ -140,7 +140,9 @@ TEST_F(ScaleRoad, TheWizardFindsASerialScaleReadsItAndTheSaleWeighsWithIt)
   ASSERT_TRUE(waitFor("weight-confirm"));
   ASSERT_TRUE(vtest::waitUntil([&] { return find("weight-field")->property("text").toString() == "1.250"; }))
       << find("weight-field")->property("text").toString().toStdString();
-  EXPECT_TRUE(find("weight-confirm")->property("enabledNow").toBool());
+  // The field shows the first reading at once; the confirm waits for the
+  // scale to settle over its next readings.
+  EXPECT_TRUE(vtest::waitUntil([&] { return find("weight-confirm")->property("enabledNow").toBool(); }));
   EXPECT_TRUE(waitFor("weight-connected"));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   // The sheet and what it covers; the category strip above it comes to rest
