@@ -121,7 +121,7 @@ class ConnectPrinterRoad : public TillRoad {
   void retype(const QString& field, const QString& digits)
   {
     click(field);
-    QTest::keyClick(view.get(), Qt::Key_A, Qt::ControlModifier);
+    selectAllAsAPerson(view.get());
     typeAsAPerson(view.get(), digits);
   }
   QByteArray labelBytesFrom(int first) const

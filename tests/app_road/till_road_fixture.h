@@ -312,7 +312,7 @@ class TillRoad : public ::testing::Test {
                           std::chrono::seconds(20)));
     if (!shown("connect-manual-address")) click("connect-manual-open");
     typeInto("connect-manual-address", QString());
-    QTest::keyClick(view.get(), Qt::Key_A, Qt::ControlModifier);
+    vtest::selectAllAsAPerson(view.get());
     QTest::keyClick(view.get(), Qt::Key_Backspace);
     typeInto("connect-manual-address", QStringLiteral("127.0.0.1:%1").arg(printer.port()));
     click("connect-manual-find");

@@ -41,4 +41,13 @@ inline void typeAsAPerson(QWindow* window, const QString& text, vel::FakeClock* 
   if (own) own->advance(2000);
 }
 
+// Control+A as a keyboard sends it: its text is the control character
+// U+0001, which the till's scanner leaves alone. Qt Test would give the
+// chord the text "a", a letter that can join the keys typed just before and
+// after it into a burst that the scanner swallows.
+inline void selectAllAsAPerson(QWindow* window)
+{
+  QTest::sendKeyEvent(QTest::Click, window, Qt::Key_A, QString(QChar(0x01)), Qt::ControlModifier);
+}
+
 }  // namespace vtest

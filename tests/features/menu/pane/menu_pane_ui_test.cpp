@@ -89,7 +89,7 @@ TEST_F(MenuPaneUiTest, ASearchedProductTappedLandsInTheLiveCart)
   EXPECT_EQ(root->core().providers().layoutCubit()->cartTotal(), *vel::Decimal::parse(line.price));
 
   // A stopped product is refused with its notice; the cart keeps its one line.
-  QTest::keyClick(view.get(), Qt::Key_A, Qt::ControlModifier);
+  vtest::selectAllAsAPerson(view.get());
   for (int i = 0; i < 20; ++i) QTest::keyClick(view.get(), Qt::Key_Backspace);
   typeText("Croissant Special 34");  // m34: position 33, stopped
   ASSERT_TRUE(waitFor("product-tile-m34"));

@@ -111,7 +111,7 @@ TEST_F(WeightSheetUiTest, GramsTypedInTheFieldAndAScannedScaleLabel)
   show();
   openDates();
   click("weight-field");
-  QTest::keyClick(view.get(), Qt::Key_A, Qt::ControlModifier);
+  vtest::selectAllAsAPerson(view.get());
   vtest::typeAsAPerson(view.get(), "250");
   ASSERT_TRUE(vtest::waitUntil([&] { return find("weight-grams-hint")->isVisible(); }));
   EXPECT_EQ(find("weight-grams-hint")->property("text").toString(), "250 g = 0.250 kg");
