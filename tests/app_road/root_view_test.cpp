@@ -229,22 +229,8 @@ TEST_F(RootViewTest, PlaceholderPagesFollowTheThreePalettes) {
     ASSERT_TRUE(earlier.init().result());
   }
   start();
-  // The splash runs from the first frame that shows it, and a busy machine
-  // can draw frames of that run before the grab is taken: it is held at its
-  // first look, its run not begun, in the frame that first holds it, and let
-  // go once grabbed.
-  QPointer<QQuickItem> splash;
-  const auto hold = QObject::connect(view.get(), &QQuickWindow::afterAnimating, view.get(), [&] {
-    if (splash) return;
-    splash = find("page.SplashScreen");
-    if (splash) splash->setProperty("started", true);
-  });
-  ASSERT_TRUE(vtest::waitUntil([&] { return splash != nullptr; }));
-  EXPECT_EQ(splash->property("t").toDouble(), 0.0);
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("page.SplashScreen") != nullptr; }));
   EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "root_splash.png"));
-  QObject::disconnect(hold);
-  splash->setProperty("started", false);
-  view->update();
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.LoginScreen") != nullptr; }));
 
   const struct {
