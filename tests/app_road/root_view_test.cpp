@@ -2,6 +2,7 @@
 // the sign-in route, in Arabic and right to left.
 #include <gtest/gtest.h>
 
+#include <QAbstractAnimation>
 #include <QCoroTask>
 #include <QDir>
 #include <QQmlComponent>
@@ -39,6 +40,20 @@ namespace {
 using vtest::findItem;
 
 QString textOf(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
+
+// While it stands, the thread's animations keep the time they started at:
+// it never advances them. Its end hands them back to Qt's own clock, from
+// where they stood.
+class HeldAnimationClock : public QAnimationDriver {
+ public:
+  HeldAnimationClock() { install(); }
+  ~HeldAnimationClock() override { uninstall(); }
+  qint64 elapsed() const override { return 0; }
+
+ protected:
+  void start() override {}
+  void stop() override {}
+};
 
 class RootViewTest : public ::testing::Test {
  protected:
@@ -228,9 +243,15 @@ TEST_F(RootViewTest, PlaceholderPagesFollowTheThreePalettes) {
     CacheHelper earlier;
     ASSERT_TRUE(earlier.init().result());
   }
-  start();
-  ASSERT_TRUE(vtest::waitUntil([&] { return find("page.SplashScreen") != nullptr; }));
-  EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "root_splash.png"));
+  // The splash is compared as it looks before its run: the animation clock
+  // is held until it has been grabbed, so no step of the run is drawn first
+  // however slow the machine.
+  {
+    HeldAnimationClock held;
+    start();
+    ASSERT_TRUE(vtest::waitUntil([&] { return find("page.SplashScreen") != nullptr; }));
+    EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), "root_splash.png"));
+  }
   ASSERT_TRUE(vtest::waitUntil([&] { return find("page.LoginScreen") != nullptr; }));
 
   const struct {
