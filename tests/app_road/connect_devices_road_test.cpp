@@ -46,16 +46,25 @@ class ConnectDevicesRoad : public TillRoad {
     walk(view->contentItem()->parentItem() ? view->contentItem()->parentItem() : view->contentItem());
     return out;
   }
-  // What a wedge scanner types: each key `gapMs` after the one before on
-  // the fake clock, Enter last.
+  // What a wedge scanner types: each key 10 ms after the one before on the
+  // fake clock, Enter last. The keys carry their time as the platform's do:
+  // Qt Test would stamp them with the wall's, which a busy machine spreads
+  // far enough apart for the test card to call the scanner slow.
   void scanner(const QString& keys, vel::FakeClock& clock)
   {
     for (const QChar c : keys) {
-      QTest::sendKeyEvent(QTest::Click, view.get(), Qt::Key(c.unicode() < 128 ? c.toUpper().unicode() : c.unicode()),
-                          QString(c), Qt::NoModifier);
+      wedgeKey(Qt::Key(c.unicode() < 128 ? c.toUpper().unicode() : c.unicode()), QString(c));
       clock.advance(10);
     }
-    QTest::keyClick(view.get(), Qt::Key_Return);
+    wedgeKey(Qt::Key_Return, QStringLiteral("\r"));
+  }
+  void wedgeKey(Qt::Key key, const QString& keyText)
+  {
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent event(type, key, Qt::NoModifier, keyText);
+      event.setTimestamp(quint64(vel::Clock::nowMs()));
+      QCoreApplication::sendEvent(view.get(), &event);
+    }
   }
 };
 
@@ -68,7 +77,7 @@ TEST_F(ConnectDevicesRoad, AScannerPassesItsTestCardAndAnArabicLayoutIsCaught)
   vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
   scanner(QStringLiteral("4006381333931"), clock);
   ASSERT_TRUE(waitUntil([&] { return shown("scanner-test-result"); }));
-  EXPECT_TRUE(find("scanner-test-result")->property("ok").toBool()) << checks().join('\n').toStdString();
+  ASSERT_TRUE(find("scanner-test-result")->property("ok").toBool()) << checks().join('\n').toStdString();
   EXPECT_EQ(text("scanner-test-result"), "The scanner works and is ready to sell");
   EXPECT_EQ(checks().size(), 5);
   EXPECT_TRUE(shown("scanner-tile-read"));
@@ -77,7 +86,10 @@ TEST_F(ConnectDevicesRoad, AScannerPassesItsTestCardAndAnArabicLayoutIsCaught)
   // The same scanner behind an Arabic keyboard layout types Arabic-Indic
   // digits: the value is right, the layout is not.
   scanner(QString::fromUtf8("٤٠٠٦٣٨١٣٣٣٩٣١"), clock);
-  ASSERT_TRUE(waitUntil([&] { return !find("scanner-test-result")->property("ok").toBool(); }));
+  ASSERT_TRUE(waitUntil([&] {
+    QQuickItem* result = find("scanner-test-result");
+    return result && !result->property("ok").toBool();
+  }));
   const QStringList lines = checks();
   ASSERT_EQ(lines.size(), 5);
   EXPECT_TRUE(lines[0].startsWith("Code received exactly")) << lines[0].toStdString();
