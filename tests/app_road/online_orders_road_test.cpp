@@ -139,6 +139,10 @@ TEST_F(OnlineOrdersRoad, OrdersFromTheChannelAndThePollAreAcceptedSnoozedAndReje
   click(QStringLiteral("accept.preset.30"));
   click(QStringLiteral("accept.accept"));
   ASSERT_TRUE(vtest::waitUntil([&] { return orderOnBackend("on-1")["status"] == "placed"; }));
+  // The sheet closes once the till has the back end's answer. Until then the
+  // approval is on its way back, and a clock moved on past its wait would
+  // time it out: the sheet would stay open, asking to try again.
+  ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("accept.accept")) == nullptr; }));
   const auto approved = backend.requestsTo(QStringLiteral("/api/store/order/on-1/approve"), "POST");
   ASSERT_EQ(approved.size(), 1);
   EXPECT_EQ(approved[0].json().dump(), R"({"prep_time_minutes":30})");
