@@ -57,12 +57,15 @@ class QrPayRoad : public vtest::TillRoad {
     TillRoad::SetUp();
   }
   // The seeded cashier with an open shift, in a store that takes QR payments.
+  // The store says so before the till signs in: a read of the profile the
+  // sign-in started may still be on its way when the refresh below asks, and
+  // the refresh then shares its answer.
   void signInToAQrStore(bool qr = true)
   {
+    backend.seed()["store_profile"]["qr_pay_enabled"] = qr;
     signInAsCashier();
     I18n::instance().setCurrentLanguage("en");
     openShiftFromItsPane();
-    backend.seed()["store_profile"]["qr_pay_enabled"] = qr;
     vtest::resultOf([this] { return root->core().providers().settingCubit()->getMyStoreData(true); });
     ASSERT_EQ(root->core().providers().settingCubit()->qrPayEnabled(), qr);
   }
