@@ -179,8 +179,14 @@ class TillRoad : public ::testing::Test {
   // the back end has answered what the last one asked: moved on in a tight
   // loop, the clock ran out every request under way (the reachability
   // probe's among them), and a loaded machine piled up thousands of them.
+  // A step is taken in jumps shorter than the shortest wait the till gives
+  // a background request (the reachability probe's 5 s): a timer that fires
+  // inside a jump starts its request there, and a longer jump timed it out
+  // before the event loop could send it. A poll as long as the step then
+  // fell at the same place in every step and never reached the back end.
   // An answer held on purpose is never counted, so each wait is bounded, as
   // the whole is.
+  static constexpr qint64 kLongestClockJumpMs = 4'000;
   template <class Pred>
   bool stepClockUntil(vel::FakeClock& clock, qint64 stepMs, Pred shown,
                       std::chrono::milliseconds timeout = std::chrono::seconds(40))
@@ -191,10 +197,11 @@ class TillRoad : public ::testing::Test {
     QObject::connect(&backend, &FakeBackend::requestReceived, &counting, [&asked] { ++asked; });
     QObject::connect(&backend, &FakeBackend::responded, &counting, [&answered] { ++answered; });
     return waitUntil([&] {
-      if (shown()) return true;
-      const int before = asked;
-      clock.advance(stepMs);
-      waitUntil([&] { return shown() || (asked > before && answered >= asked); }, std::chrono::seconds(2));
+      for (qint64 left = stepMs; left > 0 && !shown(); left -= kLongestClockJumpMs) {
+        const int before = asked;
+        clock.advance(std::min(left, kLongestClockJumpMs));
+        waitUntil([&] { return shown() || (asked > before && answered >= asked); }, std::chrono::seconds(2));
+      }
       return shown();
     }, timeout);
   }
