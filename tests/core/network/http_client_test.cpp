@@ -2,6 +2,7 @@
 // what each kind of broken answer or connection turns into, its own
 // time-outs, keep-alive, path refusal and the order of its interceptors.
 #include <QCoroSignal>
+#include <atomic>
 #include <QCoroTask>
 #include <QFile>
 #include <QSslCertificate>
@@ -236,9 +237,32 @@ TEST_F(HttpClientTest, ConnectionRefusedIsAConnectionError)
   EXPECT_EQ(r.failure().message, QStringLiteral("No Internet Connection"));
 }
 
+// Qt's warnings of a read from a reply already closed: a timed-out or
+// cancelled request is aborted, and reading it then only fills the log.
+class ClosedReplyReads {
+ public:
+  ClosedReplyReads() : previous_(qInstallMessageHandler(&ClosedReplyReads::handle)) {}
+  ~ClosedReplyReads() { qInstallMessageHandler(previous_); }
+  static int count() { return seen().load(); }
+
+ private:
+  static std::atomic<int>& seen()
+  {
+    static std::atomic<int> n{0};
+    return n;
+  }
+  static void handle(QtMsgType type, const QMessageLogContext&, const QString& message)
+  {
+    if (type == QtWarningMsg && message.contains(QStringLiteral("device not open"))) ++seen();
+  }
+  QtMessageHandler previous_;
+};
+
 TEST_F(HttpClientTest, ReceiveTimeoutIsTheClientsOwnTimer)
 {
   FakeClock clock;
+  ClosedReplyReads reads;
+  const int readsBefore = ClosedReplyReads::count();
   vtest::FakeResponse slow = vtest::FakeResponse::json(200, Json::object());
   slow.delayMs = 600000;
   backend.reply("GET", "/api/slow", 200, Json::object());
@@ -258,6 +282,7 @@ TEST_F(HttpClientTest, ReceiveTimeoutIsTheClientsOwnTimer)
   EXPECT_EQ((*out)->error().kind, TransportErrorKind::receiveTimeout);
   EXPECT_EQ((*out)->failure().message, QStringLiteral("receive Timeout"));
   EXPECT_EQ((*out)->failure().kind, FailureKind::timeout);
+  EXPECT_EQ(ClosedReplyReads::count(), readsBefore) << "the aborted reply is not read";
 }
 
 TEST_F(HttpClientTest, PerRequestReceiveTimeoutReplacesTheDefault)
@@ -357,6 +382,8 @@ TEST_F(HttpClientTest, ACertificateThatDoesNotVerifyIsItsOwnKindNotOffline)
 
 TEST_F(HttpClientTest, CancelStopsARequestInFlight)
 {
+  ClosedReplyReads reads;
+  const int readsBefore = ClosedReplyReads::count();
   vtest::FakeResponse slow = vtest::FakeResponse::json(200, Json::object());
   slow.delayMs = 600000;
   backend.enqueue("GET", "/api/slow", slow);
@@ -371,6 +398,7 @@ TEST_F(HttpClientTest, CancelStopsARequestInFlight)
   EXPECT_EQ((*out)->error().kind, TransportErrorKind::cancel);
   EXPECT_EQ((*out)->failure().message, QStringLiteral("Request was cancelled "));
   EXPECT_EQ((*out)->failure().kind, FailureKind::cancelled);
+  EXPECT_EQ(ClosedReplyReads::count(), readsBefore) << "the aborted reply is not read";
 }
 
 TEST_F(HttpClientTest, ConnectionsAreKeptAliveAndReused)

@@ -502,13 +502,8 @@ QCoro::Task<HttpResult> HttpClient::transmit(HttpRequestOptions options)
   }
   reply->deleteLater();
 
-  const QByteArray body = reply->readAll();
-  const auto qtError = reply->error() == QNetworkReply::NoError && answerCutShort(*reply, body.size())
-                           ? QNetworkReply::RemoteHostClosedError
-                           : reply->error();
-  const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
-
+  // A cancelled or timed-out reply was aborted, and Qt warns of each read
+  // of it: the log of a till whose line is down filled with them.
   if (watch.cancelled) {
     co_return makeError(TransportErrorKind::cancel, TransportErrorCause::none, QStringLiteral("cancelled"), options,
                         *url);
@@ -517,6 +512,13 @@ QCoro::Task<HttpResult> HttpClient::transmit(HttpRequestOptions options)
     co_return makeError(*watch.timedOut, TransportErrorCause::none,
                         transportErrorKindName(*watch.timedOut) + QStringLiteral(" elapsed"), options, *url);
   }
+  const QByteArray body = reply->readAll();
+  const auto qtError = reply->error() == QNetworkReply::NoError && answerCutShort(*reply, body.size())
+                           ? QNetworkReply::RemoteHostClosedError
+                           : reply->error();
+  const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
+
   if (watch.certificateFailed) {
     co_return makeError(TransportErrorKind::badCertificate, TransportErrorCause::tlsHandshake,
                         QStringLiteral("the server's certificate was not accepted"), options, *url);
