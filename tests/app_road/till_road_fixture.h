@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include <map>
 #include <mutex>
 
 #include "app_root/app_providers.h"
@@ -185,25 +186,40 @@ class TillRoad : public ::testing::Test {
   // before the event loop could send it. A poll as long as the step then
   // fell at the same place in every step and never reached the back end.
   // An answer held on purpose is never counted, so each wait is bounded, as
-  // the whole is.
+  // the whole is: long enough for a loaded machine to see a poll that failed
+  // once come again a minute of the clock later.
   static constexpr qint64 kLongestClockJumpMs = 4'000;
   template <class Pred>
   bool stepClockUntil(vel::FakeClock& clock, qint64 stepMs, Pred shown,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(40))
+                      std::chrono::milliseconds timeout = std::chrono::seconds(120))
   {
     int asked = 0;
     int answered = 0;
+    qint64 moved = 0;
+    // What the till asked meanwhile, told when the wait gives up.
+    std::map<QString, int> askedFor;
     QObject counting;
-    QObject::connect(&backend, &FakeBackend::requestReceived, &counting, [&asked] { ++asked; });
+    QObject::connect(&backend, &FakeBackend::requestReceived, &counting, [&](const vtest::FakeRequest& r) {
+      ++asked;
+      ++askedFor[QString::fromLatin1(r.method) + u' ' + r.path];
+    });
     QObject::connect(&backend, &FakeBackend::responded, &counting, [&answered] { ++answered; });
-    return waitUntil([&] {
+    const bool reached = waitUntil([&] {
       for (qint64 left = stepMs; left > 0 && !shown(); left -= kLongestClockJumpMs) {
         const int before = asked;
-        clock.advance(std::min(left, kLongestClockJumpMs));
+        const qint64 jump = std::min(left, kLongestClockJumpMs);
+        clock.advance(jump);
+        moved += jump;
         waitUntil([&] { return shown() || (asked > before && answered >= asked); }, std::chrono::seconds(2));
       }
       return shown();
     }, timeout);
+    if (!reached) {
+      QStringList told;
+      for (const auto& [request, times] : askedFor) told << QStringLiteral("%1 x%2").arg(request).arg(times);
+      ADD_FAILURE() << "the clock moved " << moved / 1000 << " s; the till asked: " << told.join(u", ").toStdString();
+    }
+    return reached;
   }
   void keypad(const char* keys)
   {

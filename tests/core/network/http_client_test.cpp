@@ -241,9 +241,13 @@ TEST_F(HttpClientTest, ConnectionRefusedIsAConnectionError)
 // cancelled request is aborted, and reading it then only fills the log.
 class ClosedReplyReads {
  public:
-  ClosedReplyReads() : previous_(qInstallMessageHandler(&ClosedReplyReads::handle)) {}
-  ~ClosedReplyReads() { qInstallMessageHandler(previous_); }
-  static int count() { return seen().load(); }
+  ClosedReplyReads()
+  {
+    seen() = 0;
+    previous() = qInstallMessageHandler(&ClosedReplyReads::handle);
+  }
+  ~ClosedReplyReads() { qInstallMessageHandler(previous()); }
+  int count() const { return seen().load(); }
 
  private:
   static std::atomic<int>& seen()
@@ -251,18 +255,22 @@ class ClosedReplyReads {
     static std::atomic<int> n{0};
     return n;
   }
-  static void handle(QtMsgType type, const QMessageLogContext&, const QString& message)
+  static QtMessageHandler& previous()
+  {
+    static QtMessageHandler handler = nullptr;
+    return handler;
+  }
+  static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
   {
     if (type == QtWarningMsg && message.contains(QStringLiteral("device not open"))) ++seen();
+    else if (previous()) previous()(type, context, message);
   }
-  QtMessageHandler previous_;
 };
 
 TEST_F(HttpClientTest, ReceiveTimeoutIsTheClientsOwnTimer)
 {
   FakeClock clock;
   ClosedReplyReads reads;
-  const int readsBefore = ClosedReplyReads::count();
   vtest::FakeResponse slow = vtest::FakeResponse::json(200, Json::object());
   slow.delayMs = 600000;
   backend.reply("GET", "/api/slow", 200, Json::object());
@@ -282,7 +290,7 @@ TEST_F(HttpClientTest, ReceiveTimeoutIsTheClientsOwnTimer)
   EXPECT_EQ((*out)->error().kind, TransportErrorKind::receiveTimeout);
   EXPECT_EQ((*out)->failure().message, QStringLiteral("receive Timeout"));
   EXPECT_EQ((*out)->failure().kind, FailureKind::timeout);
-  EXPECT_EQ(ClosedReplyReads::count(), readsBefore) << "the aborted reply is not read";
+  EXPECT_EQ(reads.count(), 0) << "the aborted reply is not read";
 }
 
 TEST_F(HttpClientTest, PerRequestReceiveTimeoutReplacesTheDefault)
@@ -383,7 +391,6 @@ TEST_F(HttpClientTest, ACertificateThatDoesNotVerifyIsItsOwnKindNotOffline)
 TEST_F(HttpClientTest, CancelStopsARequestInFlight)
 {
   ClosedReplyReads reads;
-  const int readsBefore = ClosedReplyReads::count();
   vtest::FakeResponse slow = vtest::FakeResponse::json(200, Json::object());
   slow.delayMs = 600000;
   backend.enqueue("GET", "/api/slow", slow);
@@ -398,7 +405,7 @@ TEST_F(HttpClientTest, CancelStopsARequestInFlight)
   EXPECT_EQ((*out)->error().kind, TransportErrorKind::cancel);
   EXPECT_EQ((*out)->failure().message, QStringLiteral("Request was cancelled "));
   EXPECT_EQ((*out)->failure().kind, FailureKind::cancelled);
-  EXPECT_EQ(ClosedReplyReads::count(), readsBefore) << "the aborted reply is not read";
+  EXPECT_EQ(reads.count(), 0) << "the aborted reply is not read";
 }
 
 TEST_F(HttpClientTest, ConnectionsAreKeptAliveAndReused)
