@@ -2,7 +2,6 @@
 // what each kind of broken answer or connection turns into, its own
 // time-outs, keep-alive, path refusal and the order of its interceptors.
 #include <QCoroSignal>
-#include <atomic>
 #include <QCoroTask>
 #include <QFile>
 #include <QSslCertificate>
@@ -13,6 +12,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include "core/async/async_notifier.h"
 #include "core/errors/failures.h"
