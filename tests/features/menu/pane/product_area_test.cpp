@@ -157,6 +157,55 @@ TEST(ProductGridModel, RowsCountsAndChangesAsTheViewReadsThem)
   EXPECT_EQ(model.rowCount(), 1);
 }
 
+// The menu's first page, then the whole menu: the rows shown stay (so do
+// their tiles and the scroll), the rest are added, and only a row whose
+// record changed is told. Any other new list starts the rows again.
+TEST(ProductGridModel, AListThatOnlyAddsRowsKeepsTheRowsShown)
+{
+  vel::I18n::instance().setCurrentLanguage("en");
+  vel::ProductGridModel model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  const auto listOf = [](std::initializer_list<vel::ProductRef> refs) {
+    vel::ShownProducts shown;
+    shown.list = vel::MenuList(QList<vel::ProductRef>(refs));
+    return shown;
+  };
+  model.setProducts(listOf({areaProduct("1"), areaProduct("2")}), false, "retail");
+  QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+  QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+  // Records read again, one with a new price, and two more rows.
+  model.setProducts(listOf({areaProduct("1"), areaProduct("2", {{"price", "7"}}), areaProduct("3"), areaProduct("4")}),
+                    false, "retail");
+  EXPECT_EQ(resets.count(), 0);
+  ASSERT_EQ(inserted.count(), 1);
+  EXPECT_EQ(inserted.at(0).at(1).toInt(), 2);
+  EXPECT_EQ(inserted.at(0).at(2).toInt(), 3);
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 1);
+  EXPECT_EQ(model.rowCount(), 4);
+  EXPECT_EQ(model.data(model.index(1), vel::ProductGridModel::priceRole).toString(), "7");
+  EXPECT_EQ(model.data(model.index(3), vel::ProductGridModel::nameRole).toString(), "Item 4");
+
+  struct Case {
+    const char* what;
+    vel::ShownProducts next;
+    bool arabic;
+  };
+  const Case cases[] = {
+      {"another product first", listOf({areaProduct("9"), areaProduct("2"), areaProduct("3"), areaProduct("4"), areaProduct("5")}), false},
+      {"fewer rows", listOf({areaProduct("1")}), false},
+      {"another language", listOf({areaProduct("1")}), true},
+  };
+  for (const Case& c : cases) {
+    const int before = int(resets.count());
+    model.setProducts(c.next, c.arabic, "retail");
+    EXPECT_EQ(resets.count(), before + 1) << c.what;
+    EXPECT_EQ(model.rowCount(), c.next.size()) << c.what;
+  }
+}
+
 TEST(ProductGridModel, FetchesAheadOnlyThePicturesOfTheFirstScreen)
 {
   using Mode = vel::ProductViewMode;

@@ -95,6 +95,23 @@ void ProductGridModel::setProducts(ShownProducts products, bool arabic, QString 
                                    std::optional<ProductsInOrder> order) {
   if (products == products_ && arabic == arabic_ && businessVertical == vertical_ && order == order_) return;
   const int before = shownSize();
+  if (growsInPlace(products, arabic, businessVertical, order)) {
+    // The rows kept are told only where their record changed: the view keeps
+    // the tiles it made and where it was scrolled to.
+    std::vector<int> changed;
+    for (int i = 0; i < before; ++i) {
+      const ProductRef was = products_.at(i);
+      const ProductRef now = products.at(i);
+      if (was != now && !(was && now && *was == *now)) changed.push_back(i);
+    }
+    const int after = products.size();
+    if (after > before) beginInsertRows({}, before, after - 1);
+    products_ = std::move(products);
+    if (after > before) endInsertRows();
+    for (int row : changed) emit dataChanged(index(row), index(row));
+    if (after != before) emit countChanged();
+    return;
+  }
   beginResetModel();
   products_ = std::move(products);
   order_ = std::move(order);
@@ -102,6 +119,20 @@ void ProductGridModel::setProducts(ShownProducts products, bool arabic, QString 
   vertical_ = std::move(businessVertical);
   endResetModel();
   if (before != shownSize()) emit countChanged();
+}
+
+bool ProductGridModel::growsInPlace(const ShownProducts& products, bool arabic, const QString& businessVertical,
+                                    const std::optional<ProductsInOrder>& order) const {
+  if (products_.large || products.large || order_ || order || arabic != arabic_ || businessVertical != vertical_)
+    return false;
+  const int before = products_.size();
+  if (before == 0 || products.size() < before) return false;
+  for (int i = 0; i < before; ++i) {
+    const ProductRef was = products_.at(i);
+    const ProductRef now = products.at(i);
+    if (!was || !now || was->id != now->id) return false;
+  }
+  return true;
 }
 
 void ProductGridModel::setCartCounts(QHash<QString, qint64> counts) {

@@ -73,8 +73,10 @@ class ProductGridModel : public RowListModel {
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
 
-  // A new list resets the rows; the same list keeps them. In letters mode
-  // the rows follow the letter index's order (all, or one letter's).
+  // A new list resets the rows; the same list keeps them, and so does one
+  // that only adds rows after the same products (the menu's first page, then
+  // the whole menu). In letters mode the rows follow the letter index's order
+  // (all, or one letter's).
   void setProducts(ShownProducts products, bool arabic, QString businessVertical,
                    std::optional<ProductsInOrder> order = std::nullopt);
   // Reports the rows whose count changed.
@@ -89,6 +91,8 @@ class ProductGridModel : public RowListModel {
   const std::optional<ProductsInOrder>& order() const { return order_; }
 
  private:
+  bool growsInPlace(const ShownProducts& products, bool arabic, const QString& businessVertical,
+                    const std::optional<ProductsInOrder>& order) const;
   int shownSize() const { return order_ ? order_->size() : products_.size(); }
   ProductRef shownAt(int row) const { return order_ ? order_->at(row) : products_.at(row); }
 
