@@ -29,7 +29,7 @@ Item {
     readonly property bool rtl: Tr.isRtl
     readonly property Flickable shownList: gridLoader.item ? gridLoader.item : rowsLoader.item ? rowsLoader.item.list : null
     // The first screen's pictures are fetched while idle: again when the
-    // list, the view or what fits on the screen changes.
+    // list grows or changes, or the view or what fits on the screen does.
     function prefetchImages() {
         if (pane && view === 4) pane.prefetchImages(columns, height, tileHeight)
     }
@@ -38,6 +38,7 @@ Item {
     Connections {
         target: sections.pane ? sections.pane.products : null
         function onModelReset() { sections.prefetchImages() }
+        function onRowsInserted() { sections.prefetchImages() }
     }
     function scrollToTop() {
         if (gridLoader.item) gridLoader.item.positionViewAtBeginning()
@@ -100,6 +101,10 @@ Item {
             boundsBehavior: Flickable.DragOverBounds
             model: sections.pane.products
             reuseItems: true
+            // Tiles are made for the rows on screen only: rows kept ready
+            // below it weighed more than the products themselves on a small
+            // menu, and a scroll takes its tiles from those that leave.
+            cacheBuffer: 0
             onDragEnded: if (contentY < originY - 80) sections.pane.refresh()
             // The jump to a new column count, softened.
             property int shownColumns: sections.columns
