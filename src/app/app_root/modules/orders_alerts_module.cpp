@@ -173,7 +173,12 @@ class TillOrderDetailsDialogPorts final : public OrderDetailsDialogPorts {
   QCoro::Task<OrderCollectOutcome> collectPayment(SplitTenderRequest request) override {
     const QString id = request.orderId;
     SplitTenderOpener& sheet = checkout_.splitTender();
+    // The sheet ends when the root takes it down too, and its answer comes
+    // on a later turn of the event loop, when these ports and the modules
+    // they name may be gone.
+    const std::weak_ptr<bool> alive = alive_;
     const SplitTenderResult r = co_await sheet.show(std::move(request));
+    if (alive.expired()) co_return OrderCollectOutcome{};
     OrderCollectOutcome out;
     out.settled = r.settled;
     const std::shared_ptr<CheckoutRemoteDs> remote = checkout_.checkoutRemote();
@@ -236,6 +241,7 @@ class TillOrderDetailsDialogPorts final : public OrderDetailsDialogPorts {
   PrintingModule& printing_;
   CheckoutModule& checkout_;
   ShiftModule& shift_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace
