@@ -132,6 +132,32 @@ TEST_F(DeviceApprovals, AsksNothingWithoutTheRightAndAnswersEmptyOnARefusal)
   EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/devices/pending")).size(), 1);
 }
 
+// The hub's check gets its answer on a later turn of the event loop; by
+// then the till may have been taken down, and this service with it.
+TEST_F(DeviceApprovals, AnAnswerThatComesAfterTheServiceWentIsDropped)
+{
+  backend.seed()["pending_devices"] = Json::array({{{"id", "d1"}}});
+  auto service = std::make_unique<DeviceApprovalService>(http, prefs, caps);
+  auto listed = vtest::start([&service] { return service->pending(); });
+  service.reset();
+  ASSERT_TRUE(vtest::finish(listed));
+  ASSERT_TRUE(listed->value);
+  EXPECT_TRUE(listed->value->isEmpty());
+  EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/devices/pending")).size(), 1);
+
+  backend.seed()["device_decision_first_path"] = "missing";
+  service = std::make_unique<DeviceApprovalService>(http, prefs, caps);
+  auto decided = vtest::start([&service] {
+    return service->decide(PendingDevice{"d1", "", QString("pos")}, true, QString("101"), false);
+  });
+  service.reset();
+  ASSERT_TRUE(vtest::finish(decided));
+  ASSERT_TRUE(decided->value);
+  EXPECT_EQ(*decided->value, QString("Could not finish. Try again."));
+  // Refused on the general path, the gone service sends nothing more.
+  EXPECT_TRUE(backend.requestsTo(QStringLiteral("/api/store/pos-devices/d1/allow")).isEmpty());
+}
+
 TEST_F(DeviceApprovals, ATillRefusedOnTheGeneralPathGoesToThePosDevicePath)
 {
   backend.seed()["device_decision_first_path"] = "missing";

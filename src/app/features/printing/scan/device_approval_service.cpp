@@ -82,8 +82,9 @@ QCoro::Task<QList<PendingDevice>> DeviceApprovalService::pending()
   if (!canApprove()) co_return QList<PendingDevice>{};
   try {
     const HttpHeaders headers = opts();
+    const std::weak_ptr<bool> alive = alive_;
     const HttpResult r = co_await http_.client().get(kPendingPath, {}, headers);
-    if (!r) co_return QList<PendingDevice>{};
+    if (alive.expired() || !r) co_return QList<PendingDevice>{};
     capabilities_.applyFrom(r.data());
     co_return list(r.data());
   } catch (...) {
@@ -120,8 +121,10 @@ QCoro::Task<std::optional<QString>> DeviceApprovalService::decide(PendingDevice 
     const QString path = QStringLiteral("/store/devices/") + *segment +
                          (approve ? QStringLiteral("/approve") : QStringLiteral("/reject"));
     const HttpBody sent(body);
+    const std::weak_ptr<bool> alive = alive_;
     const HttpResult first = co_await http_.client().post(path, sent, headers);
     if (first) co_return std::nullopt;
+    if (alive.expired()) co_return failed;
     const TransportError& error = first.error();
     const std::optional<int> status = error.status();
     if ((status == 404 || status == 405) && hasPosDevicePath(device)) {

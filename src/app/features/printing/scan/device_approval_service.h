@@ -6,6 +6,7 @@
 #include <QtCore/QString>
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 
 #include "core/network/http_types.h"
@@ -57,6 +58,10 @@ class DeviceApprovalService {
   HttpHelper& http_;
   CacheHelper& prefs_;
   StoreCapabilities& capabilities_;
+  // Dies with the service. QCoro hands an answer back on a later turn of
+  // the event loop: one that comes after the till was taken down with this
+  // service touches none of it.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace vel
