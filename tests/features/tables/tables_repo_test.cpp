@@ -8,7 +8,10 @@
 
 #include <QCoroTask>
 
+#include <functional>
+
 #include "../orders/orders_backend_fixture.h"
+#include "memory_prefs.h"
 #include "tables_routes.h"
 
 namespace vel {
@@ -133,6 +136,30 @@ TEST_F(TablesRepoTest, ClosingATableOrderNeedsItPaid)
   ASSERT_TRUE(fault);
   EXPECT_EQ(fault->status, 503);
   EXPECT_TRUE(fault->failure);
+}
+
+// A floor's call can resume after its till was taken down, the client and
+// the preferences with it: every call then fails as a closed client, and
+// none reads the preferences that went.
+TEST_F(TablesRepoTest, ACallAfterTheTillWentFailsAsAClosedClient)
+{
+  auto gonePrefs = std::make_unique<vtest::MemoryPrefs>();
+  const auto gone = std::make_shared<TablesRepo>(*gonePrefs, HttpClientHandle());
+  gonePrefs.reset();
+  const std::vector<std::pair<const char*, std::function<QCoro::Task<void>()>>> calls = {
+      {"list tables", [gone]() -> QCoro::Task<void> { co_await gone->listTables(); }},
+      {"list zones", [gone]() -> QCoro::Task<void> { co_await gone->listZones(); }},
+      {"suggest a name", [gone]() -> QCoro::Task<void> { co_await gone->suggestedTableName(std::nullopt); }},
+      {"create a zone", [gone]() -> QCoro::Task<void> { co_await gone->createZone(QStringLiteral("ص"), QStringLiteral("Hall")); }},
+      {"update a status", [gone]() -> QCoro::Task<void> { co_await gone->updateTableStatus(QStringLiteral("t-1"), QStringLiteral("available")); }},
+      {"delete a table", [gone]() -> QCoro::Task<void> { co_await gone->deleteTable(QStringLiteral("t-1")); }},
+  };
+  for (const auto& [what, call] : calls) {
+    auto task = run(call);
+    const std::optional<TablesRequestFailed> failed = task->errorAs<TablesRequestFailed>();
+    ASSERT_TRUE(failed) << what;
+    EXPECT_EQ(failed->failure->message, QStringLiteral("client closed")) << what;
+  }
 }
 
 TEST_F(TablesRepoTest, MergeAndMoveAndTheSuggestedName)

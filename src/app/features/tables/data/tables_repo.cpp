@@ -87,16 +87,25 @@ HttpClient& TablesRepo::client() const
   return *c;
 }
 
+// The client is checked first: a call that comes after the till was taken
+// down (a floor's name suggestion resumes on a later turn of the event loop)
+// fails as a closed client instead of reading the preferences that went.
+HttpHeaders TablesRepo::requestHeaders() const
+{
+  client();
+  return OrderRemoteDataSourceImpl::orderHeaders(prefs_);
+}
+
 QCoro::Task<std::vector<TableEntity>> TablesRepo::listTables()
 {
-  const HttpHeaders headers = OrderRemoteDataSourceImpl::orderHeaders(prefs_);
+  const HttpHeaders headers = requestHeaders();
   const HttpResult r = co_await client().get(kFloorTablesPath, {}, headers);
   co_return floorDataList<TableEntity>(floorBody(r));
 }
 
 QCoro::Task<std::vector<ZoneEntity>> TablesRepo::listZones()
 {
-  const HttpHeaders headers = OrderRemoteDataSourceImpl::orderHeaders(prefs_);
+  const HttpHeaders headers = requestHeaders();
   const HttpResult r = co_await client().get(kFloorZonesPath, {}, headers);
   co_return floorDataList<ZoneEntity>(floorBody(r));
 }
@@ -108,7 +117,7 @@ QCoro::Task<TableEntity> TablesRepo::createTable(QString nameAr, QString nameEn,
                   {"seats", seats.toStdString()},
                   {"zone_id", zoneId.toStdString()},
                   {"status", "available"}};
-  const HttpHeaders headers = OrderRemoteDataSourceImpl::orderHeaders(prefs_);
+  const HttpHeaders headers = requestHeaders();
   const HttpResult r = co_await client().post(kFloorTablesPath, std::move(body), headers);
   co_return TableEntity::fromJson(floorDataObject(floorFriendlyBody(r)));
 }
@@ -121,7 +130,7 @@ QCoro::Task<TableEntity> TablesRepo::updateTable(QString id, QString nameAr, QSt
   HttpRequestOptions request;
   request.method = "PATCH";
   request.path = floorTablePath(id);
-  request.headers = OrderRemoteDataSourceImpl::orderHeaders(prefs_);
+  request.headers = requestHeaders();
   request.body = std::move(body);
   const HttpResult r = co_await client().send(std::move(request));
   co_return TableEntity::fromJson(floorDataObject(floorFriendlyBody(r)));
@@ -130,7 +139,7 @@ QCoro::Task<TableEntity> TablesRepo::updateTable(QString id, QString nameAr, QSt
 QCoro::Task<void> TablesRepo::deleteTable(QString id)
 {
   const QString path = floorTablePath(id);
-  const HttpHeaders headers = OrderRemoteDataSourceImpl::orderHeaders(prefs_);
+  const HttpHeaders headers = requestHeaders();
   const HttpResult r = co_await client().deleteResource(path, {}, headers);
   floorBody(r);
 }
@@ -138,7 +147,7 @@ QCoro::Task<void> TablesRepo::deleteTable(QString id)
 QCoro::Task<TableEntity> TablesRepo::updateTableStatus(QString id, QString status)
 {
   const QString path = floorTablePath(id, QStringLiteral("status"));
-  const HttpHeaders headers = OrderRemoteDataSourceImpl::orderHeaders(prefs_);
+  const HttpHeaders headers = requestHeaders();
   TablesJson body{{"status", status.toStdString()}};
   const HttpResult r = co_await client().post(path, std::move(body), headers);
   co_return TableEntity::fromJson(floorDataObject(floorBody(r)));
@@ -147,7 +156,7 @@ QCoro::Task<TableEntity> TablesRepo::updateTableStatus(QString id, QString statu
 QCoro::Task<ClosedTableOrder> TablesRepo::closeTableOrder(QString id)
 {
   const QString path = floorTablePath(id, QStringLiteral("close-order"));
-  const HttpHeaders headers = OrderRemoteDataSourceImpl::orderHeaders(prefs_);
+  const HttpHeaders headers = requestHeaders();
   const HttpResult r = co_await client().post(path, {}, headers);
   const TablesJson& body = floorBody(r);
   ClosedTableOrder out;
@@ -161,7 +170,7 @@ QCoro::Task<ClosedTableOrder> TablesRepo::closeTableOrder(QString id)
 QCoro::Task<TablesJson> TablesRepo::mergeTables(QString sourceId, QString idempotencyKey, QString targetId)
 {
   const QString path = floorTablePath(sourceId, QStringLiteral("merge"));
-  HttpHeaders headers = OrderRemoteDataSourceImpl::orderHeaders(prefs_);
+  HttpHeaders headers = requestHeaders();
   headers.set("Idempotency-Key", idempotencyKey.toUtf8());
   TablesJson body{{"target_table_id", targetId.toStdString()}};
   const HttpResult r = co_await client().post(path, std::move(body), std::move(headers));
@@ -172,7 +181,7 @@ QCoro::Task<TablesJson> TablesRepo::mergeTables(QString sourceId, QString idempo
 QCoro::Task<void> TablesRepo::moveTableOrder(QString id, QString targetId)
 {
   const QString path = floorTablePath(id, QStringLiteral("move-order"));
-  const HttpHeaders headers = OrderRemoteDataSourceImpl::orderHeaders(prefs_);
+  const HttpHeaders headers = requestHeaders();
   TablesJson body{{"target_table_id", targetId.toStdString()}};
   const HttpResult r = co_await client().post(path, std::move(body), headers);
   floorBody(r);
@@ -181,7 +190,7 @@ QCoro::Task<void> TablesRepo::moveTableOrder(QString id, QString targetId)
 QCoro::Task<ZoneEntity> TablesRepo::createZone(QString nameAr, QString nameEn)
 {
   TablesJson body{{"name_en", nameEn.toStdString()}, {"name_ar", nameAr.toStdString()}};
-  const HttpHeaders headers = OrderRemoteDataSourceImpl::orderHeaders(prefs_);
+  const HttpHeaders headers = requestHeaders();
   const HttpResult r = co_await client().post(kFloorZonesPath, std::move(body), headers);
   co_return ZoneEntity::fromJson(floorDataObject(floorBody(r)));
 }
@@ -190,7 +199,7 @@ QCoro::Task<std::optional<SuggestedTableName>> TablesRepo::suggestedTableName(st
 {
   HttpQuery query;
   if (branchId && !branchId->isEmpty()) query.append({QStringLiteral("branch_id"), *branchId});
-  const HttpHeaders headers = OrderRemoteDataSourceImpl::orderHeaders(prefs_);
+  const HttpHeaders headers = requestHeaders();
   const QString path = kFloorTablesPath + QStringLiteral("/suggested-name");
   const HttpResult r = co_await client().get(path, std::move(query), headers);
   co_return readSuggestedName(floorBody(r));

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/errors/failures.h"
+#include "core/network/http_types.h"
 #include "di/http_client_handle.h"
 #include "features/tables/domain/entities/floor_records.h"
 
@@ -59,7 +60,8 @@ struct ClosedTableOrder {
 
 class TablesRepo {
  public:
-  // `prefs` (the headers' token, language and branch) outlives it.
+  // `prefs` (the headers' token, language and branch) lives as long as
+  // `client`: once the client has gone, no call reads it.
   TablesRepo(CacheHelper& prefs, HttpClientHandle client) : prefs_(prefs), client_(client) {}
   virtual ~TablesRepo() = default;
 
@@ -82,6 +84,7 @@ class TablesRepo {
 
  private:
   HttpClient& client() const;
+  HttpHeaders requestHeaders() const;
   CacheHelper& prefs_;
   HttpClientHandle client_;
 };
