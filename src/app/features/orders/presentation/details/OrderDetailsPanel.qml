@@ -335,7 +335,8 @@ Item {
                 Menu {
                     id: moreMenu
                     y: -height
-                    Repeater {
+                    MenuModelItems {
+                        menu: moreMenu
                         model: panel.dialog ? panel.dialog.more : null
                         delegate: MenuItem {
                             required property string key
