@@ -68,7 +68,10 @@ class MenuModelItemsTest : public ::testing::Test {
   {
     QStringList out;
     const int n = menu->property("count").toInt();
-    for (int i = 0; i < n; ++i) out << (itemAt(i) ? itemAt(i)->property("text").toString() : QStringLiteral("?"));
+    for (int i = 0; i < n; ++i) {
+      const QQuickItem* item = itemAt(i);
+      out << (item ? item->property("text").toString() : QStringLiteral("?"));
+    }
     return out;
   }
 

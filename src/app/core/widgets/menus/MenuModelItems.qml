@@ -9,10 +9,7 @@ Instantiator {
     id: items
     required property Menu menu
 
-    onObjectAdded: (index, object) => {
-        menu.insertItem(index, object)
-        items.settle()
-    }
+    onObjectAdded: (index, object) => menu.insertItem(index, object)
     onObjectRemoved: (index, object) => menu.removeItem(object)
 
     // The menu's items in the Instantiator's order.
@@ -27,7 +24,8 @@ Instantiator {
         }
     }
     // A moved row tells the Instantiator alone, which reorders its objects
-    // in its own handler of the same signal: the menu follows once both ran.
+    // in its own handler of the same signal: the menu follows once both ran
+    // (and so do rows inserted by the same change, placed by the old order).
     readonly property Connections moves: Connections {
         target: items.model
         ignoreUnknownSignals: true
