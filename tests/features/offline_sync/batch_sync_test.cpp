@@ -279,6 +279,15 @@ class BatchSyncRuns : public BatchSyncBackend {
     store = std::make_shared<OfflineOrderStore>(dir.filePath(QStringLiteral("q.sqlite")));
   }
   void queue(const QueuedOrder& o) { vtest::resultOf([&] { return store->enqueue(o); }); }
+  // A case starts with the last case's holder gone: left alive, it adopts
+  // the sales queued next, and its retry timer, drawn anywhere up to a
+  // minute, can upload some of them before the new holder runs.
+  void nextCase()
+  {
+    cubit.reset();
+    backend.seed()["orders"] = BatchJson::array();
+    backend.clearRequests();
+  }
   OfflineSyncCubit& startCubit()
   {
     cubit = std::make_unique<OfflineSyncCubit>(store, remote, ports, nullptr);
@@ -325,8 +334,7 @@ TEST_F(BatchSyncRuns, OnePoisonedSaleLetsTheOtherNineUp)
                         {422, "order rejected"}};
   for (const auto& [status, error] : cases) {
     SCOPED_TRACE(status);
-    backend.seed()["orders"] = BatchJson::array();
-    backend.clearRequests();
+    nextCase();
     const QString prefix = QStringLiteral("p%1-").arg(status);
     for (int i = 0; i < 10; ++i) {
       QueuedOrder o = batchSale(i);
@@ -378,8 +386,7 @@ TEST_F(BatchSyncRuns, AChunkRefusedWholeIsSplitAndOtherFailuresStopTheRun)
   int run = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(run);
-    backend.seed()["orders"] = BatchJson::array();
-    backend.clearRequests();
+    nextCase();
     for (int i = 0; i < 10; ++i) {
       QueuedOrder o = batchSale(i);
       o.clientOrderId = QStringLiteral("w%1-%2").arg(run).arg(i);
