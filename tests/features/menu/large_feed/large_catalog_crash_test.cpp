@@ -38,12 +38,18 @@ constexpr char kLargeChildEnv[] = "VELMORA_LARGE_CATALOG_CRASH_CHILD";
 constexpr int kCrashRows = 5000;
 constexpr int kChangesPerRound = 100;
 
-std::vector<json> crashBaseRows() { return vtest::SyntheticCatalog::rows(0, kCrashRows); }
+// Made once: each run's checks read the base again, and building 5,000 rows
+// took a quarter of the test's time.
+const std::vector<json>& crashBaseRows()
+{
+  static const std::vector<json> rows = vtest::SyntheticCatalog::rows(0, kCrashRows);
+  return rows;
+}
 
 // The rows round r changes: their price becomes r.
 std::vector<json> roundChanges(int round)
 {
-  static const std::vector<json> base = crashBaseRows();
+  const std::vector<json>& base = crashBaseRows();
   std::vector<json> out;
   for (int j = 0; j < kChangesPerRound; ++j) {
     json row = base[size_t((round * 131 + j * 17) % kCrashRows)];
