@@ -29,14 +29,20 @@ vtest::FakeBackend* g_backend = nullptr;
 HttpHelper* g_http = nullptr;
 qint64 g_bodySize = 0;
 
-// About 1 MB of catalog-like JSON.
+// About 1 MB of catalog-like JSON. Each item is measured once as it is
+// added: dumping the whole array after every hundred items made the body
+// cost more to build than the run's measures took.
 QByteArray bigBody()
 {
   Json items = Json::array();
-  for (int i = 0; items.dump().size() < 1024 * 1024; ++i) {
-    for (int k = 0; k < 100; ++k, ++i)
-      items.push_back(Json{{"id", i}, {"name_en", "Product " + std::to_string(i)}, {"name_ar", "منتج"},
-                           {"price", 12.5 + i}, {"active", true}, {"tags", Json::array({"a", "b"})}});
+  size_t size = 2;  // the array's brackets
+  for (int i = 0; size < 1024 * 1024; ++i) {
+    for (int k = 0; k < 100; ++k, ++i) {
+      Json item{{"id", i}, {"name_en", "Product " + std::to_string(i)}, {"name_ar", "منتج"},
+                {"price", 12.5 + i}, {"active", true}, {"tags", Json::array({"a", "b"})}};
+      size += item.dump().size() + (items.empty() ? 0 : 1);
+      items.push_back(std::move(item));
+    }
   }
   return QByteArray::fromStdString(Json{{"data", items}}.dump());
 }
