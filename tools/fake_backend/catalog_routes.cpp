@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "catalog_routes.h"
 #include "fake_backend.h"
@@ -46,7 +47,9 @@ FakeResponse productPage(FakeBackend& b, const FakeRequest& req)
   const QString category = q.queryItemValue("category_id");
   const bool delivery = q.queryItemValue("is_delivery") == "1";
 
-  Json matching = Json::array();
+  // Pointers until the page is cut: a copy of every match for each page made
+  // paging through a large menu quadratic.
+  std::vector<const Json*> matching;
   for (const Json& p : products(b)) {
     if (!name.isEmpty() && !contains(p, "name", name) && !contains(p, "name_ar", name) && !contains(p, "name_en", name))
       continue;
@@ -54,13 +57,13 @@ FakeResponse productPage(FakeBackend& b, const FakeRequest& req)
                                 QString::fromStdString(catalogRoutesText(p["category"].value("id", Json()))) != category))
       continue;
     if (delivery && p.contains("is_delivery") && (p["is_delivery"] == 0 || p["is_delivery"] == false)) continue;
-    matching.push_back(p);
+    matching.push_back(&p);
   }
   const int total = int(matching.size());
   const int lastPage = qMax(1, (total + perPage - 1) / perPage);
   const int from = (page - 1) * perPage;
   Json rows = Json::array();
-  for (int i = from; i < qMin(total, from + perPage); ++i) rows.push_back(matching[size_t(i)]);
+  for (int i = from; i < qMin(total, from + perPage); ++i) rows.push_back(*matching[size_t(i)]);
   Json body = {{"status", 200},
                {"message", "ok"},
                {"count", rows.size()},
