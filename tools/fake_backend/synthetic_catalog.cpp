@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <mutex>
 
 namespace vtest {
 
@@ -202,6 +204,16 @@ std::vector<Json> SyntheticCatalog::rows(int first, int count, quint32 seed)
   out.reserve(size_t(std::max(count, 0)));
   for (int i = 0; i < count; ++i) out.push_back(row(first + i, seed));
   return out;
+}
+
+const std::vector<Json>& SyntheticCatalog::firstRows(int count)
+{
+  static std::mutex lock;
+  static std::map<int, std::vector<Json>> made;
+  const std::lock_guard<std::mutex> hold(lock);
+  auto it = made.find(count);
+  if (it == made.end()) it = made.emplace(count, rows(0, count)).first;
+  return it->second;
 }
 
 Json SyntheticCatalog::page(int first, int count, quint32 seed)

@@ -28,6 +28,10 @@ struct SyntheticCatalog {
   static nlohmann::ordered_json row(int index, quint32 seed = 1);
   // count rows from first on.
   static std::vector<nlohmann::ordered_json> rows(int first, int count, quint32 seed = 1);
+  // The first count rows of seed 1, made once for the whole process: cases
+  // that each read the same few thousand rows copy them instead of building
+  // them again.
+  static const std::vector<nlohmann::ordered_json>& firstRows(int count);
   // Same rows as one JSON array (a page's "products").
   static nlohmann::ordered_json page(int first, int count, quint32 seed = 1);
 

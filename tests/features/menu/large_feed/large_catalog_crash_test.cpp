@@ -40,11 +40,7 @@ constexpr int kChangesPerRound = 100;
 
 // Made once: each run's checks read the base again, and building 5,000 rows
 // took a quarter of the test's time.
-const std::vector<json>& crashBaseRows()
-{
-  static const std::vector<json> rows = vtest::SyntheticCatalog::rows(0, kCrashRows);
-  return rows;
-}
+const std::vector<json>& crashBaseRows() { return vtest::SyntheticCatalog::firstRows(kCrashRows); }
 
 // The rows round r changes: their price becomes r.
 std::vector<json> roundChanges(int round)

@@ -26,14 +26,6 @@ namespace {
 
 const QString kLargeFeedPath = "/api/store/product/catalog";
 
-// The feed's 5,000 rows, made once for every case: a copy costs far less
-// than building them again.
-const std::vector<json>& feedRows()
-{
-  static const std::vector<json> rows = vtest::SyntheticCatalog::rows(0, 5000);
-  return rows;
-}
-
 class LargeCatalogTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -78,7 +70,7 @@ class LargeCatalogTest : public ::testing::Test {
 
   FakeClock clock;
   vtest::FakeBackend backend;
-  vtest::LargeCatalogFeed feed{backend, feedRows()};
+  vtest::LargeCatalogFeed feed{backend, vtest::SyntheticCatalog::firstRows(5000)};
   QTemporaryDir dir;
   vtest::MemoryPrefs prefs;
   HttpHelper http{prefs};
