@@ -155,6 +155,10 @@ void expectSharedAlike(const MenuList& list, const char* how)
   EXPECT_TRUE(a.updatedAt.sharesWith(b.updatedAt));
   EXPECT_TRUE(a.nameEn->isSharedWith(*a.name));
   EXPECT_EQ(*a.nameEn, "Product 1");
+  // The texts that are the product's alone lie in one block.
+  for (const OptionalText* own : {&a.id, &a.nameAr, &a.barcode, &a.productCode})
+    EXPECT_TRUE((*own)->isSharedWith(*a.name)) << (*own)->toStdString();
+  EXPECT_FALSE(a.id->isSharedWith(*b.id));
   // What was shared reads as it was sent.
   EXPECT_EQ(a, Products::fromJson(vtest::generatedProducts(1)[0]));
 }

@@ -1,6 +1,7 @@
 #include "features/menu/data/menu_record_sharing.h"
 
 #include "core/catalog/product_model.h"
+#include "core/models/text_block.h"
 
 namespace vel {
 
@@ -28,12 +29,18 @@ void MenuRecordSharing::shareText(SharedText& text)
 
 void MenuRecordSharing::share(Products& p)
 {
-  // The plain name is most often one of the other two over again.
-  if (p.name) {
-    if (p.nameEn && *p.nameEn == *p.name) p.nameEn = p.name;
-    else if (p.nameAr && *p.nameAr == *p.name) p.nameAr = p.name;
-  }
   shareText(p.price);
+  // The plain name is most often one of the other two over again: it is
+  // held once, and the record's other texts of its own beside it.
+  OptionalText* sameAsName = nullptr;
+  if (p.name) {
+    if (p.nameEn && *p.nameEn == *p.name) sameAsName = &p.nameEn;
+    else if (p.nameAr && *p.nameAr == *p.name) sameAsName = &p.nameAr;
+  }
+  packTexts({&p.id, &p.name, sameAsName == &p.nameAr ? nullptr : &p.nameAr,
+             sameAsName == &p.nameEn ? nullptr : &p.nameEn, &p.price, &p.productCode, &p.barcode, &p.photo,
+             &p.thumbUrl});
+  if (sameAsName) *sameAsName = p.name;
   for (SharedText* text : {&p.pricingMethod, &p.taxGroup, &p.costCalculationMethod, &p.cost, &p.sellingUnit,
                            &p.createdAt, &p.updatedAt, &p.imageFallback})
     shareText(*text);

@@ -26,7 +26,8 @@ class MenuRecordSharing {
   static constexpr qsizetype kMaxTexts = 1024;
 
   // Makes the product hold the texts and category seen before instead of
-  // its own equal copies, and a name it gives twice once.
+  // its own equal copies, a name it gives twice once, and the texts that
+  // are its alone in one block.
   void share(Products& p);
 
  private:

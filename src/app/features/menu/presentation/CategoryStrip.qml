@@ -145,6 +145,7 @@ Item {
                 flickableDirection: Flickable.HorizontalFlick
                 boundsBehavior: Flickable.DragAndOvershootBounds
                 model: stripNav.chips
+                readonly property bool still: NavFeedback ? NavFeedback.reduceMotion() : false
                 header: Item { width: strip.inset; height: 1 }
                 footer: Item {
                     width: 10 + moreChip.width + strip.inset
@@ -162,25 +163,29 @@ Item {
                         }
                     }
                 }
-                delegate: SelectedScale {
-                    id: chip
-                    reduceMotion: NavFeedback ? NavFeedback.reduceMotion() : false
+                // A chip is the pill itself, scaled about its centre when
+                // selected: every chip is made, so each item it saves counts.
+                delegate: CustomButtonBorder {
+                    id: pill
                     required property int index
                     required property int position
                     required property string categoryId
-                    required property string label
-                    required property bool selected
+                    required label
+                    required selected
+                    objectName: "cat-chip-" + pill.categoryId
                     y: (chipList.height - height) / 2
-                    width: pill.implicitWidth
-                    height: pill.implicitHeight
-                    CustomButtonBorder {
-                        id: pill
-                        objectName: "cat-chip-" + chip.categoryId
-                        label: chip.label
-                        selected: chip.selected
-                        Accessible.role: Accessible.Button
-                        Accessible.name: chip.label
-                        TapHandler { onTapped: stripNav.pickChip(chip.position) }
+                    scale: pill.selected ? 1.06 : 1.0
+                    Behavior on scale { enabled: !chipList.still; NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
+                    Accessible.role: Accessible.Button
+                    Accessible.name: pill.label
+                }
+                // One handler finds the chip under a tap: a handler in every
+                // chip weighed more than a kilobyte each.
+                TapHandler {
+                    onTapped: function(eventPoint) {
+                        const p = chipList.contentItem.mapFromItem(null, eventPoint.scenePosition)
+                        const chip = chipList.itemAt(p.x, p.y)
+                        if (chip) stripNav.pickChip(chip.position)
                     }
                 }
                 ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AlwaysOn; height: 4 }
