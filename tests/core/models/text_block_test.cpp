@@ -2,6 +2,7 @@
 
 #include <QtCore/QHashFunctions>
 
+#include "core/models/optional_text.h"
 #include "core/models/text_block.h"
 
 namespace vel {
@@ -23,19 +24,24 @@ TEST(TextBlock, PacksARecordsOwnTextsIntoOneBlockAndReadsThemAsBefore)
   OptionalText code = made("SKU-000017");
   const QString elsewhere = made("12.50");
   OptionalText price = elsewhere;  // held by another record too
-  packTexts({&id, &name, &arabic, &absent, &empty, &code, &price, nullptr});
+  QString literal = QStringLiteral("static");
+  std::optional<QString> size = made("XL");
+  packTexts({&*id, &*name, &*arabic, &*absent, &*empty, &*code, &*price, &literal, &*size, nullptr});
 
   EXPECT_EQ(id, "sp17");
   EXPECT_EQ(name, "Olive oil 500g");
   EXPECT_EQ(arabic, QStringLiteral("زيت زيتون ٥٠٠ غ"));
   EXPECT_EQ(code, "SKU-000017");
-  for (const OptionalText* t : {&id, &name, &arabic, &code}) {
-    EXPECT_TRUE((*t)->isSharedWith(*name)) << (*t)->toStdString();
-    EXPECT_TRUE(endsInZero(**t)) << (*t)->toStdString();
+  EXPECT_EQ(*size, "XL");
+  for (const QString* t : {&*id, &*name, &*arabic, &*code, &*size}) {
+    EXPECT_TRUE(t->isSharedWith(*name)) << t->toStdString();
+    EXPECT_TRUE(endsInZero(*t)) << t->toStdString();
   }
   EXPECT_EQ(qHash(*name), qHash(QStringLiteral("Olive oil 500g")));
-  // What was absent, empty or shared stays as it was.
+  // What was absent, empty, shared or never allocated stays as it was.
   EXPECT_FALSE(absent.has_value());
+  EXPECT_EQ(literal, "static");
+  EXPECT_FALSE(literal.isSharedWith(*name));
   EXPECT_TRUE(empty.has_value() && empty->isEmpty());
   EXPECT_TRUE(price->isSharedWith(elsewhere));
   EXPECT_FALSE(price->isSharedWith(*name));
@@ -43,7 +49,7 @@ TEST(TextBlock, PacksARecordsOwnTextsIntoOneBlockAndReadsThemAsBefore)
   // A single text of its own is left alone.
   OptionalText only = made("alone");
   OptionalText shared = elsewhere;
-  packTexts({&only, &shared});
+  packTexts({&*only, &*shared});
   EXPECT_FALSE(only->isSharedWith(*name));
   EXPECT_TRUE(only->isDetached());
 }
@@ -54,7 +60,7 @@ TEST(TextBlock, AChangedTextLeavesTheOthersWhole)
   OptionalText a = made("first");
   OptionalText b = made("second");
   OptionalText c = made("third");
-  packTexts({&a, &b, &c});
+  packTexts({&*a, &*b, &*c});
   ASSERT_TRUE(a->isSharedWith(*c));
 
   a->append(QStringLiteral(" and more than the room before the next"));
@@ -66,20 +72,26 @@ TEST(TextBlock, AChangedTextLeavesTheOthersWhole)
   EXPECT_EQ(c, "third");
   EXPECT_TRUE(endsInZero(*c));
 
-  // The block lives while one of its texts does, which then grows in place.
+  // The block lives while one of its texts does. Its last holder grows in
+  // place over the room of the texts gone, then beyond the block.
   OptionalText x = made("one");
   OptionalText y = made("two");
-  packTexts({&x, &y});
-  const QString kept = *x;
+  packTexts({&*x, &*y});
+  QString kept = *y;
+  QString last = std::move(*x);
   x.reset();
   y = made("other");
-  QString last = kept;
-  EXPECT_EQ(last, "one");
-  last += QStringLiteral("-and-on");
-  EXPECT_EQ(last, "one-and-on");
-  EXPECT_EQ(kept, "one");
+  EXPECT_EQ(kept, "two");
+  EXPECT_FALSE(last.isDetached());
+  kept = QString();
+  EXPECT_TRUE(last.isDetached());
+  last += QStringLiteral("-a");
+  EXPECT_EQ(last, "one-a");
+  EXPECT_TRUE(endsInZero(last));
+  last += QStringLiteral("nd-on-and-on");
+  EXPECT_EQ(last, "one-and-on-and-on");
   last.squeeze();
-  EXPECT_EQ(last, "one-and-on");
+  EXPECT_EQ(last, "one-and-on-and-on");
 }
 
 }  // namespace

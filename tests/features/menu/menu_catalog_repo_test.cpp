@@ -190,6 +190,41 @@ TEST(MenuRecordSharingTest, AnotherCategoryUnderAnIdSeenKeepsItsOwn) {
   EXPECT_EQ(first, Products::fromJson(row));
 }
 
+// A product's own texts and its lists' lie in one block; a price that a
+// later product repeats is held once, from the product that first gave it.
+TEST(MenuRecordSharingTest, AProductsOwnTextsAndItsListsLieInOneBlock) {
+  const json shirt = {{"id", 7},
+                      {"name", "Shirt"},
+                      {"name_en", "Shirt"},
+                      {"name_ar", "قميص"},
+                      {"price", "20.00"},
+                      {"barcode", "6281007"},
+                      {"product_code", "SH-7"},
+                      {"variants", json::array({{{"id", 71}, {"size", "M"}, {"sku", "SH-7-M"}, {"price", "21.00"}}})},
+                      {"sell_units", json::array({{{"id", "box"}, {"name_en", "Box"}, {"factor", 6}, {"price", "110"}}})}};
+  json cap = {{"id", 8}, {"name", "Cap"}, {"price", "20.00"}, {"barcode", "6281008"}};
+  Products first = Products::fromJson(shirt);
+  Products second = Products::fromJson(cap);
+  MenuRecordSharing sharing;
+  sharing.share(first);
+  sharing.share(second);
+
+  const ProductLists& lists = first.lists.get();
+  ASSERT_EQ(lists.variants.size(), 1u);
+  ASSERT_EQ(lists.sellUnits.size(), 1u);
+  const std::initializer_list<const QString*> own = {
+      &*first.id, &*first.nameAr, &*first.nameEn, &*first.price, &*first.barcode, &*first.productCode,
+      &*lists.variants[0].sku, &*lists.variants[0].price, &lists.sellUnits[0].id, &*lists.sellUnits[0].nameEn};
+  for (const QString* text : own)
+    EXPECT_TRUE(text->isSharedWith(*first.name)) << text->toStdString();
+  EXPECT_TRUE(second.price->isSharedWith(*first.price));
+  EXPECT_TRUE(second.id->isSharedWith(*second.barcode));
+  EXPECT_FALSE(second.id->isSharedWith(*first.id));
+  // What was packed and shared reads as it was sent.
+  EXPECT_EQ(first, Products::fromJson(shirt));
+  EXPECT_EQ(second, Products::fromJson(cap));
+}
+
 TEST_F(MenuCatalogTest, WithOnePageNothingIsShownEarly) {
   backend.seed()["products"] = vtest::generatedProducts(40);
   bool early = false;

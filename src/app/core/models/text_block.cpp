@@ -5,15 +5,15 @@
 
 namespace vel {
 
-void packTexts(std::initializer_list<OptionalText*> texts)
+void packTexts(const std::vector<QString*>& texts)
 {
   std::vector<QString*> own;
   own.reserve(texts.size());
   qsizetype room = 0;
-  for (OptionalText* t : texts) {
-    if (!t || !*t || (*t)->isEmpty() || !(*t)->isDetached()) continue;
-    own.push_back(&**t);
-    room += (*t)->size() + 1;
+  for (QString* t : texts) {
+    if (!t || t->isEmpty() || !t->isDetached()) continue;
+    own.push_back(t);
+    room += t->size() + 1;
   }
   if (own.size() < 2) return;
   // The last text's zero is the block's own.

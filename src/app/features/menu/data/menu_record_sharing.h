@@ -32,6 +32,11 @@ class MenuRecordSharing {
 
  private:
   void shareText(OptionalText& text);
+  // The text held for an equal one seen before, if any.
+  bool shareSeen(OptionalText& text) const;
+  void remember(const OptionalText& text);
+  // The record's texts that are its alone, its lists' too, in one block.
+  void packOwnTexts(Products& p);
   void shareText(SharedText& text);
 
   QHash<QString, SharedCategory> categories_;
