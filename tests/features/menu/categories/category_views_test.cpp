@@ -88,22 +88,28 @@ class CategoryViewsTest : public vtest::MenuTillTest {
   }
 };
 
+// The strip finds the chip under a tap in either direction of writing.
 TEST_F(CategoryViewsTest, AChipPickedOnTheStripShowsItsProducts)
 {
   browse(vel::CategoryPlacement::top);
-  showView("CustomProductWidget {}", {1600, 720});
-  ASSERT_TRUE(waitFor("product-tile-m1"));
-  ASSERT_TRUE(waitFor("cat-chip-3"));
-  ASSERT_TRUE(waitFor("cat-more"));
-  click("cat-chip-3");
-  ASSERT_TRUE(showsOnly("3"));
-  EXPECT_EQ(layout().categoryFilter(), "3");
-  ASSERT_TRUE(waitFor(tileOfCategory(3)));
-  EXPECT_TRUE(vtest::waitUntil([&] { return !find("product-tile-m1"); }));
-  // The All chip shows every product again.
-  click("cat-chip-0");
-  EXPECT_TRUE(waitFor("product-tile-m1"));
-  EXPECT_EQ(layout().categoryFilter(), "0");
+  for (const char* lang : {"en", "ar"}) {
+    SCOPED_TRACE(lang);
+    vel::I18n::instance().setCurrentLanguage(lang);
+    showView("CustomProductWidget {}", {1600, 720});
+    ASSERT_TRUE(waitFor("product-tile-m1"));
+    ASSERT_TRUE(waitFor("cat-chip-3"));
+    ASSERT_TRUE(waitFor("cat-more"));
+    click("cat-chip-3");
+    ASSERT_TRUE(showsOnly("3"));
+    EXPECT_EQ(layout().categoryFilter(), "3");
+    ASSERT_TRUE(waitFor(tileOfCategory(3)));
+    EXPECT_TRUE(vtest::waitUntil([&] { return !find("product-tile-m1"); }));
+    // The All chip shows every product again.
+    click("cat-chip-0");
+    EXPECT_TRUE(waitFor("product-tile-m1"));
+    EXPECT_EQ(layout().categoryFilter(), "0");
+    view.reset();
+  }
 }
 
 TEST_F(CategoryViewsTest, AnEntryPickedOnTheRailShowsItsProducts)
