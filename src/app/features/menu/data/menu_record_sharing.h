@@ -32,12 +32,12 @@ class MenuRecordSharing {
 
  private:
   void shareText(OptionalText& text);
+  void shareText(SharedText& text);
   // The text held for an equal one seen before, if any.
   bool shareSeen(OptionalText& text) const;
   void remember(const OptionalText& text);
   // The record's texts that are its alone, its lists' too, in one block.
   void packOwnTexts(Products& p);
-  void shareText(SharedText& text);
 
   QHash<QString, SharedCategory> categories_;
   QSet<QString> texts_;
