@@ -2,6 +2,7 @@
 // shapes stays bounded, and a table handed to a worker never changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -91,6 +92,32 @@ TEST(PackedBodiesTest, EveryBodyComesBackWithItsTypesAndKeyOrder) {
   EXPECT_EQ(orders.shapeCount(), 2);
   EXPECT_EQ(orders.unpack(baPacked).begin().key(), "b");
   EXPECT_EQ(orders.unpack(abPacked).begin().key(), "a");
+}
+
+// A few members read out of a body step over every other kind of value: a
+// member after them comes back exactly, whatever came before it.
+TEST(PackedBodiesTest, ChosenMembersComeBackAndTheRestIsSteppedOver) {
+  std::vector<json> bodies = sampleBodies();
+  json wide = json::object();  // past the keys a shape takes: written keyed
+  for (size_t k = 0; k <= BodyPacker::kMaxShapeKeys; ++k) wide["k" + std::to_string(k)] = k % 3 ? json(k) : json({{"n", k}});
+  wide["name"] = "last";
+  bodies.push_back(wide);
+  for (const json& b : json::array({json::parse(R"({"bin":1})"), json::binary({1, 2, 3}, 7)}))
+    bodies.push_back({{"blob", json::binary({1, 2, 3}, 7)}, {"plain", json::binary({4})}, {"name", "after"}, {"x", b}});
+  BodyPacker packer;
+  std::vector<std::string> packed;
+  for (const json& b : bodies) packed.push_back(packer.pack(b));
+  const std::vector<std::string_view> keys = {"name", "name_ar", "items", "k3", "negative_zero"};
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    json expected = bodies[i];
+    if (expected.is_object()) {
+      expected = json::object();
+      for (auto it = bodies[i].begin(); it != bodies[i].end(); ++it)
+        if (std::find(keys.begin(), keys.end(), it.key()) != keys.end()) expected[it.key()] = it.value();
+    }
+    EXPECT_EQ(typedTree(packer.shapes()->unpackMembers(packed[i], keys)), typedTree(expected)) << bodies[i].dump();
+  }
+  EXPECT_THROW(packer.shapes()->unpackMembers(packed[0].substr(0, packed[0].size() - 2), keys), std::runtime_error);
 }
 
 TEST(PackedBodiesTest, AMenuProductTakesFarLessRoomThanItsMessagePack) {

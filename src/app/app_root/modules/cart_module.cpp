@@ -204,8 +204,7 @@ class TillCartLinePorts final : public CartLineOptionsPorts {
     } else {
       try {
         if (const auto& loaded = providers_.layoutCubit()->productsModel())
-          for (const ProductRef& p : loaded->products())
-            if (p && p->id == productId) return *p;
+          if (const ProductRef p = loaded->findById(productId)) return *p;
       } catch (...) {
         reportCaught(u"cart line product");
       }

@@ -197,9 +197,12 @@ class TillOrderDetailsDialogPorts final : public OrderDetailsDialogPorts {
   }
   EditProductList addableProducts() override {
     const std::shared_ptr<ProductCatalogIndex>& index = core_.providers().catalogs().codeIndex;
-    const CatalogProductList list = index && index->isReady()
-                                        ? index->allProducts()
-                                        : CatalogProductList(core_.providers().layoutCubit()->visibleProducts().products());
+    const MenuList shown = core_.providers().layoutCubit()->visibleProducts();
+    // A shown product's record is made as the list reads its row.
+    const CatalogProductList list =
+        index && index->isReady()
+            ? index->allProducts()
+            : CatalogProductList(int(shown.size()), [shown](int i) { return shown.at(i); });
     return EditProductList{list.size(), [list](int i) { return list.at(i); }};
   }
   QCoro::Task<std::optional<Decimal>> askWeight(QPointer<QQuickItem> context, std::shared_ptr<Products> product,

@@ -34,7 +34,7 @@ using CatJson = nlohmann::ordered_json;
 QStringList catalogIds(const MenuList& list)
 {
   QStringList out;
-  for (const auto& p : list.products()) out << p->id.value_or(QString());
+  for (qsizetype i = 0; i < list.size(); ++i) out << list.idAt(i).value_or(QString());
   return out;
 }
 
@@ -96,10 +96,11 @@ TEST_F(LayoutCatalogTest, TheChannelFilterFollowsTheMode)
 }
 
 // A record of another branch changes nothing; a sold-out record holds
-// through a full reload of the menu.
+// through a full reload of the menu. Only the patched products' records are
+// made for it, and they are kept with the patch.
 TEST_F(LayoutCatalogTest, AvailabilityPatchesOutliveAReload)
 {
-  backend.seed()["products"] = vtest::generatedProducts(2);
+  backend.seed()["products"] = vtest::generatedProducts(40);
   shownFor(1, true);
   const CatJson otherBranch = {{"product_id", "1"}, {"inventory_mode", "per_branch"}, {"branch_id", "12"},
                                {"is_available", false}, {"stock_status", "stopped"}};
@@ -107,11 +108,9 @@ TEST_F(LayoutCatalogTest, AvailabilityPatchesOutliveAReload)
   const CatJson soldOut = {{"product_id", "1"}, {"is_available", false}, {"stock_status", "sold_out_today"},
                            {"resume_at", "2026-12-17T06:00:00Z"}};
   EXPECT_TRUE(layout->applyAvailability({soldOut}));
-  const auto shown = [this](const char* id) {
-    for (const auto& p : layout->visibleProducts().products())
-      if (p->id == QString::fromLatin1(id)) return p;
-    return ProductRef();
-  };
+  ASSERT_TRUE(layout->productsModel());
+  EXPECT_EQ(layout->productsModel()->keptRecords(), 1);
+  const auto shown = [this](const char* id) { return layout->visibleProducts().findById(QString::fromLatin1(id)); };
   const auto p1 = [&] { return shown("1"); };
   ASSERT_TRUE(p1());
   EXPECT_EQ(p1()->isAvailable, false);
@@ -124,6 +123,7 @@ TEST_F(LayoutCatalogTest, AvailabilityPatchesOutliveAReload)
 
   layout->catalogRepo().clearMemory();
   shownFor(1, true);
+  EXPECT_EQ(layout->productsModel()->keptRecords(), 2) << "the two patched products";
   ASSERT_TRUE(p1());
   EXPECT_EQ(p1()->isAvailable, false) << "a fresh list gets the latest record again";
   EXPECT_EQ(p1()->stock.get().stockStatus, QStringLiteral("sold_out_today"));

@@ -8,7 +8,9 @@
 
 #include <QtTest/QSignalSpy>
 
+#include "menu_catalog.h"
 #include "core/catalog/product_model.h"
+#include "features/menu/data/packed_menu_rows.h"
 #include "features/menu/domain/alpha_index.h"
 #include "features/menu/domain/menu_search.h"
 #include "test_support.h"
@@ -172,6 +174,43 @@ TEST(AlphaIndexBuilder, SameListAndLanguageReuseTheIndex)
   // A new list object (or a longer one) builds anew.
   products << alphaProduct(3, "ت", "C");
   EXPECT_NE(indexer.peek(alphaList(products), true), first);
+}
+
+// Over a menu kept as packed rows the index reads every name, at once and
+// in a worker alike, and keeps no record for it: it sorts as over records.
+TEST(AlphaIndexBuilder, OverPackedRowsTheIndexSortsAsOverRecordsAndKeepsNone)
+{
+  for (const int n : {300, 1600}) {
+    SCOPED_TRACE(n);
+    std::vector<AlphaJ> rows;
+    QList<vel::ProductRef> records;
+    for (const AlphaJ& row : vtest::MenuCatalog::products(n)) {
+      rows.push_back(row);
+      records << std::make_shared<vel::Products>(vel::Products::fromJson(row));
+    }
+    for (const bool arabic : {true, false}) {
+      const vel::ShownProducts packed{vel::packMenuRows(rows), nullptr};
+      vel::AlphaIndexer indexer;
+      QSignalSpy built(&indexer, &vel::AlphaIndexer::built);
+      auto index = indexer.peek(packed, arabic);
+      if (!index) {
+        ASSERT_TRUE(vtest::waitUntil([&] { return built.count() == 1; }));
+        index = indexer.peek(packed, arabic);
+      }
+      ASSERT_TRUE(index);
+      EXPECT_EQ(packed.list.keptRecords(), 0);
+      vel::AlphaIndexer other;
+      QSignalSpy otherBuilt(&other, &vel::AlphaIndexer::built);
+      const vel::ShownProducts plain = alphaList(records);
+      auto expected = other.peek(plain, arabic);
+      if (!expected) {
+        ASSERT_TRUE(vtest::waitUntil([&] { return otherBuilt.count() == 1; }));
+        expected = other.peek(plain, arabic);
+      }
+      ASSERT_TRUE(expected);
+      EXPECT_EQ(alphaNames(index->sorted(), arabic), alphaNames(expected->sorted(), arabic));
+    }
+  }
 }
 
 TEST(AlphaIndexBuilder, OverFifteenHundredIsBuiltInAWorker)

@@ -15,6 +15,8 @@
 
 #include "core/currency/app_currency.h"
 #include "core/i18n/app_i18n.h"
+#include "features/home/presentation/layout_cubit.h"
+#include "features/menu/data/menu_catalog_repo.h"
 #include "features/menu/domain/alpha_index.h"
 #include "features/menu/domain/menu_view_prefs.h"
 #include "features/menu/presentation/letter_rail_model.h"
@@ -50,12 +52,18 @@ class LettersUiTest : public vtest::MenuTillTest {
              size);
   }
   vel::MenuViewPrefs& prefs() { return *root->menu().salePane().viewPrefs(); }
+  // The whole menu shown, and fetched: a till that starts from the copy an
+  // earlier case left on disk refetches the menu at once, and the fetched
+  // list, when it lands, replaces the shown one and its letter index (and
+  // with them a rail held mid-shot).
   bool wholeMenuShown()
   {
     int expected = 0;
     for (const auto& p : backend.seed()["products"]) expected += p.value("is_delivery", 1) != 0;
-    return vtest::waitUntil([&] { return root->menu().salePane().shownProducts().size() == expected; },
-                            std::chrono::seconds(60));
+    const vel::MenuCatalogRepo& repo = root->core().providers().layoutCubit()->catalogRepo();
+    return vtest::waitUntil([&] {
+      return repo.isLastFetchSet() && root->menu().salePane().shownProducts().size() == expected;
+    }, std::chrono::seconds(60));
   }
   // The index of what the menu shows, once the worker published it.
   std::shared_ptr<const vel::AlphaIndex> shownIndex()

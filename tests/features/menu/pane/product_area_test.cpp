@@ -9,8 +9,10 @@
 #include <cmath>
 #include <limits>
 
+#include "menu_catalog.h"
 #include "core/i18n/app_i18n.h"
 #include "core/catalog/product_model.h"
+#include "features/menu/data/packed_menu_rows.h"
 #include "features/menu/presentation/product_grid_model.h"
 #include "features/menu/presentation/product_tile_facts.h"
 
@@ -204,6 +206,39 @@ TEST(ProductGridModel, AListThatOnlyAddsRowsKeepsTheRowsShown)
     EXPECT_EQ(resets.count(), before + 1) << c.what;
     EXPECT_EQ(model.rowCount(), c.next.size()) << c.what;
   }
+}
+
+// Over a menu kept as packed rows, the grid's own walks (the first page
+// growing into the whole menu, the cart's counts, finding a product's row)
+// read ids only: a record is made for a row the view reads.
+TEST(ProductGridModel, OverPackedRowsOnlyTheRowsReadMakeRecords)
+{
+  vel::I18n::instance().setCurrentLanguage("en");
+  std::vector<AreaJ> rows;
+  for (const AreaJ& row : vtest::MenuCatalog::products(200)) rows.push_back(row);
+  vel::ShownProducts firstPage;
+  firstPage.list = vel::packMenuRows(std::vector<AreaJ>(rows.begin(), rows.begin() + 100));
+  vel::ShownProducts whole;
+  whole.list = vel::packMenuRows(rows);
+
+  vel::ProductGridModel model;
+  model.setProducts(firstPage, false, "retail");
+  QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+  model.setProducts(whole, false, "retail");
+  EXPECT_EQ(resets.count(), 0) << "the first page's rows stay";
+  EXPECT_EQ(changed.count(), 0) << "their records read alike";
+
+  model.setCartCounts({{QStringLiteral("m5"), 2}});
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 4);
+  EXPECT_EQ(model.rowOf(QStringLiteral("m150")), 149);
+  EXPECT_EQ(model.rowOf(QStringLiteral("nope")), -1);
+  EXPECT_EQ(firstPage.list.keptRecords() + whole.list.keptRecords(), 0);
+
+  EXPECT_EQ(model.data(model.index(149), vel::ProductGridModel::inCartCountRole).toLongLong(), 0);
+  EXPECT_EQ(model.data(model.index(4), vel::ProductGridModel::inCartCountRole).toLongLong(), 2);
+  EXPECT_EQ(whole.list.keptRecords(), 2);
 }
 
 TEST(ProductGridModel, FetchesAheadOnlyThePicturesOfTheFirstScreen)

@@ -254,7 +254,10 @@ void LayoutCubit::patchTiles(const QList<ProductRef>& products, bool& changed) c
 
 void LayoutCubit::patchTiles(const MenuList& products, bool& changed) const {
   if (availabilityPatches_.empty()) return;
-  for (qsizetype i = 0; i < products.size(); ++i) patchTile(products.at(i), changed);
+  // Only the patched products' records are made (and kept, with the patch).
+  for (qsizetype i = 0; i < products.size(); ++i)
+    if (const OptionalText& id = products.idAt(i); id && availabilityPatches_.count(*id))
+      patchTile(products.at(i), changed);
 }
 
 void LayoutCubit::patchTile(const ProductRef& p, bool& changed) const {

@@ -11,7 +11,7 @@
 #include "core/network/http_helper.h"
 #include "core/time/clock.h"
 #include "core/utils/json_readers.h"
-#include "features/menu/data/menu_record_sharing.h"
+#include "features/menu/data/packed_menu_rows.h"
 #include "features/menu/data/product_catalog_index.h"
 #include "features/menu/data/models/catalog_pages.h"
 #include "features/menu/data/scratch_memory.h"
@@ -31,7 +31,7 @@ QString pref(const CacheHelper& prefs, const char* key)
 QString menuRepoIdKey(const Json& row) { return coerceString(jsonField(row, "id")).value_or(QString()); }
 
 // Runs on a background worker: the first of the files that exists, decoded
-// into records with their search texts.
+// into packed rows with their search texts.
 struct CacheRead {
   bool found = false;
   MenuList list;
@@ -48,15 +48,7 @@ CacheRead readCache(const QStringList& paths)
       if (!f.open(QIODevice::ReadOnly)) return out;
       const auto decoded = decodeMenuCache(f.readAll());
       if (!decoded) return out;
-      QList<ProductRef> products;
-      products.reserve(qsizetype(decoded->rows.size()));
-      MenuRecordSharing sharing;
-      for (const Json& row : decoded->rows) {
-        auto p = std::make_shared<Products>(Products::fromJson(row));
-        sharing.share(*p);
-        products.append(std::move(p));
-      }
-      out.list = MenuList(std::move(products));
+      out.list = packMenuRows(decoded->rows);
       out.truncated = decoded->truncated;
       out.found = true;
       return out;
@@ -112,7 +104,7 @@ void MenuCatalogRepo::setList(const QString& scope, MenuList list, bool truncate
   loadedScope_ = scope;
   products_ = std::move(list);
   truncated_ = truncated;
-  index_->absorbMenuProducts(products_->products());
+  index_->absorbMenu(*products_);
   emit menuChanged(scope);
 }
 
@@ -178,18 +170,10 @@ QCoro::Task<Result<MenuPage>> MenuCatalogRepo::fetchPage(int page)
 
 void MenuCatalogRepo::publish(const QString& scope, const std::vector<Json>& rows, bool complete, bool truncated)
 {
-  QList<ProductRef> products;
-  products.reserve(qsizetype(rows.size()));
   // The index's book: the menu's products note their kitchen routes where
   // the index's own do.
   ProductKitchenRoutes* routes = index_ ? index_->productRoutes().get() : nullptr;
-  MenuRecordSharing sharing;
-  for (const Json& row : rows) {
-    auto p = std::make_shared<Products>(Products::fromJson(row, Products::catalogForm, routes));
-    sharing.share(*p);
-    products.append(std::move(p));
-  }
-  setList(scope, MenuList(std::move(products)), truncated);
+  setList(scope, packMenuRows(rows, routes), truncated);
   if (complete) lastFetch_ = Clock::now();
 }
 
@@ -217,13 +201,11 @@ QCoro::Task<Result<bool>> MenuCatalogRepo::fullFetch(QString scope, std::functio
     if (onFirstPage) onFirstPage();
   }
 
-  // Each page becomes records as it comes, and its trees go at once: the
-  // trees of a whole menu beside its records were the largest peak of a
+  // Each page becomes packed rows as it comes, and its trees go at once:
+  // the trees of a whole menu beside its rows were the largest peak of a
   // refetch, and the room they leave behind is not given back. The first
   // row of an id wins.
-  ProductKitchenRoutes* routes = index_ ? index_->productRoutes().get() : nullptr;
-  QList<ProductRef> records;
-  MenuRecordSharing sharing;
+  PackedMenuBuilder records(index_ ? index_->productRoutes().get() : nullptr);
   QSet<QString> seen;
   QList<QByteArray> raw;
   int pageCount = 0;
@@ -233,9 +215,7 @@ QCoro::Task<Result<bool>> MenuCatalogRepo::fullFetch(QString scope, std::functio
       const QString key = menuRepoIdKey(row);
       if (seen.contains(key)) continue;
       seen.insert(key);
-      auto p = std::make_shared<Products>(Products::fromJson(row, Products::catalogForm, routes));
-      sharing.share(*p);
-      records.append(std::move(p));
+      records.add(row);
     }
     lastPageRows = page.rows.size();
     page.rows = {};
@@ -262,7 +242,7 @@ QCoro::Task<Result<bool>> MenuCatalogRepo::fullFetch(QString scope, std::functio
   }
   if (openEnded) truncated = !shortPageSeen && pageCount == kMaxPages && lastPageRows >= size_t(kPerPage);
 
-  setList(scope, MenuList(std::move(records)), truncated);
+  setList(scope, records.finish(), truncated);
   lastFetch_ = Clock::now();
   const QString path = cachePath(scope);
   lastWrite_ = QtConcurrent::run(writer_.get(), [path, truncated, raw = std::move(raw)]() mutable {

@@ -107,7 +107,93 @@ class PackedReader {
     }
   }
 
+  // Steps over a value without making it.
+  void skip()
+  {
+    namespace t = packed_tag;
+    const unsigned char tag = byte();
+    if (tag < t::kSmallUnsignedEnd) return;
+    if (tag < t::kShortList) return skipBytes(tag - t::kShortText);
+    if (tag < t::kLowShape) return skipValues(tag - t::kShortList);
+    if (tag < t::kNull) return skipShaped(tag - t::kLowShape);
+    switch (tag) {
+      case t::kNull:
+      case t::kFalse:
+      case t::kTrue: return;
+      case t::kUnsigned:
+      case t::kSigned: varint(); return;
+      case t::kFloat32: return skipBytes(sizeof(float));
+      case t::kFloat64: return skipBytes(sizeof(double));
+      case t::kText: return skipBytes(varint());
+      case t::kList: return skipValues(varint());
+      case t::kShape: return skipShaped(varint());
+      case t::kKeyedObject: {
+        const std::uint64_t n = varint();
+        for (std::uint64_t i = 0; i < n; ++i) {
+          skipBytes(varint());
+          skip();
+        }
+        return;
+      }
+      case t::kBinary:
+        skipBytes(varint());
+        if (byte()) varint();
+        return;
+      default: packedBodyBroken();
+    }
+  }
+
+  // Of an object, the members of the keys wanted alone; any other value whole.
+  Json members(const std::vector<std::string_view>& wanted)
+  {
+    namespace t = packed_tag;
+    const auto isWanted = [&](std::string_view key) {
+      for (std::string_view w : wanted)
+        if (w == key) return true;
+      return false;
+    };
+    const char* start = at_;
+    const unsigned char tag = byte();
+    Json obj = Json::object();
+    auto& fields = obj.get_ref<Json::object_t&>();
+    if ((tag >= t::kLowShape && tag < t::kNull) || tag == t::kShape) {
+      const std::uint64_t shape = tag == t::kShape ? varint() : std::uint64_t(tag - t::kLowShape);
+      if (shape >= shapes_.size()) packedBodyBroken();
+      for (const std::string& key : shapes_[size_t(shape)]) {
+        if (isWanted(key)) fields.emplace(key, value());
+        else skip();
+      }
+      return obj;
+    }
+    if (tag == t::kKeyedObject) {
+      const std::uint64_t n = varint();
+      for (std::uint64_t i = 0; i < n; ++i) {
+        std::string key = text(varint());
+        if (isWanted(key)) fields.emplace(std::move(key), value());
+        else skip();
+      }
+      return obj;
+    }
+    at_ = start;
+    return value();
+  }
+
  private:
+  void skipBytes(std::uint64_t size)
+  {
+    if (size > std::uint64_t(end_ - at_)) packedBodyBroken();
+    at_ += size;
+  }
+  void skipValues(std::uint64_t n)
+  {
+    if (n > std::uint64_t(end_ - at_)) packedBodyBroken();
+    for (std::uint64_t i = 0; i < n; ++i) skip();
+  }
+  void skipShaped(std::uint64_t shape)
+  {
+    if (shape >= shapes_.size()) packedBodyBroken();
+    for (size_t i = 0; i < shapes_[size_t(shape)].size(); ++i) skip();
+  }
   unsigned char byte()
   {
     if (at_ == end_) packedBodyBroken();
@@ -171,6 +257,14 @@ Json BodyShapes::unpack(std::string_view packed) const
 {
   PackedReader reader(packed, keys_);
   Json out = reader.value();
+  if (!reader.atEnd()) packedBodyBroken();
+  return out;
+}
+
+Json BodyShapes::unpackMembers(std::string_view packed, const std::vector<std::string_view>& keys) const
+{
+  PackedReader reader(packed, keys_);
+  Json out = reader.members(keys);
   if (!reader.atEnd()) packedBodyBroken();
   return out;
 }

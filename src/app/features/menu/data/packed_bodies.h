@@ -29,6 +29,9 @@ class BodyShapes {
   // Throws std::runtime_error for bytes that a packer over this table did not
   // make.
   nlohmann::ordered_json unpack(std::string_view packed) const;
+  // An object body with only the members of these keys (in its own order),
+  // the others stepped over unread; a body that is no object, whole.
+  nlohmann::ordered_json unpackMembers(std::string_view packed, const std::vector<std::string_view>& keys) const;
   int size() const { return int(keys_.size()); }
 
  private:

@@ -325,7 +325,7 @@ ProductCatalogIndex::Pick ProductCatalogIndex::pick(CodeKind kind, const QString
 // is the one indexing kept.
 Json ProductCatalogIndex::matchOf(CodeKind kind, const QString& key, const Pick& picked) const
 {
-  const Json indexed = picked.fromMenu ? menuCodeLists(*menuList_.at(picked.row)) : unpack(synced_.body(picked.row));
+  const Json indexed = picked.fromMenu ? menuCodeLists(*menuList_.peek(picked.row)) : unpack(synced_.body(picked.row));
   Json match = Json::object();
   forEachCode(indexed, [&](CodeKind k, const QString& code, Json m) {
     if (k == kind && code == key) match = std::move(m);
@@ -352,7 +352,7 @@ std::optional<Json> ProductCatalogIndex::pickedBody(const Pick& picked) const
 
 Json ProductCatalogIndex::mergedBody(std::optional<Json> synced, std::optional<Row> menuRow) const
 {
-  const Json menu = menuRow ? menuStoredBody(*menuList_.at(*menuRow)) : Json::object();
+  const Json menu = menuRow ? menuStoredBody(*menuList_.peek(*menuRow)) : Json::object();
   if (!synced) return menu;
   if (!menuRow) return std::move(*synced);
   Json out = menu;
@@ -408,7 +408,7 @@ void ProductCatalogIndex::clearMenuLayer()
 {
   menu_.clear();
   menuIndexed_ = false;
-  menuList_.clear();
+  menuList_ = MenuList();
   menuById_ = {};
 }
 

@@ -37,6 +37,7 @@
 #include "features/menu/data/packed_bodies.h"
 #include "features/menu/data/short_key.h"
 #include "features/menu/data/synced_bodies.h"
+#include "features/menu/domain/menu_list.h"
 
 #include <QtCore/QFuture>
 
@@ -149,8 +150,9 @@ class ProductCatalogIndex {
   bool isReady() const;
 
   // The menu list that the menu catalog published. The index keeps the
-  // menu's own records, not a copy of them: a body is written from a record
-  // only when a question finds it.
+  // menu's own list, not a copy of it: a body is written from a record only
+  // when a question finds it.
+  void absorbMenu(const MenuList& menu);
   void absorbMenuProducts(const QList<std::shared_ptr<Products>>& products);
   void patchSellUnits(const QString& productId, const nlohmann::ordered_json& sellUnits);
 
@@ -245,7 +247,7 @@ class ProductCatalogIndex {
   // once the feed holds bodies.
   mutable CodeLayer menu_;
   mutable bool menuIndexed_ = false;
-  QList<std::shared_ptr<Products>> menuList_;
+  MenuList menuList_;
   // The rows of menuList_ whose records have an id, in the order of their ids:
   // a question finds a record by id in a few steps, and a map by id took 40
   // bytes a product where this takes 4.

@@ -67,21 +67,26 @@ Json ProductCatalogIndex::menuCodeLists(const Products& p)
 
 void ProductCatalogIndex::absorbMenuProducts(const QList<std::shared_ptr<Products>>& products)
 {
+  absorbMenu(MenuList(products));
+}
+
+void ProductCatalogIndex::absorbMenu(const MenuList& menu)
+{
   clearMenuLayer();
-  menuList_ = products;
-  menuById_.reserve(size_t(products.size()));
-  for (Row row = 0; row < Row(products.size()); ++row) {
-    const auto& p = products.at(row);
-    if (!p || !p->id || p->id->isEmpty()) continue;
+  menuList_ = menu;
+  menuById_.reserve(size_t(menu.size()));
+  for (Row row = 0; row < Row(menu.size()); ++row) {
+    const OptionalText& id = menu.idAt(row);
+    if (!id || id->isEmpty()) continue;
     menuById_.push_back(row);
     // A feed synced before the menu came holds the ids in texts of its own.
-    synced_.shareId(*p->id);
+    synced_.shareId(*id);
   }
   // Stable, so that of two records with one id the later stays the later.
   std::stable_sort(menuById_.begin(), menuById_.end(), [this](Row a, Row b) { return menuIdAt(a) < menuIdAt(b); });
 }
 
-const QString& ProductCatalogIndex::menuIdAt(Row row) const { return *menuList_.at(row)->id; }
+const QString& ProductCatalogIndex::menuIdAt(Row row) const { return *menuList_.idAt(row); }
 
 std::optional<ProductCatalogIndex::Row> ProductCatalogIndex::menuRow(const QString& id) const
 {
@@ -97,8 +102,9 @@ const ProductCatalogIndex::CodeLayer& ProductCatalogIndex::menuCodes() const
   menuIndexed_ = true;
   const auto text = [](const std::optional<QString>& t) { return t ? Json(t->toStdString()) : Json(); };
   for (Row row = 0; row < Row(menuList_.size()); ++row) {
-    const auto& p = menuList_.at(row);
-    if (!p || !p->id || p->id->isEmpty()) continue;
+    if (const OptionalText& id = menuList_.idAt(row); !id || id->isEmpty()) continue;
+    // Read for this alone: indexing keeps no record the menu did not.
+    const ProductRef p = menuList_.peek(row);
     // Only what codes are read from, one product at a time: the menu's
     // bodies as trees at once would make a peak many times what is kept.
     Json codes = menuCodeLists(*p);

@@ -14,23 +14,15 @@ std::optional<SyncedBodies::Row> SyncedBodies::find(const QString& id) const
 std::string_view SyncedBodies::body(Row row) const
 {
   const Place& p = rows_[row];
-  return std::string_view(pages_[p.page]).substr(p.offset, p.size);
+  return pages_.at(p.page, p.offset, p.size);
 }
 
 void SyncedBodies::store(Place& place, std::string_view bytes)
 {
-  // A page is never grown past the room it was given, so that no page is
-  // copied while bodies are added; one that cannot take the body is left
-  // as it is.
-  if (pages_.empty() || pages_.back().capacity() - pages_.back().size() < bytes.size()) {
-    pages_.emplace_back();
-    pages_.back().reserve(std::max(kPageBytes, bytes.size()));
-  }
-  std::string& page = pages_.back();
-  place.page = std::uint32_t(pages_.size() - 1);
-  place.offset = std::uint32_t(page.size());
-  place.size = std::uint32_t(bytes.size());
-  page.append(bytes);
+  const BytePages::Place at = pages_.append(bytes);
+  place.page = at.page;
+  place.offset = at.offset;
+  place.size = at.size;
   liveBytes_ += bytes.size();
 }
 
@@ -81,17 +73,17 @@ void SyncedBodies::clear()
 {
   rows_ = {};
   byId_ = {};
-  pages_ = {};
+  pages_.clear();
   liveBytes_ = deadBytes_ = emptyRows_ = 0;
 }
 
 void SyncedBodies::compactPages()
 {
-  std::vector<std::string> old;
+  BytePages old;
   old.swap(pages_);
   liveBytes_ = deadBytes_ = 0;
   for (Place& p : rows_)
-    if (p.held()) store(p, std::string_view(old[p.page]).substr(p.offset, p.size));
+    if (p.held()) store(p, old.at(p.page, p.offset, p.size));
 }
 
 std::optional<std::vector<SyncedBodies::Row>> SyncedBodies::dropRemovedRows()
@@ -114,15 +106,10 @@ std::optional<std::vector<SyncedBodies::Row>> SyncedBodies::dropRemovedRows()
 
 void SyncedBodies::settle()
 {
-  if (!pages_.empty()) pages_.back().shrink_to_fit();
+  pages_.settle();
   rows_.shrink_to_fit();
 }
 
-size_t SyncedBodies::pageBytes() const
-{
-  size_t n = 0;
-  for (const std::string& p : pages_) n += p.size();
-  return n;
-}
+size_t SyncedBodies::pageBytes() const { return pages_.bytes(); }
 
 }  // namespace vel

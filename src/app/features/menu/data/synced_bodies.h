@@ -1,7 +1,7 @@
 #pragma once
 // The code index's synced bodies: each product's packed body, in feed order,
 // found by its product id. The bodies lie end to end in a few large pages
-// rather than a block each, and a row is three numbers: a string per body,
+// (BytePages), and a row is three numbers: a string per body,
 // its node in a map by id and a separate order list took about a hundred
 // bytes a product beside the body itself. A row does not name its id (the
 // map by id does, and the body itself).
@@ -18,14 +18,15 @@
 #include <string_view>
 #include <vector>
 
+#include "features/menu/data/byte_pages.h"
+
 namespace vel {
 
 class SyncedBodies {
  public:
   using Row = std::uint32_t;
   static constexpr Row kNoRow = ~Row(0);
-  // A body longer than a page gets a page of its own.
-  static constexpr size_t kPageBytes = 64 * 1024;
+  static constexpr size_t kPageBytes = BytePages::kPageBytes;
 
   int size() const { return int(byId_.size()); }
   bool isEmpty() const { return byId_.isEmpty(); }
@@ -77,7 +78,7 @@ class SyncedBodies {
 
   std::vector<Place> rows_;
   QHash<QString, Row> byId_;
-  std::vector<std::string> pages_;
+  BytePages pages_;
   size_t liveBytes_ = 0;
   size_t deadBytes_ = 0;
   size_t emptyRows_ = 0;

@@ -65,10 +65,7 @@ std::optional<AlphaIndexParts> alphaWorkerBuild(ShownProducts list, bool arabic)
         keys.append(std::move(k.text));
       }
     } else {
-      for (int i = 0; i < n; ++i) {
-        const ProductRef& p = list.list.at(i);
-        keys.append(p ? AlphaIndexer::rawNameOf(*p, arabic) : QString());
-      }
+      for (int i = 0; i < n; ++i) keys.append(AlphaIndexer::rawNameOf(list.list.namesAt(i), arabic));
     }
     return AlphaIndex::compute(keys, &flags, arabic);
   } catch (...) {
@@ -203,7 +200,11 @@ AlphaIndexer::~AlphaIndexer() {
 }
 
 QString AlphaIndexer::rawNameOf(const Products& p, bool arabicUi) {
-  return arabicUi ? alphaFirstName({&p.nameAr, &p.name, &p.nameEn}) : alphaFirstName({&p.nameEn, &p.name, &p.nameAr});
+  return rawNameOf(MenuNames{p.name, p.nameAr, p.nameEn}, arabicUi);
+}
+
+QString AlphaIndexer::rawNameOf(const MenuNames& n, bool arabicUi) {
+  return arabicUi ? alphaFirstName({&n.nameAr, &n.name, &n.nameEn}) : alphaFirstName({&n.nameEn, &n.name, &n.nameAr});
 }
 
 QString AlphaIndexer::keyOf(const Products& product, bool arabicUi) {
@@ -248,8 +249,15 @@ std::shared_ptr<const AlphaIndex> AlphaIndexer::buildSync(const ShownProducts& l
     // size of the menus still alive.
     for (QHash<const Products*, CachedFold>* cache : {&foldAr_, &foldEn_})
       for (auto it = cache->begin(); it != cache->end();) it = it->owner.expired() ? cache->erase(it) : std::next(it);
+    // Rows whose records are made when asked give their names alone, and
+    // their folds are not kept.
+    const bool kept = list.list.holdsAllRecords();
     for (int i = 0; i < n; ++i) {
-      const ProductRef& p = list.list.at(i);
+      if (!kept) {
+        keys.append(ArabicFold::fold(rawNameOf(list.list.namesAt(i), arabic)));
+        continue;
+      }
+      const ProductRef p = list.list.at(i);
       keys.append(p ? foldOf(p, arabic) : QString());
     }
   }

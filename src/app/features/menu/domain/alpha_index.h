@@ -139,6 +139,7 @@ class AlphaIndexer : public QObject {
   static QString keyOf(const Products& product, bool arabicUi);
   // The same, not yet folded.
   static QString rawNameOf(const Products& product, bool arabicUi);
+  static QString rawNameOf(const MenuNames& names, bool arabicUi);
 
  signals:
   // An index built in a worker was published.

@@ -18,6 +18,18 @@ ProductRef ShownProducts::at(int i) const {
   return large ? large->at(i) : list.at(i);
 }
 
+ProductRef ShownProducts::peek(int i) const {
+  if (i < 0 || i >= size()) return nullptr;
+  return large ? large->at(i) : list.peek(i);
+}
+
+OptionalText ShownProducts::idAt(int i) const {
+  if (i < 0 || i >= size()) return std::nullopt;
+  if (!large) return list.idAt(i);
+  const ProductRef p = large->at(i);
+  return p ? p->id : OptionalText();
+}
+
 SectionsView decideSectionsView(const SectionsFacts& f) {
   const bool failed = f.state == MenuCatalogState::error || f.state == MenuCatalogState::offline;
   if (f.state == MenuCatalogState::loading || (!f.hasProductPage && !failed)) return SectionsView::skeleton;
@@ -100,8 +112,8 @@ void ProductGridModel::setProducts(ShownProducts products, bool arabic, QString 
     // the tiles it made and where it was scrolled to.
     std::vector<int> changed;
     for (int i = 0; i < before; ++i) {
-      const ProductRef was = products_.at(i);
-      const ProductRef now = products.at(i);
+      const ProductRef was = products_.peek(i);
+      const ProductRef now = products.peek(i);
       if (was != now && !(was && now && *was == *now)) changed.push_back(i);
     }
     const int after = products.size();
@@ -127,11 +139,8 @@ bool ProductGridModel::growsInPlace(const ShownProducts& products, bool arabic, 
     return false;
   const int before = products_.size();
   if (before == 0 || products.size() < before) return false;
-  for (int i = 0; i < before; ++i) {
-    const ProductRef was = products_.at(i);
-    const ProductRef now = products.at(i);
-    if (!was || !now || was->id != now->id) return false;
-  }
+  for (int i = 0; i < before; ++i)
+    if (products_.idAt(i) != products.idAt(i)) return false;
   return true;
 }
 
@@ -152,8 +161,7 @@ void ProductGridModel::setCartCounts(QHash<QString, qint64> counts) {
     return;
   }
   for (int i = 0; i < n; ++i) {
-    const ProductRef p = shownAt(i);
-    if (p && p->id && changed.contains(*p->id)) {
+    if (const OptionalText id = shownIdAt(i); id && changed.contains(*id)) {
       const QModelIndex at = index(i);
       emit dataChanged(at, at, {inCartCountRole, inCartTextRole});
     }
@@ -191,10 +199,8 @@ QStringList ProductGridModel::leadingImages(int count) const {
 
 int ProductGridModel::rowOf(const QString& productId) const {
   const int n = shownSize();
-  for (int i = 0; i < n; ++i) {
-    const ProductRef p = shownAt(i);
-    if (p && p->id == productId) return i;
-  }
+  for (int i = 0; i < n; ++i)
+    if (shownIdAt(i) == productId) return i;
   return -1;
 }
 

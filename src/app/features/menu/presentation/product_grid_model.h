@@ -95,6 +95,9 @@ class ProductGridModel : public RowListModel {
                     const std::optional<ProductsInOrder>& order) const;
   int shownSize() const { return order_ ? order_->size() : products_.size(); }
   ProductRef shownAt(int row) const { return order_ ? order_->at(row) : products_.at(row); }
+  OptionalText shownIdAt(int row) const {
+    return order_ ? order_->base().idAt(order_->baseIndexAt(row)) : products_.idAt(row);
+  }
 
   ShownProducts products_;
   std::optional<ProductsInOrder> order_;

@@ -47,6 +47,11 @@ struct ShownProducts {
   std::shared_ptr<const LargeProductsView> large;
   int size() const;
   ProductRef at(int i) const;
+  // The record when it is kept, else one read for this alone (a large
+  // catalog's tile either way).
+  ProductRef peek(int i) const;
+  // The product id, without making a small menu's record.
+  OptionalText idAt(int i) const;
   bool operator==(const ShownProducts& o) const { return list == o.list && large == o.large; }
 };
 
