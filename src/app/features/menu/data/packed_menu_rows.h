@@ -41,7 +41,6 @@ class PackedMenuBuilder {
   explicit PackedMenuBuilder(ProductKitchenRoutes* routes = nullptr);
   void reserve(qsizetype rows);
   void add(const nlohmann::ordered_json& row);
-  qsizetype size() const { return facts_.size(); }
   MenuList finish();
 
  private:

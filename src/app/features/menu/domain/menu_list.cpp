@@ -32,8 +32,6 @@ void MenuList::Builder::reserve(qsizetype rows)
   all_->ids.reserve(size_t(rows));
 }
 
-qsizetype MenuList::Builder::size() const { return qsizetype(all_->facts.size()); }
-
 void MenuList::Builder::add(const Products& p)
 {
   QString& texts = all_->texts;

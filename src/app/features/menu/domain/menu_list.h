@@ -55,7 +55,6 @@ class MenuList {
     Builder();
     void reserve(qsizetype rows);
     void add(const Products& p);
-    qsizetype size() const;
     // The rows' records are these, made already.
     MenuList finish(QList<ProductRef> products);
     // The rows' records are made from `source` when asked for.
