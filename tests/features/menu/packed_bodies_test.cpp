@@ -51,6 +51,8 @@ std::vector<json> sampleBodies()
       json::parse(R"({"name_ar":"قهوة عربية بالهيل والزعفران — كوب كبير للعائلة","name_en":"","emoji":"☕\u0000x",
           "long_text":"a text longer than thirty-one bytes, so its length is written apart"})"),
       json::parse(R"({"name":"Coffee","price":"12.50","id":"m1"})"),  // the first body's keys in another order
+      // A member text that a later member holds again, stepped over or not.
+      json::parse(R"({"plain":"Latte grande","name":"Latte grande","tags":["Latte grande"],"name_en":"Latte grande","n":"Late"})"),
       json::parse(R"([1,"two",{"three":3}])"),
       json::parse(R"("a bare text")"),
       json::array(),
@@ -136,6 +138,51 @@ TEST(PackedBodiesTest, AMenuProductTakesFarLessRoomThanItsMessagePack) {
   EXPECT_LT(packer.shapeCount(), 40);
 }
 
+// A member value that many bodies hold is kept once in the table; a value
+// each body holds differently is never kept; a text a body holds twice is
+// written once.
+TEST(PackedBodiesTest, RepeatedMembersAreKeptOnceAndUniqueOnesNever) {
+  BodyPacker packer;
+  std::vector<std::string> packed;
+  std::vector<json> bodies;
+  size_t bytes = 0;
+  for (int i = 0; i < 240; ++i) {
+    bodies.push_back(vtest::MenuCatalog::product(i));
+    packed.push_back(packer.pack(bodies.back()));
+    bytes += packed.back().size();
+  }
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    EXPECT_EQ(typedTree(packer.unpack(packed[i])), typedTree(bodies[i])) << i;
+    json names = json::object();
+    for (const char* k : {"name", "name_ar", "name_en"}) names[k] = bodies[i][k];
+    EXPECT_EQ(packer.shapes()->unpackMembers(packed[i], {"name_en", "name_ar"}),
+              json({{"name_ar", names["name_ar"]}, {"name_en", names["name_en"]}})) << i;
+  }
+  // The menu's twelve categories, its one time stamp and a few more of its
+  // members (the plain rows' flags and units); no id, name, code or price.
+  EXPECT_GE(packer.repeatedCount(), 13);
+  EXPECT_LE(packer.repeatedCount(), 40);
+  const std::string one = BodyPacker().pack(bodies[200]);
+  EXPECT_LT(packed[200].size() + 40, one.size()) << "the category and time stamp are named, the English name echoes";
+
+  BodyPacker unique;
+  for (int i = 0; i < 300; ++i) {
+    const json body = {{"id", "p" + std::to_string(i)}, {"name", "Product number " + std::to_string(i)}};
+    EXPECT_EQ(unique.unpack(unique.pack(body)), body);
+  }
+  EXPECT_EQ(unique.repeatedCount(), 0);
+
+  // Values that each come twice fill the table to its bound, no further.
+  BodyPacker twice;
+  std::vector<std::pair<json, std::string>> all;
+  for (int i = 0; i < 2 * BodyPacker::kMaxRepeated + 200; ++i) {
+    const json body = {{"id", i}, {"stamp", "2026-01-01T08:00:" + std::to_string(i / 2)}};
+    all.emplace_back(body, twice.pack(body));
+  }
+  EXPECT_EQ(twice.repeatedCount(), BodyPacker::kMaxRepeated);
+  for (const auto& [body, bytes] : all) EXPECT_EQ(twice.unpack(bytes), body);
+}
+
 TEST(PackedBodiesTest, TheTableStaysBoundedAndEveryBodyStillComesBack) {
   BodyPacker packer;
   std::vector<json> bodies;
@@ -180,6 +227,17 @@ TEST(PackedBodiesTest, AHandedOutTableNeverChangesWhileThePackerGoesOn) {
   EXPECT_EQ(packer.unpack(secondPacked), second);
   EXPECT_THROW(handed->unpack(secondPacked), std::runtime_error) << "a shape the table never had";
 
+  // A value kept after the table was handed out is kept in the packer's copy.
+  const std::shared_ptr<const BodyShapes> before = packer.shapes();
+  const json cold = json::parse(R"({"id":"3","category":{"id":2,"name":"Cold drinks"}})");
+  const std::string once = packer.pack(cold);
+  const std::string again = packer.pack(json::parse(R"({"id":"4","category":{"id":2,"name":"Cold drinks"}})"));
+  EXPECT_LT(again.size(), once.size());
+  EXPECT_EQ(before->repeatedCount(), 0);
+  EXPECT_EQ(before->unpack(once), cold);
+  EXPECT_THROW(before->unpack(again), std::runtime_error) << "a value the table never kept";
+  EXPECT_EQ(packer.unpack(again)["category"], cold["category"]);
+
   packer.reset();
   EXPECT_EQ(handed->unpack(firstPacked), first) << "a reset leaves a handed-out table whole";
 }
@@ -193,6 +251,8 @@ TEST(PackedBodiesTest, CutOrForeignBytesAreRefusedNotRead) {
     EXPECT_THROW(packer.unpack(bytes + '\0'), std::runtime_error) << "bytes left over";
   }
   EXPECT_THROW(packer.unpack(std::string(1, char(0xff))), std::runtime_error);
+  EXPECT_THROW(packer.unpack(std::string("\xfc\x00", 2)), std::runtime_error) << "a kept value the table lacks";
+  EXPECT_THROW(packer.unpack(std::string("\xa1\xfd\x00", 3)), std::runtime_error) << "an echo of no text";
   EXPECT_THROW(packer.unpack(std::string("\xf8\xff\xff\xff\xff\x0f", 6)), std::runtime_error) << "a count past the bytes";
 }
 
