@@ -170,6 +170,19 @@ void mappingsTo(const QByteArray& path)
   if (from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly)) to.write(from.readAll());
 }
 
+// With VELMORA_WEIGHT_MALLOC_INFO naming a file, a signed-in child writes
+// malloc's own account there at the measure (malloc_info): how its free
+// room lies, by chunk size, which tells room that pages held in use keep
+// resident from room it could give back.
+void mallocInfoTo(const QByteArray& path)
+{
+  if (path.isEmpty()) return;
+  if (FILE* out = std::fopen(path.constData(), "w")) {
+    malloc_info(0, out);
+    std::fclose(out);
+  }
+}
+
 // ---- child: a bare window -----------------------------------------------------
 
 int bareChild(QGuiApplication& app)
@@ -363,6 +376,7 @@ int tillChild(QGuiApplication& app, const QElapsedTimer& clock, bool signIn)
       whenSettled([&app, &view](qint64 rss) {
         census(view, "signed in");
         mappingsTo(qgetenv("VELMORA_WEIGHT_SMAPS"));
+        mallocInfoTo(qgetenv("VELMORA_WEIGHT_MALLOC_INFO"));
         report("rss-kb", rss);
         const HeapSplit heap = heapSplit();
         report("heap-used-kb", heap.usedKb);

@@ -17,6 +17,7 @@
 #include "core/time/clock.h"
 #include "fake_backend.h"
 #include "features/menu/data/catalog_files.h"
+#include "features/menu/data/packed_menu_rows.h"
 #include "features/menu/data/product_catalog_index.h"
 #include "menu_catalog.h"
 #include "menu_test_support.h"
@@ -480,6 +481,83 @@ TEST_F(CodeIndexTest, TheFileHoldsTheBodiesTheIndexAnswersWithAsNewShapesCome) {
     EXPECT_EQ(body->dump(), answered[i]);
   }
   EXPECT_EQ(id(index->lookup("2021")), "\"m4\"");
+}
+
+// The feed and the menu send a product's same body: the index keeps it once,
+// as the menu's row, and answers and writes as an index that keeps its own
+// copy does, whichever came first, through a menu whose rows then change or
+// go, and a restart.
+TEST_F(CodeIndexTest, ABodyTheMenuSentTheSameIsKeptOnceAndOutlivesTheMenu) {
+  json all = json::array();
+  for (int i = 0; i < 40; ++i) all.push_back(vtest::MenuCatalog::product(i));
+  all[5]["price"] = 12.5;  // the forms of the price meet as text
+  backend.seed()["products"] = all;
+  // Beside it an index over the same menu made of records, which keeps no
+  // row as sent and so a copy of every body.
+  ProductCatalogIndex copies(http, prefs, dir.filePath("copies.json"));
+  const auto menuOf = [](const std::vector<json>& rows) {
+    QList<ProductRef> records;
+    for (const json& r : rows) records.append(std::make_shared<Products>(Products::fromJson(r)));
+    return records;
+  };
+  const auto sameAnswers = [&](const char* when) {
+    for (const json& p : all) {
+      const QString pid = QString::fromStdString(p["id"]);
+      EXPECT_EQ(index->productBodyById(pid).value_or(json()).dump(), copies.productBodyById(pid).value_or(json()).dump())
+          << when << " " << p["id"];
+      const std::string code = p["barcode"];
+      EXPECT_EQ(index->lookup(QString::fromStdString(code)).value_or(json()).dump(),
+                copies.lookup(QString::fromStdString(code)).value_or(json()).dump()) << when << " " << code;
+    }
+    EXPECT_EQ(index->scaleProduct("10027").value_or(json()).dump(), copies.scaleProduct("10027").value_or(json()).dump()) << when;
+  };
+
+  std::vector<json> rows(all.begin(), all.end());
+  for (const bool menuFirst : {true, false}) {
+    SCOPED_TRACE(menuFirst ? "the menu first" : "the feed first");
+    rows.assign(all.begin(), all.end());
+    mtest::wait(index->clear());
+    mtest::wait(copies.clear());
+    if (menuFirst) index->absorbMenu(packMenuRows(rows));
+    copies.absorbMenuProducts(menuOf(rows));
+    ASSERT_TRUE(sync(true));
+    ASSERT_TRUE(mtest::wait(copies.sync(true)));
+    if (!menuFirst) index->absorbMenu(packMenuRows(rows));
+    EXPECT_EQ(index->syncedAsMenuRows(), 40);
+    EXPECT_EQ(copies.syncedAsMenuRows(), 0);
+    sameAnswers("kept as the menu's rows");
+
+    // A refetched menu in which one product changed and one went.
+    rows[7]["name"] = "Renamed";
+    rows.erase(rows.begin() + 9);
+    index->absorbMenu(packMenuRows(rows));
+    copies.absorbMenuProducts(menuOf(rows));
+    EXPECT_EQ(index->syncedAsMenuRows(), 38);
+    sameAnswers("after the menu changed");
+  }
+  for (ProductCatalogIndex* i : {index.get(), &copies}) {
+    i->patchSellUnits("m4", json::parse(R"([{"id":"b","barcode":"2021"}])"));
+    QCoro::waitFor(i->flushWrites());
+  }
+  EXPECT_EQ(index->syncedAsMenuRows(), 37) << "a patched body is the menu's no longer";
+  sameAnswers("after a patch");
+
+  // The same file, byte for byte; read again, it answers with the feed's bodies.
+  const auto bytesOf = [](const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray written = bytesOf(path);
+  ASSERT_FALSE(written.isEmpty());
+  EXPECT_EQ(written, bytesOf(dir.filePath("copies.json")));
+  const auto decoded = decodeCodeIndex(written);
+  ASSERT_TRUE(decoded);
+  ASSERT_EQ(decoded->bodies.size(), all.size());
+  index = std::make_unique<ProductCatalogIndex>(http, prefs, path);
+  QCoro::waitFor(index->load());
+  for (const json& b : decoded->bodies)
+    EXPECT_EQ(index->productBodyById(QString::fromStdString(b["id"])).value_or(json()).dump(), b.dump());
+  EXPECT_EQ((*index->lookup("2021"))["_matched_sell_unit"]["id"], "b");
 }
 
 // A large catalog that records what it was asked.

@@ -118,6 +118,37 @@ TEST(SyncedBodiesTest, ReplacedBytesAreGivenBackAndBodiesOfAnySizeComeBack) {
   EXPECT_EQ(s.body(*s.find("after")), bodyOf(5, 1)) << "a settled table takes bodies again";
 }
 
+// A body held elsewhere is a number in its row: it keeps the row, its bytes
+// here count as given up, and the pages' compaction leaves it be.
+TEST(SyncedBodiesTest, ABodyHeldElsewhereKeepsItsRowAndOnlyItsNumber) {
+  SyncedBodies s;
+  const size_t page = SyncedBodies::kPageBytes;
+  for (int i = 0; i < 400; ++i) s.put(QString::number(i), bodyOf(i, 1, 400));
+  const size_t before = s.pageBytes();
+  for (int i = 0; i < 400; i += 2) EXPECT_EQ(s.putElsewhere(QString::number(i), std::uint32_t(1000 + i)), SyncedBodies::Row(i));
+  EXPECT_EQ(s.putElsewhere("new", 7), 400u);
+  EXPECT_LT(s.pageBytes(), before - 150 * 400) << "the pages closed up once half their bytes were given up";
+  for (int i = 0; i < 400; ++i) {
+    const auto row = s.find(QString::number(i));
+    ASSERT_TRUE(row);
+    if (i % 2) {
+      EXPECT_FALSE(s.elsewhere(*row));
+      EXPECT_EQ(s.body(*row), bodyOf(i, 1, 400));
+    } else {
+      EXPECT_EQ(s.elsewhere(*row), std::uint32_t(1000 + i));
+      EXPECT_EQ(s.body(*row), "");
+    }
+  }
+  // Held here again, and removed.
+  EXPECT_EQ(s.put("0", bodyOf(0, 2)), 0u);
+  EXPECT_FALSE(s.elsewhere(0));
+  EXPECT_EQ(s.body(0), bodyOf(0, 2));
+  s.remove("2");
+  EXPECT_FALSE(s.find("2"));
+  EXPECT_EQ(s.size(), 400);
+  EXPECT_LE(s.pageBytes(), 201 * 400 + page);
+}
+
 TEST(SyncedBodiesTest, ManyRemovalsNumberTheRowsAgainAndSayWhereEachWent) {
   SyncedBodies s;
   for (int i = 0; i < 300; ++i) s.put(QString::number(i), bodyOf(i, 1));

@@ -183,7 +183,10 @@ QSGTexture* TexturePaintedItem::paintTexture(QQuickWindow* w, const QRect& place
     else
       paint(&painter);
   }
-  return w->createTextureFromImage(picture, QQuickWindow::TextureHasAlphaChannel);
+  // The picture a painter drew on keeps its raster paint engine (some 4 kB)
+  // for as long as any copy of it lives, and the texture keeps one: it is
+  // handed a copy of the pixels alone.
+  return w->createTextureFromImage(picture.copy(), QQuickWindow::TextureHasAlphaChannel);
 }
 
 }  // namespace vel

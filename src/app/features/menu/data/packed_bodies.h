@@ -67,6 +67,10 @@ class BodyPacker {
 
   std::string pack(const nlohmann::ordered_json& body);
   nlohmann::ordered_json unpack(std::string_view packed) const { return shapes_->unpack(packed); }
+  nlohmann::ordered_json unpackMembers(std::string_view packed, const std::vector<std::string_view>& keys) const
+  {
+    return shapes_->unpackMembers(packed, keys);
+  }
   // The table as it is now, for reading packed bodies elsewhere: the packer
   // never changes a table it has handed out.
   std::shared_ptr<const BodyShapes> shapes() const;

@@ -1,6 +1,7 @@
 #include "features/menu/data/packed_menu_rows.h"
 
 #include "core/catalog/product_model.h"
+#include "features/menu/data/scratch_memory.h"
 
 namespace vel {
 
@@ -18,6 +19,11 @@ MenuNames PackedMenuRows::names(qsizetype row) const
   // same way.
   Products p = Products::fromJson(shapes_->unpackMembers(pages_.at(places_[size_t(row)]), keys));
   return {std::move(p.name), std::move(p.nameAr), std::move(p.nameEn)};
+}
+
+std::optional<nlohmann::ordered_json> PackedMenuRows::sentRow(qsizetype row) const
+{
+  return shapes_->unpack(pages_.at(places_[size_t(row)]));
 }
 
 PackedMenuBuilder::PackedMenuBuilder(ProductKitchenRoutes* routes)
@@ -44,6 +50,9 @@ MenuList PackedMenuBuilder::finish()
   rows->pages_.settle();
   rows->places_.shrink_to_fit();
   packer_.reset();
+  // The trees the rows were read from are gone: their room, merged and
+  // given back first, is where the list's ids are written again.
+  releaseScratchMemoryNow();
   return facts_.finish(std::move(rows));
 }
 

@@ -5,6 +5,7 @@
 // record read as the row comes, which then goes.
 #include <QtCore/QList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +23,7 @@ class PackedMenuRows final : public MenuRecordSource {
  public:
   ProductRef make(qsizetype row) const override;
   MenuNames names(qsizetype row) const override;
+  std::optional<nlohmann::ordered_json> sentRow(qsizetype row) const override;
 
  private:
   friend class PackedMenuBuilder;

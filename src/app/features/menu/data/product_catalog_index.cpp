@@ -46,6 +46,14 @@ Json priceText(const Json& v)
   return coerceString(v).value_or(QString()).toStdString();
 }
 
+// A feed body as the index keeps it: prices and costs as text.
+Json keptForm(Json body)
+{
+  if (body.contains("price") && !body["price"].is_null()) body["price"] = priceText(body["price"]);
+  if (body.contains("cost") && !body["cost"].is_null()) body["cost"] = priceText(body["cost"]);
+  return body;
+}
+
 bool isInactiveUnit(const Json& unit)
 {
   const Json& a = jsonField(unit, "is_active");
@@ -278,11 +286,9 @@ void ProductCatalogIndex::put(const Json& body)
   // The menu's record of the product holds the same id: the map by id keeps
   // that text rather than a copy of its own.
   if (const auto m = menuRow(id)) id = menuIdAt(*m);
-  Json copy = body;
-  if (copy.contains("price") && !copy["price"].is_null()) copy["price"] = priceText(copy["price"]);
-  if (copy.contains("cost") && !copy["cost"].is_null()) copy["cost"] = priceText(copy["cost"]);
-  if (const auto held = synced_.find(id)) unindexBody(catalog_, *held, unpack(synced_.body(*held)));
-  const Row row = synced_.put(id, pack(copy));
+  const Json copy = keptForm(body);
+  if (const auto held = synced_.find(id)) unindexBody(catalog_, *held, syncedBody(*held));
+  const Row row = keep(id, copy);
   indexBody(catalog_, row, copy);
   if (menuIndexed_) {
     menu_.clear();
@@ -290,11 +296,65 @@ void ProductCatalogIndex::put(const Json& body)
   }
 }
 
+ProductCatalogIndex::Row ProductCatalogIndex::keep(const QString& id, const Json& body)
+{
+  if (const auto m = menuRow(id); m && menuFeedBody(menuList_, *m) == body) return synced_.putElsewhere(id, *m);
+  return synced_.put(id, pack(body));
+}
+
+int ProductCatalogIndex::syncedAsMenuRows() const
+{
+  int n = 0;
+  synced_.forEach([&](Row row) { n += synced_.elsewhere(row) ? 1 : 0; });
+  return n;
+}
+
+void ProductCatalogIndex::keepAgainst(const MenuList& before)
+{
+  if (synced_.isEmpty()) return;
+  const bool rowsAsSent = !menuList_.isEmpty() && menuList_.sentRowAt(0).has_value();
+  static const std::vector<std::string_view> idKey = {"id"};
+  // One body at a time: the bodies as trees at once would make a peak many
+  // times what is kept.
+  std::vector<Row> rows;
+  rows.reserve(size_t(synced_.size()));
+  synced_.forEach([&](Row row) { rows.push_back(row); });
+  for (const Row row : rows) {
+    const std::optional<std::uint32_t> was = synced_.elsewhere(row);
+    if (!was && !rowsAsSent) continue;
+    QString id = was ? *before.idAt(qsizetype(*was)) : indexText(packer_.unpackMembers(synced_.body(row), idKey), "id");
+    const std::optional<Row> now = menuRow(id);
+    if (!was && !now) continue;
+    const Json body = was ? menuFeedBody(before, *was).value_or(Json::object()) : unpack(synced_.body(row));
+    if (now) id = menuIdAt(*now);
+    if (now && menuFeedBody(menuList_, *now) == body) synced_.putElsewhere(id, *now);
+    else if (was) synced_.put(id, pack(body));
+  }
+  synced_.settle();
+}
+
+Json ProductCatalogIndex::syncedBody(Row row) const
+{
+  if (const auto m = synced_.elsewhere(row)) {
+    // Made only from a row of the list held now (absorbMenu moves them).
+    if (auto body = menuFeedBody(menuList_, *m)) return std::move(*body);
+    return Json::object();
+  }
+  return unpack(synced_.body(row));
+}
+
+std::optional<Json> ProductCatalogIndex::menuFeedBody(const MenuList& list, Row row)
+{
+  std::optional<Json> sent = list.sentRowAt(qsizetype(row));
+  if (sent) *sent = keptForm(std::move(*sent));
+  return sent;
+}
+
 void ProductCatalogIndex::remove(const QString& id)
 {
   const auto held = synced_.find(id);
   if (!held) return;
-  unindexBody(catalog_, *held, unpack(synced_.body(*held)));
+  unindexBody(catalog_, *held, syncedBody(*held));
   synced_.remove(id);
   if (synced_.isEmpty()) packer_.reset();
 }
@@ -325,7 +385,7 @@ ProductCatalogIndex::Pick ProductCatalogIndex::pick(CodeKind kind, const QString
 // is the one indexing kept.
 Json ProductCatalogIndex::matchOf(CodeKind kind, const QString& key, const Pick& picked) const
 {
-  const Json indexed = picked.fromMenu ? menuCodeLists(*menuList_.peek(picked.row)) : unpack(synced_.body(picked.row));
+  const Json indexed = picked.fromMenu ? menuCodeLists(*menuList_.peek(picked.row)) : syncedBody(picked.row);
   Json match = Json::object();
   forEachCode(indexed, [&](CodeKind k, const QString& code, Json m) {
     if (k == kind && code == key) match = std::move(m);
@@ -338,14 +398,14 @@ std::optional<Json> ProductCatalogIndex::productBody(const QString& id) const
   const auto s = synced_.find(id);
   const auto m = menuRow(id);
   if (!s && (!synced_.isEmpty() || !m)) return std::nullopt;
-  return mergedBody(s ? std::optional<Json>(unpack(synced_.body(*s))) : std::nullopt, m);
+  return mergedBody(s ? std::optional<Json>(syncedBody(*s)) : std::nullopt, m);
 }
 
 std::optional<Json> ProductCatalogIndex::pickedBody(const Pick& picked) const
 {
   if (picked.fromMenu) return productBody(menuIdAt(picked.row));
   // The id as put() read it from the same body.
-  Json synced = unpack(synced_.body(picked.row));
+  Json synced = syncedBody(picked.row);
   const auto m = menuRow(indexText(synced, "id"));
   return mergedBody(std::move(synced), m);
 }
@@ -416,7 +476,7 @@ void ProductCatalogIndex::patchSellUnits(const QString& productId, const Json& s
 {
   const auto held = synced_.find(productId);
   if (!held) return;
-  Json copy = unpack(synced_.body(*held));
+  Json copy = syncedBody(*held);
   copy["sell_units"] = sellUnits;
   put(copy);
   settleSynced();
@@ -452,14 +512,24 @@ QString ProductCatalogIndex::currentScope() const
 
 PackedCodeIndex ProductCatalogIndex::snapshot(const QString& cursor) const
 {
+  // A body kept as the menu's row goes to the writer as that row's number,
+  // after a byte no packed body starts with.
+  constexpr char kMenuRow = char(0xff);
   PackedCodeIndex s;
   s.scope = dataScope_.value_or(currentScope());
   s.cursor = cursor;
   s.bodies.reserve(size_t(synced_.size()));
-  synced_.forEach([&](Row row) { s.bodies.emplace_back(synced_.body(row)); });
+  synced_.forEach([&](Row row) {
+    if (const auto m = synced_.elsewhere(row)) s.bodies.push_back(kMenuRow + std::to_string(*m));
+    else s.bodies.emplace_back(synced_.body(row));
+  });
   // The writer reads the bodies on its worker with the table as it is now,
-  // which the packer no longer changes.
-  s.unpack = [shapes = packer_.shapes()](const std::string& body) { return shapes->unpack(body); };
+  // which the packer no longer changes, and the menu's rows as this list
+  // holds them, which never change.
+  s.unpack = [shapes = packer_.shapes(), menu = menuList_](const std::string& body) {
+    if (body.empty() || body.front() != kMenuRow) return shapes->unpack(body);
+    return menuFeedBody(menu, Row(std::stoul(body.substr(1)))).value_or(Json::object());
+  };
   return s;
 }
 

@@ -163,6 +163,8 @@ class ProductCatalogIndex {
   // For tests and the file writer's waiters.
   bool isLoaded() const { return loaded_; }
   int syncedCount() const { return synced_.size(); }
+  // The synced bodies kept as the menu's rows.
+  int syncedAsMenuRows() const;
   QString cursor() const { return cursor_; }
   QString filePath() const { return filePath_; }
   // Completes when every file write started so far has finished.
@@ -202,6 +204,18 @@ class ProductCatalogIndex {
   static nlohmann::ordered_json menuCodeLists(const Products& p);
   Packed pack(const nlohmann::ordered_json& body);
   nlohmann::ordered_json unpack(std::string_view packed) const;
+  // The synced body of the row, kept here or as the menu's row.
+  nlohmann::ordered_json syncedBody(Row row) const;
+  // The menu row of the list as the feed's body of it would be kept; none
+  // when the list keeps no rows as sent.
+  static std::optional<nlohmann::ordered_json> menuFeedBody(const MenuList& list, Row row);
+  // Keeps the body (in its kept form) under the id: as the menu's row when
+  // that row is the same body, else packed.
+  Row keep(const QString& id, const nlohmann::ordered_json& body);
+  // After a new menu list: each synced body is kept as its row where that
+  // row is the same body; one kept as a row of the list before, and no
+  // longer the same, is written out.
+  void keepAgainst(const MenuList& before);
   static void indexBody(CodeLayer& layer, Row row, const nlohmann::ordered_json& body);
   static void unindexBody(CodeLayer& layer, Row row, const nlohmann::ordered_json& body);
   void put(const nlohmann::ordered_json& body);
@@ -240,6 +254,10 @@ class ProductCatalogIndex {
 
   // The shapes of the synced bodies' objects, emptied with them.
   BodyPacker packer_;
+  // A synced body that is the menu's row of the product as the menu sent it
+  // is kept as that row's number rather than a second copy; a new menu list
+  // takes such bodies over where its rows are the same and has the others
+  // written out.
   SyncedBodies synced_;
   CodeLayer catalog_;
   // The menu's codes answer only while the feed is empty, so they are read

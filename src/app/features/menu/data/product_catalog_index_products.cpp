@@ -13,7 +13,7 @@ std::shared_ptr<Products> ProductCatalogIndex::productById(const QString& id) co
   if (large_->active()) return large_->productById(id);
   const auto row = synced_.find(id);
   if (!row) return nullptr;
-  return std::make_shared<Products>(Products::fromJson(unpack(synced_.body(*row)), Products::catalogForm, routes_.get()));
+  return std::make_shared<Products>(Products::fromJson(syncedBody(*row), Products::catalogForm, routes_.get()));
 }
 
 CatalogProductList ProductCatalogIndex::allProducts() const
@@ -22,7 +22,7 @@ CatalogProductList ProductCatalogIndex::allProducts() const
   QList<std::shared_ptr<Products>> out;
   out.reserve(synced_.size());
   synced_.forEach([&](Row row) {
-    out.append(std::make_shared<Products>(Products::fromJson(unpack(synced_.body(row)), Products::catalogForm, routes_.get())));
+    out.append(std::make_shared<Products>(Products::fromJson(syncedBody(row), Products::catalogForm, routes_.get())));
   });
   return CatalogProductList(std::move(out));
 }
@@ -72,6 +72,8 @@ void ProductCatalogIndex::absorbMenuProducts(const QList<std::shared_ptr<Product
 
 void ProductCatalogIndex::absorbMenu(const MenuList& menu)
 {
+  // The bodies kept as rows of the list held so far are read from it below.
+  const MenuList before = menuList_;
   clearMenuLayer();
   menuList_ = menu;
   menuById_.reserve(size_t(menu.size()));
@@ -84,6 +86,7 @@ void ProductCatalogIndex::absorbMenu(const MenuList& menu)
   }
   // Stable, so that of two records with one id the later stays the later.
   std::stable_sort(menuById_.begin(), menuById_.end(), [this](Row a, Row b) { return menuIdAt(a) < menuIdAt(b); });
+  keepAgainst(before);
 }
 
 const QString& ProductCatalogIndex::menuIdAt(Row row) const { return *menuList_.idAt(row); }

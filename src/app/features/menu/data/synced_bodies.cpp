@@ -14,7 +14,15 @@ std::optional<SyncedBodies::Row> SyncedBodies::find(const QString& id) const
 std::string_view SyncedBodies::body(Row row) const
 {
   const Place& p = rows_[row];
+  if (!p.here()) return {};
   return pages_.at(p.page, p.offset, p.size);
+}
+
+std::optional<std::uint32_t> SyncedBodies::elsewhere(Row row) const
+{
+  const Place& p = rows_[row];
+  if (p.page != Place::kElsewhere) return std::nullopt;
+  return p.offset;
 }
 
 void SyncedBodies::store(Place& place, std::string_view bytes)
@@ -26,19 +34,32 @@ void SyncedBodies::store(Place& place, std::string_view bytes)
   liveBytes_ += bytes.size();
 }
 
-SyncedBodies::Row SyncedBodies::put(const QString& id, std::string_view packed)
+SyncedBodies::Row SyncedBodies::rowFor(const QString& id)
 {
-  Row row = kNoRow;
   if (const auto it = byId_.constFind(id); it != byId_.constEnd()) {
-    row = *it;
+    const Row row = *it;
     liveBytes_ -= rows_[row].size;
     deadBytes_ += rows_[row].size;
-  } else {
-    row = Row(rows_.size());
-    rows_.emplace_back();
-    byId_.insert(id, row);
+    return row;
   }
+  const Row row = Row(rows_.size());
+  rows_.emplace_back();
+  byId_.insert(id, row);
+  return row;
+}
+
+SyncedBodies::Row SyncedBodies::put(const QString& id, std::string_view packed)
+{
+  const Row row = rowFor(id);
   store(rows_[row], packed);
+  if (deadBytes_ > kPageBytes && deadBytes_ > liveBytes_ / 2) compactPages();
+  return row;
+}
+
+SyncedBodies::Row SyncedBodies::putElsewhere(const QString& id, std::uint32_t elsewhere)
+{
+  const Row row = rowFor(id);
+  rows_[row] = Place{Place::kElsewhere, elsewhere, 0};
   if (deadBytes_ > kPageBytes && deadBytes_ > liveBytes_ / 2) compactPages();
   return row;
 }
@@ -83,7 +104,7 @@ void SyncedBodies::compactPages()
   old.swap(pages_);
   liveBytes_ = deadBytes_ = 0;
   for (Place& p : rows_)
-    if (p.held()) store(p, old.at(p.page, p.offset, p.size));
+    if (p.here()) store(p, old.at(p.page, p.offset, p.size));
 }
 
 std::optional<std::vector<SyncedBodies::Row>> SyncedBodies::dropRemovedRows()

@@ -36,6 +36,12 @@ class SyncedBodies {
   // Keeps the body under the id, in the row the id has or in a new last one.
   // The id must not be empty.
   Row put(const QString& id, std::string_view packed);
+  // Keeps, as put() does, a body that another store holds the same (the
+  // menu's row of the product): only its number there.
+  Row putElsewhere(const QString& id, std::uint32_t elsewhere);
+  // The number put by putElsewhere(); none for a body held here. body() of
+  // such a row is empty.
+  std::optional<std::uint32_t> elsewhere(Row row) const;
   // Empties the id's row; nothing when the id is not held. The last removal
   // empties the table, rows and pages too.
   void remove(const QString& id);
@@ -67,13 +73,19 @@ class SyncedBodies {
  private:
   struct Place {
     static constexpr std::uint32_t kRemoved = ~std::uint32_t(0);
+    // The body lies elsewhere, its number there in `offset`.
+    static constexpr std::uint32_t kElsewhere = kRemoved - 1;
     std::uint32_t page = kRemoved;  // kRemoved for a removed product
     std::uint32_t offset = 0;
     std::uint32_t size = 0;
     bool held() const { return page != kRemoved; }
+    bool here() const { return page < kElsewhere; }
   };
 
   void store(Place& place, std::string_view bytes);
+  // The row of the id, a new last one when it has none; the bytes of the
+  // body it held count as given up.
+  Row rowFor(const QString& id);
   void compactPages();
 
   std::vector<Place> rows_;

@@ -91,7 +91,16 @@ MenuList MenuList::Builder::finish(std::shared_ptr<const MenuRecordSource> sourc
   all_->source = std::move(source);
   all_->texts.squeeze();
   all_->facts.shrink_to_fit();
-  all_->ids.shrink_to_fit();
+  // Each id was read amid its product's whole tree and kept a small block
+  // of its own where the trees had lain, holding a page of that room
+  // resident after the trees went. Written again side by side, all made
+  // before the first old one is let go (which the next would take), they
+  // lie together.
+  std::vector<OptionalText> ids;
+  ids.reserve(all_->ids.size());
+  for (const OptionalText& id : all_->ids)
+    ids.push_back(id ? OptionalText(QString(id->constData(), id->size())) : OptionalText());
+  all_->ids = std::move(ids);
   categories_.clear();
   return MenuList(std::shared_ptr<const All>(std::exchange(all_, std::make_shared<All>())));
 }

@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/models/optional_text.h"
 #include "features/menu/domain/menu_search.h"
 
@@ -40,6 +42,8 @@ class MenuRecordSource {
   virtual ProductRef make(qsizetype row) const = 0;
   // The row's names alone, as make() reads them; from any thread.
   virtual MenuNames names(qsizetype row) const = 0;
+  // The row as the back end sent it, when the source keeps it so.
+  virtual std::optional<nlohmann::ordered_json> sentRow(qsizetype) const { return std::nullopt; }
 };
 
 // A list narrowed by a filter holds the row numbers of the list it was taken
@@ -82,6 +86,12 @@ class MenuList {
   MenuNames namesAt(qsizetype i) const;
   // The product id of the row as the back end sent it (absent: null).
   const OptionalText& idAt(qsizetype i) const { return all_->ids[size_t(rowOf(i))]; }
+  // The row as the back end sent it, when the list keeps its rows so (one
+  // made from records does not).
+  std::optional<nlohmann::ordered_json> sentRowAt(qsizetype i) const
+  {
+    return all_ && all_->source ? all_->source->sentRow(rowOf(i)) : std::nullopt;
+  }
   // The first product with the id, kept; null when none has it.
   ProductRef findById(const QString& id) const;
   // The records are kept for every row from the start.
