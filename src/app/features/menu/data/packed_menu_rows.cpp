@@ -7,7 +7,7 @@ namespace vel {
 
 ProductRef PackedMenuRows::make(qsizetype row) const
 {
-  auto p = std::make_shared<Products>(Products::fromJson(shapes_->unpack(pages_.at(places_[size_t(row)]))));
+  auto p = std::make_shared<Products>(Products::fromJson(*sentRow(row)));
   sharing_.share(*p);
   return p;
 }
