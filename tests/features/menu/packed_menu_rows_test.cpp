@@ -3,6 +3,8 @@
 // the rows as they would from the records.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "menu_catalog.h"
@@ -73,6 +75,39 @@ TEST(PackedMenuRowsTest, ARecordIsMadeWhenFirstAskedForAndKeptFromThen) {
   ASSERT_EQ(narrowed.size(), 1);
   EXPECT_EQ(narrowed.at(0), first);
   EXPECT_EQ(narrowed.at(0)->isAvailable, false);
+}
+
+// The ids lie in one block, each read in place: each reads as sent, ends
+// where a text ends, and a copy that changes is a text of its own, for a
+// list with one id too (where the block has no other reader).
+TEST(PackedMenuRowsTest, EachIdReadsAsSentAndAChangedCopyIsItsOwn) {
+  for (const int count : {1, 41}) {
+    SCOPED_TRACE(count);
+    std::vector<Json> rows = menuRows(count - 1);
+    rows.push_back({{"id", 42}, {"name", "Numbered"}});
+    rows.push_back({{"name", "No id"}});
+    std::optional<MenuList> list = packMenuRows(rows);
+    for (qsizetype i = 0; i + 1 < list->size(); ++i) {
+      SCOPED_TRACE(i);
+      const QString id = *list->idAt(i);
+      EXPECT_EQ(id, *Products::fromJson(rows[size_t(i)]).id);
+      EXPECT_EQ(id.utf16()[id.size()], 0);
+    }
+    EXPECT_FALSE(list->idAt(list->size() - 1).has_value());
+
+    QString changed = *list->idAt(0);
+    const QString was = changed;
+    changed.append(QStringLiteral("-changed"));
+    changed[0] = QLatin1Char('z');
+    EXPECT_EQ(*list->idAt(0), was);
+    if (list->size() > 2) {
+      EXPECT_EQ(*list->idAt(1), *Products::fromJson(rows[1]).id);
+    }
+    // An id kept past its list reads the same.
+    const QString kept = *list->idAt(0);
+    list.reset();
+    EXPECT_EQ(kept, was);
+  }
 }
 
 TEST(PackedMenuRowsTest, FiltersAndSearchAnswerAsOverTheRecordsWithoutMakingAny) {

@@ -1,7 +1,5 @@
 #include "core/images/texture_painted_item.h"
 
-#include <QtCore/QHash>
-#include <QtCore/QMutex>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtQuick/QQuickWindow>
@@ -10,6 +8,8 @@
 
 #include <cmath>
 #include <memory>
+
+#include "core/images/shared_textures.h"
 
 namespace vel {
 
@@ -29,34 +29,6 @@ class TexturePictureNode final : public QSGNode {
   std::shared_ptr<QSGTexture> overlayTexture;
   QString overlayKey;
 };
-
-// The shared pictures by window and key. Each window's scene graph has a
-// thread of its own under the threaded render loop.
-struct SharedPictures {
-  QMutex lock;
-  QHash<const QQuickWindow*, QHash<QString, std::weak_ptr<QSGTexture>>> byWindow;
-};
-SharedPictures& sharedPictures()
-{
-  static SharedPictures pictures;
-  return pictures;
-}
-
-// The window's texture of a key, painted by `paint` when no item holds it.
-template <typename Paint>
-std::shared_ptr<QSGTexture> sharedTexture(const QQuickWindow* w, const QString& key, Paint paint)
-{
-  SharedPictures& shared = sharedPictures();
-  QMutexLocker locked(&shared.lock);
-  auto& ofWindow = shared.byWindow[w];
-  std::shared_ptr<QSGTexture> texture = ofWindow.value(key).lock();
-  if (texture) return texture;
-  texture = std::shared_ptr<QSGTexture>(paint());
-  // Drop what no item shows any more before the table grows.
-  for (auto it = ofWindow.begin(); it != ofWindow.end();) it = it->expired() ? ofWindow.erase(it) : std::next(it);
-  ofWindow.insert(key, texture);
-  return texture;
-}
 
 QString exactNumber(qreal v) { return QString::number(v, 'g', 17); }
 

@@ -1,8 +1,9 @@
 import QtQuick
 import Velmora.Core
 
-// The category pill of the menu's category strip.
-Rectangle {
+// The category pill of the menu's category strip: a panel, whose corners
+// every chip of the same look shares (RoundedPanel).
+RoundedPanel {
     id: pill
     property string label
     property bool selected: false
@@ -12,8 +13,8 @@ Rectangle {
     implicitHeight: t.implicitHeight + 12
     radius: 10
     color: selected ? primary : "#F2F7FF"
-    border.width: selected ? 1.5 : 1
-    border.color: selected ? primary : Qt.rgba(nav.r, nav.g, nav.b, 0.45)
+    borderWidth: selected ? 1.5 : 1
+    borderColor: selected ? primary : Qt.rgba(nav.r, nav.g, nav.b, 0.45)
     Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.OutCubic } }
     Text {
         id: t

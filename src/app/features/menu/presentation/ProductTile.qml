@@ -4,8 +4,10 @@ import Velmora
 // One product tile: the picture with its marks (stock badge at the top end,
 // in-cart count at the top start, Rx below it, the controlled tag at the
 // bottom start), the name in up to two lines and the price as received.
-// The model's roles fill it; taps go back to the product area.
-Rectangle {
+// The model's roles fill it; taps go back to the product area. A panel,
+// not a Rectangle: the grid shows tiles by the dozen, and a panel's corners
+// are shared (RoundedPanel).
+RoundedPanel {
     id: tile
     required property int index
     required property string productId
@@ -28,8 +30,8 @@ Rectangle {
     objectName: "product-tile-" + productId
     radius: 14
     color: ColorManager.cardColor
-    border.width: 1
-    border.color: ColorManager.layoutPanelBorder
+    borderWidth: 1
+    borderColor: ColorManager.layoutPanelBorder
     Accessible.role: Accessible.Button
     Accessible.name: name
 
@@ -42,20 +44,20 @@ Rectangle {
         x: tile.pad; y: tile.pad
         width: tile.width - 2 * tile.pad
         spacing: 0
-        Item {
+        // The picture holds its marks, and the texts keep their distance by
+        // their own padding: the grid makes these by the dozen, and each
+        // item left out counts.
+        RoundedTileImage {
             width: parent.width
             height: Math.min(parent.width * 9 / 16, tile.height * 0.45)
-            RoundedTileImage {
-                cache: ImageCache
-                anchors.fill: parent
-                imageUrl: tile.image
-                label: tile.name
-                radius: 10
-                categoryKey: tile.imageFallback
-                dimmed: tile.unavailable
-                pixelWidth: Math.round(width * Screen.devicePixelRatio)
-                pixelHeight: Math.round(height * Screen.devicePixelRatio)
-            }
+            cache: ImageCache
+            imageUrl: tile.image
+            label: tile.name
+            radius: 10
+            categoryKey: tile.imageFallback
+            dimmed: tile.unavailable
+            pixelWidth: Math.round(width * Screen.devicePixelRatio)
+            pixelHeight: Math.round(height * Screen.devicePixelRatio)
             // Most tiles show no mark: the marks are made for a tile that
             // shows one, not held hidden in every tile of the grid.
             Loader {
@@ -95,9 +97,9 @@ Rectangle {
                 }
             }
         }
-        Item { width: 1; height: 6 }
         Text {
             width: parent.width
+            topPadding: 6
             text: tile.name
             maximumLineCount: 2; wrapMode: Text.Wrap; elide: Text.ElideRight
             horizontalAlignment: Text.AlignHCenter
@@ -105,9 +107,9 @@ Rectangle {
             font.strikeout: tile.unavailable
             color: tile.unavailable ? AppTokens.inkMuted : ColorManager.darkTextColor
         }
-        Item { width: 1; height: 3 }
         Text {
             width: parent.width
+            topPadding: 3
             text: tile.price
             elide: Text.ElideRight; maximumLineCount: 1
             horizontalAlignment: Text.AlignHCenter
