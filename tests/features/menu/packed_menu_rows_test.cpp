@@ -77,9 +77,9 @@ TEST(PackedMenuRowsTest, ARecordIsMadeWhenFirstAskedForAndKeptFromThen) {
   EXPECT_EQ(narrowed.at(0)->isAvailable, false);
 }
 
-// The ids lie in one block, each read in place: each reads as sent, ends
-// where a text ends, and a copy that changes is a text of its own, for a
-// list with one id too (where the block has no other reader).
+// The ids, written again once the list is built: each reads as sent and
+// ends where a text ends, a copy that changes is a text of its own, and an
+// id kept reads the same after its list is gone.
 TEST(PackedMenuRowsTest, EachIdReadsAsSentAndAChangedCopyIsItsOwn) {
   for (const int count : {1, 41}) {
     SCOPED_TRACE(count);

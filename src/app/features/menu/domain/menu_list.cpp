@@ -1,6 +1,5 @@
 #include "features/menu/domain/menu_list.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "core/catalog/product_model.h"
@@ -22,38 +21,6 @@ void menuListCodesNow(MenuSearchKeys& k, const Products& p)
   k.barcode = p.barcode ? p.barcode->trimmed() : QString();
   k.hasProductCode = p.productCode.has_value();
   k.productCode = p.productCode ? p.productCode->toLower() : QString();
-}
-// Each id was read amid its product's whole tree, and a block of its own
-// for each, wherever malloc found room for it (the room the trees had
-// left), kept a page of that room resident after the trees went. The ids
-// are written into one block instead, each ended by a null as any text's
-// characters are, and each text reads its part of that block: it is shared
-// with the block, so a holder that changes one gets a copy of its own, and
-// the block lives while any of them does.
-std::vector<OptionalText> sideBySide(const std::vector<OptionalText>& ids)
-{
-  qsizetype chars = 0;
-  for (const OptionalText& id : ids)
-    if (id && !id->isEmpty()) chars += id->size() + 1;
-  QString whole;
-  whole.reserve(chars);
-  for (const OptionalText& id : ids)
-    if (id && !id->isEmpty()) whole.append(*id).append(QChar(u'\0'));
-  std::vector<OptionalText> shared;
-  shared.reserve(ids.size());
-  qsizetype at = 0;
-  for (const OptionalText& id : ids) {
-    if (!id || id->isEmpty()) {
-      shared.push_back(id);
-      continue;
-    }
-    QString::DataPointer part = whole.data_ptr();
-    part.setBegin(part.data() + at);
-    part.size = id->size();
-    at += id->size() + 1;
-    shared.push_back(OptionalText(QString(std::move(part))));
-  }
-  return shared;
 }
 }  // namespace
 
@@ -124,7 +91,16 @@ MenuList MenuList::Builder::finish(std::shared_ptr<const MenuRecordSource> sourc
   all_->source = std::move(source);
   all_->texts.squeeze();
   all_->facts.shrink_to_fit();
-  all_->ids = sideBySide(all_->ids);
+  // Each id was read amid its product's whole tree and kept a small block
+  // of its own where the trees had lain, holding a page of that room
+  // resident after the trees went. Written again side by side, all made
+  // before the first old one is let go (which the next would take), they
+  // lie together.
+  std::vector<OptionalText> ids;
+  ids.reserve(all_->ids.size());
+  for (const OptionalText& id : all_->ids)
+    ids.push_back(id ? OptionalText(QString(id->constData(), id->size())) : OptionalText());
+  all_->ids = std::move(ids);
   categories_.clear();
   return MenuList(std::shared_ptr<const All>(std::exchange(all_, std::make_shared<All>())));
 }
