@@ -165,6 +165,34 @@ TEST_F(TileTest, APictureKeepsItsPhotoInTheCacheItWasGivenAndWithoutOneOnlyLoads
   EXPECT_EQ(backend.requestsTo("/p.png").size(), asked);
 }
 
+TEST_F(TileTest, APictureDecodedAtItsSizeTakesItsOwnPixelsAndFadesIn) {
+  backend.reply("GET", "/p.png", 200, itest::pngBytes(40, 40), "image/png");
+  RoundedTileImage tile;
+  tile.setDecodesAtSize(true);
+  tile.setSize({120.4, 80.6});
+  EXPECT_EQ(tile.pixelWidth(), 120);
+  EXPECT_EQ(tile.pixelHeight(), 81);
+  EXPECT_DOUBLE_EQ(tile.fade(), 1.0) << "nothing to fade yet";
+  tile.setImageUrl(url("/p.png"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return tile.hasImage() && tile.fade() >= 1.0; }));
+  EXPECT_EQ(tile.loadsStarted(), 1);
+
+  // A new size is a new decode; the same size again is none.
+  tile.setSize({200, 100});
+  EXPECT_EQ(tile.pixelWidth(), 200);
+  EXPECT_EQ(tile.pixelHeight(), 100);
+  ASSERT_TRUE(vtest::waitUntil([&] { return tile.loadsStarted() == 2 && tile.hasImage(); }));
+  tile.setSize({200.2, 99.8});
+  EXPECT_EQ(tile.loadsStarted(), 2);
+
+  // Set apart, the pixel size stays as given.
+  RoundedTileImage given;
+  given.setPixelWidth(64);
+  given.setSize({120, 80});
+  EXPECT_EQ(given.pixelWidth(), 64);
+  EXPECT_EQ(given.pixelHeight(), 0);
+}
+
 TEST_F(TileTest, StoreLogoLoadsAreSharedAndABareNameAsksNothing) {
   backend.on("GET", "/logo.png", [](const vtest::FakeRequest&) {
     FakeResponse r = FakeResponse::raw(200, itest::pngBytes(64, 64, Qt::blue), "image/png");

@@ -164,6 +164,17 @@ TEST(PackedBodiesTest, RepeatedMembersAreKeptOnceAndUniqueOnesNever) {
   EXPECT_LE(packer.repeatedCount(), 40);
   const std::string one = BodyPacker().pack(bodies[200]);
   EXPECT_LT(packed[200].size() + 40, one.size()) << "the category and time stamp are named, the English name echoes";
+  // Settled between two syncs, the packer still names what it kept, and the
+  // bodies of both runs read back.
+  packer.settle();
+  const int kept = packer.repeatedCount();
+  EXPECT_EQ(packer.pack(bodies[200]), packed[200]);
+  for (int i = 240; i < 300; ++i) {
+    const json body = vtest::MenuCatalog::product(i);
+    EXPECT_EQ(typedTree(packer.unpack(packer.pack(body))), typedTree(body)) << i;
+  }
+  EXPECT_GE(packer.repeatedCount(), kept);
+  for (size_t i = 0; i < bodies.size(); ++i) EXPECT_EQ(packer.unpack(packed[i]), bodies[i]) << i;
 
   BodyPacker unique;
   for (int i = 0; i < 300; ++i) {

@@ -12,13 +12,23 @@
 
 #include <cmath>
 #include <memory>
-#include <vector>
 
 #include "core/images/shared_textures.h"
 
 namespace vel {
 
 namespace {
+
+// A few things in place, as many as a panel can have.
+template <typename T, int N>
+struct Few {
+  T items[N];
+  int count = 0;
+  void push_back(const T& t) { items[count++] = t; }
+  const T* begin() const { return items; }
+  const T* end() const { return items + count; }
+  bool empty() const { return count == 0; }
+};
 
 // What a panel draws, in the item's coordinates: filled rectangles and the
 // corners' picture, or parts of it, laid over them.
@@ -31,8 +41,8 @@ struct PanelPieces {
     QRectF target;
     QRectF source;  // in the picture's pixels
   };
-  std::vector<Fill> fills;
-  std::vector<Corner> corners;
+  Few<Fill, 7> fills;  // four sides, three inside
+  Few<Corner, 4> corners;
   int radius = 0;
   qreal pen = 0;
   int pictureSide = 0;
@@ -119,21 +129,32 @@ QImage cornerPicture(const PanelPieces& pieces, const QColor& penColor, const QC
   return picture.copy();
 }
 
+// What the pieces are made from.
+struct PanelLook {
+  QRectF rect;
+  qreal radius = 0;
+  qreal pen = 0;
+  QColor penColor;
+  QColor fill;
+  qreal ratio = 1;
+  PanelPieces pieces() const { return piecesOf(rect, radius, pen, penColor, fill, ratio); }
+};
+
 // Under the software renderer the pieces are painted as a Rectangle paints
 // them: unsmoothed, so that a panel at a fractional place ends on the same
-// pixels, with no seam between its pieces.
+// pixels, with no seam between its pieces. They are made again for each
+// paint from the look, which is a tenth of their size.
 class PaintedPanelNode final : public QSGRenderNode {
  public:
   explicit PaintedPanelNode(QQuickWindow* window) : window_(window) {}
-  void set(PanelPieces pieces, std::shared_ptr<const QPixmap> corners, QRectF bounds)
+  void set(const PanelLook& look, std::shared_ptr<const QPixmap> corners)
   {
-    pieces_ = std::move(pieces);
+    look_ = look;
     corners_ = std::move(corners);
-    bounds_ = bounds;
   }
   StateFlags changedStates() const override { return {}; }
   RenderingFlags flags() const override { return BoundedRectRendering; }
-  QRectF rect() const override { return bounds_; }
+  QRectF rect() const override { return look_.rect; }
   void render(const RenderState* state) override
   {
     QSGRendererInterface* graphics = window_->rendererInterface();
@@ -148,16 +169,16 @@ class PaintedPanelNode final : public QSGRenderNode {
     p->setTransform(matrix()->toTransform());
     p->setOpacity(inheritedOpacity());
     p->setRenderHint(QPainter::Antialiasing, false);
-    for (const PanelPieces::Fill& f : pieces_.fills) p->fillRect(f.rect, f.color);
+    const PanelPieces pieces = look_.pieces();
+    for (const PanelPieces::Fill& f : pieces.fills) p->fillRect(f.rect, f.color);
     if (corners_)
-      for (const PanelPieces::Corner& c : pieces_.corners) p->drawPixmap(c.target, *corners_, c.source);
+      for (const PanelPieces::Corner& c : pieces.corners) p->drawPixmap(c.target, *corners_, c.source);
   }
 
  private:
   QQuickWindow* window_;
-  PanelPieces pieces_;
+  PanelLook look_;
   std::shared_ptr<const QPixmap> corners_;
-  QRectF bounds_;
 };
 
 // Elsewhere, as nodes of their own below one that holds the corners'
@@ -235,7 +256,8 @@ QSGNode* RoundedPanel::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
   const qreal ratio = w->effectiveDevicePixelRatio();
   const bool hasPen = borderWidth_ > 0 && borderColor_.alpha() > 0;
   const qreal pen = hasPen ? std::round(borderWidth_ * ratio) / ratio : 0;
-  PanelPieces pieces = piecesOf(rect, radius_, pen, borderColor_, color_, ratio);
+  const PanelLook look{rect, radius_, pen, borderColor_, color_, ratio};
+  const PanelPieces pieces = look.pieces();
   const QString key = QStringLiteral("panel|%1|%2|%3|%4@%5")
                           .arg(pieces.radius)
                           .arg(pen, 0, 'g', 17)
@@ -248,7 +270,7 @@ QSGNode* RoundedPanel::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     auto* node = static_cast<PaintedPanelNode*>(old);
     if (!node) node = new PaintedPanelNode(w);
     std::shared_ptr<const QPixmap> corners = pieces.corners.empty() ? nullptr : sharedCornerPixmap(key, picture);
-    node->set(std::move(pieces), std::move(corners), rect);
+    node->set(look, std::move(corners));
     node->markDirty(QSGNode::DirtyMaterial);
     return node;
   }

@@ -3,6 +3,9 @@
 #include <QCoroTask>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtQuick/QQuickWindow>
+
+#include <cmath>
 
 #include "core/images/image_cache.h"
 #include "core/images/image_fade.h"
@@ -14,19 +17,32 @@ namespace vel {
 
 RoundedTileImage::RoundedTileImage(QQuickItem* parent) : TexturePaintedItem(parent) {
   setAntialiasing(true);
-  fade_ = new ImageFade([this] { update(); }, ImageFade::kDurationMs, this);
-  retryTimer_.setSingleShot(true);
-  connect(&retryTimer_, &ClockTimer::timeout, this, [this] {
-    stopListening();
-    resolve();
-  });
-  fadeGuard_.setSingleShot(true);
-  connect(&fadeGuard_, &ClockTimer::timeout, this, [this] {
-    if (fade_->value() < 1.0) fade_->set(1.0);
-  });
 }
 
 RoundedTileImage::~RoundedTileImage() = default;
+
+ClockTimer& RoundedTileImage::retryTimer() {
+  if (!retryTimer_) {
+    retryTimer_ = std::make_unique<ClockTimer>();
+    retryTimer_->setSingleShot(true);
+    connect(retryTimer_.get(), &ClockTimer::timeout, this, [this] {
+      stopListening();
+      resolve();
+    });
+  }
+  return *retryTimer_;
+}
+
+ClockTimer& RoundedTileImage::fadeGuard() {
+  if (!fadeGuard_) {
+    fadeGuard_ = std::make_unique<ClockTimer>();
+    fadeGuard_->setSingleShot(true);
+    connect(fadeGuard_.get(), &ClockTimer::timeout, this, [this] {
+      if (fade_ && fade_->value() < 1.0) fade_->set(1.0);
+    });
+  }
+  return *fadeGuard_;
+}
 
 #define VEL_TILE_SETTER(name, member, signal, resolves) \
   if (member == v) return;                               \
@@ -46,19 +62,49 @@ void RoundedTileImage::setPixelWidth(int v) { VEL_TILE_SETTER(pixelWidth, pixelW
 void RoundedTileImage::setPixelHeight(int v) { VEL_TILE_SETTER(pixelHeight, pixelHeight_, pixelSizeChanged, true) }
 #undef VEL_TILE_SETTER
 
+void RoundedTileImage::setDecodesAtSize(bool on) {
+  if (on == decodesAtSize_) return;
+  decodesAtSize_ = on;
+  emit decodesAtSizeChanged();
+  takeSizeAsPixels();
+}
+
+void RoundedTileImage::takeSizeAsPixels() {
+  if (!decodesAtSize_) return;
+  const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+  const int w = int(std::lround(width() * ratio));
+  const int h = int(std::lround(height() * ratio));
+  if (w == pixelWidth_ && h == pixelHeight_) return;
+  pixelWidth_ = w;
+  pixelHeight_ = h;
+  emit pixelSizeChanged();
+  inputsChanged();
+  update();
+}
+
+void RoundedTileImage::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+  TexturePaintedItem::geometryChange(newGeometry, oldGeometry);
+  if (newGeometry.size() != oldGeometry.size()) takeSizeAsPixels();
+}
+
+void RoundedTileImage::itemChange(ItemChange change, const ItemChangeData& value) {
+  TexturePaintedItem::itemChange(change, value);
+  if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) takeSizeAsPixels();
+}
+
 void RoundedTileImage::setCache(VelImageCache* cache) {
   if (cache_ == cache) return;
   cache_ = cache;
   emit cacheChanged();
 }
 
-double RoundedTileImage::fade() const { return fade_->value(); }
+double RoundedTileImage::fade() const { return fade_ ? fade_->value() : 1.0; }
 
-bool RoundedTileImage::fades() const { return fade_->enabled(); }
+bool RoundedTileImage::fades() const { return fades_; }
 
 void RoundedTileImage::setFades(bool on) {
-  if (on == fade_->enabled()) return;
-  fade_->setEnabled(on);
+  if (on == fades_) return;
+  fades_ = on;
   emit fadesChanged();
 }
 
@@ -77,7 +123,7 @@ void RoundedTileImage::inputsChanged() {
   resolvedWidth_ = pixelWidth_;
   resolvedHeight_ = pixelHeight_;
   retryCount_ = 0;
-  retryTimer_.stop();
+  if (retryTimer_) retryTimer_->stop();
   bypassCache_ = false;
   resolve();
 }
@@ -150,10 +196,11 @@ void RoundedTileImage::onFrame(const QImage& image) {
   image_ = image;
   failed_ = false;
   retryCount_ = 0;
-  if (!hadImage && fade_->enabled()) {
+  if (!hadImage && fades_) {
+    if (!fade_) fade_ = new ImageFade([this] { update(); }, ImageFade::kDurationMs, this);
     fade_->run();
-    fadeGuard_.start(kFadeGuardMs);
-  } else {
+    fadeGuard().start(kFadeGuardMs);
+  } else if (fade_) {
     fade_->set(1.0);
   }
   emit statusChanged();
@@ -174,8 +221,7 @@ void RoundedTileImage::onError() {
   if (retryCount_ < kMaxRetries) {
     const qint64 delay = kRetryDelaysMs[retryCount_];
     ++retryCount_;
-    retryTimer_.stop();
-    retryTimer_.start(delay);
+    retryTimer().start(delay);
   }
   emit statusChanged();
   update();
@@ -238,7 +284,7 @@ void RoundedTileImage::paint(QPainter* p) {
     p->fillPath(clip, QColor::fromRgba(colors.placeholderFill));
     return;
   }
-  const double t = std::clamp(fade_->value(), 0.0, 1.0);
+  const double t = std::clamp(fade(), 0.0, 1.0);
   if (t < 1.0) p->fillPath(clip, QColor::fromRgba(colors.placeholderFill));
   QColor bg = QColor::fromRgba(colors.tileBackground);
   bg.setAlphaF(bg.alphaF() * t);

@@ -12,6 +12,7 @@
 #include <QtGui/QImage>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 #include "core/images/image_cache.h"
@@ -33,6 +34,10 @@ class RoundedTileImage : public TexturePaintedItem {
   Q_PROPERTY(bool dimmed READ dimmed WRITE setDimmed NOTIFY dimmedChanged)
   Q_PROPERTY(int pixelWidth READ pixelWidth WRITE setPixelWidth NOTIFY pixelSizeChanged)
   Q_PROPERTY(int pixelHeight READ pixelHeight WRITE setPixelHeight NOTIFY pixelSizeChanged)
+  // The photo is decoded at the item's own size in its window's device
+  // pixels, kept as pixelWidth x pixelHeight: a binding to the screen's
+  // ratio made a screen object and its connections in every tile.
+  Q_PROPERTY(bool decodesAtSize READ decodesAtSize WRITE setDecodesAtSize NOTIFY decodesAtSizeChanged)
   Q_PROPERTY(bool failed READ failed NOTIFY statusChanged)
   Q_PROPERTY(bool hasImage READ hasImage NOTIFY statusChanged)
   Q_PROPERTY(bool showsFallback READ showsFallback NOTIFY statusChanged)
@@ -64,6 +69,8 @@ class RoundedTileImage : public TexturePaintedItem {
   void setPixelWidth(int v);
   int pixelHeight() const { return pixelHeight_; }
   void setPixelHeight(int v);
+  bool decodesAtSize() const { return decodesAtSize_; }
+  void setDecodesAtSize(bool on);
   VelImageCache* cache() const { return cache_; }
   void setCache(VelImageCache* cache);
   bool fades() const;
@@ -75,8 +82,8 @@ class RoundedTileImage : public TexturePaintedItem {
   int retryCount() const { return retryCount_; }
   bool cameFromCache() const { return cameFromCache_; }
   bool bypassesCache() const { return bypassCache_; }
-  bool retryPending() const { return retryTimer_.isActive(); }
-  qint64 retryRemainingMs() const { return retryTimer_.remainingMs(); }
+  bool retryPending() const { return retryTimer_ && retryTimer_->isActive(); }
+  qint64 retryRemainingMs() const { return retryTimer_ ? retryTimer_->remainingMs() : -1; }
   double fade() const;
   // Sources loaded by this tile so far (network or memory), oldest first.
   int loadsStarted() const { return loadsStarted_; }
@@ -97,15 +104,19 @@ class RoundedTileImage : public TexturePaintedItem {
   void categoryKeyChanged();
   void dimmedChanged();
   void pixelSizeChanged();
+  void decodesAtSizeChanged();
   void statusChanged();
   void cacheChanged();
   void fadesChanged();
 
  protected:
   void componentComplete() override;
+  void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+  void itemChange(ItemChange change, const ItemChangeData& value) override;
 
  private:
   void inputsChanged();
+  void takeSizeAsPixels();
   void resolve();
   void listen(const VelImageSource& source, bool fromCache);
   void stopListening();
@@ -115,6 +126,8 @@ class RoundedTileImage : public TexturePaintedItem {
   void onError();
   QString fallbackIcon() const;
   std::optional<int> px(int v) const { return v > 0 ? std::optional<int>(v) : std::nullopt; }
+  ClockTimer& retryTimer();
+  ClockTimer& fadeGuard();
 
   QString url_;
   QString label_;
@@ -123,6 +136,7 @@ class RoundedTileImage : public TexturePaintedItem {
   bool dimmed_ = false;
   int pixelWidth_ = 0;
   int pixelHeight_ = 0;
+  bool decodesAtSize_ = false;
   QPointer<VelImageCache> cache_;
 
   QString resolvedUrl_;
@@ -139,9 +153,12 @@ class RoundedTileImage : public TexturePaintedItem {
   quint64 generation_ = 0;
   quint64 listenId_ = 0;
   int loadsStarted_ = 0;
-  ClockTimer retryTimer_;
-  ClockTimer fadeGuard_;
+  // Made when first needed: the grid shows tiles by the dozen, and most
+  // never retry, and a placeholder never fades.
+  std::unique_ptr<ClockTimer> retryTimer_;
+  std::unique_ptr<ClockTimer> fadeGuard_;
   ImageFade* fade_ = nullptr;
+  bool fades_ = true;
   // The picture scaled for one box size; rebuilt when the image or box changes.
   QImage scaled_;
   QSizeF scaledFor_;

@@ -318,6 +318,8 @@ void BodyPacker::reset()
   recent_.clear();
 }
 
+void BodyPacker::settle() { std::unordered_map<std::uint32_t, Recent>().swap(recent_); }
+
 BodyShapes& BodyPacker::ownTable()
 {
   if (handedOut_) {

@@ -79,6 +79,10 @@ class BodyPacker {
   // Forgets every shape: bodies packed before can no longer be read by this
   // packer (a table handed out still reads them).
   void reset();
+  // Called when no more bodies come for a while: forgets the values met
+  // lately, which only a run of bodies packed together shares (half a
+  // kilobyte for each member of each shape), and keeps the table.
+  void settle();
 
  private:
   // The shape of the object's key list, added when new and there is room;

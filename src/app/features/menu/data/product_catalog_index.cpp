@@ -331,6 +331,7 @@ void ProductCatalogIndex::keepAgainst(const MenuList& before)
     else if (was) synced_.put(id, pack(body));
   }
   synced_.settle();
+  packer_.settle();
 }
 
 Json ProductCatalogIndex::syncedBody(Row row) const
@@ -366,6 +367,7 @@ void ProductCatalogIndex::settleSynced()
       for (auto it = map.begin(); it != map.end(); ++it) *it = (*renumbered)[*it];
   }
   synced_.settle();
+  packer_.settle();
 }
 
 ProductCatalogIndex::Pick ProductCatalogIndex::pick(CodeKind kind, const QString& key) const

@@ -24,7 +24,6 @@ RoundedPanel {
     required property bool controlled
     required property bool showRx
     property real textScale: 1
-    readonly property real pad: 8
     signal tapped()
     signal longPressed()
     objectName: "product-tile-" + productId
@@ -41,8 +40,8 @@ RoundedPanel {
         onPressAndHold: tile.longPressed()
     }
     Column {
-        x: tile.pad; y: tile.pad
-        width: tile.width - 2 * tile.pad
+        x: 8; y: 8
+        width: tile.width - 16
         spacing: 0
         // The picture holds its marks, and the texts keep their distance by
         // their own padding: the grid makes these by the dozen, and each
@@ -56,8 +55,7 @@ RoundedPanel {
             radius: 10
             categoryKey: tile.imageFallback
             dimmed: tile.unavailable
-            pixelWidth: Math.round(width * Screen.devicePixelRatio)
-            pixelHeight: Math.round(height * Screen.devicePixelRatio)
+            decodesAtSize: true
             // Most tiles show no mark: the marks are made for a tile that
             // shows one, not held hidden in every tile of the grid.
             Loader {
