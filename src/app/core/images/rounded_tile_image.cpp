@@ -89,7 +89,9 @@ void RoundedTileImage::geometryChange(const QRectF& newGeometry, const QRectF& o
 
 void RoundedTileImage::itemChange(ItemChange change, const ItemChangeData& value) {
   TexturePaintedItem::itemChange(change, value);
-  if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) takeSizeAsPixels();
+  // Taken out of its window (as it goes), a picture keeps the pixels it has
+  // rather than start a decode for a ratio of one.
+  if ((change == ItemSceneChange && value.window) || change == ItemDevicePixelRatioHasChanged) takeSizeAsPixels();
 }
 
 void RoundedTileImage::setCache(VelImageCache* cache) {
