@@ -4,9 +4,10 @@
 // grid's tiles, the category strip's chips). Such a Rectangle paints its
 // four corners into a picture of its own and keeps the painter's engine and
 // buffers with it, some 7 kB an item. Here the corners come from one
-// texture that every panel of the window with the same radius, border and
-// colours shares, and the edges and the inside are plain filled rectangles:
-// the same pixels, in a few small nodes.
+// picture that every panel with the same radius, border and colours shares,
+// and the edges and the inside are plain filled rectangles: the same pixels,
+// painted by one node under the software renderer and in a few small nodes
+// elsewhere.
 //
 // The border is `borderWidth` wide (rounded to whole pixels, as a
 // Rectangle's pixel-aligned border is) inside the item's rounded size.

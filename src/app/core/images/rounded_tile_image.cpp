@@ -21,27 +21,26 @@ RoundedTileImage::RoundedTileImage(QQuickItem* parent) : TexturePaintedItem(pare
 
 RoundedTileImage::~RoundedTileImage() = default;
 
-ClockTimer& RoundedTileImage::retryTimer() {
-  if (!retryTimer_) {
-    retryTimer_ = std::make_unique<ClockTimer>();
-    retryTimer_->setSingleShot(true);
-    connect(retryTimer_.get(), &ClockTimer::timeout, this, [this] {
-      stopListening();
-      resolve();
-    });
+ClockTimer& RoundedTileImage::madeTimer(std::unique_ptr<ClockTimer>& timer, void (RoundedTileImage::*onTimeout)()) {
+  if (!timer) {
+    timer = std::make_unique<ClockTimer>();
+    timer->setSingleShot(true);
+    connect(timer.get(), &ClockTimer::timeout, this, onTimeout);
   }
-  return *retryTimer_;
+  return *timer;
 }
 
-ClockTimer& RoundedTileImage::fadeGuard() {
-  if (!fadeGuard_) {
-    fadeGuard_ = std::make_unique<ClockTimer>();
-    fadeGuard_->setSingleShot(true);
-    connect(fadeGuard_.get(), &ClockTimer::timeout, this, [this] {
-      if (fade_ && fade_->value() < 1.0) fade_->set(1.0);
-    });
-  }
-  return *fadeGuard_;
+ClockTimer& RoundedTileImage::retryTimer() { return madeTimer(retryTimer_, &RoundedTileImage::retryNow); }
+
+ClockTimer& RoundedTileImage::fadeGuard() { return madeTimer(fadeGuard_, &RoundedTileImage::endFade); }
+
+void RoundedTileImage::retryNow() {
+  stopListening();
+  resolve();
+}
+
+void RoundedTileImage::endFade() {
+  if (fade_ && fade_->value() < 1.0) fade_->set(1.0);
 }
 
 #define VEL_TILE_SETTER(name, member, signal, resolves) \

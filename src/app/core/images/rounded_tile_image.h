@@ -126,8 +126,12 @@ class RoundedTileImage : public TexturePaintedItem {
   void onError();
   QString fallbackIcon() const;
   std::optional<int> px(int v) const { return v > 0 ? std::optional<int>(v) : std::nullopt; }
+  // The timer, made single-shot and calling onTimeout when first asked for.
+  ClockTimer& madeTimer(std::unique_ptr<ClockTimer>& timer, void (RoundedTileImage::*onTimeout)());
   ClockTimer& retryTimer();
   ClockTimer& fadeGuard();
+  void retryNow();
+  void endFade();
 
   QString url_;
   QString label_;
