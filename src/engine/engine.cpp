@@ -2,6 +2,11 @@
 // library is loaded at run time and started through its exported entry routine.
 #include "velmora_engine.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#include <shellscalingapi.h>
+#endif
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -264,9 +269,24 @@ int VelViewControllerHandleTopLevelWindowProc(VelViewController*, void*, unsigne
   return 0;
 }
 
-void* VelViewGetNativeWindow(VelView* view) { return view ? static_cast<QWindow*>(view->window) : nullptr; }
+void* VelViewGetNativeWindow(VelView* view) {
+  if (!view) return nullptr;
+#if defined(_WIN32)
+  // The Windows runner embeds the view in a window of its own: it needs the
+  // view's HWND, not the QWindow.
+  return reinterpret_cast<void*>(static_cast<QWindow*>(view->window)->winId());
+#else
+  return static_cast<QWindow*>(view->window);
+#endif
+}
 
 unsigned int VelGetDpiForMonitor(void* monitor) {
+#if defined(_WIN32)
+  // The Windows runner names the monitor by its HMONITOR.
+  UINT dpiX = 0, dpiY = 0;
+  if (monitor && GetDpiForMonitor(static_cast<HMONITOR>(monitor), MDT_EFFECTIVE_DPI, &dpiX, &dpiY) == S_OK) return dpiX;
+  monitor = nullptr;
+#endif
   QScreen* screen = monitor ? static_cast<QScreen*>(monitor) : QGuiApplication::primaryScreen();
   if (!screen) return 96;
   // Qt reports logical DPI after its own scaling; the product is the system DPI.

@@ -1,13 +1,16 @@
 #include "engine_project.h"
 
+#if !defined(_WIN32)
 #include <QString>
 #include <QStringDecoder>
+#endif
 
 namespace {
 
 #if defined(_WIN32)
 constexpr char kSeparator = '\\';
-constexpr const char* kAppLibrary = "app.dll";
+// The name the engine host's Windows packaging gives the app library.
+constexpr const char* kAppLibrary = "app.so";
 #else
 constexpr char kSeparator = '/';
 constexpr const char* kAppLibrary = "libapp.so";
@@ -25,6 +28,13 @@ EngineProject EngineProject::forDataFolder(const std::string& dataFolder) {
   return project;
 }
 
+bool opensTheTill(const std::vector<std::string>& arguments) {
+  for (const auto& a : arguments)
+    if (a.rfind("--print-test-receipt", 0) == 0) return false;
+  return true;
+}
+
+#if !defined(_WIN32)
 std::vector<std::string> commandLineArguments(int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
@@ -34,3 +44,4 @@ std::vector<std::string> commandLineArguments(int argc, char** argv) {
   }
   return args;
 }
+#endif

@@ -22,6 +22,12 @@ struct EngineProject {
   static EngineProject forDataFolder(const std::string& dataFolder);
 };
 
+// A start that only runs a tool of the app and opens no till (the print test)
+// is no second till.
+bool opensTheTill(const std::vector<std::string>& arguments);
+
+#if !defined(_WIN32)
 // The command-line arguments after the program name as UTF-8 texts; one that
 // cannot be read as text becomes an empty one in its place.
 std::vector<std::string> commandLineArguments(int argc, char** argv);
+#endif

@@ -1,5 +1,6 @@
 #include "host_window.h"
 
+#include "plugins.h"
 #include "velmora_engine.h"
 
 #include <QGuiApplication>
@@ -48,6 +49,15 @@ bool HostWindow::createWindow(const std::string& title, int x, int y, int width,
 void HostWindow::onFirstFrame(void* self) {
   auto* host = static_cast<HostWindow*>(self);
   if (host->window_) host->window_->show();
+}
+
+void HostWindow::raise() {
+  // Before its first frame the window is not shown yet, and shows by itself.
+  if (!window_ || !window_->isVisible()) return;
+  window_->setWindowStates(window_->windowStates() & ~Qt::WindowMinimized);
+  window_->show();
+  window_->raise();
+  window_->requestActivate();
 }
 
 int HostWindow::runMessageLoop() {

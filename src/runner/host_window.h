@@ -23,6 +23,9 @@ class HostWindow {
   // Runs the event loop until the window is closed; returns the exit code.
   int runMessageLoop();
 
+  // Brings the window to the front, out of a minimised state.
+  void raise();
+
   QWindow* window() const { return window_; }
 
  private:
@@ -33,7 +36,3 @@ class HostWindow {
   VelViewController* viewController_ = nullptr;
   QWindow* window_ = nullptr;
 };
-
-// Registers the native plugins on the engine, in their fixed order.
-struct VelEngine;
-void registerPlugins(VelEngine* engine);

@@ -1,8 +1,10 @@
 // velmora_pos on platforms other than Windows: the engine's window is the
 // main window. Exit code 0 after the window is closed, 1 when the engine or
-// its view cannot be made.
+// its view cannot be made, and 0 at once when the user's till already runs
+// (it comes to the front instead).
 #include "engine_project.h"
 #include "host_window.h"
+#include "single_instance.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -21,7 +23,14 @@ int main(int argc, char** argv) {
   EngineProject project = EngineProject::forDataFolder("data");
   project.entryArguments = commandLineArguments(argc, argv);
 
+  std::unique_ptr<SingleInstance> instance;
+  if (opensTheTill(project.entryArguments)) {
+    instance = SingleInstance::forThisUser();
+    if (instance && !instance->claim()) return 0;
+  }
+
   HostWindow window(project);
   if (!window.createWindow("فيلمورا كاشير", 10, 10, 1280, 720)) return 1;
+  if (instance) instance->listen([&window] { window.raise(); });
   return window.runMessageLoop();
 }

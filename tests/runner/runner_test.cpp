@@ -27,15 +27,21 @@ class InstalledProgram : public ::testing::Test {
     ASSERT_TRUE(QFile::copy(library, root.filePath("install/data/libapp.so")));
   }
 
-  // Runs the program from an unrelated working directory, so that only the
-  // program's own folder can lead it to data/.
-  int run(const QStringList& args) {
-    QProcess p;
+  // The user's data lies in `home`: one till runs per data home.
+  void prepare(QProcess& p, const QString& home = QStringLiteral("home")) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_DATA_HOME", root.filePath(home));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(root.filePath("elsewhere"));
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  }
+
+  // Runs the program from an unrelated working directory, so that only the
+  // program's own folder can lead it to data/.
+  int run(const QStringList& args, const QString& home = QStringLiteral("home")) {
+    QProcess p;
+    prepare(p, home);
     p.start(program, args);
     if (!p.waitForFinished(60000)) {
       p.kill();
@@ -78,6 +84,34 @@ TEST_F(InstalledProgram, ShowsTheWindowAtTheFirstFrameAndEndsWithZeroWhenItClose
   EXPECT_EQ(seen.value("height").toInt(), 720);
   EXPECT_EQ(seen.value("background").toString(), "#123456");
   EXPECT_EQ(seen.value("box").toString(), "#fedcba");
+}
+
+TEST_F(InstalledProgram, ASecondStartBringsTheRunningTillToTheFrontAndEnds) {
+  placeApp(VELMORA_PROBE_APP);
+  QProcess first;
+  prepare(first);
+  first.start(program, {root.filePath("first.json"), "--wait-to-be-raised"});
+  QByteArray said;
+  while (!said.contains("ready") && first.waitForReadyRead(60000)) said += first.readAllStandardOutput();
+  ASSERT_TRUE(said.contains("ready")) << "the first till never drew its window";
+
+  // Another user's data is another till: it opens its own window.
+  EXPECT_EQ(run({root.filePath("other.json")}, "other-home"), 0);
+  EXPECT_TRUE(QFile::exists(root.filePath("other.json")));
+
+  EXPECT_EQ(run({root.filePath("second.json")}), 0);
+  EXPECT_FALSE(QFile::exists(root.filePath("second.json"))) << "the second start opened a till of its own";
+
+  ASSERT_TRUE(first.waitForFinished(60000)) << "the first till was never brought back";
+  EXPECT_EQ(first.exitCode(), 0);
+  QFile f(root.filePath("first.json"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QJsonDocument::fromJson(f.readAll()).object().value("raised").toBool());
+
+  // The first till has ended: the next start is the till again, whatever the
+  // first left behind.
+  EXPECT_EQ(run({root.filePath("third.json")}), 0);
+  EXPECT_TRUE(QFile::exists(root.filePath("third.json")));
 }
 
 }  // namespace

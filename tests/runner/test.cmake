@@ -8,3 +8,8 @@ target_compile_definitions(${name} PRIVATE
   VELMORA_PROBE_APP="$<TARGET_FILE:velmora_probe_app>"
   VELMORA_ENGINE_LIBRARY="$<TARGET_FILE:velmora_engine>"
   VELMORA_POS_PROGRAM="$<TARGET_FILE:velmora_pos>")
+# The Windows runner, cross-built with mingw-w64 and run under wine on a
+# virtual display (skipped where wine is missing).
+add_test(NAME Win32Runner.UnderWine
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/win32/run_under_wine.sh ${CMAKE_BINARY_DIR}/win32-runner)
+set_tests_properties(Win32Runner.UnderWine PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)

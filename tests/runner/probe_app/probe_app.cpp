@@ -2,6 +2,9 @@
 // where it writes, as JSON, what it saw: the arguments, whether the window was
 // hidden until the first frame, and the window's title, size and pixels.
 // Then it closes the window, which must end the program with exit code 0.
+// With "--wait-to-be-raised" as its second argument it minimises the window
+// instead, prints "ready" on its standard output, and closes the window once
+// something brings it back, noting "raised" in the report.
 #include "velmora_engine.h"
 
 #include <QFile>
@@ -14,6 +17,8 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTimer>
+
+#include <cstdio>
 
 extern "C" VEL_APP_EXPORT int velmora_app_main(VelAppContext* context, int argc, const char** argv) {
   auto* view = static_cast<QQuickView*>(context->view);
@@ -31,8 +36,19 @@ extern "C" VEL_APP_EXPORT int velmora_app_main(VelAppContext* context, int argc,
   if (!item) return 1;
   view->setContent(QUrl(), component, item);
 
+  const bool waitToBeRaised = argc > 1 && QByteArray(argv[1]) == "--wait-to-be-raised";
   auto* state = new QJsonObject{{"args", args}, {"visibleAtEntry", view->isVisible()}};
-  QObject::connect(view, &QQuickWindow::frameSwapped, view, [view, state, reportPath] {
+  auto writeReport = [state, reportPath] {
+    QFile out(reportPath);
+    if (out.open(QIODevice::WriteOnly)) out.write(QJsonDocument(*state).toJson());
+  };
+  QObject::connect(view, &QWindow::windowStateChanged, view, [view, state, writeReport](Qt::WindowState s) {
+    if (!state->value("minimised").toBool() || s == Qt::WindowMinimized) return;
+    state->insert("raised", true);
+    writeReport();
+    QTimer::singleShot(0, view, [view] { view->close(); });
+  });
+  QObject::connect(view, &QQuickWindow::frameSwapped, view, [view, state, writeReport, waitToBeRaised] {
     if (!view->isVisible() || state->contains("title")) return;
     const QImage image = view->grabWindow();
     state->insert("title", view->title());
@@ -40,10 +56,15 @@ extern "C" VEL_APP_EXPORT int velmora_app_main(VelAppContext* context, int argc,
     state->insert("height", view->height());
     state->insert("background", QColor(image.pixel(5, 5)).name());
     state->insert("box", QColor(image.pixel(60, 40)).name());
-    QFile out(reportPath);
-    if (out.open(QIODevice::WriteOnly)) out.write(QJsonDocument(*state).toJson());
-    out.close();
-    QTimer::singleShot(0, view, [view] { view->close(); });
+    writeReport();
+    if (!waitToBeRaised) {
+      QTimer::singleShot(0, view, [view] { view->close(); });
+      return;
+    }
+    view->setWindowStates(Qt::WindowMinimized);
+    state->insert("minimised", view->windowStates().testFlag(Qt::WindowMinimized));
+    std::printf("ready\n");
+    std::fflush(stdout);
   }, Qt::QueuedConnection);
   return 0;
 }
