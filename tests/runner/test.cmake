@@ -13,3 +13,8 @@ target_compile_definitions(${name} PRIVATE
 add_test(NAME Win32Runner.UnderWine
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/win32/run_under_wine.sh ${CMAKE_BINARY_DIR}/win32-runner)
 set_tests_properties(Win32Runner.UnderWine PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+# The built till on a virtual display against the fake back end, started,
+# started again and closed as a person does it.
+add_test(NAME InstalledTill.UnderXvfb
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/installed_till_under_xvfb.sh ${VELMORA_BIN_DIR})
+set_tests_properties(InstalledTill.UnderXvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
