@@ -1,5 +1,7 @@
 #include "engine_project.h"
 
+#include "velmora_engine.h"
+
 #if !defined(_WIN32)
 #include <QString>
 #include <QStringDecoder>
@@ -26,6 +28,21 @@ EngineProject EngineProject::forDataFolder(const std::string& dataFolder) {
   project.icuDataPath = inFolder(dataFolder, "icudtl.dat");
   project.appLibraryPath = inFolder(dataFolder, kAppLibrary);
   return project;
+}
+
+VelEngineProperties EngineProject::engineProperties(std::vector<const char*>& argv) const {
+  argv.clear();
+  for (const auto& a : entryArguments) argv.push_back(a.c_str());
+  VelEngineProperties properties{};
+  properties.assets_path = assetsPath.c_str();
+  properties.icu_data_path = icuDataPath.c_str();
+  properties.app_library_path = appLibraryPath.c_str();
+  properties.entry_point = entryPoint.c_str();
+  properties.entry_argc = static_cast<int>(argv.size());
+  properties.entry_argv = argv.data();
+  properties.option1 = option1;
+  properties.option2 = option2;
+  return properties;
 }
 
 bool opensTheTill(const std::vector<std::string>& arguments) {

@@ -20,6 +20,10 @@ struct EngineProject {
   // dataFolder beside the program. Paths stay relative; the engine resolves
   // them against the program's folder.
   static EngineProject forDataFolder(const std::string& dataFolder);
+
+  // What the engine is created with; `argv` holds the arguments' pointers
+  // and must outlive the call that takes the result.
+  VelEngineProperties engineProperties(std::vector<const char*>& argv) const;
 };
 
 // A start that only runs a tool of the app and opens no till (the print test)

@@ -14,16 +14,7 @@ bool HostWindow::createWindow(const std::string& title, int x, int y, int width,
   destroyController();
 
   std::vector<const char*> argv;
-  for (const auto& a : project_.entryArguments) argv.push_back(a.c_str());
-  VelEngineProperties properties{};
-  properties.assets_path = project_.assetsPath.c_str();
-  properties.icu_data_path = project_.icuDataPath.c_str();
-  properties.app_library_path = project_.appLibraryPath.c_str();
-  properties.entry_point = project_.entryPoint.c_str();
-  properties.entry_argc = static_cast<int>(argv.size());
-  properties.entry_argv = argv.data();
-  properties.option1 = project_.option1;
-  properties.option2 = project_.option2;
+  const VelEngineProperties properties = project_.engineProperties(argv);
 
   VelEngine* engine = VelEngineCreate(&properties);
   if (!engine) return false;

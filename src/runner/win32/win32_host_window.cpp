@@ -13,16 +13,7 @@ bool HostWindow::onCreated() {
   if (!Win32Window::onCreated()) return false;
 
   std::vector<const char*> argv;
-  for (const auto& a : project_.entryArguments) argv.push_back(a.c_str());
-  VelEngineProperties properties{};
-  properties.assets_path = project_.assetsPath.c_str();
-  properties.icu_data_path = project_.icuDataPath.c_str();
-  properties.app_library_path = project_.appLibraryPath.c_str();
-  properties.entry_point = project_.entryPoint.c_str();
-  properties.entry_argc = static_cast<int>(argv.size());
-  properties.entry_argv = argv.data();
-  properties.option1 = project_.option1;
-  properties.option2 = project_.option2;
+  const VelEngineProperties properties = project_.engineProperties(argv);
 
   const RECT area = clientArea();
   VelViewController* previous = viewController_;
