@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "auth_routes.h"
+#include "core/errors/error_texts.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/routes/app_router.h"
@@ -107,6 +108,36 @@ TEST_F(SignInRoadTest, ARestartedTillKeepsItsDeviceIdAndUnlocksOfflineWithThePin
   ASSERT_TRUE(vtest::waitUntil([this] { return root->core().router().currentPageName() == "LayoutScreen"; },
                                std::chrono::seconds(20)))
       << (find("pin.status") ? find("pin.status")->property("text").toString().toStdString() : "");
+}
+
+// The cashier's PIN the employee sign-in sent and the back end accepted is
+// kept for the offline check as a PIN typed on the PIN screen is: a till
+// started again with the back end gone opens with that PIN, and only with it.
+TEST_F(SignInRoadTest, ACashierSignedInByNumberUnlocksOfflineAfterARestart)
+{
+  signInAsCashier();
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->core().prefs().getDataString("offline_pos_pin_verifier_v1").has_value(); },
+                               std::chrono::seconds(15)));
+  EXPECT_TRUE(backend.requestsTo("/api/auth/user/pos-pin/verify", "POST").isEmpty());
+
+  view->close();
+  backend.stop();
+  restartTill();
+  ASSERT_TRUE(onPage("page.PinCodeScreen")) << root->core().router().location().toStdString();
+  const auto status = [this] { return find("pin.status") ? find("pin.status")->property("text").toString() : QString(); };
+  pin("pin.pad", "1234");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !status().isEmpty(); }, std::chrono::seconds(20)));
+  EXPECT_EQ(status(), ErrorTexts::text(QStringLiteral("Incorrect PIN code")));
+  EXPECT_EQ(root->core().router().currentPageName(), "PinCodeScreen");
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    QQuickItem* pad = find("pin.pad");
+    QQuickItem* dots = find("pin.dots");
+    return pad && dots && pad->property("padEnabled").toBool() && dots->property("filled").toInt() == 0;
+  }));
+  pin("pin.pad", "4321");
+  ASSERT_TRUE(vtest::waitUntil([this] { return root->core().router().currentPageName() == "LayoutScreen"; },
+                               std::chrono::seconds(20)))
+      << status().toStdString();
 }
 
 TEST_F(SignInRoadTest, TheDemoOwnerChoosesAPinAndABranch)

@@ -420,6 +420,13 @@ PricingLine pricingLine(const PricingJson* catalog, const PricingJson& p, int de
     if (variant)
       if (const auto own = pricingAmount(pricingMember(*variant, "price"))) unit = *own;
     item["variant_id"] = pricingMember(p, "variant_id");
+    // The line names what it was sold as, as with a sell unit's name.
+    if (variant) {
+      PricingJson sold = PricingJson::object();
+      for (const char* key : {"id", "size", "color"})
+        if (const PricingJson& v = pricingMember(*variant, key); !v.is_null()) sold[key] = v;
+      item["variant"] = std::move(sold);
+    }
   }
   if (const std::string unitId = pricingMemberText(p, "sell_unit_id"); !unitId.empty()) {
     const PricingJson* sellUnit = pricingFindById(pricingMember(shown, "sell_units"), unitId);

@@ -41,7 +41,8 @@ struct OrderPricing {
   // One per object of the body's "products", in order, without ids: the
   // unit "price", "discount", "total_price" and "sub_total" (before the
   // discount), the product's names, the weight and its unit, the sell unit,
-  // the variant id and the options with their "price_delta".
+  // the variant id and the variant sold ("variant": its id, size and colour)
+  // and the options with their "price_delta".
   nlohmann::ordered_json items = nlohmann::ordered_json::array();
   // "sub_total", "discount", "tax_rate", "tax_amount", "tax_lines",
   // "total_price", amounts as text at the currency's decimals.

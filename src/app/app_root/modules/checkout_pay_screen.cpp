@@ -386,7 +386,7 @@ class TillPaySalePorts final : public PaySalePorts {
     const std::vector<placed::Items>* items =
         report->details && report->details->items ? &*report->details->items : nullptr;
     std::optional<KitchenTicketOrder> ticket = KitchenAutoTicketService::ticketFor(
-        PrintingModule::kitchenOrderFor(report->model, id, number, items, false), isArabicUi());
+        root_.printing.kitchenOrderFor(report->model, id, number, items, false), isArabicUi());
     if (!ticket) return;
     ticket->key = id ? std::optional<QString>(QStringLiteral("order:") + *id) : std::nullopt;
     payKitchenTicket(&root_.printing.kitchenTickets(), &root_.printing.receiptPrints(), &root_.printing.kitchenPresence(), std::move(*ticket),

@@ -29,8 +29,8 @@ QCoro::Task<void> tillAutoTicketRun(std::shared_ptr<KitchenAutoTicketService> se
 KitchenAutoOrder TillKitchenAutoTicket::orderFor(const SelectedOrderModel& snapshot,
                                                  const std::optional<QString>& orderId,
                                                  const std::optional<QString>& orderNo,
-                                                 const std::vector<placed::Items>* items, bool offline) {
-  return PrintingModule::kitchenOrderFor(snapshot, orderId, orderNo, items, offline);
+                                                 const std::vector<placed::Items>* items, bool offline) const {
+  return printing_.kitchenOrderFor(snapshot, orderId, orderNo, items, offline);
 }
 
 void TillKitchenAutoTicket::afterPlaced(const SelectedOrderModel& snapshot, const std::optional<QString>& orderId,

@@ -24,19 +24,22 @@ struct PlacementReport;
 
 class TillKitchenAutoTicket final : public KitchenAutoTicket {
  public:
-  explicit TillKitchenAutoTicket(std::shared_ptr<KitchenAutoTicketService> service) : service_(std::move(service)) {}
+  // `printing` (which names the order's table) outlives it.
+  TillKitchenAutoTicket(std::shared_ptr<KitchenAutoTicketService> service, const PrintingModule& printing)
+      : service_(std::move(service)), printing_(printing) {}
   void afterPlaced(const SelectedOrderModel& snapshot, const std::optional<QString>& orderId,
                    const std::optional<QString>& orderNo, const std::vector<placed::Items>* items,
                    bool offline) override;
 
   // The service's order for the draft.
-  static KitchenAutoOrder orderFor(const SelectedOrderModel& snapshot, const std::optional<QString>& orderId,
+  KitchenAutoOrder orderFor(const SelectedOrderModel& snapshot, const std::optional<QString>& orderId,
                                    const std::optional<QString>& orderNo, const std::vector<placed::Items>* items,
-                                   bool offline);
+                                   bool offline) const;
   const std::shared_ptr<KitchenAutoTicketService>& service() const { return service_; }
 
  private:
   std::shared_ptr<KitchenAutoTicketService> service_;
+  const PrintingModule& printing_;
 };
 
 // What the main screen prints by itself, started and never awaited: a sale

@@ -129,7 +129,7 @@ void HomeModule::everyModuleMade()
   services.offlineStore = offlineSync_.store();
   // The automatic kitchen ticket prints through the printing module's
   // kitchen tickets. The card payments bind a charge held for the cart.
-  services.kitchenAutoTicket = std::make_shared<TillKitchenAutoTicket>(printing_.kitchenAutoTicket());
+  services.kitchenAutoTicket = std::make_shared<TillKitchenAutoTicket>(printing_.kitchenAutoTicket(), printing_);
   services.cardPayments = std::make_shared<TillCardPaymentBinding>(cards_.cardPayments());
   services.courses = std::make_shared<TillLaterCourseHolds>(core_.http());
   services.net = &core_.netStatus();

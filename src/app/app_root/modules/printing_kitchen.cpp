@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 
+#include "core/lan_link/lan_hub.h"
 #include "app_root/modules/printing_module.h"
 #include "core/i18n/app_i18n.h"
 #include "core/kitchen_send/kitchen_send.h"
@@ -63,7 +64,7 @@ void TillKitchenAutoTicketPorts::showWarning(const QString& text) { AppNotice::s
 
 KitchenAutoOrder kitchenAutoOrderFor(const SelectedOrderModel& snapshot, const std::optional<QString>& orderId,
                                      const std::optional<QString>& orderNo, const std::vector<placed::Items>* items,
-                                     bool offline) {
+                                     bool offline, const LanHub& tables) {
   KitchenAutoOrder o;
   o.heldForApproval = snapshot.isHeldForApproval();
   o.status = snapshot.status;
@@ -81,6 +82,12 @@ KitchenAutoOrder kitchenAutoOrderFor(const SelectedOrderModel& snapshot, const s
   o.clientOrderId = snapshot.clientOrderId.value_or(QString());
   o.badge = snapshot.badger;
   o.table = snapshot.tableId;
+  // The draft carries the table's id; the kitchen reads its name.
+  if (snapshot.tableId)
+    if (const std::optional<LanTableNames> names = tables.tableNames(*snapshot.tableId)) {
+      o.tableNameAr = names->nameAr;
+      o.tableNameEn = names->nameEn;
+    }
   o.notes = snapshot.notes.value_or(QString());
   o.orderTypeLabel = translateOrderType(snapshot.orderType);
   o.deliveryNotes = snapshot.deliveryNotes.value_or(QString());

@@ -22,6 +22,7 @@ class BluetoothPosPrinterService;
 class CashDrawerService;
 class PrintingModule;
 class KitchenPresenceService;
+class LanHub;
 
 class TillKitchenAutoTicketPorts final : public KitchenAutoTicketPorts {
  public:
@@ -43,10 +44,10 @@ class TillKitchenAutoTicketPorts final : public KitchenAutoTicketPorts {
 };
 
 // The automatic ticket service's order for a placed draft and the back
-// end's items.
+// end's items; the draft's table is named as `tables` noted it.
 KitchenAutoOrder kitchenAutoOrderFor(const SelectedOrderModel& snapshot, const std::optional<QString>& orderId,
                                      const std::optional<QString>& orderNo, const std::vector<placed::Items>* items,
-                                     bool offline);
+                                     bool offline, const LanHub& tables);
 
 // A cash sale opens the drawer through the till's drawer service when its
 // preference allows; a pulse that was not sent (and not refused for an

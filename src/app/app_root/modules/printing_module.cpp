@@ -407,9 +407,9 @@ void PrintingModule::kickDrawerForCashSale() { vel::kickDrawerForCashSale(cashDr
 KitchenAutoOrder PrintingModule::kitchenOrderFor(const SelectedOrderModel& snapshot,
                                                  const std::optional<QString>& orderId,
                                                  const std::optional<QString>& orderNo,
-                                                 const std::vector<placed::Items>* items, bool offline)
+                                                 const std::vector<placed::Items>* items, bool offline) const
 {
-  return kitchenAutoOrderFor(snapshot, orderId, orderNo, items, offline);
+  return kitchenAutoOrderFor(snapshot, orderId, orderNo, items, offline, core_.lanHub());
 }
 
 }  // namespace vel

@@ -141,10 +141,10 @@ class PrintingModule final : public TillModule {
   // cashier is told to use the key when the pulse was not sent.
   void kickDrawerForCashSale();
   // The automatic ticket service's order for a placed draft and the back
-  // end's items.
-  static KitchenAutoOrder kitchenOrderFor(const SelectedOrderModel& snapshot, const std::optional<QString>& orderId,
-                                          const std::optional<QString>& orderNo,
-                                          const std::vector<placed::Items>* items, bool offline);
+  // end's items, its table named as the cart noted it.
+  KitchenAutoOrder kitchenOrderFor(const SelectedOrderModel& snapshot, const std::optional<QString>& orderId,
+                                   const std::optional<QString>& orderNo, const std::vector<placed::Items>* items,
+                                   bool offline) const;
 
  private:
   TillCore& core_;

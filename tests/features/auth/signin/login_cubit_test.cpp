@@ -7,6 +7,7 @@
 #include <QCoroFuture>
 
 #include "core/env/device_identity.h"
+#include "features/auth/data/offline_pin_verifier.h"
 #include "core/time/clock.h"
 #include "signin_fixture.h"
 
@@ -94,6 +95,55 @@ TEST_F(LoginCubitTest, EmployeeSignInSendsCredentialsTrimmedAndPinAsTyped)
   // The next sign-in screen offers the store code again.
   LoginCubit next{http, prefs};
   EXPECT_EQ(next.storeCode, "CAFE42");
+}
+
+// The PIN an employee sign-in sent is kept for the offline check once the
+// back end accepted it, unless it is a temporary PIN the PIN screen replaces
+// next; an e-mail sign-in sends no PIN and keeps none.
+TEST_F(LoginCubitTest, AnAcceptedEmployeePinIsKeptForTheOfflineCheck)
+{
+  struct Case {
+    const char* what;
+    bool employee;
+    bool mustChange;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"employee sign-in", true, false, true},
+      {"employee sign-in with a PIN to replace", true, true, false},
+      {"e-mail sign-in", false, false, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    backend.seed()["users"][1]["pos_pin_must_change"] = k.mustChange;
+    // A store of the case's own: no till secret, no record, no device id yet.
+    vtest::MemoryPrefs store;
+    LoginCubit c{http, store, appInfo};
+    if (k.employee) {
+      c.setEmployeeMode(true);
+      c.storeCode = "CAFE42";
+      c.employeeCode = "1001";
+      c.pin = "4321";
+    } else {
+      useEmail(c, "owner@demo.test", "demo-owner-pass");
+    }
+    login(c);
+    ASSERT_EQ(c.state().kind, LoginState::Kind::success);
+    const QString userId = k.employee ? QStringLiteral("102") : QStringLiteral("101");
+    EXPECT_EQ(CachingData::getCachedUserData(store)->user->id, userId);
+    if (!k.kept) {
+      // A save makes the till's secret before anything else, at once.
+      EXPECT_FALSE(store.getDataString(OfflinePinVerifier::kSecretKey));
+      EXPECT_FALSE(store.getDataString(OfflinePinVerifier::kPrefKey));
+      continue;
+    }
+    ASSERT_TRUE(vtest::waitUntil([&] { return store.getDataString(OfflinePinVerifier::kPrefKey).has_value(); }));
+    const QString deviceId = vtest::resultOf([&] { return DeviceIdentity::id(store); });
+    EXPECT_EQ(vtest::resultOf([&] { return OfflinePinVerifier::verify(store, deviceId, QStringLiteral("1234"), userId); }),
+              OfflineVerifyResult::wrongPin);
+    EXPECT_EQ(vtest::resultOf([&] { return OfflinePinVerifier::verify(store, deviceId, QStringLiteral("4321"), userId); }),
+              OfflineVerifyResult::success);
+  }
 }
 
 TEST_F(LoginCubitTest, AvailabilityRightsNeedTheExactPermissionName)

@@ -317,6 +317,36 @@ TEST(ReceiptPdfPages, AWideAmountIsSetSmallerNeverCut)
   }
 }
 
+// The grand total's label stays one line beside its amount on both papers,
+// in both languages, for an everyday amount and a wide one: it is set
+// smaller in the room the amount leaves, never broken a letter or two a line.
+TEST(ReceiptPdfPages, TheGrandTotalLabelKeepsToOneLineBesideItsAmount)
+{
+  for (const char* total : {"57.50", "1234567.89"}) {
+    for (const double mm : {58.0, 80.0}) {
+      for (const bool arabic : {false, true}) {
+        const ReceiptStrings strings = arabic ? ReceiptStrings::arabic() : ReceiptStrings::english();
+        ReceiptData d = sampleReceipt(arabic, 2);
+        d.grandTotal = pdfDec(total);
+        const auto doc = vtest::loadPdf(ReceiptPdfRenderer::render(d, arabic, plainSettings(arabic ? "ar" : "en"), strings, mm));
+        ASSERT_TRUE(doc->ok);
+        const QString all = doc->text();
+        ReceiptRenderContext priced;
+        priced.data.currency = d.currency;
+        const std::string where = std::string(total) + " " + std::to_string(int(mm)) + (arabic ? " ar" : " en");
+        // The amount's line holds every word of the label, each whole.
+        const QString money = priced.money(d.grandTotal);
+        QString line;
+        for (const QString& l : all.split(u'\n'))
+          if (l.contains(money)) line = l;
+        ASSERT_FALSE(line.isEmpty()) << where << ": " << all.toStdString();
+        for (const QString& word : strings.totalDue.split(u' ', Qt::SkipEmptyParts))
+          EXPECT_TRUE(line.contains(word)) << where << ": " << line.toStdString();
+      }
+    }
+  }
+}
+
 TEST(ReceiptPdfPages, TheBrandingLineNamesTheReceiptsSite)
 {
   ReceiptData d = sampleReceipt(false, 1);

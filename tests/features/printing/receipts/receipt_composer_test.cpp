@@ -14,6 +14,8 @@
 #include "features/orders/data/models/orders_record.h"
 #include "features/orders/data/models/place_order.h"
 #include "features/printing/models/zatca_qr.h"
+#include "fake_backend.h"
+#include "order_pricing.h"
 #include "test_support.h"
 
 namespace vel {
@@ -331,6 +333,47 @@ TEST_F(Composer, PhaseTwoServerCodeAndNote)
   }
   const ReceiptData ar = placed(CJson{{"id", "o-8"}}, true, ReceiptQrMode::zatca);
   EXPECT_EQ(ar.eInvoiceNote, QStringLiteral("هتتبعت لـ ZATCA"));
+}
+
+// What the cashier chose comes under its line, as the back end answered it
+// and in the receipt's language: a Latte's size, a Hot chocolate's milk and
+// its add-on, whether the receipt is printed from the sale's answer or from
+// the orders list, and a weighed line's weight stays first.
+TEST_F(Composer, ALinesChoicesComeUnderItAsTheBackEndAnsweredThem)
+{
+  vtest::FakeBackend backend;
+  const CJson body = {{"products",
+                       {{{"product_id", 5}, {"quantity", 1}, {"variant_id", "5-m"}},
+                        {{"product_id", 6}, {"quantity", 1}, {"options", {"6-oat", "6-cream"}}},
+                        {{"product_id", 1}, {"quantity", 2}}}}};
+  const vtest::OrderPricing priced = vtest::priceOrder(std::as_const(backend).seed(), body, "11");
+  ASSERT_TRUE(priced.refusal.empty()) << priced.message;
+  CJson items = priced.items;
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[1]["total_price"], "19.50");
+  // A weighed line with an option: its weight comes first.
+  items[2]["weight"] = "0.5";
+  items[2]["options"] = {{{"id", "x"}, {"name_ar", "بدون سكر"}, {"name_en", "No sugar"}}};
+  const CJson order = {{"id", "o-1"}, {"items", items}};
+
+  struct Case {
+    const char* what;
+    bool arabic;
+    bool fromList;
+    std::vector<QStringList> options;
+  };
+  const Case cases[] = {
+      {"the sale's answer", false, false, {{"M"}, {"Oat", "Whipped cream"}, {"0.500 kg", "No sugar"}}},
+      {"the orders list", false, true, {{"M"}, {"Oat", "Whipped cream"}, {"0.500 kg", "No sugar"}}},
+      {"an Arabic receipt", true, false,
+       {{"M"}, {QString::fromUtf8("شوفان"), QString::fromUtf8("كريمة مخفوقة")}, {QString::fromUtf8("0.500 كجم"), QString::fromUtf8("بدون سكر")}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const ReceiptData r = k.fromList ? listRow(order, k.arabic) : placed(order, k.arabic);
+    ASSERT_EQ(r.lines.size(), k.options.size());
+    for (size_t i = 0; i < r.lines.size(); ++i) EXPECT_EQ(r.lines[i].options, k.options[i]) << i;
+  }
 }
 
 TEST_F(Composer, PlacedOrderTakesTheExtrasAndNow)

@@ -204,6 +204,32 @@ TEST_F(KitchenAutoTicketTest, WhatTheTicketCarries)
   EXPECT_FALSE(KitchenAutoTicketService::ticketFor(autoTicketOrder("x"), false)->header);
 }
 
+// The table line names the table in the ticket's language, the other name
+// when that one is blank, and the table's id only when no name is known.
+TEST_F(KitchenAutoTicketTest, TheTableLineNamesTheTable)
+{
+  struct Case {
+    const char* what;
+    std::optional<QString> ar, en;
+    bool arabic;
+    QString shown;
+  };
+  const Case cases[] = {
+      {"English", QString::fromUtf8("شباك 1"), QStringLiteral("Window 1"), false, QStringLiteral("Table: Window 1")},
+      {"Arabic", QString::fromUtf8("شباك 1"), QStringLiteral("Window 1"), true, QString::fromUtf8("ترابيزة: شباك 1")},
+      {"only the other name", std::nullopt, QStringLiteral(" Window 1 "), true, QString::fromUtf8("ترابيزة: Window 1")},
+      {"no name", std::nullopt, QStringLiteral(" "), false, QStringLiteral("Table: tbl-1")},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    KitchenAutoOrder o = autoTicketOrder("abc");
+    o.table = QStringLiteral("tbl-1");
+    o.tableNameAr = k.ar;
+    o.tableNameEn = k.en;
+    EXPECT_EQ(KitchenAutoTicketService::ticketFor(o, k.arabic)->infoLines, QStringList{k.shown});
+  }
+}
+
 TEST_F(KitchenAutoTicketTest, QueuedTicketsSayNothingOtherFailuresWarn)
 {
   parts->printFailure = [] { throw PrintQueuedException(QStringLiteral("kitchen:auto:q-1"), QStringLiteral("down")); };

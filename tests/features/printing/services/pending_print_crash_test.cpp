@@ -9,7 +9,10 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
+#include <QtCore/QScopeGuard>
+#include <QtCore/QSemaphore>
 #include <QtCore/QSet>
+#include <QtCore/QThreadPool>
 #include <gtest/gtest.h>
 
 #include "core/helpers/cache_helper.h"
@@ -78,6 +81,25 @@ TEST(PendingPrintCrashChild, DISABLED_Run)
   service->saveTransport(PrinterTransport::network);
   service->saveNetworkHost(QStringLiteral("127.0.0.1"));
   service->saveNetworkPort(port);
+  if (mode == QStringLiteral("convert")) {
+    // No worker is free to turn a page into the printer's bytes: the first
+    // replay connects and then waits in its conversion until it is killed.
+    QThreadPool& workers = *QThreadPool::globalInstance();
+    workers.setMaxThreadCount(1);
+    static QSemaphore held;
+    workers.start([] { held.acquire(); });
+    const auto release = qScopeGuard([] { held.release(); });
+    auto draining = queue.drain();
+    ASSERT_TRUE(vtest::waitUntil([&] { return service->hasLanSocket() && service->lanLinkOpen(); },
+                                 std::chrono::seconds(30)));
+    // Writes land in order: once this one is on disk, so is whatever the
+    // replay wrote of its key after the connect.
+    ASSERT_TRUE(vtest::futureResult(preferences.putString(QStringLiteral("crash_probe"), QStringLiteral("1"))));
+    const auto s = ledger.stateOf(QStringLiteral("order:0"));
+    crashSay(QStringLiteral("converting ") + (s ? printJobStateName(*s) : QStringLiteral("-")));
+    vtest::waitUntil([] { return false; }, std::chrono::seconds(60));
+    return;
+  }
   vtest::resultOf([&] { return queue.start(); });
   QStringList states;
   for (int i = 0; i < kCrashJobs; ++i) {
@@ -193,6 +215,35 @@ TEST_F(PendingPrintCrash, KilledWhileQueuingAndWhileReplayingNoReceiptPrintsTwic
   EXPECT_EQ(distinct.size(), prints.size()) << "a receipt printed twice";
   EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("pending_prints"))).entryList(QDir::Files).isEmpty())
       << "a PDF was left behind";
+}
+
+// Killed while the first queued receipt is being turned into the printer's
+// bytes, before any of them left: the receipt is still queued, not taken
+// for one that may be on paper, and the next start prints it with the rest,
+// each once.
+TEST_F(PendingPrintCrash, KilledWhileConvertingAReceiptPrintsItOnceAfterTheRestart)
+{
+  startTill("queue");
+  ASSERT_TRUE(said(QStringLiteral("all queued"))) << lines.join(u'|').toStdString();
+  killTill();
+
+  startTill("convert");
+  ASSERT_TRUE(said(QStringLiteral("converting "))) << lines.join(u'|').toStdString();
+  killTill();
+  EXPECT_TRUE(completePrints().isEmpty());
+
+  startTill("replay");
+  ASSERT_TRUE(said(QStringLiteral("done "), std::chrono::seconds(120))) << lines.join(u'|').toStdString();
+  ASSERT_TRUE(child->waitForFinished());
+  EXPECT_EQ(child->exitCode(), 0);
+  EXPECT_EQ(line(QStringLiteral("loaded ")).toInt(), kCrashJobs);
+  EXPECT_EQ(line(QStringLiteral("states ")).section(u',', 0, 0), QStringLiteral("-"));
+  EXPECT_EQ(line(QStringLiteral("done ")), QStringLiteral("unresolved=0 left=0")) << lines.join(u'|').toStdString();
+  const QList<int> prints = completePrints();
+  EXPECT_EQ(prints.size(), kCrashJobs);
+  QSet<QByteArray> distinct;
+  for (int i : prints) distinct.insert(printer.bytes(i));
+  EXPECT_EQ(distinct.size(), prints.size()) << "a receipt printed twice";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/helpers/caching_data.h"
 #include "core/env/device_identity.h"
 #include "core/time/clock.h"
+#include "features/auth/data/offline_pin_verifier.h"
 #include "features/notifications/services/fcm_service.h"
 #include "core/observability/report_caught.h"
 
@@ -153,22 +154,43 @@ QCoro::Task<void> LoginCubit::login()
   request.password = password;
   if (employeeMode_) request.employee = EmployeeCredentials{storeCode.trimmed(), employeeCode.trimmed(), pin};
   request.device = *facts;
+  // The PIN as sent: the back end accepting it is what the offline check
+  // may later stand in for.
+  std::optional<AcceptedPin> accepted;
+  if (employeeMode_) accepted = AcceptedPin{facts->deviceId, pin};
   LoginOutcome outcome = co_await repo_->login(std::move(request));
   if (!self || isClosed()) co_return;
-  if (auto* m = std::get_if<LoginModel>(&outcome)) co_await succeed(std::move(*m));
+  if (auto* m = std::get_if<LoginModel>(&outcome)) co_await succeed(std::move(*m), std::move(accepted));
   else co_await handleFailure(std::get<LoginFailure>(outcome).error);
 }
 
-QCoro::Task<void> LoginCubit::succeed(LoginModel model)
+QCoro::Task<void> LoginCubit::succeed(LoginModel model, std::optional<AcceptedPin> accepted)
 {
   model_ = model;
   refusedKey_.clear();
   refusedUntil_.reset();
-  if (prefs_) remember(*prefs_, model);
+  if (prefs_) {
+    remember(*prefs_, model);
+    // A PIN the back end still wants replaced is a temporary one: the PIN
+    // screen keeps the offline record once the new PIN is set.
+    if (accepted && !model.posPinMustChange) keepOfflinePin(*prefs_, *accepted);
+  }
 
   emitKind(LoginState::Kind::success);
   detach(FcmService::registerTokenWithBackend());
   co_return;
+}
+
+void LoginCubit::keepOfflinePin(CacheHelper& prefs, const AcceptedPin& accepted)
+{
+  // The same user id the PIN screen checks an offline PIN against: the one
+  // just cached.
+  const auto cached = CachingData::getCachedUserData(prefs);
+  const QString userId = cached && cached->user && cached->user->id ? *cached->user->id : QString();
+  if (userId.isEmpty() || accepted.deviceId.isEmpty() || accepted.pin.isEmpty()) return;
+  // Not awaited, as after the PIN screen's own check: a failed save only
+  // means no offline unlock until the next PIN the back end accepts.
+  (void)OfflinePinVerifier::save(prefs, accepted.deviceId, accepted.pin, userId);
 }
 
 void LoginCubit::remember(CacheHelper& prefs, const LoginModel& model) const
@@ -234,7 +256,7 @@ QCoro::Task<void> LoginCubit::completePhoneLogin(LoginModel model)
 {
   phoneCodeSignIn_ = true;
   pin.clear();
-  co_await succeed(std::move(model));
+  co_await succeed(std::move(model), std::nullopt);
 }
 
 QCoro::Task<Json> LoginCubit::phoneLoginDeviceBody() const

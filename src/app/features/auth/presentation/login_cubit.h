@@ -83,7 +83,14 @@ class LoginCubit : public Cubit<LoginState> {
  private:
   // The last store code and the sign-in mode, from the preferences.
   void loadRemembered();
-  QCoro::Task<void> succeed(LoginModel model);
+  // An employee sign-in's PIN, which the back end accepted with the rest.
+  struct AcceptedPin {
+    QString deviceId;
+    QString pin;
+  };
+  QCoro::Task<void> succeed(LoginModel model, std::optional<AcceptedPin> accepted);
+  // Keeps the offline check of an accepted PIN for the user just cached.
+  static void keepOfflinePin(CacheHelper& prefs, const AcceptedPin& accepted);
   // Everything a success writes.
   void remember(CacheHelper& prefs, const LoginModel& model) const;
   QCoro::Task<void> handleFailure(AuthError error);

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "core/models/model_fields.h"
 #include "core/utils/json_readers.h"
 #include "features/sale/invoice_controller.h"
 #include "features/orders/data/models/orders_record.h"
@@ -149,6 +150,14 @@ std::vector<ReceiptLine> composerOrderLines(const std::vector<placed::Items>& it
     else
       l.unitPrice = l.quantity < 1 ? l.lineTotal : l.lineTotal / Decimal(l.quantity);
     if (it.weight && *it.weight > Decimal()) l.options << ReceiptComposer::weightText(it.weightUnit, arabic, *it.weight);
+    // The size and colour the line was sold in, then its options and
+    // add-ons, as the cashier chose them; the page prints them only when the
+    // store asks for options under items.
+    if (it.variant.is_object())
+      for (const char* key : {"size", "color"})
+        if (const std::optional<QString> v = modeljson::trimmedText(it.variant, key); v && !v->isEmpty()) l.options << *v;
+    for (const orders::ChosenOption& o : it.options)
+      if (const QString label = o.label(arabic); !label.isEmpty()) l.options << label;
     out.push_back(std::move(l));
   }
   return out;

@@ -617,14 +617,16 @@ QCoro::Task<void> BluetoothPosPrinterService::printPdfBytes(QByteArray pdf, std:
   co_await printOnce(std::move(pdf), options.value_or(PrintPdfOptions{}), std::move(windowsPrinter));
 }
 
-QCoro::Task<void> BluetoothPosPrinterService::printPdfBytesCopies(QByteArray pdf, PrintPdfOptions options, int copies) {
+QCoro::Task<void> BluetoothPosPrinterService::printPdfBytesCopies(QByteArray pdf, PrintPdfOptions options, int copies,
+                                                                  BeforeFirstByte beforeFirstByte) {
   const int n = std::clamp(copies, 1, 5);
   const std::optional<QString> noQueue;
-  for (int i = 0; i < n; ++i) co_await printOnce(pdf, options, noQueue);
+  for (int i = 0; i < n; ++i) co_await printOnce(pdf, options, noQueue, beforeFirstByte);
 }
 
 QCoro::Task<void> BluetoothPosPrinterService::printOnce(QByteArray pdf, PrintPdfOptions options,
-                                                        std::optional<QString> windowsPrinter) {
+                                                        std::optional<QString> windowsPrinter,
+                                                        BeforeFirstByte beforeFirstByte) {
   const QString named = trimmedOf(windowsPrinter);
   const std::optional<QString> name = named.isEmpty() ? std::nullopt : std::optional<QString>(named);
 
@@ -642,6 +644,7 @@ QCoro::Task<void> BluetoothPosPrinterService::printOnce(QByteArray pdf, PrintPdf
                                                                QStringLiteral(")."));
   }
   if (queue && queue->kind == WindowsPrinterKind::office) {
+    if (beforeFirstByte) co_await beforeFirstByte();
     std::optional<QString> failure;
     try {
       co_await router_->printOffice(queue->name(), pdf);
@@ -666,6 +669,7 @@ QCoro::Task<void> BluetoothPosPrinterService::printOnce(QByteArray pdf, PrintPdf
   if (pages.empty())
     throw PrinterException(PrinterErrorCode::pdfConversionFailed, QStringLiteral("PDF has no pages to print."));
   const QByteArray payload = co_await thermalPayloadOffUi(std::move(pages), options);
+  if (beforeFirstByte) co_await beforeFirstByte();
 
   if (lanTarget) {
     std::optional<LanWriteError> failure;

@@ -16,6 +16,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -129,8 +130,13 @@ class BluetoothPosPrinterService {
   // Completes when the bytes were handed over.
   QCoro::Task<void> printPdfBytes(QByteArray pdf, std::optional<PrintPdfOptions> options = std::nullopt,
                                   std::optional<QString> windowsPrinter = std::nullopt);
+  // Awaited right before a print's first byte leaves for the printer, once
+  // the page is the printer's bytes; what it throws ends the print there.
+  using BeforeFirstByte = std::function<QCoro::Task<void>()>;
   // `copies` clamped to 1..5, one after the other; the first failure ends it.
-  QCoro::Task<void> printPdfBytesCopies(QByteArray pdf, PrintPdfOptions options, int copies = 1);
+  // `beforeFirstByte` (when given) is awaited before each copy's first byte.
+  QCoro::Task<void> printPdfBytesCopies(QByteArray pdf, PrintPdfOptions options, int copies = 1,
+                                        BeforeFirstByte beforeFirstByte = {});
   QCoro::Task<void> printTextTicket(QStringList lines, std::optional<QByteArray> logo, PrintPdfOptions options);
   // The ESC/POS bytes of pages, built in a worker (on this thread when the
   // worker cannot run).
@@ -153,7 +159,8 @@ class BluetoothPosPrinterService {
   AsyncLane& sessionLane() { return session_; }
 
  private:
-  QCoro::Task<void> printOnce(QByteArray pdf, PrintPdfOptions options, std::optional<QString> windowsPrinter);
+  QCoro::Task<void> printOnce(QByteArray pdf, PrintPdfOptions options, std::optional<QString> windowsPrinter,
+                              BeforeFirstByte beforeFirstByte = {});
   QCoro::Task<void> writeLanSocket(QByteArray bytes, qint64 timeoutMs);
   QCoro::Task<void> writeBluetooth(QByteArray bytes, qint64 timeoutMs);
   QCoro::Task<void> writeSystemQueue(QString queue, QByteArray bytes);

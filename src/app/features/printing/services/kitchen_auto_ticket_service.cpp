@@ -99,7 +99,11 @@ std::optional<KitchenTicketOrder> KitchenAutoTicketService::ticketFor(const Kitc
     t.header = arabic ? QString::fromUtf8("تذكرة المطبخ · من غير نت") : QStringLiteral("Kitchen ticket · offline");
   else if (order.continuing)
     t.header = arabic ? QString::fromUtf8("تذكرة المطبخ · إضافة") : QStringLiteral("Kitchen ticket · add-on");
-  const QString table = order.table.value_or(QString()).trimmed();
+  const QString inLanguage = (arabic ? order.tableNameAr : order.tableNameEn).value_or(QString()).trimmed();
+  const QString inOther = (arabic ? order.tableNameEn : order.tableNameAr).value_or(QString()).trimmed();
+  const QString table = !inLanguage.isEmpty() ? inLanguage
+                        : !inOther.isEmpty()  ? inOther
+                                              : order.table.value_or(QString()).trimmed();
   if (!table.isEmpty())
     t.infoLines.append(translateArabicOrEnglish(arabic, QStringLiteral("kitchenCopy.table")) + QStringLiteral(": ") + table);
   return t;

@@ -65,7 +65,10 @@ struct KitchenAutoOrder {
   std::vector<KitchenAutoLine> lines;
   QString clientOrderId;
   std::optional<QString> badge;
-  std::optional<QString> table;
+  std::optional<QString> table;  // the table's id
+  // The table's names as the cart knew them; the ticket prints the one in its
+  // language (the other when that one is blank), the id only when neither.
+  std::optional<QString> tableNameAr, tableNameEn;
   QString notes;
   QString orderTypeLabel;
   QString deliveryNotes;

@@ -317,28 +317,34 @@ QCoro::Task<PendingReplay> PendingPrintQueue::replay(PendingPrintJob job)
   }
 
   PrintJobLedger::Step connect;
-  PrintJobLedger::Step printStep;
+  PrintJobLedger::MarkedStep printStep;
   if (tspl) {
     connect = []() -> QCoro::Task<void> { co_return; };
-    printStep = [tickets, profile = *tspl, bytes, labelTemplate = job.labelTemplate]() -> QCoro::Task<void> {
+    printStep = [tickets, profile = *tspl, bytes, labelTemplate = job.labelTemplate](
+                    PrintJobLedger::MarkSending mark) -> QCoro::Task<void> {
+      co_await mark();
       co_await tickets->printTsplLabel(profile, bytes, labelTemplate);
     };
   } else if (!job.kitchen && job.kind != PendingPrintKind::label) {
     connect = [printer]() -> QCoro::Task<void> { co_await connectReceiptPrinter(printer); };
-    printStep = [printer, bytes, options, copies = job.copies]() -> QCoro::Task<void> {
-      co_await printer->printPdfBytesCopies(bytes, options, copies);
+    // Marked as the first byte goes, not before the page is turned into the
+    // printer's bytes: a till stopped while it converts still has the job
+    // here and prints it once after its restart.
+    printStep = [printer, bytes, options, copies = job.copies](PrintJobLedger::MarkSending mark) -> QCoro::Task<void> {
+      co_await printer->printPdfBytesCopies(bytes, options, copies, std::move(mark));
     };
   } else {
     connect = [tickets, profileId = job.profileId]() -> QCoro::Task<void> { co_await tickets->connectFor(profileId); };
-    printStep = [tickets, bytes, paper = job.paper, options]() -> QCoro::Task<void> {
+    printStep = [tickets, bytes, paper = job.paper, options](PrintJobLedger::MarkSending mark) -> QCoro::Task<void> {
+      co_await mark();
       co_await tickets->printBytes(bytes, paper, options);
     };
   }
   // The job leaves the stored list before the ledger says printed: a till
   // stopped in between finds the key still sending, never a job to print
   // again.
-  PrintJobLedger::Step printThenForget = [self, id, printStep]() -> QCoro::Task<void> {
-    co_await printStep();
+  PrintJobLedger::MarkedStep printThenForget = [self, id, printStep](PrintJobLedger::MarkSending mark) -> QCoro::Task<void> {
+    co_await printStep(std::move(mark));
     if (!self) co_return;
     QFuture<bool> written = self->dropJob(id);
     co_await written;
@@ -349,7 +355,7 @@ QCoro::Task<PendingReplay> PendingPrintQueue::replay(PendingPrintJob job)
   const std::optional<QString> ledgerKey = id;
   try {
     AsyncLane::Turn session = co_await printer->sessionLane().take();
-    printedNow = co_await ledger_.run(!job.force, connect, ledgerKey, printThenForget);
+    printedNow = co_await ledger_.runMarked(!job.force, connect, ledgerKey, printThenForget);
   } catch (...) {
     failure = std::current_exception();
   }

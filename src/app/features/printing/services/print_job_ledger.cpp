@@ -33,6 +33,10 @@ std::optional<PrintJobState> ledgerStateFromName(const std::string& name)
   return std::nullopt;
 }
 
+// Thrown by a print's mark when the ledger went (the till closing) before
+// its first byte: the print ends there.
+struct PrintLedgerGone {};
+
 // Whether a failed print step may have put anything on paper: a write cut
 // off after bytes left, or an error whose kind says nothing. Every other
 // printer error is raised before the first byte is sent.
@@ -126,6 +130,16 @@ QCoro::Task<void> PrintJobLedger::connectWithBackoff(Step connect)
 
 QCoro::Task<bool> PrintJobLedger::run(bool skipKnown, Step connect, std::optional<QString> key, Step print)
 {
+  // Marked before the step starts: nothing else on disk names this print.
+  MarkedStep marked = [print = std::move(print)](MarkSending mark) -> QCoro::Task<void> {
+    co_await mark();
+    co_await print();
+  };
+  co_return co_await runMarked(skipKnown, std::move(connect), std::move(key), std::move(marked));
+}
+
+QCoro::Task<bool> PrintJobLedger::runMarked(bool skipKnown, Step connect, std::optional<QString> key, MarkedStep print)
+{
   const QString k = key.value_or(QString()).trimmed();
   const bool tracked = !k.isEmpty();
   if (tracked && skipKnown && stateOf(k)) co_return false;
@@ -135,16 +149,26 @@ QCoro::Task<bool> PrintJobLedger::run(bool skipKnown, Step connect, std::optiona
   // Gone meanwhile: nothing would mark the key, so nothing is printed.
   if (alive.expired()) co_return false;
 
-  if (tracked) {
+  // Set once the mark began: from then on bytes may leave.
+  const auto marked = std::make_shared<bool>(false);
+  MarkSending mark = [this, alive, k, tracked, marked]() -> QCoro::Task<void> {
+    if (*marked) co_return;
+    if (alive.expired()) throw PrintLedgerGone();
+    *marked = true;
+    if (!tracked) co_return;
     // On disk before the first byte leaves: a till stopped mid-print finds
     // the key unresolved and never prints it again on its own.
     QFuture<bool> written = set(k, PrintJobState::sending);
     co_await written;
-    if (alive.expired()) co_return false;
-  }
+    if (alive.expired()) throw PrintLedgerGone();
+  };
   std::exception_ptr failure;
   try {
-    co_await print();
+    co_await print(std::move(mark));
+  } catch (const PrintLedgerGone&) {
+    // Gone before the first byte: nothing was printed, nothing is marked.
+    if (!*marked || alive.expired()) co_return false;
+    failure = std::current_exception();
   } catch (...) {
     failure = std::current_exception();
   }
@@ -152,7 +176,8 @@ QCoro::Task<bool> PrintJobLedger::run(bool skipKnown, Step connect, std::optiona
   // start treats as may-be-on-paper.
   const bool ledgerKept = !alive.expired();
   if (failure) {
-    if (tracked && ledgerKept) set(k, ledgerMayHavePrinted(failure) ? std::optional(PrintJobState::uncertain) : std::nullopt);
+    const bool mayHavePrinted = *marked && ledgerMayHavePrinted(failure);
+    if (tracked && ledgerKept) set(k, mayHavePrinted ? std::optional(PrintJobState::uncertain) : std::nullopt);
     std::rethrow_exception(failure);
   }
   if (tracked && ledgerKept) set(k, PrintJobState::printed);

@@ -180,10 +180,28 @@ Block Page::spread(const TextSpec& label, const std::optional<TextSpec>& amount,
 
 Block Page::boxedSpread(const TextSpec& label, const TextSpec& amount, double border, double padX, double padY) const {
   const double inner = width_ - 2 * padX - 2 * border;
-  const double aw = std::min(naturalWidth(amount) + 0.5, inner);
-  const Laid a = lay(amount, aw);
-  const double lw = std::max(0.0, inner - aw - 6);
-  const Laid l = lay(label, lw);
+  // The label keeps to one line in the room its amount leaves: set smaller
+  // (to its minFitSize at least) when that room is short, and when even that
+  // does not fit, the amount (given a minFitSize) is set smaller too. A label
+  // that fits no line at its smallest wraps between its words; the amount is
+  // never cut.
+  TextSpec lab = label;
+  TextSpec amt = amount;
+  double aw = std::min(naturalWidth(amt) + 0.5, inner);
+  double lw = std::max(0.0, inner - aw - 6);
+  if (!lab.text.isEmpty()) {
+    constexpr double kStep = 0.25;
+    const auto labelFits = [&] { return naturalWidth(lab) + 0.5 <= lw; };
+    while (!labelFits() && lab.minFitSize > 0 && lab.size - kStep >= lab.minFitSize) lab.size -= kStep;
+    while (!labelFits() && amt.minFitSize > 0 && amt.size - kStep >= amt.minFitSize) {
+      amt.size -= kStep;
+      aw = std::min(naturalWidth(amt) + 0.5, inner);
+      lw = std::max(0.0, inner - aw - 6);
+    }
+    if (labelFits()) lab.maxLines = 1;
+  }
+  const Laid a = lay(amt, aw);
+  const Laid l = lay(lab, lw);
   const double h = std::max(l.height, a.height);
   const bool rtl = rtl_;
   return {h + 2 * padY + 2 * border, [=](QPainter& p, double x, double y, double w) {

@@ -327,8 +327,12 @@ struct ReceiptPage {
   }
 
   void grandTotal() {
+    // One line beside its amount on any paper, however wide the amount.
     receiptpdf::TextSpec l = text(c.strings.totalDue, 11, true);
-    page.add(page.boxedSpread(l, amountText(c.data.grandTotal, 13, true), 1.4, 6, 5));
+    l.minFitSize = kMinColumnText;
+    receiptpdf::TextSpec amount = amountText(c.data.grandTotal, 13, true);
+    amount.minFitSize = 9;
+    page.add(page.boxedSpread(l, amount, 1.4, 6, 5));
   }
 
   void tender() {

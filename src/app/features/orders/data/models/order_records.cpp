@@ -53,6 +53,7 @@ const auto& itemFields()
       f::numberOrText("unit_factor", &Items::unitFactor).ifSet(),
       f::text("sell_unit_name", &Items::sellUnitName).ifSet(),
       f::recordList<&Items::options>("options").ifSet(),
+      f::raw("variant", &Items::variant).ifSet(),
       f::nested<&Items::product, Products::orderLineForm>("product").ifSet(),
   });
   return table;

@@ -59,6 +59,7 @@ struct Items {
   std::optional<Decimal> unitFactor;
   std::optional<QString> sellUnitName;
   std::vector<ChosenOption> options;
+  nlohmann::ordered_json variant;  // the chosen variant as answered ("size", "color"), else null
   std::optional<Products> product;  // in Products::orderLineForm
 
   // `manualKitchenFiring`: whether the till fires kitchen lines by hand now

@@ -14,7 +14,8 @@ namespace placed {
 namespace {
 
 // Written in this order; the product comes last, after the weighed sale's
-// two fields, which only a weighed line carries.
+// two fields, which only a weighed line carries, and the chosen options and
+// variant, which only a line with choices carries.
 const auto& placedItemFields()
 {
   namespace f = modeljson::field;
@@ -29,6 +30,8 @@ const auto& placedItemFields()
       f::decimal("sub_total", &Items::subTotal),
       f::decimal("weight", &Items::weight).ifSet(),
       f::trimmedText("weight_unit", &Items::weightUnit).ifSet(),
+      f::recordList<&Items::options>("options").ifSet(),
+      f::raw("variant", &Items::variant).ifSet(),
       f::nested<&Items::product, Products::placedLineForm>("product").ifSet(),
   });
   return table;

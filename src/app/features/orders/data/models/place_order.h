@@ -34,6 +34,8 @@ struct Items {
   std::optional<Products> product;  // in Products::placedLineForm: no weighed-sale fields
   std::optional<Decimal> weight;
   std::optional<QString> weightUnit;  // "weight_unit", else the product's "price_unit"
+  std::vector<orders::ChosenOption> options;  // the chosen options and add-ons, with their names
+  nlohmann::ordered_json variant;             // the chosen variant as answered ("size", "color"), else null
 
   static Items fromJson(const nlohmann::ordered_json& j);
   nlohmann::ordered_json toJson() const;
