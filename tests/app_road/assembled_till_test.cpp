@@ -153,7 +153,8 @@ TEST_F(AssembledTill, AfterStartUpNoSeamIsLeftOpen)
 
 // A new store's setup checklist on the sale pane of the running till: the
 // card counts the demo menu's products from the main state, and its printer
-// step opens the hardware hub and checks again when the cashier comes back.
+// step opens the hardware hub, where the printer is connected, and checks
+// again when the cashier comes back.
 TEST_F(AssembledTill, TheSetupChecklistCardReadsTheTillAndOpensTheHardwareHub)
 {
   backend.seed()["products"] = vtest::MenuCatalog::products(20);
@@ -172,7 +173,10 @@ TEST_F(AssembledTill, TheSetupChecklistCardReadsTheTillAndOpensTheHardwareHub)
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   ASSERT_TRUE(tapUntil("setup.checklist.printer", [this] { return root->core().router().location() == "/hardware-hub"; }))
       << root->core().router().location().toStdString();
-  root->printing().printerService()->markPrinterConfigured();
+  // The hub is where the printer is connected, through its own wizard.
+  vtest::FakePrinter printer;
+  ASSERT_TRUE(printer.start());
+  ASSERT_NO_FATAL_FAILURE(connectPrinterFromDevicesScreen(printer));
   ASSERT_TRUE(root->core().router().pop());
   EXPECT_TRUE(vtest::waitUntil([&] { return find("setup.checklist.count") &&
                                             find("setup.checklist.count")->property("text").toString().contains("3/4"); }));

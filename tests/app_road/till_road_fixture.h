@@ -315,12 +315,19 @@ class TillRoad : public ::testing::Test {
   // was opened from.
   void connectPrinter(const FakePrinter& printer, const char* role = "receipt")
   {
+    click(find("pos-panel-devices") ? QStringLiteral("pos-panel-devices") : QStringLiteral("pos-nav-devices"));
+    ASSERT_TRUE(waitFor("page.DevicesScreen"));
+    ASSERT_NO_FATAL_FAILURE(connectPrinterFromDevicesScreen(printer, role));
+  }
+  // The same from the devices screen the till shows now (the hardware hub
+  // another screen opened).
+  void connectPrinterFromDevicesScreen(const FakePrinter& printer, const char* role = "receipt")
+  {
     const auto shown = [this](const QString& name) {
       QQuickItem* item = find(name);
       return item && item->isVisible() && item->width() > 0;
     };
     const int cutsBefore = escPosCuts(printer.allBytes());
-    click(find("pos-panel-devices") ? QStringLiteral("pos-panel-devices") : QStringLiteral("pos-nav-devices"));
     ASSERT_TRUE(waitFor("page.DevicesScreen"));
     click("devices-connect");
     ASSERT_NO_FATAL_FAILURE(passDeviceGate("connect-kind-printer"));

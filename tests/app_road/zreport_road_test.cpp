@@ -219,7 +219,10 @@ TEST_F(ZReportRoad, AfterAFailedPrintTryAgainPrintsTheSameRows)
   EXPECT_EQ(again, first);
 }
 
-TEST_F(ZReportRoad, ABluetoothPrinterWithoutAnAddressIsNoPrinter)
+// A Bluetooth profile without the device's address, as an older till kept
+// one: this till's screens never write such a profile (its wizard connects
+// a device it found), so the stored profile is written as that till left it.
+TEST_F(ZReportRoad, AStoredBluetoothProfileAnOlderTillWroteWithoutAnAddressIsNoPrinter)
 {
   BluetoothPosPrinterService& service = *root->printing().printerService();
   PrinterProfile bt;

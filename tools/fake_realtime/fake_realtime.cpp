@@ -1,6 +1,7 @@
 #include "fake_realtime.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -37,6 +38,9 @@ struct FakeRealtimeServer::Peer {
   QWebSocket* socket = nullptr;
   QString socketId;
   QStringList channels;
+  // A presence channel's member this connection is: channel -> the
+  // "channel_data" it subscribed with ({"user_id", "user_info"}).
+  QHash<QString, RtJson> members;
 };
 
 FakeRealtimeServer::FakeRealtimeServer(QString key, QString secret, QObject* parent)
@@ -140,6 +144,10 @@ FakeRealtimeServer::Peer* FakeRealtimeServer::peerOf(QWebSocket* socket)
 
 void FakeRealtimeServer::forget(QWebSocket* socket)
 {
+  if (Peer* peer = peerOf(socket)) {
+    const QStringList channels = peer->channels;
+    for (const QString& channel : channels) unsubscribe(*peer, channel);
+  }
   sockets_.removeAll(socket);
   peers_.removeIf([socket](const std::shared_ptr<Peer>& p) { return p->socket == socket; });
   socket->deleteLater();
@@ -166,23 +174,101 @@ void FakeRealtimeServer::onText(QWebSocket* socket, const QString& text)
     ++pongsReceived_;
     return;
   }
-  if (event != u"pusher:subscribe") return;
   RtJson data = frame.value("data", RtJson());
   if (data.is_string()) data = RtJson::parse(data.get<std::string>(), nullptr, false);
   const QString channel = rtText(data, "channel");
+  if (event == u"pusher:unsubscribe") {
+    unsubscribe(*peer, channel);
+    return;
+  }
+  if (event != u"pusher:subscribe") return;
   const QString auth = rtText(data, "auth");
-  const bool isPrivate = channel.startsWith(QLatin1String("private-"));
-  if (isPrivate && auth != pusherChannelAuth(key_, secret_, peer->socketId, channel)) {
+  const bool isPresence = channel.startsWith(QLatin1String("presence-"));
+  const bool isPrivate = isPresence || channel.startsWith(QLatin1String("private-"));
+  // A presence member's data is signed with the channel, as the text sent.
+  const QString channelData = isPresence ? rtText(data, "channel_data") : QString();
+  const RtJson member = isPresence ? RtJson::parse(channelData.toStdString(), nullptr, false) : RtJson();
+  const bool memberReadable =
+      !isPresence || (member.is_object() && member.contains("user_id") &&
+                      (member["user_id"].is_string() || member["user_id"].is_number()));
+  if (isPrivate && (!memberReadable || auth != pusherChannelAuth(key_, secret_, peer->socketId, channel, channelData))) {
     ++refusedSubscriptions_;
+    if (refusesAsError_) {
+      send(socket, {{"event", "pusher:error"}, {"data", {{"code", 4009}, {"message", "Connection is unauthorized"}}}});
+      return;
+    }
     send(socket, {{"event", "pusher:subscription_error"},
                   {"channel", channel.toStdString()},
                   {"data", RtJson{{"type", "AuthError"}, {"status", 401}}.dump()}});
     return;
   }
   if (silent_) return;
-  if (!peer->channels.contains(channel)) peer->channels << channel;
-  send(socket, {{"event", "pusher_internal:subscription_succeeded"}, {"channel", channel.toStdString()}, {"data", "{}"}});
+  if (peer->channels.contains(channel)) {
+    send(socket, {{"event", "pusher_internal:subscription_succeeded"},
+                  {"channel", channel.toStdString()},
+                  {"data", isPresence ? presenceOf(channel).dump() : "{}"}});
+    emit subscribed(channel);
+    return;
+  }
+  peer->channels << channel;
+  if (isPresence) {
+    const std::string id = rtUserId(member);
+    bool known = false;
+    for (const auto& p : std::as_const(peers_))
+      if (p.get() != peer && p->members.contains(channel) && rtUserId(p->members[channel]) == id) known = true;
+    peer->members.insert(channel, member);
+    // The others hear of a member only once, however many connections it has.
+    if (!known) {
+      RtJson added = {{"user_id", id}};
+      if (member.contains("user_info")) added["user_info"] = member["user_info"];
+      for (const auto& p : std::as_const(peers_))
+        if (p.get() != peer && p->channels.contains(channel))
+          send(p->socket, {{"event", "pusher_internal:member_added"},
+                           {"channel", channel.toStdString()},
+                           {"data", added.dump()}});
+    }
+  }
+  send(socket, {{"event", "pusher_internal:subscription_succeeded"},
+                {"channel", channel.toStdString()},
+                {"data", isPresence ? presenceOf(channel).dump() : "{}"}});
   emit subscribed(channel);
+}
+
+std::string FakeRealtimeServer::rtUserId(const RtJson& member)
+{
+  const RtJson& id = member.is_object() ? member.value("user_id", RtJson()) : RtJson();
+  return id.is_string() ? id.get<std::string>() : id.dump();
+}
+
+RtJson FakeRealtimeServer::presenceOf(const QString& channel) const
+{
+  RtJson ids = RtJson::array();
+  RtJson hash = RtJson::object();
+  for (const auto& p : peers_) {
+    const auto it = p->members.constFind(channel);
+    if (it == p->members.constEnd()) continue;
+    const std::string id = rtUserId(*it);
+    if (hash.contains(id)) continue;
+    ids.push_back(id);
+    hash[id] = it->value("user_info", RtJson());
+  }
+  return {{"presence", {{"ids", ids}, {"hash", hash}, {"count", ids.size()}}}};
+}
+
+void FakeRealtimeServer::unsubscribe(Peer& peer, const QString& channel)
+{
+  if (!peer.channels.removeAll(channel)) return;
+  const auto it = peer.members.find(channel);
+  if (it == peer.members.end()) return;
+  const std::string id = rtUserId(*it);
+  peer.members.erase(it);
+  for (const auto& p : std::as_const(peers_))
+    if (p->members.contains(channel) && rtUserId(p->members[channel]) == id) return;
+  for (const auto& p : std::as_const(peers_))
+    if (p.get() != &peer && p->channels.contains(channel))
+      send(p->socket, {{"event", "pusher_internal:member_removed"},
+                       {"channel", channel.toStdString()},
+                       {"data", RtJson{{"user_id", id}}.dump()}});
 }
 
 void FakeRealtimeServer::push(const QString& channel, const QString& event, const RtJson& data)

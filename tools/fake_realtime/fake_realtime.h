@@ -3,11 +3,16 @@
 // Pusher Channels protocol version 7 over WebSocket on 127.0.0.1 only.
 //
 // Each connection gets "pusher:connection_established" with a socket id and
-// the activity timeout set here; a "pusher:subscribe" to a private channel
-// is checked against the HMAC-SHA256 signature the application secret gives
-// ("<key>:" + hex(HMAC(secret, socket_id + ":" + channel))) and answered
+// the activity timeout set here; a "pusher:subscribe" to a private or a
+// presence channel is checked against the HMAC-SHA256 signature the
+// application secret gives (pusher_auth.h; a presence channel signs the
+// member's "channel_data" too, which must name a "user_id") and answered
 // "pusher_internal:subscription_succeeded" or "pusher:subscription_error".
-// A "pusher:ping" gets its "pusher:pong". A path whose key is not the app's
+// A presence channel's success carries its members ({"presence": {"ids",
+// "hash", "count"}}), and the channel's other connections hear
+// "pusher_internal:member_added" and "member_removed" as a member comes and
+// goes. A "pusher:unsubscribe" leaves the channel: its events stop. A
+// "pusher:ping" gets its "pusher:pong". A path whose key is not the app's
 // is closed with 4001, a protocol other than 7 with 4007.
 //
 // Faults: close every connection with any code, drop the TCP links without
@@ -75,6 +80,10 @@ class FakeRealtimeServer : public QObject {
   void setSilent(bool silent) { silent_ = silent; }
   // Refusing: every new TCP connection is closed at once.
   void setRefusing(bool refusing) { refusing_ = refusing; }
+  // A subscribe with a bad signature is answered as some servers do, with
+  // "pusher:error" 4009 "Connection is unauthorized" on the open socket,
+  // rather than with "pusher:subscription_error".
+  void setRefusesAsError(bool on) { refusesAsError_ = on; }
 
   QList<FakeRealtimeConnect> connects() const { return connects_; }
   int connectCount() const { return int(connects_.size()); }
@@ -101,6 +110,10 @@ class FakeRealtimeServer : public QObject {
   void onSocket();
   void onText(QWebSocket* socket, const QString& text);
   void send(QWebSocket* socket, const nlohmann::ordered_json& frame);
+  void unsubscribe(Peer& peer, const QString& channel);
+  // A presence channel's members as the subscription's success gives them.
+  nlohmann::ordered_json presenceOf(const QString& channel) const;
+  static std::string rtUserId(const nlohmann::ordered_json& member);
   Peer* peerOf(QWebSocket* socket);
   void forget(QWebSocket* socket);
 
@@ -112,6 +125,7 @@ class FakeRealtimeServer : public QObject {
   nlohmann::ordered_json activityTimeout_ = 120;
   bool silent_ = false;
   bool refusing_ = false;
+  bool refusesAsError_ = false;
   quint64 nextSocketId_ = 1;
   QList<QWebSocket*> sockets_;
   QList<std::shared_ptr<Peer>> peers_;

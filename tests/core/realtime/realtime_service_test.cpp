@@ -1,6 +1,7 @@
 // The realtime channel against the fake realtime server and the fake back
 // end's channel authorisation, on a fake clock; and the records it reads.
 #include <QCoroTask>
+#include <QtCore/QMutex>
 #include <QtCore/QUrlQuery>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -30,6 +31,52 @@ class ChannelTestLink final : public ConnectivitySource {
  public:
   bool start() override { return true; }
   std::optional<Status> status() const override { return std::nullopt; }
+};
+
+// What the channel writes to the log while it lives.
+class RealtimeLogLines {
+ public:
+  RealtimeLogLines() : previous_(qInstallMessageHandler(&RealtimeLogLines::handle)) { current() = this; }
+  ~RealtimeLogLines()
+  {
+    current() = nullptr;
+    qInstallMessageHandler(previous_);
+  }
+  QStringList lines() const
+  {
+    QMutexLocker lock(&mutex_);
+    return lines_;
+  }
+  bool has(const QStringList& parts) const
+  {
+    for (const QString& line : lines()) {
+      bool all = true;
+      for (const QString& part : parts) all = all && line.contains(part);
+      if (all) return true;
+    }
+    return false;
+  }
+
+ private:
+  static RealtimeLogLines*& current()
+  {
+    static RealtimeLogLines* log = nullptr;
+    return log;
+  }
+  static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+  {
+    RealtimeLogLines* log = current();
+    if (!log) return;
+    if (context.category && QLatin1String(context.category) == QLatin1String("vel.realtime")) {
+      QMutexLocker lock(&log->mutex_);
+      log->lines_ << message;
+    }
+    if (log->previous_) log->previous_(type, context, message);
+  }
+
+  QtMessageHandler previous_;
+  mutable QMutex mutex_;
+  QStringList lines_;
 };
 
 class RealtimeChannelTest : public ::testing::Test {
@@ -269,10 +316,122 @@ TEST_F(RealtimeChannelTest, CloseCodesDecideWhetherAndWhenToComeBack)
   EXPECT_TRUE(live());
 
   // The error the server sends before it closes says the same.
-  server.sendRaw(QStringLiteral(R"({"event":"pusher:error","data":{"code":4009,"message":"unauthorized"}})"));
+  server.sendRaw(QStringLiteral(R"({"event":"pusher:error","data":{"code":4001,"message":"App key not in this cluster"}})"));
   ASSERT_TRUE(live(false));
   EXPECT_FALSE(realtime->hasClient());
   EXPECT_FALSE(realtime->reconnectScheduled());
+}
+
+// "Connection is unauthorized" is about the authorisation the back end
+// signed with the till's token, not about the app: the channel backs off and
+// asks again, and the log says what happened.
+TEST_F(RealtimeChannelTest, ARefusedAuthorisationBacksOffAndTheLogSaysWhy)
+{
+  struct Case {
+    const char* what;
+    std::function<void()> refuse;
+  };
+  const Case cases[] = {
+      {"the error on the open socket",
+       [this] {
+         server.sendRaw(
+             QStringLiteral(R"({"event":"pusher:error","data":{"code":4009,"message":"Connection is unauthorized"}})"));
+       }},
+      {"the error as a string", [this] {
+         server.sendRaw(QStringLiteral(
+             R"({"event":"pusher:error","data":"{\"code\":4009,\"message\":\"Connection is unauthorized\"}"})"));
+       }},
+      {"a close with the code", [this] { server.closeAll(4009, QStringLiteral("Connection is unauthorized")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RealtimeLogLines log;
+    realtime = makeService();
+    realtime->connectChannel();
+    ASSERT_TRUE(live());
+    const int tries = server.connectCount();
+    c.refuse();
+    ASSERT_TRUE(live(false));
+    ASSERT_TRUE(scheduled());
+    EXPECT_TRUE(realtime->hasClient());
+    EXPECT_LE(realtime->reconnectDelayMs(), RealtimeService::backoffCapMs(0));
+    EXPECT_TRUE(log.has({kBranchChannel, QStringLiteral("4009"), QStringLiteral("refused"), QStringLiteral("trying again in")}))
+        << log.lines().join(QLatin1Char('\n')).toStdString();
+    clock.advance(realtime->reconnectDelayMs());
+    ASSERT_TRUE(server.waitForConnects(tries + 1));
+    EXPECT_TRUE(live());
+    server.dropAll();
+    ASSERT_TRUE(live(false));
+    realtime->disconnectChannel();
+  }
+}
+
+// A server that answers a bad signature with "pusher:error" 4009 (as some
+// do) while the back end signs with a secret the server does not hold: the
+// channel keeps trying on its back-off, and is live once the two agree.
+TEST_F(RealtimeChannelTest, ASubscriptionRefusedWithAnErrorComesBackOnceTheSignatureIsRight)
+{
+  RealtimeLogLines log;
+  server.setRefusesAsError(true);
+  backend.seed()["realtime_secret"] = "not the app's secret";
+  realtime->connectChannel();
+  ASSERT_TRUE(scheduled());
+  EXPECT_EQ(server.refusedSubscriptions(), 1);
+  EXPECT_TRUE(log.has({kBranchChannel, QStringLiteral("4009"), QStringLiteral("while subscribing")}))
+      << log.lines().join(QLatin1Char('\n')).toStdString();
+  // Still refused: the next wait may be longer.
+  clock.advance(realtime->reconnectDelayMs());
+  ASSERT_TRUE(vtest::waitUntil([&] { return server.refusedSubscriptions() == 2; }));
+  ASSERT_TRUE(scheduled());
+  EXPECT_EQ(realtime->reconnectAttempts(), 2);
+  EXPECT_LE(realtime->reconnectDelayMs(), RealtimeService::backoffCapMs(1));
+
+  backend.seed().erase("realtime_secret");
+  clock.advance(realtime->reconnectDelayMs());
+  ASSERT_TRUE(live());
+  EXPECT_EQ(server.subscriptionCount(kBranchChannel), 1);
+  EXPECT_EQ(realtime->reconnectAttempts(), 0);
+}
+
+// A server that closes for a reconnect (4200–4299) as soon as the channel is
+// in: the first retry is at once, the ones after it back off, so the till
+// does not spin against it.
+TEST_F(RealtimeChannelTest, AServerThatKeepsClosingForAReconnectGetsTheBackOff)
+{
+  RealtimeLogLines log;
+  bool closing = true;
+  QObject ctx;
+  QObject::connect(&server, &vtest::FakeRealtimeServer::subscribed, &ctx, [&] {
+    if (closing) server.closeAll(4200, QStringLiteral("generic reconnect"));
+  });
+  realtime->connectChannel();
+  // The retry at once needs no clock.
+  ASSERT_TRUE(server.waitForConnects(2));
+  ASSERT_TRUE(scheduled()) << "the second close backs off";
+  EXPECT_EQ(server.connectCount(), 2);
+  EXPECT_TRUE(log.has({QStringLiteral("4200"), QStringLiteral("back at once")}))
+      << log.lines().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(log.has({QStringLiteral("4200"), QStringLiteral("trying again in")}))
+      << log.lines().join(QLatin1Char('\n')).toStdString();
+  // Each close after that waits longer, though the channel was let in
+  // every time.
+  for (int step = 0; step < 4; ++step) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(realtime->reconnectAttempts(), step + 1);
+    EXPECT_LE(realtime->reconnectDelayMs(), RealtimeService::backoffCapMs(step));
+    const int tries = server.connectCount();
+    clock.advance(realtime->reconnectDelayMs());
+    ASSERT_TRUE(server.waitForConnects(tries + 1));
+    ASSERT_TRUE(scheduled());
+    EXPECT_EQ(server.connectCount(), tries + 1);
+  }
+
+  // Once the server keeps it, the channel stays live.
+  closing = false;
+  clock.advance(realtime->reconnectDelayMs());
+  ASSERT_TRUE(live());
+  vtest::drainEvents();
+  EXPECT_TRUE(realtime->isConnected());
 }
 
 TEST_F(RealtimeChannelTest, AServerRefusingEveryConnectSeesOneTryPerBackOffStep)

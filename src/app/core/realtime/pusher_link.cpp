@@ -23,7 +23,10 @@ PusherLink::PusherLink(QUrl url, QString channel, PusherTiming timing, QObject* 
   activity_.setSingleShot(true);
   pong_.setSingleShot(true);
   QObject::connect(&activity_, &ClockTimer::timeout, this, &PusherLink::onActivityTimeout);
-  QObject::connect(&pong_, &ClockTimer::timeout, this, [this] { breakWith(0); });
+  QObject::connect(&pong_, &ClockTimer::timeout, this, [this] {
+    breakWith(0, socketId_.isEmpty() ? QStringLiteral("no hello from the server within %1 ms").arg(timing_.pongTimeoutMs)
+                                     : QStringLiteral("no pong within %1 ms").arg(timing_.pongTimeoutMs));
+  });
 }
 
 PusherLink::~PusherLink() { dropSocket(); }
@@ -75,7 +78,7 @@ void PusherLink::close()
   dropSocket();
 }
 
-void PusherLink::fail() { breakWith(0); }
+void PusherLink::fail(const QString& why) { breakWith(0, why); }
 
 void PusherLink::dropSocket()
 {
@@ -87,20 +90,27 @@ void PusherLink::dropSocket()
   socket->deleteLater();
 }
 
-void PusherLink::breakWith(int code)
+void PusherLink::breakWith(int code, const QString& why)
 {
   if (!socket_) return;
   activity_.stop();
   pong_.stop();
   dropSocket();
-  emit broken(code);
+  emit broken(code, why);
 }
 
 void PusherLink::onClosed()
 {
   if (!socket_) return;
   const int code = static_cast<int>(socket_->closeCode());
-  breakWith(code);
+  const QString reason = socket_->closeReason();
+  QString why;
+  if (socket_->error() != QAbstractSocket::UnknownSocketError && socket_->state() != QAbstractSocket::ConnectedState)
+    why = QStringLiteral("the socket failed: ") + socket_->errorString();
+  else
+    why = QStringLiteral("the server closed the socket with %1").arg(code) +
+          (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + QLatin1Char(')'));
+  breakWith(code, why);
 }
 
 void PusherLink::send(const PusherJson& message)
@@ -146,7 +156,7 @@ void PusherLink::onText(const QString& text)
     const auto fields = eventObject(data);
     const QString id = fields ? pusherText(*fields, "socket_id") : QString();
     if (id.isEmpty()) {
-      breakWith(0);
+      breakWith(0, QStringLiteral("the server's hello carried no socket id"));
       return;
     }
     socketId_ = id;
@@ -172,7 +182,7 @@ void PusherLink::onText(const QString& text)
   // A channel that cannot be had is a link that does not work: the next
   // connection asks again, with the token then current.
   if (event == u"pusher:subscription_error" && (channel.isEmpty() || channel == channel_)) {
-    breakWith(0);
+    breakWith(0, QStringLiteral("the server refused the subscription of ") + channel_);
     return;
   }
   if (event == u"pusher:error") {
@@ -180,12 +190,18 @@ void PusherLink::onText(const QString& text)
     // other error while subscribing leaves the channel unusable.
     const auto fields = eventObject(data);
     int value = 0;
+    QString message;
     if (fields) {
       const auto code = fields->find("code");
       if (code != fields->end() && code->is_number_integer()) value = code->get<int>();
+      message = pusherText(*fields, "message");
     }
-    if (value >= 4000 && value <= 4299) breakWith(value);
-    else if (subscribing_) breakWith(0);
+    const QString said = message.isEmpty() ? QString() : QStringLiteral(" (") + message + QLatin1Char(')');
+    if (value >= 4000 && value <= 4299)
+      breakWith(value, QStringLiteral("the server sent error %1").arg(value) + said +
+                           (subscribing_ ? QStringLiteral(" while subscribing to ") + channel_ : QString()));
+    else if (subscribing_)
+      breakWith(0, QStringLiteral("the server sent an error while subscribing to ") + channel_ + said);
     return;
   }
   if (channel != channel_ || event.startsWith(QLatin1String("pusher"))) return;

@@ -5,7 +5,7 @@
 // Signal-driven throughout: nothing awaits a socket signal. Each open() is
 // a fresh socket; whatever ends it (a close frame, a lost TCP link, a missed
 // pong, a refused subscription) is told once, as `broken`, with the close
-// code (0 when the socket gave none).
+// code (0 when the socket gave none) and what ended it, for the log.
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -39,7 +39,7 @@ class PusherLink : public QObject {
   // Sends the subscribe for the channel with its authorisation.
   void subscribe(const QString& auth);
   // Ends the current socket as broken (a refused authorisation).
-  void fail();
+  void fail(const QString& why);
 
   const QString& channel() const { return channel_; }
   const QString& socketId() const { return socketId_; }
@@ -59,13 +59,13 @@ class PusherLink : public QObject {
   void established(const QString& socketId);
   void subscribed();
   void channelEvent(const QString& event, const nlohmann::ordered_json& data);
-  void broken(int closeCode);
+  void broken(int closeCode, const QString& why);
 
  private:
   void onText(const QString& text);
   void onClosed();
   void send(const nlohmann::ordered_json& message);
-  void breakWith(int code);
+  void breakWith(int code, const QString& why);
   void dropSocket();
   void noteActivity();
   void onActivityTimeout();

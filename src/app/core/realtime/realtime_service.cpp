@@ -1,6 +1,7 @@
 #include "core/realtime/realtime_service.h"
 
 #include <QCoroTask>
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
 
@@ -14,9 +15,16 @@
 
 namespace vel {
 
+Q_LOGGING_CATEGORY(lcRealtime, "vel.realtime")
+
 namespace {
 
 using RealtimeJson = nlohmann::ordered_json;
+
+// "Connection is unauthorized": the server would not have the channel's
+// authorisation. The back end signs it with the till's token, so a later
+// try may well be let in.
+constexpr int kRealtimeUnauthorised = 4009;
 
 std::optional<QString> realtimeEventText(const RealtimeJson& data, const char* key)
 {
@@ -66,25 +74,38 @@ QByteArray realtimeAuthForm(const QString& socketId, const QString& channel)
   return "socket_id=" + QUrl::toPercentEncoding(socketId) + "&channel_name=" + QUrl::toPercentEncoding(channel);
 }
 
-// The channel's authorisation for this socket, or none when the back end
-// does not give one. The token is the one stored now: a refreshed token is
-// used by the next connection.
-QCoro::Task<std::optional<QString>> realtimeAuthorise(QPointer<HttpHelper> http, QString token, QString socketId,
-                                                      QString channel)
+struct RealtimeAuthAnswer {
+  std::optional<QString> auth;
+  QString why;  // when there is none, for the log
+};
+
+// The channel's authorisation for this socket, or why there is none. The
+// token is the one stored now: a refreshed token is used by the next
+// connection.
+QCoro::Task<RealtimeAuthAnswer> realtimeAuthorise(QPointer<HttpHelper> http, QString token, QString socketId,
+                                                  QString channel)
 {
-  if (!http) co_return std::nullopt;
+  if (!http) co_return RealtimeAuthAnswer{std::nullopt, QStringLiteral("no way to the back end")};
   HttpHeaders headers{{"Authorization", "Bearer " + token.toUtf8()},
                       {"Accept", "application/json"},
                       {"Content-Type", "application/x-www-form-urlencoded"}};
   HttpBody body = realtimeAuthForm(socketId, channel);
   const QString path = RealtimeConfig::authPath();
   const HttpResult r = co_await http->bareClient().post(path, std::move(body), std::move(headers));
-  if (!r || r.response().status != 200) co_return std::nullopt;
+  const QString refused = QStringLiteral("the back end refused the authorisation of ") + channel;
+  if (!r) {
+    const std::optional<int> status = r.error().status();
+    co_return RealtimeAuthAnswer{std::nullopt, status ? refused + QStringLiteral(" (%1)").arg(*status)
+                                                      : QStringLiteral("the back end did not answer the authorisation of ") + channel};
+  }
+  if (r.response().status != 200)
+    co_return RealtimeAuthAnswer{std::nullopt, refused + QStringLiteral(" (%1)").arg(r.response().status)};
   const RealtimeJson& data = r.data();
-  if (!data.is_object()) co_return std::nullopt;
-  const auto it = data.find("auth");
-  if (it == data.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) co_return std::nullopt;
-  co_return QString::fromStdString(it->get<std::string>());
+  const auto it = data.is_object() ? data.find("auth") : data.end();
+  if (!data.is_object() || it == data.end() || !it->is_string() || it->get_ref<const std::string&>().empty())
+    co_return RealtimeAuthAnswer{std::nullopt, QStringLiteral("the back end's authorisation of ") + channel +
+                                                   QStringLiteral(" carried no signature")};
+  co_return RealtimeAuthAnswer{QString::fromStdString(it->get<std::string>()), {}};
 }
 
 }  // namespace
@@ -171,6 +192,7 @@ void RealtimeService::connectChannel()
   branch_ = branch;
   smartInForce_ = smartRequested_;
   attempts_ = 0;
+  atOnceAtMs_.reset();
   PusherTiming timing;
   if (smartInForce_) timing.activityTimeoutMs = kSmartActivityMs;
   timing.pongTimeoutMs = smartInForce_ ? kSmartPongMs : kNormalPongMs;
@@ -248,35 +270,50 @@ void RealtimeService::onEstablished(const QString& socketId)
   const QString channel = link->channel();
   auto run = [](QPointer<RealtimeService> self, QPointer<HttpHelper> http, QString token, QString socketId,
                 QString channel, quint64 generation) -> QCoro::Task<void> {
-    std::optional<QString> auth;
+    RealtimeAuthAnswer answer{std::nullopt, QStringLiteral("the authorisation failed")};
     try {
-      auth = co_await realtimeAuthorise(http, token, socketId, channel);
+      answer = co_await realtimeAuthorise(http, token, socketId, channel);
     } catch (...) {
       reportCaught(u"the realtime channel's authorisation");
     }
     if (!self || !self->link_ || self->generation_ != generation) co_return;
-    if (auth) self->link_->subscribe(*auth);
-    else self->link_->fail();
+    if (answer.auth) self->link_->subscribe(*answer.auth);
+    else self->link_->fail(answer.why);
   };
   run(self, http_, token, socketId, channel, generation);
 }
 
+bool RealtimeService::atOnceSpent() const
+{
+  return atOnceAtMs_ && Clock::nowMs() - *atOnceAtMs_ < kAtOnceWindowMs;
+}
+
 void RealtimeService::onSubscribed()
 {
-  attempts_ = 0;
+  // A server that lets the channel in and then closes for a reconnect at
+  // once each time would otherwise start the back-off afresh every time.
+  if (!atOnceSpent()) attempts_ = 0;
   reconnect_.stop();
   pending_ = false;
   setConnected(true);
 }
 
-void RealtimeService::onBroken(int closeCode)
+void RealtimeService::onBroken(int closeCode, const QString& why)
 {
   setConnected(false);
   if (!manual_ && net_) net_->reportApiFailure(false, kFailureReportGapMs);
   if (manual_) return;
+  const QString channel = link_ ? link_->channel() : QStringLiteral("the realtime channel");
+  if (closeCode == kRealtimeUnauthorised) {
+    const qint64 wait = scheduleReconnect(0);
+    qCWarning(lcRealtime, "%s: %s: the authorisation was refused; trying again in %lld ms with the token then stored",
+              qPrintable(channel), qPrintable(why), static_cast<long long>(wait));
+    return;
+  }
   if (closeCode >= 4000 && closeCode <= 4099) {
     // The server will not have this client back (a wrong key, an app over
     // its quota): only a new connect tries again.
+    qCWarning(lcRealtime, "%s: %s: stopped until the till connects again", qPrintable(channel), qPrintable(why));
     reconnect_.stop();
     pending_ = false;
     dropLink();
@@ -284,27 +321,41 @@ void RealtimeService::onBroken(int closeCode)
     return;
   }
   if (closeCode >= 4200 && closeCode <= 4299) {
-    // At once, though out of the socket's own signal; a back-off under way
-    // gives way to it.
-    reconnect_.stop();
-    pending_ = false;
-    const quint64 generation = generation_;
-    QTimer::singleShot(0, this, [this, generation] {
-      if (!manual_ && link_ && generation_ == generation) reopen();
-    });
+    if (!atOnceSpent()) {
+      // At once, though out of the socket's own signal; a back-off under
+      // way gives way to it.
+      qCInfo(lcRealtime, "%s: %s: back at once", qPrintable(channel), qPrintable(why));
+      atOnceAtMs_ = Clock::nowMs();
+      reconnect_.stop();
+      pending_ = false;
+      const quint64 generation = generation_;
+      QTimer::singleShot(0, this, [this, generation] {
+        if (!manual_ && link_ && generation_ == generation) reopen();
+      });
+      return;
+    }
+    // Closed so again right after the last retry at once: a server caught
+    // in that loop gets the back-off.
+    const qint64 wait = scheduleReconnect(0);
+    qCWarning(lcRealtime, "%s: %s again soon after coming back; trying again in %lld ms", qPrintable(channel),
+              qPrintable(why), static_cast<long long>(wait));
     return;
   }
-  scheduleReconnect(closeCode >= 4100 && closeCode <= 4199 ? 1000 : 0);
+  const qint64 wait = scheduleReconnect(closeCode >= 4100 && closeCode <= 4199 ? 1000 : 0);
+  qCInfo(lcRealtime, "%s: %s; trying again in %lld ms", qPrintable(channel), qPrintable(why),
+         static_cast<long long>(wait));
 }
 
-void RealtimeService::scheduleReconnect(qint64 atLeastMs)
+qint64 RealtimeService::scheduleReconnect(qint64 atLeastMs)
 {
   pending_ = true;
-  if (reconnect_.isActive()) return;
+  if (reconnect_.isActive()) return reconnect_.remainingMs();
   const qint64 cap = backoffCapMs(attempts_);
   attempts_ = std::min(attempts_ + 1, 1'000'000);
   std::uniform_int_distribution<qint64> draw(0, cap);
-  reconnect_.start(std::max(draw(random_), atLeastMs));
+  const qint64 wait = std::max(draw(random_), atLeastMs);
+  reconnect_.start(wait);
+  return wait;
 }
 
 void RealtimeService::onChannelEvent(const QString& event, const RealtimeJson& data)

@@ -9,9 +9,14 @@
 // the branch channel, not when the socket opens, so a channel the back end
 // refuses never counts as a working link. Each authorisation reads the token
 // then stored. A connection that breaks comes back by itself, after a
-// jittered back-off (1 s doubling to 60 s); a close code 4000–4099 stops it
-// until the next connect, 4100–4199 waits at least 1 s, 4200–4299 comes
-// back at once.
+// jittered back-off (1 s doubling to 60 s), and the log says why it broke
+// and when it comes back. A refused authorisation (4009, or a refused
+// subscription) backs off like any other failure, since the next attempt
+// asks the back end again with the token then stored; any other close code
+// 4000–4099 (a wrong key, a protocol the server does not speak) stops it
+// until the next connect, 4100–4199 waits at least 1 s, and 4200–4299
+// comes back at once the first time and backs off while the server keeps
+// closing so (one retry at once a minute at most).
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -82,6 +87,9 @@ class RealtimeService : public QObject {
   static constexpr qint64 kNormalPongMs = 30'000;
   static constexpr qint64 kMaxBackoffMs = 60'000;
   static constexpr qint64 kFailureReportGapMs = 15'000;
+  // How long a retry at once after a "come back now" close (4200–4299) is
+  // spent: within it such a close backs off as any other failure.
+  static constexpr qint64 kAtOnceWindowMs = kMaxBackoffMs;
 
   // `prefs` gives the branch and the token, `http` the authorisation's way
   // to the back end (its plain client, on the API base), `net` hears of
@@ -142,9 +150,11 @@ class RealtimeService : public QObject {
   void setConnected(bool connected);
   void onEstablished(const QString& socketId);
   void onSubscribed();
-  void onBroken(int closeCode);
+  void onBroken(int closeCode, const QString& why);
   void onChannelEvent(const QString& event, const nlohmann::ordered_json& data);
-  void scheduleReconnect(qint64 atLeastMs);
+  // The wait drawn, for the log.
+  qint64 scheduleReconnect(qint64 atLeastMs);
+  bool atOnceSpent() const;
   void reopen();
   void dropLink();
 
@@ -160,6 +170,8 @@ class RealtimeService : public QObject {
   bool smartInForce_ = false;
   int attempts_ = 0;
   bool pending_ = false;
+  // When the last retry at once after a 4200–4299 close was made.
+  std::optional<qint64> atOnceAtMs_;
   // Which socket an authorisation under way belongs to.
   quint64 generation_ = 0;
   ClockTimer reconnect_;

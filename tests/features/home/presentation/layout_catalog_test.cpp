@@ -1,4 +1,4 @@
-// The main state's menu, categories, tables, availability, due and change,
+// The main state's menu, categories, availability, due and change,
 // and the account reset, against the fake back end.
 #include <gtest/gtest.h>
 
@@ -161,23 +161,6 @@ TEST_F(LayoutCatalogTest, CategoriesPutAllFirstAndFallBackToTheirCopy)
   EXPECT_EQ(std::count(kinds.begin(), kinds.end(), LayoutStateKind::categoriesLoading), 0);
 }
 
-TEST_F(LayoutCatalogTest, TablesComeFromTheBranchsZonesAndTheirCopy)
-{
-  backend.seed()["zones"] = CatJson{{"data", CatJson::array({{{"id", 1}, {"name", "Hall"}, {"tables", CatJson::array()}}})}};
-  layout->tables();
-  ASSERT_TRUE(vtest::waitUntil([&] { return layout->state().last.kind == LayoutStateKind::tablesSuccess; }));
-  EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/zone/showByBranchID/11")).size(), 1);
-  ASSERT_TRUE(layout->zones());
-  EXPECT_EQ((*layout->zones())["data"][0]["name"], "Hall");
-
-  // Offline, a fresh holder shows the saved copy.
-  backend.stop();
-  LayoutCubit fresh{http, prefs, LayoutServices{}, catalogs};
-  fresh.tables();
-  ASSERT_TRUE(vtest::waitUntil([&] { return fresh.zones().has_value(); }));
-  EXPECT_EQ((*fresh.zones())["data"][0]["name"], "Hall");
-}
-
 TEST_F(LayoutCatalogTest, DueChangeAndAValidPaidAmountReadTheCartTotal)
 {
   SelectOrderProductModel line;
@@ -219,7 +202,7 @@ TEST_F(LayoutCatalogTest, DueChangeAndAValidPaidAmountReadTheCartTotal)
 }
 
 // The account reset drops what belongs to the account: the pane, the mode,
-// the catalog, the zones and the search, and the placement's key.
+// the catalog and the search, and the placement's key.
 TEST_F(LayoutCatalogTest, TheAccountResetForgetsTheAccountsState)
 {
   auto repo = std::make_shared<OrderModelRepoImpl>(http, shift);
@@ -229,11 +212,8 @@ TEST_F(LayoutCatalogTest, TheAccountResetForgetsTheAccountsState)
   SelectedOrderModel draft;
   services.placement->prepare(draft);
   ASSERT_TRUE(keyed.idempotencyKey());
-  backend.seed()["zones"] = CatJson{{"data", CatJson::array()}};
   backend.seed()["products"] = vtest::generatedProducts(2);
   vtest::resultOf([&] { return keyed.products(QStringLiteral("1"), 1, true); });
-  keyed.tables();
-  ASSERT_TRUE(vtest::waitUntil([&] { return keyed.zones().has_value(); }));
   keyed.selectWidget(QStringLiteral("orders"), true);
   keyed.setTableOrderMode(QStringLiteral("T4"));
   keyed.setPaymentMethod(QStringLiteral("cash"));
@@ -248,7 +228,6 @@ TEST_F(LayoutCatalogTest, TheAccountResetForgetsTheAccountsState)
   EXPECT_EQ(keyed.paymentMethod(), QStringLiteral("credit"));
   EXPECT_FALSE(keyed.productsModel());
   EXPECT_TRUE(keyed.visibleProducts().isEmpty());
-  EXPECT_FALSE(keyed.zones());
   EXPECT_TRUE(keyed.searchQuery().isEmpty());
   EXPECT_FALSE(keyed.idempotencyKey());
   EXPECT_EQ(keyed.state().accountResets, 1);

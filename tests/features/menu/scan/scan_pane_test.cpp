@@ -85,6 +85,30 @@ TEST_F(ScanPaneTest, ATypedQuantityGoesWithTheNextScanAsOneLine)
   EXPECT_TRUE(pane.searchText().isEmpty());
 }
 
+// The search holds a quantity for the scan only as the counter's one rule
+// has it: one to three digits right before the star, blanks around them.
+TEST_F(ScanPaneTest, OnlyABareQuantityInTheSearchGoesWithTheScan)
+{
+  const struct {
+    const char* search;
+    qint64 quantity;
+    bool taken;
+  } cases[] = {
+      {"5*", 5, true},     {" 12* ", 12, true}, {"999*", 999, true}, {"5 *", 1, false},
+      {"0*", 1, false},    {"1234*", 1, false}, {"5* latte", 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.search);
+    pane.setSearchText(QString::fromUtf8(c.search));
+    clock.advance(1000);
+    const std::size_t before = till.lines.size();
+    pane.scanned("6281000000011");
+    ASSERT_EQ(till.lines.size(), before + 1);
+    EXPECT_EQ(till.lines.back().quantity, c.quantity);
+    EXPECT_EQ(pane.searchText().isEmpty(), c.taken);
+  }
+}
+
 TEST_F(ScanPaneTest, TheWedgeBurstReachesThePipelineAndItsEnterIsClaimed)
 {
   vel::HidBarcodeScanner& wedge = till.ports.wedge;

@@ -263,12 +263,26 @@ TEST_F(ApprovalDialogTest, SomePermissionsAreAskedAgainAsOrderVoid) {
   backend.enqueue("GET", QStringLiteral("/api/store/users/approvers"),
                   vtest::FakeResponse::json(422, {{"code", "unknown_permission"}}));
   const auto r =
-      vtest::resultOf([this] { return vel::fetchApprovers(http, QStringLiteral("branch_edit")); });
+      vtest::resultOf([this] { return vel::checkoutApproversFor(http, QStringLiteral("branch_edit")); });
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.value().size(), 2u);
   const auto asked = backend.requestsTo(QStringLiteral("/api/store/users/approvers"));
   ASSERT_EQ(asked.size(), 2);
   EXPECT_EQ(asked[1].query.queryItemValue("permission"), QStringLiteral("order_void"));
+}
+
+// The dialog reads the list as the checkout does: a row without an id
+// names nobody a PIN could be checked for, and is not offered.
+TEST_F(ApprovalDialogTest, AListedRowWithoutAnIdIsNotOffered) {
+  backend.seed()["approvers"] = ApprovalJson::array({{{"name", "Nobody"}, {"is_owner", true}},
+                                                     {{"id", ""}, {"name", "Blank"}, {"is_owner", true}},
+                                                     {{"id", 101}, {"name", "Demo Owner"}, {"is_owner", true}}});
+  auto dialog = open(QStringLiteral("order_void"), false);
+  load(*dialog);
+  ASSERT_TRUE(dialog->hasApprovers());
+  ASSERT_EQ(dialog->state().approvers.size(), 1u);
+  EXPECT_EQ(dialog->state().approvers[0].id, QStringLiteral("101"));
+  EXPECT_EQ(dialog->selectedId(), QStringLiteral("101")) << "the only one is picked";
 }
 
 // A signed-in user who holds `permissions` (none: a cashier without any).

@@ -27,6 +27,11 @@
 #include "features/orders/presentation/order_action_cubit.h"
 #include "features/orders/domain/order_use_cases.h"
 #include "features/orders/presentation/order_details_entry.h"
+#include "features/orders/presentation/edit/edit_items_sheet.h"
+#include "features/orders/presentation/refund/refund_sheets.h"
+#include "features/orders/presentation/split/split_by_items_sheet.h"
+#include "features/checkout/data/checkout_remote_ds.h"
+#include "memory_prefs.h"
 #include "features/orders/presentation/orders_list_cubit.h"
 #include "features/orders/presentation/screen/order_filters_sheet.h"
 #include "features/orders/presentation/screen/order_issues_view.h"
@@ -523,25 +528,51 @@ TEST_F(OrdersListTest, TheDetailsDialogOpensOnTheFullCopyOrSaysItCouldNot)
   EXPECT_EQ(ports->warnings.size(), 1);
 }
 
+// What the refund, split and edit sheets start from, as the sheets
+// themselves read one order's lines.
 TEST(OrderDetailsSheets, TheSheetsStartFromTheirLines)
 {
   const Orders order = Orders::fromJson(Json{
       {"id", "s1"},
-      {"total_price", "17"},
+      {"total_price", "22"},
       {"items", Json::array({Json{{"id", "i1"}, {"quantity", 2}, {"price", "4"}, {"total_price", "0"}, {"note", "hot"}},
                              Json{{"id", "i2"}, {"quantity", 1}, {"price", "9"}, {"total_price", "9"}},
                              Json{{"id", "i3"}, {"quantity", 1}, {"price", "0"}},
                              Json{{"id", "i4"}, {"quantity", 1}, {"price", "5"}, {"item_status", "canceled"}},
-                             Json{{"quantity", 1}, {"price", "5"}}})}});
-  const ItemsSheetStart refund = partialRefundStartOf(order);
-  ASSERT_EQ(refund.lines.size(), 2u) << "no id, cancelled and free lines cannot be refunded";
-  EXPECT_EQ(refund.lines[0].total, Decimal(8)) << "a total of 0 is price times quantity";
-  EXPECT_EQ(refund.linesTotal, Decimal(17));
-  EXPECT_EQ(splitByItemsStartOf(order).lines.size(), 3u) << "a free line splits";
-  const std::vector<EditItemsLine> edit = editItemsLinesOf(order, false);
-  ASSERT_EQ(edit.size(), 5u);
-  EXPECT_EQ(edit[0].itemStatus, "pending");
-  EXPECT_EQ(edit[0].startNote, "hot");
+                             Json{{"quantity", 1}, {"price", "5"}},
+                             Json{{"id", "i6"}, {"price", "5"}}})}});
+  const auto idsOf = [](QAbstractItemModel* model) {
+    QStringList ids;
+    const int role = model->roleNames().key("lineId");
+    for (int r = 0; r < model->rowCount(); ++r) ids << model->data(model->index(r, 0), role).toString();
+    return ids;
+  };
+
+  // Refund: lines with an id, not cancelled or rejected, worth something;
+  // a total of 0 is price times quantity, and a line without a quantity is one.
+  PartialRefundSheet refund(order, QStringLiteral("SAR"));
+  EXPECT_EQ(idsOf(refund.lines()), (QStringList{"i1", "i2", "i6"}));
+  ASSERT_EQ(refund.shares().lines().size(), 3u);
+  EXPECT_EQ(refund.shares().lines()[0].lineTotal, Decimal(8));
+  EXPECT_EQ(refund.shares().lines()[2].lineTotal, Decimal(5));
+  EXPECT_EQ(refund.shares().linesTotal(), Decimal(22));
+
+  // Split: the same, a free line too.
+  vtest::MemoryPrefs prefs;
+  HttpHelper http{prefs};
+  CheckoutRemoteDs remote{http};
+  SplitByItemsSheet split(remote, nullptr, order, QStringLiteral("SAR"));
+  EXPECT_EQ(idsOf(split.lines()), (QStringList{"i1", "i2", "i3", "i6"}));
+
+  // Edit: every line, as the back end holds it.
+  const std::vector<EditLine> edit = editLinesOf(order, false);
+  ASSERT_EQ(edit.size(), 6u);
+  EXPECT_EQ(edit[0].status, "pending");
+  EXPECT_EQ(edit[0].loadedNote, "hot");
+  EXPECT_EQ(edit[0].loadedQuantity, 2);
+  EXPECT_TRUE(edit[3].locked()) << "a cancelled line only a void may touch";
+  EXPECT_EQ(edit[4].id, QString());
+  EXPECT_EQ(edit[5].quantity, 1);
 }
 
 // Answers a back end may give, read without a crash.

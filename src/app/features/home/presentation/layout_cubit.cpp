@@ -15,9 +15,6 @@ namespace vel {
 bool LayoutState::isShellQuiet() const {
   switch (kind) {
     case LayoutStateKind::createOrderLoading:
-    case LayoutStateKind::tablesLoading:
-    case LayoutStateKind::tablesSuccess:
-    case LayoutStateKind::tablesError:
     case LayoutStateKind::productsLoading:
     case LayoutStateKind::productsSuccess:
     case LayoutStateKind::productsError:
@@ -200,7 +197,6 @@ void LayoutCubit::resetAccountScopedState() {
   categoryFilter_.reset();
   shownCategoryFilter_.reset();
   availabilityPatches_.clear();
-  zones_.reset();
   serverSearchResults_.reset();
   searchQuery_.clear();
   ++searchSeq_;  // a search still running is not shown

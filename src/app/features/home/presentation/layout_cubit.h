@@ -6,7 +6,7 @@
 // under one idempotency key per request body, or into the offline queue
 // when the back end cannot be reached, reporting each outcome as a state.
 //
-// Placement: layout_cubit_placement.cpp; catalog, categories and tables:
+// Placement: layout_cubit_placement.cpp; catalog and categories:
 // layout_cubit_catalog.cpp; pane, modes and payment fields:
 // layout_cubit.cpp; sign-out: layout_cubit_logout.cpp.
 #include <QtCore/QPointer>
@@ -70,9 +70,6 @@ enum class LayoutStateKind {
   productsSuccess,
   productsError,
   productsOffline,
-  tablesLoading,
-  tablesSuccess,
-  tablesError,
   createOrderLoading,
   createOrderSuccess,
   createOrderSavedOffline,
@@ -249,11 +246,12 @@ class LayoutCubit : public Cubit<LayoutCubitState>, public CartOrderPlacer {
   void setCartLines(std::vector<SelectOrderProductModel> lines, Decimal total);
   Decimal cartTotal() const { return cartTotal_; }
 
-  // ---- Catalog, categories and tables (layout_cubit_catalog.cpp) ----
+  // ---- Catalog and categories (layout_cubit_catalog.cpp) ----
+  // The branch's floor is the tables feature's (its memory of each branch's
+  // floor, which the cart's table chip reads), not this holder's.
   QCoro::Task<void> products(QString query, int mode, bool refresh = false);
   void setCategoryFilter(const QString& categoryId);
   QCoro::Task<void> categories();
-  void tables();
   // Realtime availability records; true when a shown product changed.
   bool applyAvailability(const std::vector<nlohmann::ordered_json>& records);
   // Re-reads the large catalog into the shown list.
@@ -268,7 +266,6 @@ class LayoutCubit : public Cubit<LayoutCubitState>, public CartOrderPlacer {
   const std::optional<std::vector<Categories>>& categoriesModel() const { return categoriesModel_; }
   const std::optional<QString>& categoryFilter() const { return categoryFilter_; }
   const std::optional<QString>& shownCategoryFilter() const { return shownCategoryFilter_; }
-  const std::optional<nlohmann::ordered_json>& zones() const { return zones_; }
   const QString& searchQuery() const { return searchQuery_; }
   const std::optional<QString>& loadedScope() const { return loadedScope_; }
 
@@ -301,7 +298,6 @@ class LayoutCubit : public Cubit<LayoutCubitState>, public CartOrderPlacer {
   static QCoro::Task<void> checkTier(QPointer<LayoutCubit> self, QString query, int mode);
   static QCoro::Task<void> reportNoProducts(QPointer<LayoutCubit> self, std::optional<QString> filterAtStart);
   void showLarge();
-  static QCoro::Task<void> runTables(QPointer<LayoutCubit> self);
   bool applyCategoriesAnswer(const nlohmann::ordered_json& answer);
 
   HttpHelper& http_;
@@ -327,7 +323,6 @@ class LayoutCubit : public Cubit<LayoutCubitState>, public CartOrderPlacer {
   QString searchQuery_;
   int searchSeq_ = 0;
   std::optional<QString> loadedScope_;
-  std::optional<nlohmann::ordered_json> zones_;
 };
 
 }  // namespace vel

@@ -372,42 +372,4 @@ QCoro::Task<void> LayoutCubit::categories() {
   }
 }
 
-// ---- Tables ----
-
-void LayoutCubit::tables() { runTables(QPointer<LayoutCubit>(this)); }
-
-QCoro::Task<void> LayoutCubit::runTables(QPointer<LayoutCubit> self) {
-  if (!self) co_return;
-  bool fromCopy = false;
-  if (!self->zones_) {
-    if (auto saved = OfflineConfigCache::read(self->prefs_, QStringLiteral("zones"))) {
-      self->zones_ = std::move(saved);
-      fromCopy = true;
-      self->emitLayout(LayoutStateKind::tablesSuccess);
-    }
-  }
-  if (!fromCopy) self->emitLayout(LayoutStateKind::tablesLoading);
-  const QString branch = self->prefs_.getDataString(QStringLiteral("branchId")).value_or(QString());
-  // The branch id is one encoded path segment: it cannot reach another path.
-  const auto path = ApiPath::withId(QStringLiteral("/store/zone/showByBranchID"), branch);
-  HttpResult r;
-  const QString token = self->http_.token();
-  if (path) r = co_await self->http_.getDataWithToken(token, *path);
-  if (!self) co_return;
-  if (path && r && r.data().is_object()) {
-    self->zones_ = r.data();
-    OfflineConfigCache::save(self->prefs_, QStringLiteral("zones"), r.data());
-    self->emitLayout(LayoutStateKind::tablesSuccess);
-    co_return;
-  }
-  if (self->zones_) co_return;
-  if (auto saved = OfflineConfigCache::read(self->prefs_, QStringLiteral("zones"))) {
-    self->zones_ = std::move(saved);
-    self->emitLayout(LayoutStateKind::tablesSuccess);
-    co_return;
-  }
-  if (self->services_.sounds) self->services_.sounds->playErrorToast();
-  self->emitLayout(LayoutStateKind::tablesError);
-}
-
 }  // namespace vel

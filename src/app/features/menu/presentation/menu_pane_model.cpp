@@ -23,6 +23,7 @@
 #include "core/scale/scale_service.h"
 #include "features/menu/domain/weight_helpers.h"
 #include "features/menu/domain/weight_units.h"
+#include "features/checkout/domain/fast_checkout.h"
 #include "features/menu/presentation/product_tile_facts.h"
 
 namespace vel {
@@ -759,9 +760,8 @@ void MenuPaneModel::searchFor(const QString& code) {
 
 int MenuPaneModel::takeQuantity() {
   int qty = pendingQuantity_.value_or(1);
-  static const QRegularExpression bare(QStringLiteral("^\\s*(\\d{1,3})\\s*\\*\\s*$"));
-  if (const auto m = bare.match(searchText_); m.hasMatch() && m.captured(1).toInt() > 0) {
-    qty = m.captured(1).toInt();
+  if (const std::optional<int> typed = fast_checkout::parseQtyPrefix(searchText_)) {
+    qty = *typed;
     searchText_.clear();
     emit searchTextChanged();
     syncSearchOpen();

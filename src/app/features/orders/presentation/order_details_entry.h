@@ -98,43 +98,4 @@ class OrderDetailsDialogState : public QObject {
   bool loadingFull_ = false;
 };
 
-// The lines a sheet of the dialog starts with.
-// A line total: the item's total when above 0, else price times quantity.
-Decimal orderLineTotal(const orders::Items& item);
-
-struct EditItemsLine {
-  QString itemId;
-  std::optional<QString> productId;
-  QString name;  // in the interface's language
-  qint64 quantity = 0;
-  QString itemStatus;  // "pending" when absent
-  std::optional<Decimal> weight;
-  std::optional<QString> sellUnitId;
-  QString note;
-  // What the sheet started from, so it can tell what changed.
-  qint64 startQuantity = 0;
-  QString startNote;
-  bool operator==(const EditItemsLine&) const = default;
-};
-std::vector<EditItemsLine> editItemsLinesOf(const Orders& order, bool arabic);
-
-struct SheetLine {
-  QString itemId;
-  Decimal total;
-  int group = 0;  // the split's guest; 0: not assigned
-  bool operator==(const SheetLine&) const = default;
-};
-struct ItemsSheetStart {
-  std::vector<SheetLine> lines;
-  Decimal orderTotal;  // the order's total_price, 0 when absent
-  Decimal linesTotal;
-  bool operator==(const ItemsSheetStart&) const = default;
-};
-// The lines that can be refunded: with an id, not cancelled or rejected, a
-// total above 0.
-ItemsSheetStart partialRefundStartOf(const Orders& order);
-// The lines that can be split: with an id, not cancelled or rejected;
-// every one unassigned.
-ItemsSheetStart splitByItemsStartOf(const Orders& order);
-
 }  // namespace vel

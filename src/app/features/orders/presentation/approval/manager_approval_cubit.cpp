@@ -179,7 +179,7 @@ QCoro::Task<void> ManagerApprovalCubit::load() {
     update(std::move(s));
   }
   const QString permission = request_.permission;
-  const Result<std::vector<approval::Approver>> r = co_await fetchApprovers(http_, permission);
+  const Result<std::vector<approval::Approver>> r = co_await checkoutApproversFor(http_, permission);
   if (!self || state().closedWith) co_return;
   if (r) {
     lists->insert(key, r.value());
