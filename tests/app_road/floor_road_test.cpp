@@ -361,5 +361,86 @@ TEST_F(FloorRoad, ShotsAtThreeWidthsThenABusyTableIsServedSplitPaidAndFreed)
       << statusOfCard("t-1").toStdString();
 }
 
+// One guest of a split bill paid their check and left; the table is closed
+// from its actions: the till asks for the other part only, takes it in cash,
+// and the back end holds the order paid once, in full, by the two tenders.
+TEST_F(FloorRoad, ClosingATableAfterOneCheckWasPaidAsksOnlyForWhatIsLeft)
+{
+  backend.seed()["floor_zones"] = RoadJson::parse(R"([{"id": "z-1", "name_en": "Hall", "name_ar": "الصالة", "status": "active"}])");
+  backend.seed()["floor_tables"] = RoadJson::parse(R"([
+      {"id": "t-1", "name_en": "t1", "name_ar": "", "seats": 4, "zone_id": "z-1", "status": "available"}])");
+  const std::string opened = QDateTime::currentDateTimeUtc().addSecs(-25 * 60).toString(Qt::ISODate).toStdString();
+  const auto line = [](int id, const char* name) {
+    return RoadJson{{"id", id}, {"product_id", 1}, {"quantity", 1}, {"price", "10.00"}, {"total_price", "10.00"},
+                    {"product", {{"id", 1}, {"name_en", name}, {"name_ar", name}}}};
+  };
+  backend.seed()["orders"].push_back(RoadJson{
+      {"id", "ord-90"}, {"order_number", 190}, {"order_type", "table"}, {"table_id", "t-1"}, {"status", "preparing"},
+      {"payment_status", "unpaid"}, {"total_price", "31.00"}, {"created_at", opened}, {"updated_at", opened},
+      {"items", RoadJson::array({line(901, "Soup"), line(902, "Salad"), line(903, "Rice")})}});
+  const auto order = [&] { return backend.seed()["orders"][0]; };
+  signInAsCashier();
+  I18n::instance().setCurrentLanguage("en");
+  setCurrencyLabelArabicDefault(false);
+  click("pos-nav-tables");
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown("table-card-total-t-1"); }, std::chrono::seconds(40)));
+
+  // The soup's guest pays their check in cash and the split sheet is left.
+  click("table-more-t-1");
+  ASSERT_TRUE(waitFor("table-actions-sheet"));
+  click("table.split");
+  ASSERT_TRUE(waitFor("split-line-901"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("split.all-901");
+  click("split.payCheck");
+  ASSERT_TRUE(waitFor("split-check-1"));
+  ASSERT_EQ(order()["tenders"].size(), 1u);
+  EXPECT_EQ(order()["tenders"][0]["amount"], 10.33);
+  // Left with a tap beside the sheet.
+  for (int i = 0; i < 5 && find("split-checks-sheet"); ++i) {
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(view->width() / 2, 4));
+    vtest::waitUntil([&] { return !find("split-checks-sheet"); }, std::chrono::seconds(2));
+  }
+  ASSERT_FALSE(find("split-checks-sheet"));
+  EXPECT_EQ(order().value("payment_status", RoadJson()), "unpaid");
+
+  // Closing the table asks for what the check left, not the whole bill.
+  if (!shown("table-actions-sheet")) {
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    click("table-more-t-1");
+  }
+  ASSERT_TRUE(waitFor("table.closeOrder"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("table.closeOrder");
+  ASSERT_TRUE(waitFor("table.collectConfirm"));
+  const QString asked = textOf("voDialog.title");
+  EXPECT_TRUE(asked.contains(u"20.67")) << asked.toStdString();
+  EXPECT_FALSE(asked.contains(u"31.00")) << asked.toStdString();
+  click("table.collectConfirm");
+  ASSERT_TRUE(waitFor("split-sheet"));
+  click("split-method-cash");
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  QQuickItem* confirmLabel = find("split-confirm-label");
+  ASSERT_TRUE(confirmLabel);
+  EXPECT_TRUE(confirmLabel->property("text").toString().contains(u"20.67"))
+      << confirmLabel->property("text").toString().toStdString();
+  click("split-confirm");
+  ASSERT_TRUE(vtest::waitUntil([&] { return order().value("payment_status", RoadJson()) == "paid"; },
+                               std::chrono::seconds(20)));
+  if (waitFor("paid-success")) QTest::keyClick(view.get(), Qt::Key_Return);
+
+  // Paid once, in full: the check and the rest, both settled in one settle.
+  const RoadJson tenders = order()["tenders"];
+  ASSERT_EQ(tenders.size(), 2u) << tenders.dump();
+  EXPECT_EQ(tenders[0]["status"], "settled");
+  EXPECT_EQ(tenders[1]["status"], "settled");
+  EXPECT_EQ(tenders[1]["method"], "cash");
+  EXPECT_EQ(tenders[1]["amount"], 20.67);
+  EXPECT_EQ(backend.seed().value("settles_taken", RoadJson(0)), 1);
+  const auto posted = backend.requestsTo(QStringLiteral("/api/store/order/ord-90/tenders"), "POST");
+  EXPECT_EQ(posted.size(), 2);
+}
+
 }  // namespace
 }  // namespace vel

@@ -14,6 +14,7 @@
 // refund's, edit's and split's sheets, beside their references.
 #include <gtest/gtest.h>
 
+#include <QtCore/QDateTime>
 #include <QtQuick/QQuickItem>
 #include <QTest>
 
@@ -510,6 +511,143 @@ TEST_F(OrderDetailsRoad, AnOnlineOrdersDetailsPrintFireAndCancelThroughAManager)
   EXPECT_EQ(collectedOnBackend().value("tenders", DetailsRoadJson::array()).size(), 1u);
   if (waitFor(QStringLiteral("paid-success"))) QTest::keyClick(view.get(), Qt::Key_Return);
   ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("order.print")); }));
+}
+
+// An unpaid order cancelled without a manager: the reason dialog comes
+// first, and the reason picked there is what the back end keeps.
+TEST_F(OrderDetailsRoad, ACancelWithoutAManagerAsksTheReasonAndSendsIt) {
+  I18n::instance().setCurrentLanguage("en");
+  setCurrencyLabelArabicDefault(false);
+  DetailsRoadJson unpaid = detailsRoadServedOrder();
+  unpaid["id"] = "od-7";
+  unpaid["order_number"] = 57;
+  unpaid["status"] = "placed";
+  unpaid["payment_status"] = "unpaid";
+  unpaid["items"][0]["id"] = "od-7-1";
+  unpaid["items"][1]["id"] = "od-7-2";
+  backend.seed()["orders"].push_back(unpaid);
+  signInAsCashier();
+  click(QStringLiteral("pos-nav-orders"));
+  ASSERT_NO_FATAL_FAILURE(refreshUntilListed("od-7"));
+  click(QStringLiteral("order-card-od-7"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("order.cancel")); }));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  ASSERT_NO_FATAL_FAILURE(scrollTo(QStringLiteral("order.cancel")));
+  click(QStringLiteral("order.cancel"));
+  ASSERT_TRUE(waitFor(QStringLiteral("voReasonDialog"))) << "the reason is asked first";
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  // No reason picked: the dialog stays and nothing is sent.
+  click(QStringLiteral("order.cancelConfirm"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("voReason.reasonError")); }));
+  EXPECT_TRUE(backend.requestsTo(QStringLiteral("/api/store/order/od-7"), "PUT").isEmpty());
+  click(QStringLiteral("voReason.out_of_stock"));
+  click(QStringLiteral("order.cancelConfirm"));
+  const auto cancelled = [&] {
+    for (const auto& o : backend.seed()["orders"])
+      if (o["id"] == "od-7") return o.value("status", DetailsRoadJson()) == "canceled";
+    return false;
+  };
+  ASSERT_TRUE(vtest::waitUntil(cancelled));
+  const auto puts = backend.requestsTo(QStringLiteral("/api/store/order/od-7"), "PUT");
+  ASSERT_EQ(puts.size(), 1);
+  EXPECT_EQ(puts[0].json().value("reason", DetailsRoadJson()), "out_of_stock");
+  EXPECT_FALSE(puts[0].json().contains("supervisor_pin"));
+}
+
+// The side panel fired a course of an unpaid order, so it holds a copy of
+// its own; the order is then paid on another till. The list's newer copy
+// replaces the panel's: it no longer offers to collect what was paid.
+TEST_F(OrderDetailsRoad, APanelThatActedOnAnOrderTakesItsNewerCopyPaidOnAnotherTill) {
+  I18n::instance().setCurrentLanguage("en");
+  setCurrencyLabelArabicDefault(false);
+  DetailsRoadJson order = detailsRoadOrder();
+  order["id"] = "od-8";
+  order["order_number"] = 58;
+  order["order_type"] = "take_away";
+  order["payment_status"] = "unpaid";
+  order.erase("method");
+  order.erase("payment");
+  order.erase("customer");
+  order["items"][0]["id"] = "od-8-1";
+  order["items"][1]["id"] = "od-8-2";
+  backend.seed()["orders"].push_back(order);
+  const auto onBackend = [&]() -> DetailsRoadJson& {
+    for (auto& o : backend.seed()["orders"])
+      if (o["id"] == "od-8") return o;
+    return backend.seed()["orders"][0];
+  };
+  signInAsCashier();
+  click(QStringLiteral("pos-nav-orders"));
+  ASSERT_NO_FATAL_FAILURE(refreshUntilListed("od-8"));
+  click(QStringLiteral("order-card-od-8"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("order.course.fire.2")); }));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  ASSERT_NO_FATAL_FAILURE(scrollTo(QStringLiteral("order.course.fire.2")));
+  click(QStringLiteral("order.course.fire.2"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return onBackend()["held_courses"] == DetailsRoadJson::array(); }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !shown(QStringLiteral("order.course.fire.2")); }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("order.completePayment")); }));
+
+  // Paid on another till a moment later.
+  onBackend()["payment_status"] = "paid";
+  onBackend()["method"] = "cash";
+  onBackend()["updated_at"] = QDateTime::currentDateTimeUtc().addSecs(60).toString(Qt::ISODate).toStdString();
+  for (int i = 0; i < 5 && shown(QStringLiteral("order.completePayment")); ++i) {
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    click(QStringLiteral("orders-refresh"));
+    vtest::waitUntil([&] { return !shown(QStringLiteral("order.completePayment")); }, std::chrono::seconds(3));
+  }
+  EXPECT_FALSE(shown(QStringLiteral("order.completePayment"))) << "the panel still offers to collect a paid order";
+  EXPECT_TRUE(backend.requestsTo(QStringLiteral("/api/store/order/od-8/tenders"), "POST").isEmpty());
+}
+
+// The panel shows an unpaid order; meanwhile a guest paid a check of it on
+// another till. Collect reads the order again and asks only for the rest,
+// and the settle takes the check along: the order is paid once, in full.
+TEST_F(OrderDetailsRoad, CollectReadsTheOrderAgainAndAsksOnlyForWhatItsChecksLeft) {
+  I18n::instance().setCurrentLanguage("en");
+  setCurrencyLabelArabicDefault(false);
+  DetailsRoadJson order = detailsRoadServedOrder();
+  order["id"] = "od-9";
+  order["order_number"] = 59;
+  order["status"] = "placed";
+  order["payment_status"] = "unpaid";
+  order["items"][0]["id"] = "od-9-1";
+  order["items"][1]["id"] = "od-9-2";
+  backend.seed()["orders"].push_back(order);
+  const auto onBackend = [&]() -> DetailsRoadJson& {
+    for (auto& o : backend.seed()["orders"])
+      if (o["id"] == "od-9") return o;
+    return backend.seed()["orders"][0];
+  };
+  signInAsCashier();
+  click(QStringLiteral("pos-nav-orders"));
+  ASSERT_NO_FATAL_FAILURE(refreshUntilListed("od-9"));
+  click(QStringLiteral("order-card-od-9"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("order.completePayment")); }));
+  onBackend()["tenders"] = DetailsRoadJson::parse(R"([{"id": "tnd-other", "method": "card", "amount": 12, "status": "pending"}])");
+
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  ASSERT_NO_FATAL_FAILURE(scrollTo(QStringLiteral("order.completePayment")));
+  click(QStringLiteral("order.completePayment"));
+  ASSERT_TRUE(waitFor(QStringLiteral("order.payNow")));
+  const QString asked = find(QStringLiteral("voDialog.message"))->property("text").toString();
+  EXPECT_TRUE(asked.contains(u"18.00")) << asked.toStdString();
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("order.payNow"));
+  ASSERT_TRUE(waitFor(QStringLiteral("split-sheet")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("split-method-cash"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("split-confirm"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return onBackend().value("payment_status", DetailsRoadJson()) == "paid"; },
+                               std::chrono::seconds(20)));
+  const DetailsRoadJson tenders = onBackend()["tenders"];
+  ASSERT_EQ(tenders.size(), 2u) << tenders.dump();
+  EXPECT_EQ(tenders[0]["status"], "settled");
+  EXPECT_EQ(tenders[1]["method"], "cash");
+  EXPECT_EQ(tenders[1]["amount"], 18);
+  EXPECT_EQ(tenders[1]["status"], "settled");
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 // more than a day. Shots of the prompt and the console in Arabic and English
 // are compared with their references.
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QQuickItem>
 #include <QTest>
 #include <algorithm>
@@ -16,6 +19,7 @@
 #include "core/time/clock.h"
 #include "fake_printer.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/offline_sync/data/offline_order_store.h"
 #include "menu_catalog.h"
 #include "offers_routes.h"
 #include "offline_sync_routes.h"
@@ -275,6 +279,45 @@ TEST_F(ShiftConsoleRoad, AManagerClosesPastAnUnsentSaleAndACarriedOrderAndOpensT
   click("zreport.print");
   ASSERT_TRUE(vtest::waitUntil([&] { return pictures() > before; }, std::chrono::seconds(30)));
   ASSERT_TRUE(vtest::waitUntil([&] { return !waitFor("zreport.print")->property("busy").toBool(); }));
+}
+
+// The offline queue's file cannot be read (its bytes are not a database):
+// what it holds is unknown, so closing the shift asks about unsent sales as
+// for one sale at least, never as for none.
+class ShiftUnreadableQueueRoad : public ShiftConsoleRoad {
+ protected:
+  void leaveOnDisk() override
+  {
+    const QString path = OfflineOrderStore::defaultPath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray noise(4096, '\x5a');
+    noise.replace(0, 16, "not a database!!");
+    f.write(noise);
+  }
+};
+
+TEST_F(ShiftUnreadableQueueRoad, ClosingAsksAboutUnsentSalesWhenTheQueueCannotBeRead)
+{
+  signInAs("1002", "5678");
+  click("pos-panel-shift");
+  ASSERT_TRUE(viewShown("none"));
+  typeOnPad("shift.openingCash", "100");
+  click("shift.openButton");
+  ASSERT_TRUE(vtest::waitUntil([&] { return shifts().size() == 1; }));
+  ASSERT_TRUE(waitFor("product-tile-m1")) << "the open console leaves for selling";
+
+  click("pos-panel-shift");
+  ASSERT_TRUE(viewShown("open"));
+  typeOnPad("shift.countedCash", "100");
+  click("shift.reconcileButton");
+  ASSERT_TRUE(viewShown("reconcile"));
+  click("shift.closeButton");
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("voConfirmDialog") || find("shift.closeConfirm"); }));
+  ASSERT_TRUE(find("voConfirmDialog")) << "closed as though nothing were unsent";
+  EXPECT_EQ(textOf("voDialog.title"), QStringLiteral("Unsent offline sales"));
+  EXPECT_EQ(shifts()[0]["status"], "reconciliation");
 }
 
 TEST_F(ShiftConsoleRoad, AShiftOpenForMoreThanADayIsToldAtStartAndOnTheConsole)

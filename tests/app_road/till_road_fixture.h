@@ -100,6 +100,7 @@ class TillRoad : public ::testing::Test {
   {
     QStandardPaths::setTestModeEnabled(true);
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+    leaveOnDisk();
     vel::setAppWindow(nullptr);
     // The faces the program's entry loads before its first frame, so that
     // every screen is drawn in them whether or not a print loaded them yet.
@@ -129,6 +130,10 @@ class TillRoad : public ::testing::Test {
                    &why);
     ASSERT_TRUE(view) << why.toStdString();
   }
+  // What the machine's disk holds before the till first starts on it (a
+  // file a crash or a full disk left behind); a road about that writes it
+  // here.
+  virtual void leaveOnDisk() {}
   // The machine's parts the till is made over: a test's fakes (see
   // vtest::testPlatform); a road test gives another part here.
   virtual vel::TillPlatform platform() { return testPlatform(); }

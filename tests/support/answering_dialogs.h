@@ -15,8 +15,16 @@ class AnsweringDialogs final : public vel::VoDialogPresenter {
     asked.append(request);
     co_return answer;
   }
+  // A reason question: `reason` as the answer (none backs out).
+  QCoro::Task<std::optional<vel::VoReasonResult>> askReason(vel::ReasonRequest request) override
+  {
+    askedReasons.append(request);
+    co_return reason;
+  }
   bool answer = false;
   QList<vel::ConfirmRequest> asked;
+  std::optional<vel::VoReasonResult> reason;
+  QList<vel::ReasonRequest> askedReasons;
 };
 
 }  // namespace vtest

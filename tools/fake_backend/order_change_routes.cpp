@@ -119,9 +119,13 @@ FakeResponse takeRefund(FakeBackend& b, const FakeRequest& req)
   (*order)["refunded_total"] = orderChangeAmount(after);
   (*order)["payment_status"] = full || after >= total ? "refunded" : "partially_refunded";
   if (full) (*order)["status"] = "canceled";
+  const Json tenders = refundTendersFor(*order, body, amount);
+  // The order keeps where each refund went, as a drawer's tally reads it.
+  Json& given = (*order)["refund_tenders"];
+  if (!given.is_array()) given = Json::array();
+  for (const auto& t : tenders) given.push_back(t);
   // The answer is taken before the seed grows: a new member moves the orders.
   const Json answer = *order;
-  const Json tenders = refundTendersFor(answer, body, amount);
   Json& refunds = b.seed()["refunds"];
   if (!refunds.is_array()) refunds = Json::array();
   refunds.push_back(body);

@@ -3,6 +3,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -119,23 +120,63 @@ ShiftJson shiftRoutesOpenOrders(FakeBackend& b, const std::string& shiftId)
 
 struct ShiftRoutesTally {
   long long cashSales = 0, cashRefunds = 0, payIn = 0, payOut = 0, refund = 0, expected = 0;
+  // Cash given back on the shift's orders through their refunds.
+  long long orderRefunds = 0;
   int orders = 0;
   long long gross = 0;
 };
+
+const ShiftJson& shiftRoutesList(const ShiftJson& o, const char* key)
+{
+  static const ShiftJson none = ShiftJson::array();
+  const ShiftJson& list = shiftRoutesMember(o, key);
+  return list.is_array() ? list : none;
+}
+
+// The cash an order kept: its settled cash tenders when it was paid in
+// parts, its cash "paid_tenders" when it lists them, else all of it when
+// it was paid in cash; never the change handed back over the total.
+long long shiftRoutesCashTendered(const ShiftJson& o, long long total)
+{
+  const auto cashIn = [total](const ShiftJson& list, bool settledOnly) {
+    long long cash = 0, other = 0;
+    for (const auto& t : list) {
+      if (settledOnly && shiftRoutesText(shiftRoutesMember(t, "status")) != "settled") continue;
+      const long long amount = shiftRoutesMicros(shiftRoutesMember(t, "amount")).value_or(0);
+      if (shiftRoutesText(shiftRoutesMember(t, "method")) == "cash") cash += amount;
+      else other += amount;
+    }
+    return std::min(cash, std::max(0LL, total - other));
+  };
+  if (!shiftRoutesList(o, "tenders").empty()) return cashIn(shiftRoutesList(o, "tenders"), true);
+  if (!shiftRoutesList(o, "paid_tenders").empty()) return cashIn(shiftRoutesList(o, "paid_tenders"), false);
+  return shiftRoutesText(shiftRoutesMember(o, "method")) == "cash" ? total : 0;
+}
 
 ShiftRoutesTally shiftRoutesTallyOf(FakeBackend& b, const ShiftJson& s)
 {
   ShiftRoutesTally t;
   const std::string id = shiftRoutesText(shiftRoutesMember(s, "id"));
   const ShiftJson& orders = shiftRoutesMember(b.seed(), "orders");
+  // As a real back end counts the drawer: every cash tender an order of the
+  // shift was paid with, whatever was refunded of it since, and every cash
+  // refund given on them.
   if (orders.is_array())
     for (const auto& o : orders) {
       if (shiftRoutesText(shiftRoutesMember(o, "shift_id")) != id) continue;
-      if (shiftRoutesText(shiftRoutesMember(o, "payment_status")) != "paid") continue;
+      const std::string paid = shiftRoutesText(shiftRoutesMember(o, "payment_status"));
+      if (paid != "paid" && paid != "partially_refunded" && paid != "refunded") continue;
       const long long total = shiftRoutesMicros(shiftRoutesMember(o, "total_price")).value_or(0);
       ++t.orders;
       t.gross += total;
-      if (shiftRoutesText(shiftRoutesMember(o, "method")) == "cash") t.cashSales += total;
+      const long long cash = shiftRoutesCashTendered(o, total);
+      t.cashSales += cash;
+      const ShiftJson& given = shiftRoutesList(o, "refund_tenders");
+      for (const auto& r : given)
+        if (shiftRoutesText(shiftRoutesMember(r, "method")) == "cash")
+          t.orderRefunds += shiftRoutesMicros(shiftRoutesMember(r, "amount")).value_or(0);
+      // Refunded whole by its cancel: the cash went back as it came.
+      if (paid == "refunded" && given.empty()) t.orderRefunds += cash;
     }
   const ShiftJson& moves = shiftRoutesMember(s, "movements");
   if (moves.is_array())
@@ -146,6 +187,7 @@ ShiftRoutesTally shiftRoutesTallyOf(FakeBackend& b, const ShiftJson& s)
       else if (type == "pay_out") t.payOut += amount;
       else if (type == "refund") t.refund += amount;
     }
+  t.refund += t.orderRefunds;
   t.cashRefunds = t.refund;
   t.expected = shiftRoutesMicros(shiftRoutesMember(s, "opening_cash")).value_or(0) + t.cashSales - t.cashRefunds +
                t.payIn - t.payOut;

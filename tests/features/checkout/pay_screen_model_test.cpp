@@ -260,6 +260,43 @@ TEST_F(PayScreenTest, TheNumpadAndTheQuickAmounts)
   EXPECT_FALSE(screen.canConfirmCash());
 }
 
+// Exact cash, the hint and the numpad work at the store currency's
+// decimals: cut to two, an exact 11.106 dinars was tendered as 11.110 and
+// the numpad could not type the last fils; yen take no decimals at all.
+TEST_F(PayScreenTest, CashAmountsAreTypedAtTheStoreCurrencysDecimals)
+{
+  struct Case {
+    const char* currency;
+    const char* total;
+    const char* exact;
+    std::vector<const char*> keys;
+    const char* typed;
+  };
+  const Case cases[] = {
+      {"KWD", "11.106", "11.106", {"1", "1", ".", "1", "0", "6", "7"}, "11.106"},
+      {"JPY", "1000", "1000", {"1", ".", "5", "0", "0"}, "1500"},
+      {"SAR", "37.5", "37.50", {"1", "2", ".", "3", "4", "5"}, "12.34"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.currency);
+    till->currency = QString::fromLatin1(c.currency);
+    till->total = *Decimal::parse(QString::fromLatin1(c.total));
+    till->placed.clear();
+    till->placedPaid.clear();
+    till->placesAs("901");
+    screen.open();
+    EXPECT_EQ(screen.paidHint(), QString::fromLatin1(c.exact));
+    screen.typePaid(QString());
+    for (const char* key : c.keys) screen.numpad(QString::fromLatin1(key));
+    EXPECT_EQ(till->paid, QString::fromLatin1(c.typed));
+    screen.typePaid(QString());
+    vtest::resultOf([&] { return screen.submitCashNow(); });
+    ASSERT_EQ(till->placedPaid.size(), 1u);
+    EXPECT_EQ(till->placedPaid.at(0), QString::fromLatin1(c.exact)) << "nothing typed pays the exact total";
+    ASSERT_TRUE(vtest::waitUntil([&] { return !screen.placing(); }));
+  }
+}
+
 TEST_F(PayScreenTest, ARefusedPlacementLeavesTheDraftAsItWasAndSaysWhy)
 {
   till->outcome = PayPlacement{PayPlacement::Kind::refused, QStringLiteral("Shift required"), std::nullopt};
@@ -432,6 +469,8 @@ TEST_F(PayScreenTest, ASplitPlacesTheSaleUnpaidFirst)
   ASSERT_EQ(till->placed.size(), 1u);
   EXPECT_TRUE(till->placedSplit.at(0));
   EXPECT_EQ(till->placed.at(0).paymentStatus, QStringLiteral("pending"));
+  // Open until the settle pays it: a sheet left unpaid leaves no "Done" sale.
+  EXPECT_EQ(till->placed.at(0).status, QStringLiteral("placed"));
   ASSERT_TRUE(vtest::waitUntil([&] { return split.requests.size() == 1; }));
   EXPECT_EQ(split.requests.at(0).orderId, QStringLiteral("901"));
   EXPECT_FALSE(split.requests.at(0).afterPay);

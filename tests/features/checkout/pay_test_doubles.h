@@ -82,7 +82,7 @@ class PayTillDouble final : public vel::PayScreenPorts {
   bool online() override { return isOnline; }
   bool englishUi() override { return english; }
   bool arabicUi() override { return !english; }
-  QString currencyCode() override { return QStringLiteral("SAR"); }
+  QString currencyCode() override { return currency; }
   QString text(const QString& key, const QStringList& args) override
   {
     return args.isEmpty() ? key : key + u'(' + args.join(u',') + u')';
@@ -107,6 +107,7 @@ class PayTillDouble final : public vel::PayScreenPorts {
   QString paid;
   QString note;
   vel::Decimal total = vel::Decimal(50);
+  QString currency = QStringLiteral("SAR");
   vel::PayDraftFields draft;
   QString pager;
   bool chosen = false;

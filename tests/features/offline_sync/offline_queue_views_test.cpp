@@ -131,6 +131,7 @@ class ViewsDialogs final : public VoDialogPresenter {
     asked.push_back(request);
     co_return answer;
   }
+  QCoro::Task<std::optional<VoReasonResult>> askReason(ReasonRequest) override { co_return std::nullopt; }
   std::vector<ConfirmRequest> asked;
   bool answer = true;
 };

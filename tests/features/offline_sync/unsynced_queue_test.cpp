@@ -188,6 +188,11 @@ class GuardConfirm final : public VoDialogPresenter {
     ++asked;
     co_return false;
   }
+  QCoro::Task<std::optional<VoReasonResult>> askReason(ReasonRequest) override
+  {
+    ++asked;
+    co_return std::nullopt;
+  }
   int asked = 0;
 };
 

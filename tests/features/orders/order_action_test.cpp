@@ -230,6 +230,29 @@ TEST_F(OrderActions, CompletingADeliveryOnItsWayIsLeftToTheDriver) {
   EXPECT_EQ(sent[0].json().dump(), R"({"status":"completed","payment_status":"paid"})");
 }
 
+// Completing marks an order paid only when it still needed paying: one
+// whose lines were partly given back stays "partially_refunded".
+TEST_F(OrderActions, CompletingKeepsAPaymentStatusThatIsSettledAlready) {
+  auto cubit = actions();
+  const std::pair<std::optional<QString>, const char*> cases[] = {
+      {std::nullopt, "paid"},
+      {QStringLiteral("pending"), "paid"},
+      {QStringLiteral("unpaid"), "paid"},
+      {QStringLiteral("paid"), "paid"},
+      {QStringLiteral("partially_refunded"), "partially_refunded"},
+      {QStringLiteral("refunded"), "refunded"},
+  };
+  for (const auto& [before, after] : cases) {
+    SCOPED_TRACE(before.value_or(QStringLiteral("(none)")).toStdString());
+    backend.clearRequests();
+    ASSERT_TRUE(finish(cubit->completeOrder(QStringLiteral("o-cash"), QStringLiteral("served"), QStringLiteral("take_away"),
+                                            before)));
+    const auto sent = backend.requestsTo(QStringLiteral("/api/store/order/o-cash"), "PUT");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].json().value("payment_status", ActionJson()), after);
+  }
+}
+
 // The item edit reads every refusal as the sheet needs it, and never falls
 // over on a body of the wrong kind.
 TEST_F(OrderActions, AnItemEditReadsEachAnswerTheBackEndGives)

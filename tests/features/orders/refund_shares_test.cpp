@@ -49,6 +49,38 @@ TEST(RefundShares, EachLineGivesBackItsShareCutDownToTheCurrencysUnit)
   }
 }
 
+TEST(RefundShares, EveryLineGivenBackWholeAddsUpToWhatWasPaid)
+{
+  // Each line cut down by itself left the cuts' parts behind: four lines of
+  // a 69.58 sale gave back 69.57 in all.
+  struct Case {
+    const char* what;
+    const char* order;
+    int decimals;
+  };
+  const Case cases[] = {
+      {"four lines of a taxed sale", R"({"total_price": "69.58", "items": [{"id": "a", "price": "10"},
+          {"id": "b", "price": "10"}, {"id": "c", "price": "10"}, {"id": "d", "price": "16.85"}]})", 2},
+      {"lines of several units", R"({"total_price": "100", "items": [{"id": "a", "total_price": "60", "quantity": 3},
+          {"id": "b", "total_price": "60", "quantity": 7}]})", 2},
+      {"three decimals", R"({"total_price": "11.106", "items": [{"id": "a", "price": "1"}, {"id": "b", "price": "1"},
+          {"id": "c", "price": "1"}]})", 3},
+      {"no decimals", R"({"total_price": "1000", "items": [{"id": "a", "price": "1"}, {"id": "b", "price": "1"},
+          {"id": "c", "price": "1"}]})", 0},
+  };
+  for (const Case& c : cases) {
+    const Orders order = Orders::fromJson(Json::parse(c.order));
+    const RefundShares shares(order, c.decimals, false);
+    Decimal lineByLine;
+    for (const RefundableLine& line : shares.lines()) {
+      const Decimal share = shares.amountFor(line, line.units);
+      EXPECT_EQ(share, share.truncate(c.decimals)) << c.what;
+      lineByLine += share;
+    }
+    EXPECT_EQ(lineByLine, *order.totalPrice) << c.what;
+  }
+}
+
 TEST(RefundShares, OnlyLinesThatCanBeRefundedAreOffered)
 {
   const Orders order = Orders::fromJson(Json::parse(R"({"total_price": "40", "items": [

@@ -56,6 +56,7 @@ class ScriptedDialogs final : public VoDialogPresenter {
     if (!answers.empty()) answers.pop_front();
     co_return yes;
   }
+  QCoro::Task<std::optional<VoReasonResult>> askReason(ReasonRequest) override { co_return std::nullopt; }
   std::deque<bool> answers;
   std::vector<ConfirmRequest> asked;
 };

@@ -86,7 +86,7 @@ class TillOrdersScreenPorts final : public OrdersScreenPorts {
     const QString id = order.id.value_or(QString());
     std::optional<Orders> updated;
     try {
-      updated = co_await completeOrderPayment(details, std::move(stamps), order);
+      updated = co_await completeOrderPayment(details, std::move(stamps), order, list);
     } catch (...) {
       reportCaught(u"collecting an order's payment from its card");
     }

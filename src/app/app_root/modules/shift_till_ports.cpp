@@ -170,15 +170,18 @@ QCoro::Task<int> TillShiftPorts::unsentSales()
   const std::optional<QString> mine = shiftSignedInStore(core_.prefs());
   int count = 0;
   try {
-    const std::vector<QueuedOrder> queued = co_await store->readAll();
-    for (const QueuedOrder& q : queued) {
+    // A queue that cannot be read holds what nobody knows: at least one
+    // sale not sent, never none.
+    const std::optional<std::vector<QueuedOrder>> queued = co_await store->orders();
+    if (!queued) co_return 1;
+    for (const QueuedOrder& q : *queued) {
       if (QueuedOrderStatus::normalized(q.status) == QueuedOrderStatus::synced) continue;
       if (q.storeId && mine && *q.storeId != *mine) continue;
       ++count;
     }
   } catch (...) {
     reportCaught(u"counting the unsent offline sales");
-    co_return 0;
+    co_return 1;
   }
   co_return count;
 }

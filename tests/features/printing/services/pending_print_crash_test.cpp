@@ -195,18 +195,13 @@ TEST_F(PendingPrintCrash, KilledWhileQueuingAndWhileReplayingNoReceiptPrintsTwic
   ASSERT_TRUE(said(QStringLiteral("done "), std::chrono::seconds(120))) << lines.join(u'|').toStdString();
   ASSERT_TRUE(child->waitForFinished());
   EXPECT_EQ(child->exitCode(), 0);
-  // The one cut off is still listed, unless the system had taken all its
-  // bytes before the kill; either way it is not printed again.
-  // Which of the two it was is the system's choice: a busy machine lets its
-  // send buffer grow past the whole receipt, and the till saw it all sent.
-  const int left = line(QStringLiteral("loaded ")).toInt();
-  EXPECT_TRUE(left == queued - 2 || left == queued - 3) << left;
-  const QString cutOffState = line(QStringLiteral("states ")).section(u',', 2, 2);
-  const bool cutOff = cutOffState == QStringLiteral("sending");
-  EXPECT_TRUE(cutOff || cutOffState == QStringLiteral("printed")) << cutOffState.toStdString();
-  EXPECT_EQ(line(QStringLiteral("done ")),
-            cutOff ? QStringLiteral("unresolved=1 left=0") : QStringLiteral("unresolved=0 left=0"))
+  // The one cut off is still listed as maybe on paper: its bytes were never
+  // all acknowledged by a printer that stopped reading, however much of it
+  // a busy machine's buffers took, so it was never taken for printed.
+  EXPECT_EQ(line(QStringLiteral("loaded ")).toInt(), queued - 2);
+  EXPECT_EQ(line(QStringLiteral("states ")).section(u',', 2, 2), QStringLiteral("sending"))
       << lines.join(u'|').toStdString();
+  EXPECT_EQ(line(QStringLiteral("done ")), QStringLiteral("unresolved=1 left=0")) << lines.join(u'|').toStdString();
 
   const QList<int> prints = completePrints();
   EXPECT_EQ(prints.size(), queued - 1) << "every queued receipt but the one cut off";

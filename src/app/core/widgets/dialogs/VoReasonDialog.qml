@@ -11,11 +11,17 @@ VoDialogPopup {
     property string confirmLabel
     property string icon: "cancel"
     property string tone: "danger"
+    property string confirmKey: "voDialog.primary"
     property alias noteRequired: rm.noteRequired
     property alias reasons: rm.reasons
     readonly property VoReasonDialogModel reasonModel: rm
+    // The last answer, kept for a C++ caller that reads it after `answered`.
+    property var lastAnswer: null
     signal answered(var result)
-    onFinished: (value) => dlg.answered(value === undefined ? null : value)
+    onFinished: (value) => {
+        dlg.lastAnswer = value === undefined ? null : value
+        dlg.answered(dlg.lastAnswer)
+    }
 
     VoReasonDialogModel { id: rm }
 
@@ -28,6 +34,7 @@ VoDialogPopup {
         icon: dlg.icon
         tone: dlg.tone
         primaryLabel: dlg.confirmLabel
+        primaryKey: dlg.confirmKey
         secondaryLabel: Tr.t("voDialog.back")
         onPrimaryClicked: {
             const r = rm.submitForView()

@@ -2,6 +2,7 @@
 
 #include <QCoroSignal>
 #include <QCoroTask>
+#include <QtQml/QJSValue>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
@@ -222,7 +223,53 @@ QCoro::Task<bool> confirmInWindow(ConfirmRequest request) {
   co_return result;
 }
 
+QCoro::Task<std::optional<VoReasonResult>> reasonInWindow(ReasonRequest request) {
+  QQuickWindow* window = appWindow();
+  QQmlEngine* engine = appWindowEngine();
+  if (!engine || !window) co_return std::nullopt;
+  QQmlComponent component(engine);
+  component.setData("import Velmora\nVoReasonDialog {}", QUrl());
+  QObject* obj = component.beginCreate(engine->rootContext());
+  if (!obj) co_return std::nullopt;
+  obj->setParent(window->contentItem());
+  obj->setProperty("parent", QVariant::fromValue(window->contentItem()));
+  obj->setProperty("title", request.title);
+  obj->setProperty("message", request.message);
+  obj->setProperty("confirmLabel", request.confirmLabel);
+  obj->setProperty("icon", request.icon);
+  obj->setProperty("tone", toneName(request.tone));
+  obj->setProperty("noteRequired", request.noteRequired);
+  if (!request.confirmKey.isEmpty()) obj->setProperty("confirmKey", request.confirmKey);
+  component.completeCreate();
+  obj->setProperty("parent", QVariant::fromValue(window->contentItem()));
+  QPointer<QObject> guard(obj);
+  AsyncNotifier done;
+  QObject::connect(obj, SIGNAL(answered(QVariant)), &done, SIGNAL(fired()));
+  QObject::connect(obj, &QObject::destroyed, &done, &AsyncNotifier::fired);
+  QMetaObject::invokeMethod(obj, "open");
+  co_await qCoro(&done, &AsyncNotifier::fired);
+  std::optional<VoReasonResult> result;
+  if (guard) {
+    QVariant answer = guard->property("lastAnswer");
+    if (answer.canConvert<QJSValue>()) answer = answer.value<QJSValue>().toVariant();
+    const QVariantMap given = answer.toMap();
+    if (!given.isEmpty()) {
+      VoReasonResult r;
+      r.reason = given.value(QStringLiteral("reason")).toString();
+      r.note = given.value(QStringLiteral("note")).toString();
+      r.reasonCode = given.value(QStringLiteral("reasonCode")).toString();
+      result = r;
+    }
+    guard->deleteLater();
+  }
+  co_return result;
+}
+
 }  // namespace
+
+QCoro::Task<std::optional<VoReasonResult>> WindowDialogPresenter::askReason(ReasonRequest request) {
+  return reasonInWindow(std::move(request));
+}
 
 QCoro::Task<bool> WindowDialogPresenter::confirm(ConfirmRequest request) {
   // The dialog belongs to the window, not to this presenter: nothing here is

@@ -148,6 +148,17 @@ struct ConfirmRequest {
 // makes the till's (QML: VoDialogPresenter) and hands it to the flows that
 // ask; a view QML makes takes it as a property. A test gives one that
 // answers as it likes.
+// A question that wants a reason (one of the default five) and a note.
+struct ReasonRequest {
+  QString title;
+  QString message;
+  QString confirmLabel;
+  QString icon = QStringLiteral("cancel");
+  VoTone tone = VoTone::danger;
+  bool noteRequired = false;
+  QString confirmKey;  // empty: "voDialog.primary"
+};
+
 class VoDialogPresenter : public QObject {
   Q_OBJECT
 
@@ -155,6 +166,8 @@ class VoDialogPresenter : public QObject {
   using QObject::QObject;
   // True only when the cashier confirmed.
   virtual QCoro::Task<bool> confirm(ConfirmRequest request) = 0;
+  // The reason and note given; none when the cashier backed out.
+  virtual QCoro::Task<std::optional<VoReasonResult>> askReason(ReasonRequest request) = 0;
 };
 
 // The till's: the QML VoConfirmDialog over the app window; false when there
@@ -165,6 +178,7 @@ class WindowDialogPresenter final : public VoDialogPresenter {
  public:
   using VoDialogPresenter::VoDialogPresenter;
   QCoro::Task<bool> confirm(ConfirmRequest request) override;
+  QCoro::Task<std::optional<VoReasonResult>> askReason(ReasonRequest request) override;
 };
 
 // QML helpers: VoDialogKit.colors (map), VoDialogKit.tone("danger"),

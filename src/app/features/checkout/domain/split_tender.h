@@ -23,6 +23,9 @@ struct SplitTenderRequest {
   std::optional<QString> initialMethod;
   // The order's amount due when the caller knows it; else the live cart's total.
   std::optional<Decimal> orderTotalOverride;
+  // Tenders already on the order (checks paid before) that the due above
+  // leaves out: the settle names them beside this payment's own.
+  std::vector<QString> paidTenderIds;
   std::optional<QString> orderNoHint;
   std::optional<QString> targetHint;
 };

@@ -3,8 +3,9 @@ import QtQuick.Controls
 import Velmora
 
 // The large confirm button of the pay pages: filled in the theme's pay
-// colour, faded and inert without an action, a spinner alone while busy,
-// else the label on one line and, when given, its key hint after it.
+// colour, faded and inert without an action, a spinner alone while busy
+// (and disabled then: a sale being placed is confirmed once), else the
+// label on one line and, when given, its key hint after it.
 Item {
     id: button
     objectName: "confirm-pay-button"
@@ -14,6 +15,7 @@ Item {
     property bool busy: false
     property string keyHint
     readonly property bool actionable: typeof action === "function" && !busy
+    enabled: actionable
     implicitHeight: 72
     implicitWidth: 280
     opacity: typeof action === "function" ? 1 : 0.35

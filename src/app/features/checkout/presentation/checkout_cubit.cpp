@@ -212,10 +212,14 @@ void CheckoutCubit::emitKind(CheckoutCubitState::Kind kind, QString message)
   emitState(std::move(next));
 }
 
-void CheckoutCubit::bindOrder(std::optional<QString> orderId, std::optional<Decimal> orderTotalOverride)
+void CheckoutCubit::bindOrder(std::optional<QString> orderId, std::optional<Decimal> orderTotalOverride,
+                              std::vector<QString> paidTenderIds)
 {
   orderId_ = std::move(orderId);
   totalOverride_ = orderTotalOverride;
+  paidBefore_.clear();
+  for (const QString& id : paidTenderIds)
+    if (!id.trimmed().isEmpty()) paidBefore_.push_back(id.trimmed());
 }
 
 void CheckoutCubit::seedPrimaryTender(const std::optional<QString>& initialMethod)
@@ -401,6 +405,9 @@ QCoro::Task<SubmitResult> CheckoutCubit::submitAndSettle(QString orderId)
     if (!server) co_return stopWith(checkoutText("splitPay.unknownTender"));
     ids.push_back(*server);
   }
+  // The checks paid before this payment cover the rest of the total.
+  for (const QString& id : paidBefore_)
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
   // Sorted, so the key always goes with one body.
   ids = SettleKey::sorted(std::move(ids));
   const QString key = settleKey_.keyFor(ids);

@@ -141,7 +141,10 @@ class CheckoutCubit : public Cubit<CheckoutCubitState> {
   bool canDismiss() const { return !isSubmitting(); }
 
   // ---- operations
-  void bindOrder(std::optional<QString> orderId, std::optional<Decimal> orderTotalOverride);
+  // `paidTenderIds`: tenders on the order from before, left out of the
+  // total above, that the settle names beside this payment's own.
+  void bindOrder(std::optional<QString> orderId, std::optional<Decimal> orderTotalOverride,
+                 std::vector<QString> paidTenderIds = {});
   // "cash", "credit", "points", "instapay"; others seed nothing.
   void seedPrimaryTender(const std::optional<QString>& initialMethod);
   void addTender(TenderMethod method, Decimal amount);
@@ -195,6 +198,7 @@ class CheckoutCubit : public Cubit<CheckoutCubitState> {
   std::vector<TenderModel> tenders_;
   std::optional<QString> orderId_;
   std::optional<Decimal> totalOverride_;
+  std::vector<QString> paidBefore_;
   QHash<QString, QString> serverIds_;
   QHash<QString, QString> postedSignatures_;
   QHash<QString, std::pair<QString, QString>> postKeys_;

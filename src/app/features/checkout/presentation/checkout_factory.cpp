@@ -53,14 +53,15 @@ CheckoutCubit* CheckoutFactory::open(const QString& orderId, std::optional<Decim
 
 CheckoutCubit* CheckoutFactory::open(const QString& orderId, std::optional<Decimal> orderTotal,
                                      const std::optional<QString>& initialMethod,
-                                     std::shared_ptr<CheckoutCloseListener> onClose)
+                                     std::shared_ptr<CheckoutCloseListener> onClose,
+                                     std::vector<QString> paidTenderIds)
 {
   auto* cubit = new CheckoutCubit(remote_, ports_, onClose ? std::move(onClose) : completeOnClose_, this);
   QQmlEngine::setObjectOwnership(cubit, QQmlEngine::CppOwnership);
   connect(cubit, &CubitBase::closedChanged, cubit, [cubit] {
     if (cubit->isClosed()) cubit->deleteLater();
   });
-  cubit->bindOrder(orderId, orderTotal);
+  cubit->bindOrder(orderId, orderTotal, std::move(paidTenderIds));
   cubit->seedPrimaryTender(initialMethod);
   return cubit;
 }

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/money/decimal.h"
 // Complete for the meta-object of open().
@@ -35,9 +36,12 @@ class CheckoutFactory : public QObject {
                                        const QString& initialMethod = {});
   CheckoutCubit* open(const QString& orderId, std::optional<Decimal> orderTotal,
                       const std::optional<QString>& initialMethod);
-  // With the opener's own listener in place of the factory's completion.
+  // With the opener's own listener in place of the factory's completion;
+  // `paidTenderIds` are tenders on the order from before that the settle
+  // names beside the payment's own.
   CheckoutCubit* open(const QString& orderId, std::optional<Decimal> orderTotal,
-                      const std::optional<QString>& initialMethod, std::shared_ptr<CheckoutCloseListener> onClose);
+                      const std::optional<QString>& initialMethod, std::shared_ptr<CheckoutCloseListener> onClose,
+                      std::vector<QString> paidTenderIds = {});
   int openCount() const;
 
   const std::shared_ptr<CheckoutRemoteDs>& remote() const { return remote_; }

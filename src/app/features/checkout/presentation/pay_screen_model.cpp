@@ -219,7 +219,7 @@ void PayScreenModel::refresh()
   methods_.replace(rows);
   std::vector<PayNoteRow> notes;
   for (const Decimal& note : fast_checkout::smartCashNotes(till_->totalDue()))
-    notes.push_back({note.toFixed(0), note.toFixed(2)});
+    notes.push_back({note.toFixed(0), typedAmount(note)});
   notes_.replace(notes);
   if (props_) props_->notify();
   else props_ = std::make_unique<PropertyChanges>(this);
@@ -239,7 +239,7 @@ bool PayScreenModel::paidInvalid() { return !till_->paidText().trimmed().isEmpty
 bool PayScreenModel::insufficient() { return paidInvalid(); }
 QString PayScreenModel::remainingText() { return money(till_->remainingDue()); }
 QString PayScreenModel::changeText() { return money(till_->change()); }
-QString PayScreenModel::paidHint() { return till_->totalDue().toFixed(2); }
+QString PayScreenModel::paidHint() { return typedAmount(till_->totalDue()); }
 bool PayScreenModel::canConfirmCash()
 {
   if (placing() || till_->totalDue() <= Decimal()) return false;
@@ -286,7 +286,8 @@ void PayScreenModel::typePaid(const QString& text)
 
 void PayScreenModel::numpad(const QString& key)
 {
-  typePaid(fast_checkout::applyNumpadKey(till_->paidText().trimmed(), key));
+  typePaid(fast_checkout::applyNumpadKey(till_->paidText().trimmed(), key,
+                                         AppCurrency::decimalsForCode(till_->currencyCode())));
 }
 
 void PayScreenModel::chooseNote(const QString& amount) { typePaid(amount); }
@@ -294,8 +295,14 @@ void PayScreenModel::chooseNote(const QString& amount) { typePaid(amount); }
 void PayScreenModel::payExactCash()
 {
   till_->setPayMethod(QStringLiteral("cash"));
-  till_->setPaidText(till_->totalDue().toFixed(2));
+  till_->setPaidText(typedAmount(till_->totalDue()));
   submitCash();
+}
+
+QString PayScreenModel::typedAmount(const Decimal& amount)
+{
+  const int decimals = AppCurrency::decimalsForCode(till_->currencyCode());
+  return amount.roundHalfAwayFromZero(decimals).toFixed(decimals);
 }
 
 void PayScreenModel::submitCash() { runCash(QPointer<PayScreenModel>(this)); }
@@ -307,7 +314,7 @@ QCoro::Task<void> PayScreenModel::runCash(QPointer<PayScreenModel> self)
   PayScreenPorts& till = *self->till_;
   till.setPayMethod(QStringLiteral("cash"));
   // Nothing entered means the exact amount.
-  if (till.paidText().trimmed().isEmpty()) till.setPaidText(till.totalDue().toFixed(2));
+  if (till.paidText().trimmed().isEmpty()) till.setPaidText(self->typedAmount(till.totalDue()));
   if (!till.hasValidPaid()) {
     self->refresh();
     co_return;
@@ -650,6 +657,8 @@ QCoro::Task<void> PayScreenModel::runSplit(QPointer<PayScreenModel> self)
   const PayDraftFields before = till->draftFields();
   PayDraftFields next = self->preparedFields(till->payMethod());
   next.paymentStatus = QStringLiteral("pending");
+  // Open until its settle pays it: a split left unpaid is no finished sale.
+  if (next.status == u"completed") next.status = QStringLiteral("placed");
   co_await placeWith(self, before, next, true);
   if (!self) co_return;
   self->splitBusy_ = false;

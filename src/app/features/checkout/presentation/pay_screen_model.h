@@ -244,6 +244,9 @@ class PayScreenModel : public QObject {
   Q_INVOKABLE void chooseNote(const QString& amount);
   Q_INVOKABLE void payExactCash();
   Q_INVOKABLE void submitCash();
+  // An amount as the cash pages type it: at the store currency's decimals
+  // (11.106 in dinars, 1000 in yen), never cut to two.
+  QString typedAmount(const Decimal& amount);
   // Card.
   Q_INVOKABLE void setCardField(const QString& field, const QString& text);
   Q_INVOKABLE void confirmCard();

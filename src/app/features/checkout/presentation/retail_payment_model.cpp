@@ -63,7 +63,7 @@ void RetailPaymentModel::setScreen(PayScreenModel* screen)
     std::vector<RetailAmountRow> rows;
     const QString code = till.currencyCode();
     for (const Decimal& a : RetailQuickAmounts::forCurrency(code))
-      rows.push_back({formatAmountByCode(a.toDouble(), code), a.toFixed(2)});
+      rows.push_back({formatAmountByCode(a.toDouble(), code), screen->typedAmount(a)});
     amounts_.replace(rows);
     screen->instapay()->refresh();
     tab_ = RetailTenderTab::cash;
@@ -196,7 +196,7 @@ void RetailPaymentModel::prefillExactCash()
 {
   PayScreenPorts& till = screen_->till();
   const Decimal total = till.totalDue();
-  if (till.paidText().trimmed().isEmpty() && total > Decimal()) till.setPaidText(total.toFixed(2));
+  if (till.paidText().trimmed().isEmpty() && total > Decimal()) till.setPaidText(screen_->typedAmount(total));
   else till.changeResult();
 }
 
@@ -229,7 +229,7 @@ void RetailPaymentModel::quickAmount(const QString& amount) { typePaid(amount); 
 
 void RetailPaymentModel::exactAmount()
 {
-  if (screen_) typePaid(screen_->till().totalDue().toFixed(2));
+  if (screen_) typePaid(screen_->typedAmount(screen_->till().totalDue()));
 }
 
 void RetailPaymentModel::search(const QString& text)

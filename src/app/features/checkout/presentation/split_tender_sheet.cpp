@@ -72,7 +72,8 @@ SplitTenderSheetModel::SplitTenderSheetModel(SplitTenderRequest request, SplitTe
 {
   auto listener = std::make_shared<CloseListener>();
   listener->sheet = this;
-  cubit_ = factory.open(request_.orderId, request_.orderTotalOverride, request_.initialMethod, listener);
+  cubit_ = factory.open(request_.orderId, request_.orderTotalOverride, request_.initialMethod, listener,
+                        request_.paidTenderIds);
   connect(cubit_.data(), &CubitBase::stateChanged, this, &SplitTenderSheetModel::onState);
   // A holder gone under a shown sheet (its factory went) ends the sheet; one
   // closed while its settle had no answer goes at once, and the sheet waits

@@ -151,6 +151,10 @@ bool orderNeedsPayment(const std::optional<QString>& ps) {
   return !(*ps == u"paid" || *ps == u"refunded" || *ps == u"partially_refunded" || *ps == u"voided");
 }
 
+QString completedPaymentStatus(const std::optional<QString>& ps) {
+  return orderNeedsPayment(ps) ? QStringLiteral("paid") : *ps;
+}
+
 bool canCompleteOrderFromPos(const QString& orderType, const QString& s) {
   if (orderType != u"delivery") return true;
   return !(s == u"pos_review" || s == u"placed" || s == u"preparing" || s == u"ready" || s == u"out_for_delivery" ||

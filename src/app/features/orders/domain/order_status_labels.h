@@ -38,6 +38,9 @@ QString paymentMethodLabel(bool arabic, const orders::Payment& payment);
 std::optional<QString> shortPaymentMethodLabel(const std::optional<orders::Payment>& payment, bool arabic);
 
 bool orderNeedsPayment(const std::optional<QString>& paymentStatus);
+// The payment status a completed order is left with: "paid" for one that
+// still needed paying, else the one it has ("partially_refunded" stays so).
+QString completedPaymentStatus(const std::optional<QString>& paymentStatus);
 bool canCompleteOrderFromPos(const QString& orderType, const QString& status);
 // A positive amount as it is; absent, zero and negative give 0.
 Decimal orderRemainingDue(const std::optional<Decimal>& amount);

@@ -97,7 +97,8 @@ QCoro::Task<bool> OrderActionCubit::cancelOrder(QString orderId, QString reason,
   co_return co_await perform(OrderActionType::cancel, id, QStringLiteral("canceled"), std::move(params));
 }
 
-QCoro::Task<bool> OrderActionCubit::completeOrder(QString orderId, QString status, QString orderType) {
+QCoro::Task<bool> OrderActionCubit::completeOrder(QString orderId, QString status, QString orderType,
+                                                  std::optional<QString> paymentStatus) {
   if (!canCompleteOrderFromPos(orderType, status)) {
     OrderActionState failed;
     failed.status = OrderActionState::Status::Failure;
@@ -108,7 +109,7 @@ QCoro::Task<bool> OrderActionCubit::completeOrder(QString orderId, QString statu
     co_return false;
   }
   UpdateOrderStatusParams params;
-  params.paymentStatus = QStringLiteral("paid");
+  params.paymentStatus = completedPaymentStatus(paymentStatus);
   const QString id = orderId;
   co_return co_await perform(OrderActionType::complete, id, QStringLiteral("completed"), std::move(params));
 }

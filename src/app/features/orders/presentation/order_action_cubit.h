@@ -70,9 +70,11 @@ class OrderActionCubit : public Cubit<OrderActionState> {
   QCoro::Task<bool> cancelOrder(QString orderId, QString reason, std::optional<QString> supervisorPin = std::nullopt,
                                 std::optional<QString> approverId = std::nullopt,
                                 std::optional<bool> restock = std::nullopt);
-  // The status change to "completed" and "paid", unless a delivery order is
+  // The status change to "completed" and "paid" (an order paid, refunded in
+  // part or whole keeps its payment status), unless a delivery order is
   // still on its way (then a failure saying to wait for the driver).
-  QCoro::Task<bool> completeOrder(QString orderId, QString status, QString orderType);
+  QCoro::Task<bool> completeOrder(QString orderId, QString status, QString orderType,
+                                  std::optional<QString> paymentStatus = std::nullopt);
   // The payment status the back end reported for the order of the last
   // successful cancel; none after a failed one.
   const std::optional<QString>& lastCancelPaymentStatus() const { return lastCancelPaymentStatus_; }

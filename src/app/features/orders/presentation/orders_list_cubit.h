@@ -178,6 +178,9 @@ class OrdersListCubit : public Cubit<OrdersListState> {
   // The whole order for a listed slim row or any id; none when it cannot be
   // had. One fetch per id at a time.
   QCoro::Task<std::optional<Orders>> ensureFull(QString orderId);
+  // The order as the back end holds it now, never a kept copy: none when it
+  // cannot be read (no such order, offline, a failure).
+  QCoro::Task<std::optional<Orders>> readAfresh(QString orderId);
   // The full copy when one can be had, else the order given.
   QCoro::Task<Orders> fullOrder(Orders order);
   // The list holds a newer slim row of this order than the copy given.

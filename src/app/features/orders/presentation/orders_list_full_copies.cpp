@@ -103,6 +103,18 @@ QCoro::Task<std::optional<Orders>> OrdersListCubit::ensureFull(QString orderId)
   co_return outcome;
 }
 
+QCoro::Task<std::optional<Orders>> OrdersListCubit::readAfresh(QString orderId)
+{
+  if (orderId.isEmpty() || isClosed()) co_return std::nullopt;
+  const std::shared_ptr<OrderByIdSource> source = parts_.orderById;
+  if (!source) co_return std::nullopt;
+  try {
+    co_return co_await source->getOrderById(std::move(orderId));
+  } catch (...) {
+    co_return std::nullopt;
+  }
+}
+
 QCoro::Task<std::optional<Orders>> OrdersListCubit::fetchFull(QPointer<OrdersListCubit> self, QString id)
 {
   if (!self) co_return std::nullopt;

@@ -95,6 +95,28 @@ std::optional<bool> ordersAwaiting(const Json& v) {
 }
 Json writeOrdersAwaiting(const std::optional<bool>& v) { return modeljson::write(v); }
 
+std::vector<OrderTender> ordersTenders(const Json& v) {
+  std::vector<OrderTender> out;
+  for (const Json& t : coerceMapList(v)) {
+    OrderTender tender;
+    tender.id = modeljson::text(t, "id").value_or(QString()).trimmed();
+    tender.method = modeljson::text(t, "method").value_or(QString());
+    tender.amount = coerceDecimal(jsonField(t, "amount")).value_or(Decimal(0));
+    tender.status = modeljson::text(t, "status").value_or(QString());
+    out.push_back(std::move(tender));
+  }
+  return out;
+}
+// Left out when there are none.
+Json writeOrdersTenders(const std::vector<OrderTender>& list) {
+  if (list.empty()) return Json();
+  Json out = Json::array();
+  for (const OrderTender& t : list)
+    out.push_back({{"id", t.id.toStdString()}, {"method", t.method.toStdString()}, {"amount", t.amount.toJson()},
+                   {"status", t.status.toStdString()}});
+  return out;
+}
+
 Decimal ordersRefunded(const Json& v) { return coerceDecimal(v).value_or(Decimal(0)); }
 Json writeOrdersRefunded(const Decimal& v) { return v.toJson(); }
 
@@ -137,6 +159,7 @@ const auto& ordersFields() {
       f::text("payment_status", &O::paymentStatus),
       f::value<&O::awaitingPayment, &ordersAwaiting, &writeOrdersAwaiting>("awaiting_payment"),
       f::value<&O::refundedTotal, &ordersRefunded, &writeOrdersRefunded>("refunded_total"),
+      f::value<&O::tenders, &ordersTenders, &writeOrdersTenders>("tenders").ifSet(),
       f::text("cancel_reason_code", &O::cancelReasonCode),
       f::decimal("discount", &O::discount),
       f::value<&O::discountLines, &ordersDiscountLines, &writeOrdersDiscountLines>("discount_lines"),
@@ -237,6 +260,25 @@ bool Orders::customerArrived() const {
 Decimal Orders::refundableRemaining() const {
   const Decimal rest = totalPrice.value_or(Decimal(0)) - refundedTotal;
   return rest > Decimal(0) ? rest.roundHalfAwayFromZero(3) : Decimal(0);
+}
+
+bool OrderTender::live() const {
+  const QString s = status.trimmed().toLower();
+  return !(s == u"voided" || s == u"declined" || s == u"removed" || s == u"failed" || s == u"canceled");
+}
+
+Decimal Orders::remainingDue() const {
+  Decimal rest = totalPrice.value_or(Decimal(0));
+  for (const OrderTender& t : tenders)
+    if (t.live()) rest -= t.amount;
+  return rest > Decimal(0) ? rest : Decimal(0);
+}
+
+std::vector<QString> Orders::liveTenderIds() const {
+  std::vector<QString> ids;
+  for (const OrderTender& t : tenders)
+    if (t.live() && !t.id.isEmpty()) ids.push_back(t.id);
+  return ids;
 }
 
 Orders Orders::copyWith(const Changes& c) const {

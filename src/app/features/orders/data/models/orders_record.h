@@ -19,6 +19,18 @@
 
 namespace vel {
 
+// One tender the back end holds on an order: a split check paid, or a
+// part of a payment in several tenders.
+struct OrderTender {
+  QString id;
+  QString method;
+  Decimal amount;
+  QString status;
+  bool operator==(const OrderTender&) const = default;
+  // Taken, or waiting for the order's settle; not voided, declined or removed.
+  bool live() const;
+};
+
 struct Orders {
   std::optional<QString> id, storeId, branchId, orderType, notes, paymentNotes;
   std::optional<nlohmann::ordered_json> zatcaPhase2, buyer;
@@ -46,6 +58,8 @@ struct Orders {
   bool isDemo = false;
   std::optional<bool> awaitingPayment;
   Decimal refundedTotal;
+  // "tenders": what was paid on the order so far, in the order taken.
+  std::vector<OrderTender> tenders;
   std::optional<QString> cancelReasonCode, qrUrl;
   bool isSlim = false;  // the back end sent the light list form
   std::optional<orders::Payment> payment;
@@ -69,6 +83,12 @@ struct Orders {
   bool customerArrived() const;
   // Total less what was refunded, to three places; never below 0.
   Decimal refundableRemaining() const;
+  // What is still to pay: the total less what the live tenders took
+  // already; never below 0.
+  Decimal remainingDue() const;
+  // The ids of the live tenders, in the order taken: a payment of the rest
+  // settles them with its own.
+  std::vector<QString> liveTenderIds() const;
 
   struct Changes {
     std::optional<QString> approvedAt;

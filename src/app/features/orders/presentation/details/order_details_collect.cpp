@@ -36,12 +36,24 @@ SplitTenderRequest collectRequestOf(const Orders& order, const Decimal& due) {
 }  // namespace
 
 QCoro::Task<std::optional<Orders>> completeOrderPayment(OrderDetailsDialogPorts& ports,
-                                                        std::shared_ptr<OrderStampBook> stamps, Orders order) {
-  const QString id = order.id.value_or(QString());
+                                                        std::shared_ptr<OrderStampBook> stamps, Orders shownOrder,
+                                                        QPointer<OrdersListCubit> list) {
+  const QString id = shownOrder.id.value_or(QString());
   if (id.isEmpty()) co_return std::nullopt;
   const std::shared_ptr<VoDialogPresenter> dialogs = ports.dialogs();
   if (!dialogs) co_return std::nullopt;
-  const Decimal due = orderRemainingDue(order.totalPrice);
+  // The copy on screen may be old: another till may have taken the money,
+  // all of it or a check of it. Nothing is charged from a copy not read
+  // again; one read paid already is what the caller shows.
+  std::optional<Orders> fresh;
+  if (list) fresh = co_await list->readAfresh(id);
+  if (!fresh) {
+    ports.notice(translate(QStringLiteral("orderDetails.collectReadFailed")), int(NoticeKind::error));
+    co_return std::nullopt;
+  }
+  Orders order = std::move(*fresh);
+  if (!orderNeedsPayment(order.paymentStatus)) co_return order;
+  const Decimal due = order.remainingDue();
   ConfirmRequest ask;
   ask.title = translate(QStringLiteral("Complete payment"));
   ask.message = collectMoney(due, ports.currencyCode());
@@ -51,7 +63,10 @@ QCoro::Task<std::optional<Orders>> completeOrderPayment(OrderDetailsDialogPorts&
   ask.cancelLabel = translate(QStringLiteral("Pay later (deferred)"));
   ask.confirmKey = QStringLiteral("order.payNow");
   if (!co_await dialogs->confirm(std::move(ask))) co_return std::nullopt;
-  const OrderCollectOutcome paid = co_await ports.collectPayment(collectRequestOf(order, due));
+  SplitTenderRequest request = collectRequestOf(order, due);
+  // What was paid on the order before goes into its settle beside the rest.
+  request.paidTenderIds = order.liveTenderIds();
+  const OrderCollectOutcome paid = co_await ports.collectPayment(std::move(request));
   if (!paid.settled) co_return std::nullopt;
   // A settle that recorded nothing is read as the order closed and paid.
   const SettleOutcome outcome = paid.outcome.value_or(SettleOutcome{});
@@ -78,7 +93,7 @@ QCoro::Task<void> OrderDetailsDialog::collect() {
   QPointer<OrderDetailsDialog> self(this);
   std::optional<Orders> updated;
   try {
-    updated = co_await completeOrderPayment(parts_.ports, parts_.stamps, shown());
+    updated = co_await completeOrderPayment(parts_.ports, parts_.stamps, shown(), QPointer<OrdersListCubit>(&parts_.list));
   } catch (...) {
     reportCaught(u"collecting an order's payment");
   }

@@ -194,9 +194,18 @@ OrderDetailsDialog::OrderDetailsDialog(OrderDetailsDialogParts parts, Orders ord
   editSheets_ = new EditItemsSheets(this);
   splitSheets_ = new SplitSheets(parts_.http, this);
   connect(state_.get(), &OrderDetailsDialogState::changed, this, &OrderDetailsDialog::rebuild);
-  // A newer copy of the order in the list reaches the dialog.
+  // A newer copy of the order in the list (which the change feed keeps)
+  // reaches the dialog, also after an action of its own gave it a copy:
+  // another till may have paid or changed the order since. Only while the
+  // cashier edits the lines is the working copy kept.
   connect(&parts_.list, &OrdersListCubit::stateChanged, this, [this] {
-    if (const Orders* listed = parts_.list.state().orderById(orderId()); listed && !own_) state_->receive(*listed);
+    const Orders* listed = parts_.list.state().orderById(orderId());
+    if (!listed) return;
+    if (own_) {
+      if (editSheets_->sheet() || !newerThanOwn(*listed)) return;
+      own_.reset();
+    }
+    state_->receive(*listed);
   });
   state_->start(std::move(order));
   rebuild();
@@ -399,6 +408,13 @@ void OrderDetailsDialog::rebuild() {
   emit changed();
 }
 
+bool OrderDetailsDialog::newerThanOwn(const Orders& listed) const {
+  if (!own_ || listed.id != own_->id || !listed.updatedAt || listed.updatedAt == own_->updatedAt) return false;
+  if (!own_->updatedAt) return true;
+  if (!parts_.stamps) return false;
+  return parts_.stamps->newest(own_->updatedAt, listed.updatedAt) == listed.updatedAt;
+}
+
 void OrderDetailsDialog::adopt(Orders order) {
   // Keep the sale time of an order captured offline when the back end's copy lacks it.
   const Orders& was = shown();
@@ -487,7 +503,7 @@ QCoro::Task<void> OrderDetailsDialog::complete() {
   const Orders o = shown();
   QPointer<OrderActionCubit> actions(&parts_.ports.orderActions());
   const bool ok = co_await actions->completeOrder(o.id.value_or(QString()), o.status.value_or(QString()),
-                                                  o.orderType.value_or(QString()));
+                                                  o.orderType.value_or(QString()), o.paymentStatus);
   if (!self) co_return;
   acting_ = false;
   if (self->open_) self->applyActionResult(ok, OrderActionType::complete);
@@ -503,9 +519,11 @@ QCoro::Task<void> OrderDetailsDialog::cancel() {
   if (const Orders* row = parts_.list.state().orderById(id)) listed = row->paymentStatus;
   QPointer<OrderActionCubit> actions(&parts_.ports.orderActions());
   bool withManager = cancelNeedsManager(o, listed);
-  QString reason = QStringLiteral("pos_cancel");
+  // The reason the cashier gives goes to the audit trail; one asked of a
+  // manager later is taken from their approval instead.
+  std::optional<QString> reason;
   if (!withManager) {
-    ConfirmRequest ask;
+    ReasonRequest ask;
     ask.title = translate(QStringLiteral("Cancel Order"));
     ask.message = translate(QStringLiteral("voDialog.cancelOrderMessage"));
     ask.confirmLabel = translate(QStringLiteral("Cancel Order"));
@@ -513,14 +531,15 @@ QCoro::Task<void> OrderDetailsDialog::cancel() {
     ask.tone = VoTone::danger;
     ask.confirmKey = QStringLiteral("order.cancelConfirm");
     const std::shared_ptr<VoDialogPresenter> dialogs = parts_.ports.dialogs();
-    bool confirmed = false;
-    if (dialogs) confirmed = co_await dialogs->confirm(std::move(ask));
+    std::optional<VoReasonResult> given;
+    if (dialogs) given = co_await dialogs->askReason(std::move(ask));
     if (!self) co_return;
-    if (!confirmed || !open_ || !actions) {
+    if (!given || !open_ || !actions) {
       acting_ = false;
       co_return;
     }
-    const bool ok = co_await actions->cancelOrder(id, reason);
+    reason = given->auditText();
+    const bool ok = co_await actions->cancelOrder(id, *reason);
     if (!self) co_return;
     if (!open_) {
       acting_ = false;
@@ -538,11 +557,14 @@ QCoro::Task<void> OrderDetailsDialog::cancel() {
   request.title = translate(QStringLiteral("Cancel Order"));
   request.message = translate(QStringLiteral("approval.cancelMessage"));
   request.permission = QStringLiteral("order_void");
-  request.requireReason = true;
+  // A reason the cashier gave already is the one sent; the manager is asked
+  // for one only when there is none.
+  request.requireReason = !reason;
   request.showRestock = true;
-  const auto verify = [actions, id](ManagerApprovalResult approval) -> QCoro::Task<std::optional<QString>> {
+  const auto verify = [actions, id, reason](ManagerApprovalResult approval) -> QCoro::Task<std::optional<QString>> {
     if (!actions) co_return translate(QStringLiteral("Something went wrong"));
-    const bool ok = co_await actions->cancelOrder(id, approval.auditReason(), approval.pin, approval.approverId, approval.restock);
+    const bool ok = co_await actions->cancelOrder(id, reason ? *reason : approval.auditReason(), approval.pin,
+                                                  approval.approverId, approval.restock);
     if (ok) co_return std::nullopt;
     if (!actions) co_return translate(QStringLiteral("Something went wrong"));
     const QString message = actions->state().message;
@@ -575,7 +597,7 @@ void OrderDetailsDialog::applyActionResult(bool ok, OrderActionType type, const 
       type == OrderActionType::cancel ? actions.lastCancelPaymentStatus() : std::nullopt;
   std::optional<QString> paymentStatus = o.paymentStatus;
   if (type == OrderActionType::refund) paymentStatus = QStringLiteral("refunded");
-  else if (type == OrderActionType::complete) paymentStatus = QStringLiteral("paid");
+  else if (type == OrderActionType::complete) paymentStatus = completedPaymentStatus(o.paymentStatus);
   else if (cancelOutcome) paymentStatus = cancelOutcome;
   OrderLocalPatch patch;
   patch.paymentStatus = paymentStatus;

@@ -127,13 +127,17 @@ class OrderDetailsDialogPorts : public EditItemsCatalog {
   virtual QCoro::Task<void> recordPayOut(QString shiftId, Decimal amount, QString reason) = 0;
 };
 
-// Collects an order's due: "Pay now" opens the split tender sheet over it;
+// Collects an order's due: the order is read again from the back end
+// through `list` (none, with a notice, when it cannot be; the order as read
+// when it is paid already), then "Pay now" opens the split tender sheet over
+// what is left of it after its live tenders, which the settle takes along;
 // when the order got settled, the order as the settle left it (status and
 // payment status from the settle, no longer awaiting payment, the freshest
 // stamp). Pay later, a dismissed question or an unsettled sheet give none,
 // as does an order without an id.
 QCoro::Task<std::optional<Orders>> completeOrderPayment(OrderDetailsDialogPorts& ports,
-                                                        std::shared_ptr<OrderStampBook> stamps, Orders order);
+                                                        std::shared_ptr<OrderStampBook> stamps, Orders order,
+                                                        QPointer<OrdersListCubit> list);
 
 // The payment difference an item edit leaves on a paid order: after minus
 // before at the currency's decimals; zero when the order was not paid (nor
@@ -292,6 +296,8 @@ class OrderDetailsDialog : public QObject {
  private:
   void rebuild();
   void adopt(Orders order);
+  // The list's copy is a later version of the order than the dialog's own.
+  bool newerThanOwn(const Orders& listed) const;
   void applyActionResult(bool ok, OrderActionType type, const QString& doneText = {});
   QCoro::Task<void> refund();
   QCoro::Task<void> editItems();

@@ -125,16 +125,30 @@ RefundShares::RefundShares(const Orders& order, int decimals, bool arabic)
   }
 }
 
-Decimal RefundShares::amountFor(const RefundableLine& line, qint64 quantity) const {
-  if (linesTotal_ <= Decimal(0) || quantity < 1) return Decimal(0);
+Decimal RefundShares::paidUpTo(const Decimal& linesBefore, const RefundableLine& line, qint64 units) const {
   // One division, so nothing is rounded before the cut: what the customer
-  // paid for the whole order, times the line's part, for the units taken.
-  const Decimal numerator = orderTotal_ * line.lineTotal * Decimal(quantity);
+  // paid for the whole order, times the part of the lines up to here.
+  const Decimal numerator = orderTotal_ * (linesBefore * Decimal(line.units) + line.lineTotal * Decimal(units));
   const Decimal denominator = linesTotal_ * Decimal(line.units);
   Decimal share = numerator / denominator;
   // The quotient is rounded at its last place; never let that lift it.
   if (share * denominator > numerator) share -= Decimal::fromRaw(1);
   return floorToPlaces(share, decimals_);
+}
+
+Decimal RefundShares::amountFor(const RefundableLine& line, qint64 quantity) const {
+  if (linesTotal_ <= Decimal(0) || quantity < 1) return Decimal(0);
+  // The units are cut from one running sum over the lines in order, so the
+  // part each cut leaves over goes to the one after it and the last unit
+  // takes the remainder: every line given back whole adds up to what was
+  // paid, never one unit short of it.
+  Decimal before;
+  for (const RefundableLine& l : lines_) {
+    if (l.id == line.id) break;
+    before += l.lineTotal;
+  }
+  const qint64 units = std::min(quantity, line.units);
+  return paidUpTo(before, line, units) - paidUpTo(before, line, 0);
 }
 
 }  // namespace vel

@@ -77,7 +77,9 @@ class RefundShares {
   const Decimal& orderTotal() const { return orderTotal_; }
   const Decimal& linesTotal() const { return linesTotal_; }
   // The share of `quantity` units of the line, cut down to the currency's
-  // unit; 0 when the lines total nothing or the quantity is below 1.
+  // unit from a running sum over the lines, so the shares of all the units
+  // add up to the order's total; 0 when the lines total nothing or the
+  // quantity is below 1.
   Decimal amountFor(const RefundableLine& line, qint64 quantity) const;
 
   // A line's total: its "total_price" when above 0, else its price (0 when
@@ -85,6 +87,10 @@ class RefundShares {
   static Decimal lineTotalOf(const orders::Items& item);
 
  private:
+  // What the lines before `line` and `units` of its own take of the total,
+  // cut down to the currency's unit.
+  Decimal paidUpTo(const Decimal& linesBefore, const RefundableLine& line, qint64 units) const;
+
   std::vector<RefundableLine> lines_;
   Decimal orderTotal_;
   Decimal linesTotal_;

@@ -1,6 +1,12 @@
 #include "features/printing/services/lan/tcp_link.h"
 
+#include <QtCore/QTimer>
 #include <QtNetwork/QTcpSocket>
+
+#ifdef __linux__
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#endif
 
 #include <QCoroSignal>
 
@@ -9,15 +15,14 @@
 
 namespace vel {
 
+namespace {
+constexpr int kAckPollMs = 5;
+}  // namespace
+
 TcpLink::TcpLink() : socket_(std::make_unique<QTcpSocket>()), poke_(std::make_unique<AsyncNotifier>()) {
   // Every socket event wakes the one waiter at most once per wait: a burst
   // of events before it resumes must not resume it twice.
-  auto wake = [this] {
-    if (armed_) {
-      armed_ = false;
-      emit poke_->fired();
-    }
-  };
+  auto wake = [this] { wakeOnce(); };
   QObject::connect(socket_.get(), &QTcpSocket::connected, poke_.get(), wake);
   QObject::connect(socket_.get(), &QTcpSocket::disconnected, poke_.get(), wake);
   QObject::connect(socket_.get(), &QTcpSocket::stateChanged, poke_.get(), wake);
@@ -39,6 +44,13 @@ TcpLink::~TcpLink() {
   // Disconnected first: aborting emits the signals the lambdas above read.
   QObject::disconnect(socket_.get(), nullptr, poke_.get(), nullptr);
   socket_->abort();
+}
+
+void TcpLink::wakeOnce() {
+  if (armed_) {
+    armed_ = false;
+    emit poke_->fired();
+  }
 }
 
 QCoro::Task<bool> TcpLink::next(qint64 deadlineMs) {
@@ -93,7 +105,11 @@ QCoro::Task<void> TcpLink::flush(qint64 timeoutMs) {
       const QString why = failed_ ? failure_ : QStringLiteral("connection closed");
       throw TcpLinkError(TcpLinkError::Kind::socket, QStringLiteral("Write failed: ") + why);
     }
-    if (socket_->bytesToWrite() == 0) co_return;
+    const bool queued = socket_->bytesToWrite() > 0;
+    if (!queued && unacknowledged() == 0) co_return;
+    // An acknowledgement raises no event: look again shortly, as long as the
+    // deadline on the project's clock allows.
+    if (!queued) QTimer::singleShot(kAckPollMs, poke_.get(), [this] { wakeOnce(); });
     if (!co_await next(deadline)) {
       throw TcpLinkError(TcpLinkError::Kind::timeout,
                          QStringLiteral("Flush timed out after %1 ms").arg(timeoutMs));
@@ -117,6 +133,14 @@ QCoro::Task<QByteArray> TcpLink::read(qint64 timeoutMs) {
     if (!co_await next(deadline)) break;
   }
   co_return socket_->readAll();
+}
+
+qint64 TcpLink::unacknowledged() const {
+#ifdef __linux__
+  int pending = 0;
+  if (::ioctl(int(socket_->socketDescriptor()), SIOCOUTQ, &pending) == 0) return pending;
+#endif
+  return 0;
 }
 
 bool TcpLink::isOpen() const { return !failed_ && socket_->state() == QAbstractSocket::ConnectedState; }

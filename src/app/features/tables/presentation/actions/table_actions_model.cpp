@@ -407,7 +407,8 @@ QCoro::Task<void> TableActionsModel::closeFlow()
         co_return;
       }
     }
-    const Decimal due = order ? orderRemainingDue(order->totalPrice) : Decimal();
+    // What the split checks paid already is not asked for again.
+    const Decimal due = order ? order->remainingDue() : Decimal();
     const QString tableName = self->plainName();
     if (order && orderNeedsPayment(order->paymentStatus) && due > Decimal()) {
       const bool yes = co_await ports->dialogs().confirm(tableOwesQuestion(self->money(due)));
@@ -419,6 +420,7 @@ QCoro::Task<void> TableActionsModel::closeFlow()
       SplitTenderRequest pay;
       pay.orderId = order->id.value_or(activeId);
       pay.orderTotalOverride = due;
+      pay.paidTenderIds = order->liveTenderIds();
       if (order->orderNumberDisplay) pay.orderNoHint = order->orderNumberDisplay;
       else if (order->orderNumber) pay.orderNoHint = QString::number(*order->orderNumber);
       pay.targetHint = order->tableName && !order->tableName->isEmpty() ? *order->tableName : tableName;
@@ -462,6 +464,8 @@ QCoro::Task<void> TableActionsModel::closeFlow()
       SplitTenderRequest pay;
       pay.orderId = collectId;
       pay.orderTotalOverride = *r.amountDue;
+      // The back end's due is what its live tenders leave: they settle too.
+      if (order && order->id.value_or(activeId) == collectId) pay.paidTenderIds = order->liveTenderIds();
       pay.targetHint = tableName;
       const bool settled = co_await ports->collect(pay);
       if (!self || !self->shown_ || !ports || !floor) co_return;
