@@ -295,6 +295,32 @@ TEST_F(PayScreenRoad, EscapeGoesBackToTheMenuAndDigitsPickMethods)
   EXPECT_EQ(root->core().providers().orderDetailsCubit()->lineCount(), 1) << "the cart waits";
 }
 
+// While a cash sale is being placed its Confirm is disabled, not only busy:
+// a second tap places nothing more, and the sale goes through once.
+TEST_F(PayScreenRoad, TheCashConfirmIsDisabledWhileTheSaleIsPlaced)
+{
+  signInWithOpenShift();
+  tapProductAndPay();
+  click("pay-method-1");
+  ASSERT_TRUE(waitFor("pay-page-cash"));
+  vtest::FakeResponse slow = vtest::FakeResponse::json(200, {{"data", {{"id", "ord-held"}}}});
+  slow.held = true;
+  backend.enqueue("POST", QStringLiteral("/api/store/order/place-order"), slow);
+  click("cash-confirm");
+  ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/order/place-order"), 1));
+  QQuickItem* confirm = find("cash-confirm");
+  ASSERT_TRUE(confirm);
+  ASSERT_TRUE(vtest::waitUntil([&] { return confirm->property("busy").toBool(); }));
+  EXPECT_FALSE(confirm->isEnabled()) << "busy, yet it takes taps";
+  click("cash-confirm");
+  QTest::keyClick(view.get(), Qt::Key_Return);
+  vtest::drainEvents();
+  EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/order/place-order"), "POST").size(), 1u);
+  EXPECT_EQ(backend.releaseHeld(), 1);
+  ASSERT_TRUE(vtest::waitUntil([&] { return !root->core().providers().layoutCubit()->isPlacingOrder(); }));
+  EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/order/place-order"), "POST").size(), 1u);
+}
+
 // A new sale paid by split: placed unpaid, paid with two tenders, settled.
 // The placed order is the sale from then on: the cart starts the next sale
 // empty, and pressing pay again places nothing under a new key.

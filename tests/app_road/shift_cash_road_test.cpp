@@ -1,0 +1,166 @@
+// The drawer's expected cash as a cashier's day makes it: a shift opened
+// with 100, a cash sale of two lines, one line of it given back in cash
+// through a manager, a pay-in and a pay-out at the console, then the count.
+// The back end's expected cash is the sum a person makes by hand, with the
+// sale counted although it is partly refunded now.
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QTest>
+
+#include "app_root/composition_root.h"
+#include "core/i18n/app_i18n.h"
+#include "core/currency/app_currency.h"
+#include "core/money/decimal.h"
+#include "demo_routes.h"
+#include "menu_catalog.h"
+#include "road_drag.h"
+#include "till_road_fixture.h"
+
+namespace vel {
+namespace {
+
+using CashRoadJson = nlohmann::ordered_json;
+
+class ShiftCashRoad : public vtest::TillRoad {
+ protected:
+  void SetUp() override
+  {
+    vtest::installDemoRoutes(backend);
+    backend.seed()["products"] = vtest::MenuCatalog::products(20);
+    // The cashier may take payments and give them back.
+    for (auto& user : backend.seed()["users"])
+      if (user["employee_number"] == "1001") {
+        user["permission_names"].push_back("order_create");
+        user["permission_names"].push_back("payment_create");
+      }
+    TillRoad::SetUp();
+    view->resize(1600, 900);
+  }
+  void TearDown() override
+  {
+    I18n::instance().setCurrentLanguage("ar");
+    setCurrencyLabelArabicDefault(true);
+    TillRoad::TearDown();
+  }
+  bool shown(const QString& name)
+  {
+    QQuickItem* item = find(name);
+    return item && item->isVisible() && item->width() > 0;
+  }
+  // Drags the body that clips `name` until it shows whole, as a finger does.
+  void scrollTo(const QString& name)
+  {
+    QQuickItem* item = waitFor(name);
+    ASSERT_TRUE(item);
+    QQuickItem* body = item->parentItem();
+    while (body && !body->clip()) body = body->parentItem();
+    ASSERT_TRUE(body);
+    ASSERT_TRUE(vtest::dragUntilInside(view.get(), item, body)) << name.toStdString();
+  }
+  CashRoadJson shift() { return backend.seed().value("shifts", CashRoadJson::array()).back(); }
+  static Decimal amountOf(const CashRoadJson& v) { return coerceDecimal(v).value_or(Decimal(-1)); }
+};
+
+TEST_F(ShiftCashRoad, TheExpectedCashCountsAPartlyRefundedSaleItsRefundAndTheDrawersMovements)
+{
+  signInAsCashier();
+  I18n::instance().setCurrentLanguage("en");
+  setCurrencyLabelArabicDefault(false);
+  click("pos-panel-shift");
+  ASSERT_NO_FATAL_FAILURE(typeOnPad("shift.openingCash", "100"));
+  click("shift.openButton");
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    const CashRoadJson shifts = backend.seed().value("shifts", CashRoadJson::array());
+    return !shifts.empty() && shifts.back().value("status", "") == "open";
+  }));
+
+  // A sale of two lines paid with the exact cash.
+  click("pos-nav-menu");
+  ASSERT_TRUE(waitFor("product-tile-m2"));
+  click("product-tile-m2");
+  ASSERT_NO_FATAL_FAILURE(tapProductAndPay());
+  click("pay-method-1");
+  ASSERT_TRUE(waitFor("pay-page-cash"));
+  click("cash-exact");
+  ASSERT_TRUE(vtest::waitUntil([&] { return backend.seed()["orders"].size() == 1; }, std::chrono::seconds(20)));
+  if (waitFor("paid-success")) QTest::keyClick(view.get(), Qt::Key_Return);
+  const CashRoadJson sale = backend.seed()["orders"][0];
+  ASSERT_EQ(sale["items"].size(), 2u);
+  ASSERT_EQ(sale.value("method", CashRoadJson()), "cash");
+  const QString id = QString::fromStdString(sale["id"].is_string() ? sale["id"].get<std::string>() : sale["id"].dump());
+  const QString line = QString::fromStdString(sale["items"][0]["id"].is_string() ? sale["items"][0]["id"].get<std::string>()
+                                                                                  : sale["items"][0]["id"].dump());
+
+  // One of its lines given back in cash, through the manager.
+  click("pos-nav-orders");
+  const QString card = QStringLiteral("order-card-") + id;
+  for (int i = 0; i < 5 && !shown(card); ++i) {
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    click("orders-refresh");
+    vtest::waitUntil([&] { return shown(card); }, std::chrono::seconds(3));
+  }
+  ASSERT_TRUE(shown(card));
+  click(card);
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown("order.more"); }));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  ASSERT_NO_FATAL_FAILURE(scrollTo("order.more"));
+  click("order.more");
+  ASSERT_TRUE(waitFor("order.refund"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("order.refund");
+  ASSERT_TRUE(waitFor("refund.lines"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("refund.tender.cash");
+  click("refund.lines");
+  ASSERT_TRUE(waitFor(QStringLiteral("refund.more.") + line));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("refund.more.") + line);
+  click("refund.lines.confirm");
+  ASSERT_TRUE(waitFor("approval.approver.101"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("approval.reason.customer_cancel");
+  click("approval.approver.101");
+  ASSERT_NO_FATAL_FAILURE(scrollTo("approval.key.8"));
+  for (const char* key : {"2", "4", "6", "8"}) click(QStringLiteral("approval.key.") + QLatin1String(key));
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("approval.approve")->isEnabled(); }));
+  click("approval.approve");
+  ASSERT_TRUE(vtest::waitUntil([&] { return backend.seed().value("refunds", CashRoadJson::array()).size() == 1; },
+                               std::chrono::seconds(20)));
+  ASSERT_EQ(backend.seed()["orders"][0].value("payment_status", CashRoadJson()), "partially_refunded");
+  const Decimal refunded = amountOf(backend.seed()["refunds"][0]["amount"]);
+  ASSERT_GT(refunded, Decimal());
+  click("order-details-close");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find("order.details"); }));
+
+  // Twenty in and seven out at the console.
+  click("pos-panel-shift");
+  ASSERT_TRUE(waitFor("shift.pettyCash"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  const auto movement = [&](const char* type, const char* amount, const char* reason, size_t count) {
+    click(QStringLiteral("pettyCash.type.") + QLatin1String(type));
+    typeInto("pettyCash.amount", QString::fromLatin1(amount));
+    typeInto("pettyCash.reason", QString::fromLatin1(reason));
+    click("pettyCash.save");
+    ASSERT_TRUE(vtest::waitUntil([&] { return shift().value("movements", CashRoadJson::array()).size() == count; }));
+  };
+  click("shift.pettyCash");
+  ASSERT_TRUE(waitFor("pettyCash.type.pay_in"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  ASSERT_NO_FATAL_FAILURE(movement("pay_in", "20", "Float", 1));
+  ASSERT_NO_FATAL_FAILURE(movement("pay_out", "7", "Ice", 2));
+  click("pettyCash.close");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !shown("pettyCash.type.pay_in"); }));
+
+  // Counted: the drawer holds the opening cash, the sale, less the line
+  // given back, plus the pay-in, less the pay-out.
+  ASSERT_NO_FATAL_FAILURE(typeOnPad("shift.countedCash", "100"));
+  click("shift.reconcileButton");
+  ASSERT_TRUE(vtest::waitUntil([&] { return shift().value("status", CashRoadJson()) == "reconciliation"; }));
+  const Decimal byHand = Decimal(100) + amountOf(sale["total_price"]) - refunded + Decimal(20) - Decimal(7);
+  EXPECT_EQ(amountOf(shift()["cash_expected"]), byHand)
+      << shift().dump() << " sale " << sale["total_price"].dump() << " refunded " << refunded.toString().toStdString();
+}
+
+}  // namespace
+}  // namespace vel
