@@ -571,6 +571,8 @@ TEST_F(OrderDetailsRoad, APanelThatActedOnAnOrderTakesItsNewerCopyPaidOnAnotherT
   order["items"][0]["id"] = "od-8-1";
   order["items"][1]["id"] = "od-8-2";
   backend.seed()["orders"].push_back(order);
+  // Tall enough that the panel's courses lie in reach without a scroll.
+  view->resize(1280, 1600);
   const auto onBackend = [&]() -> DetailsRoadJson& {
     for (auto& o : backend.seed()["orders"])
       if (o["id"] == "od-8") return o;
@@ -581,6 +583,10 @@ TEST_F(OrderDetailsRoad, APanelThatActedOnAnOrderTakesItsNewerCopyPaidOnAnotherT
   ASSERT_NO_FATAL_FAILURE(refreshUntilListed("od-8"));
   click(QStringLiteral("order-card-od-8"));
   ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("order.course.fire.2")); }));
+  // The whole order comes after the list's row and lays the panel out anew.
+  ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/order/od-8"), 1));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !shown(QStringLiteral("order.fullLoadNote")); }));
+  vtest::drainEvents();
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   ASSERT_NO_FATAL_FAILURE(scrollTo(QStringLiteral("order.course.fire.2")));
   click(QStringLiteral("order.course.fire.2"));

@@ -35,7 +35,6 @@ class ShiftCashRoad : public vtest::TillRoad {
         user["permission_names"].push_back("payment_create");
       }
     TillRoad::SetUp();
-    view->resize(1600, 900);
   }
   void TearDown() override
   {
@@ -67,13 +66,7 @@ TEST_F(ShiftCashRoad, TheExpectedCashCountsAPartlyRefundedSaleItsRefundAndTheDra
   signInAsCashier();
   I18n::instance().setCurrentLanguage("en");
   setCurrencyLabelArabicDefault(false);
-  click("pos-panel-shift");
-  ASSERT_NO_FATAL_FAILURE(typeOnPad("shift.openingCash", "100"));
-  click("shift.openButton");
-  ASSERT_TRUE(vtest::waitUntil([&] {
-    const CashRoadJson shifts = backend.seed().value("shifts", CashRoadJson::array());
-    return !shifts.empty() && shifts.back().value("status", "") == "open";
-  }));
+  ASSERT_NO_FATAL_FAILURE(openShiftFromItsPane());
 
   // A sale of two lines paid with the exact cash.
   click("pos-nav-menu");
@@ -93,7 +86,9 @@ TEST_F(ShiftCashRoad, TheExpectedCashCountsAPartlyRefundedSaleItsRefundAndTheDra
                                                                                   : sale["items"][0]["id"].dump());
 
   // One of its lines given back in cash, through the manager.
+  // A paid sale is listed among the finished ones.
   click("pos-nav-orders");
+  click("orders-chip-5");
   const QString card = QStringLiteral("order-card-") + id;
   for (int i = 0; i < 5 && !shown(card); ++i) {
     ASSERT_TRUE(vtest::waitForAnimations(view.get()));
@@ -101,6 +96,7 @@ TEST_F(ShiftCashRoad, TheExpectedCashCountsAPartlyRefundedSaleItsRefundAndTheDra
     vtest::waitUntil([&] { return shown(card); }, std::chrono::seconds(3));
   }
   ASSERT_TRUE(shown(card));
+
   click(card);
   ASSERT_TRUE(vtest::waitUntil([&] { return shown("order.more"); }));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
@@ -134,7 +130,7 @@ TEST_F(ShiftCashRoad, TheExpectedCashCountsAPartlyRefundedSaleItsRefundAndTheDra
   ASSERT_TRUE(vtest::waitUntil([&] { return !find("order.details"); }));
 
   // Twenty in and seven out at the console.
-  click("pos-panel-shift");
+  click("pos-nav-shift");
   ASSERT_TRUE(waitFor("shift.pettyCash"));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   const auto movement = [&](const char* type, const char* amount, const char* reason, size_t count) {
@@ -149,6 +145,8 @@ TEST_F(ShiftCashRoad, TheExpectedCashCountsAPartlyRefundedSaleItsRefundAndTheDra
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   ASSERT_NO_FATAL_FAILURE(movement("pay_in", "20", "Float", 1));
   ASSERT_NO_FATAL_FAILURE(movement("pay_out", "7", "Ice", 2));
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("pettyCash.movement") != nullptr; }));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   click("pettyCash.close");
   ASSERT_TRUE(vtest::waitUntil([&] { return !shown("pettyCash.type.pay_in"); }));
 

@@ -563,8 +563,11 @@ QCoro::Task<void> OrderDetailsDialog::cancel() {
   request.showRestock = true;
   const auto verify = [actions, id, reason](ManagerApprovalResult approval) -> QCoro::Task<std::optional<QString>> {
     if (!actions) co_return translate(QStringLiteral("Something went wrong"));
-    const bool ok = co_await actions->cancelOrder(id, reason ? *reason : approval.auditReason(), approval.pin,
-                                                  approval.approverId, approval.restock);
+    // Chosen before the await: a conditional's temporary inside the awaited
+    // call is one the compiler's coroutines mishandle.
+    QString why = reason ? *reason : approval.auditReason();
+    const bool ok = co_await actions->cancelOrder(id, std::move(why), approval.pin, approval.approverId,
+                                                  approval.restock);
     if (ok) co_return std::nullopt;
     if (!actions) co_return translate(QStringLiteral("Something went wrong"));
     const QString message = actions->state().message;
