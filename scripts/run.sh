@@ -1,13 +1,32 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts the fake back end and a fake
-# receipt printer on 127.0.0.1 and the till against them. Without a display:
-# xvfb-run -a scripts/run.sh
+# Installs what is missing, builds, starts the fake back end, a fake
+# receipt printer and a fake realtime channel server on 127.0.0.1 and the
+# till against them. Without a display: xvfb-run -a scripts/run.sh
+# From a second terminal, scripts/demo.sh makes the back end act on its own.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELMORA_BUILD_DIR:-$root/build}
+
+# One demo per user: scripts/demo.sh finds its back end through this file.
+. "$root/scripts/demo-state.sh"
+state_dir=$(velmora_demo_state_dir)
+velmora_demo_state_make "$state_dir"
+state_file=$state_dir/demo.state
+if running=$(velmora_demo_running_pid "$state_file"); then
+  echo "A demo already runs (scripts/run.sh, pid $running); use it, or end it first." >&2
+  exit 1
+fi
+rm -f "$state_file"
+if ! (set -o noclobber; printf 'pid=%s\n' "$$" >"$state_file") 2>/dev/null; then
+  echo "Another demo is starting just now." >&2
+  exit 1
+fi
+forget_state() { [ "$(velmora_demo_state_value "$state_file" pid)" = "$$" ] && rm -f "$state_file"; return 0; }
+trap forget_state EXIT
+
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" -j "$(nproc)" --target velmora_pos velmora-fake-backend velmora-fake-printer
+cmake --build "$build" -j "$(nproc)" --target velmora_pos velmora-fake-backend velmora-fake-printer velmora-fake-realtime
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display found. Run it under Xvfb:  xvfb-run -a $0" >&2
@@ -16,22 +35,40 @@ fi
 
 addr_file=$(mktemp)
 printer_file=$(mktemp)
+realtime_file=$(mktemp)
 # A picture of every job the printer receives (a receipt, a kitchen ticket,
 # a Z report) lands here, one PNG per job.
 pictures=$build/fake-printer-jobs
 mkdir -p "$pictures"
-"$build/bin/velmora-fake-backend" --port 0 >"$addr_file" &
+# The channel the back end announces new and changed orders on. Its
+# application key is a setting; the secret the back end signs with is the
+# programs' own unless VELMORA_FAKE_REALTIME_SECRET names another.
+export VELMORA_FAKE_REALTIME_KEY=${VELMORA_FAKE_REALTIME_KEY:-velmora-test-key}
+"$build/bin/velmora-fake-realtime" --port 0 >"$realtime_file" &
+realtime=$!
+trap 'kill $realtime 2>/dev/null || true; rm -f "$addr_file" "$printer_file" "$realtime_file"; forget_state' EXIT
+for _ in $(seq 100); do grep -q '^ws://' "$realtime_file" && break; sleep 0.1; done
+realtime_addr=$(grep -m1 '^ws://' "$realtime_file" || true)
+if [ -z "$realtime_addr" ]; then
+  echo "The fake realtime server did not start." >&2
+  exit 1
+fi
+"$build/bin/velmora-fake-backend" --port 0 --realtime "$realtime_addr" >"$addr_file" &
 backend=$!
 "$build/bin/velmora-fake-printer" --port 0 --out "$pictures" >"$printer_file" &
 printer=$!
-trap 'kill $backend $printer 2>/dev/null || true; rm -f "$addr_file" "$printer_file"' EXIT
+trap 'kill $backend $printer $realtime 2>/dev/null || true; rm -f "$addr_file" "$printer_file" "$realtime_file"; forget_state' EXIT
 for _ in $(seq 100); do grep -q '^http' "$addr_file" && grep -q '127.0.0.1:' "$printer_file" && break; sleep 0.1; done
 base=$(grep -m1 '^http' "$addr_file")
 printer_addr=$(grep -m1 -o '127\.0\.0\.1:[0-9]*' "$printer_file")
+printf 'backend=%s\n' "$base" >>"$state_file"
 echo "Fake back end: $base"
+echo "Fake realtime server: $realtime_addr"
+echo "From another terminal: scripts/demo.sh order | complaint | order-changed ID"
 # The demo's printer search stays on this machine (this machine's network is
 # not a till's): type this address in Devices, Connect a device, Printer,
 # "I have the printer address".
 echo "Fake receipt printer: $printer_addr"
 echo "Pictures of what it prints: $pictures"
-VELMORA_API_BASE_URL="$base/api" VELMORA_PRINTER_SCAN_SCOPE=loopback "$build/bin/velmora_pos" "$@"
+VELMORA_API_BASE_URL="$base/api" VELMORA_REALTIME_URL="$realtime_addr" VELMORA_REALTIME_KEY="$VELMORA_FAKE_REALTIME_KEY" \
+  VELMORA_PRINTER_SCAN_SCOPE=loopback "$build/bin/velmora_pos" "$@"

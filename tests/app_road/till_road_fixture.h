@@ -92,10 +92,19 @@ class QmlWarningWatch {
 
 class TillRoad : public ::testing::Test {
  protected:
-  // The demo café asks for an open shift before it sells; a road about
-  // something else is walked in a store without that rule, and the roads of
-  // the shift and the first sale ask for it again.
-  TillRoad() { backend.seed()["store"]["require_open_shift"] = false; }
+  // The demo café asks for an open shift before it sells and runs the live
+  // order feed; a road about something else is walked in a store without
+  // that rule and on the orders poll, and the roads of the shift, the first
+  // sale and the live feed ask for them again.
+  TillRoad()
+  {
+    nlohmann::ordered_json& store = backend.seed()["store"];
+    store["require_open_shift"] = false;
+    if (store.contains("features") && store["features"].is_object()) {
+      store["features"].erase("realtime_sync_v2");
+      if (store["features"].empty()) store.erase("features");
+    }
+  }
   void SetUp() override
   {
     QStandardPaths::setTestModeEnabled(true);

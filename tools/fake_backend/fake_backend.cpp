@@ -616,6 +616,7 @@ void FakeBackend::processBuffer(Connection* c) {
 void FakeBackend::dispatch(Connection* c, FakeRequest req, bool closeAfter) {
   req.received = QDateTime::currentDateTimeUtc();
   req.connectionId = c->id;
+  req.peer = c->socket->peerAddress().toString();
   // Copied out: a handler or a listener may change the routes meanwhile.
   const std::optional<FakeHandler> handler = d->take(req);
   d->requests.append(req);

@@ -35,6 +35,7 @@ struct FakeRequest {
   QDateTime received;              // UTC
   QHash<QString, QString> params;  // ":name" captures of the matched route
   quint64 connectionId = 0;        // same id = same TCP connection (keep-alive)
+  QString peer;                    // the caller's address ("127.0.0.1")
 
   QByteArray header(const QByteArray& name) const;  // empty when absent
   bool hasHeader(const QByteArray& name) const;

@@ -1,9 +1,13 @@
 // velmora-fake-backend: the test back end as a program, for running the till
 // against it on one machine. Prints its address on one line, then logs.
+// With --realtime it signs the till's channel subscriptions for that fake
+// realtime server and its demo control announces there, with the
+// application the environment names (FakeRealtimeCredentials).
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
 
+#include "demo_control_routes.h"
 #include "demo_routes.h"
 #include "fake_backend.h"
 #include "menu_catalog.h"
@@ -22,9 +26,13 @@ int main(int argc, char** argv) {
   const QCommandLineOption menuOption(QStringLiteral("menu"),
                                       QStringLiteral("Serve a generated menu of N products instead of the seed's."),
                                       QStringLiteral("N"));
+  const QCommandLineOption realtimeOption(
+      QStringLiteral("realtime"), QStringLiteral("The fake realtime server the till's channel is on (ws://127.0.0.1:PORT)."),
+      QStringLiteral("URL"));
   parser.addOption(portOption);
   parser.addOption(seedOption);
   parser.addOption(menuOption);
+  parser.addOption(realtimeOption);
   parser.process(app);
 
   bool ok = false;
@@ -41,6 +49,19 @@ int main(int argc, char** argv) {
   }
   if (parser.isSet(menuOption)) backend.seed()["products"] = vtest::MenuCatalog::products(parser.value(menuOption).toInt());
   vtest::installDemoRoutes(backend);
+  vtest::FakeRealtimeApp realtime;
+  if (parser.isSet(realtimeOption)) {
+    const auto channel = vtest::fakeRealtimeAppAt(parser.value(realtimeOption));
+    if (!channel) {
+      std::fprintf(stderr, "invalid --realtime: %s (not ws://127.0.0.1:PORT)\n", qPrintable(parser.value(realtimeOption)));
+      return 2;
+    }
+    realtime = *channel;
+    // The channel authorisation signs with the same application.
+    backend.seed()["realtime_key"] = realtime.key.toStdString();
+    backend.seed()["realtime_secret"] = realtime.secret.toStdString();
+  }
+  vtest::installDemoControlRoutes(backend, realtime);
   if (!backend.start(quint16(port))) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);
     return 1;

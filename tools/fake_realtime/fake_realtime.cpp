@@ -1,6 +1,7 @@
 #include "fake_realtime.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QHash>
 #include <QDeadlineTimer>
 #include <QHostAddress>
@@ -8,6 +9,8 @@
 #include <QTcpSocket>
 #include <QWebSocket>
 #include <QWebSocketServer>
+
+#include <cstdlib>
 
 namespace vtest {
 
@@ -80,6 +83,7 @@ void FakeRealtimeServer::stop()
 }
 
 bool FakeRealtimeServer::isListening() const { return tcp_->isListening(); }
+QString FakeRealtimeServer::listenError() const { return tcp_->errorString(); }
 quint16 FakeRealtimeServer::port() const { return tcp_->isListening() ? tcp_->serverPort() : lastPort_; }
 QString FakeRealtimeServer::url() const { return QStringLiteral("ws://127.0.0.1:%1").arg(port()); }
 
@@ -95,9 +99,99 @@ void FakeRealtimeServer::onTcpConnection()
       socket->deleteLater();
       continue;
     }
-    ws_->handleConnection(socket);
+    const qsizetype index = connects_.size() - 1;
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket, index] { onFirstBytes(socket, index); });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
   }
   emit connected();
+}
+
+void FakeRealtimeServer::onFirstBytes(QTcpSocket* socket, qsizetype connectIndex)
+{
+  constexpr qsizetype kMaxHead = 16 * 1024;
+  constexpr qsizetype kMaxBody = 64 * 1024;
+  const QByteArray seen = socket->peek(kMaxHead);
+  const qsizetype lineEnd = seen.indexOf("\r\n");
+  if (lineEnd < 0) {
+    if (seen.size() >= kMaxHead) socket->abort();
+    return;
+  }
+  const QList<QByteArray> requestLine = seen.left(lineEnd).split(' ');
+  if (requestLine.size() != 3 || requestLine[0] == "GET") {
+    // A WebSocket handshake: from here on the WebSocket server's.
+    socket->disconnect(this);
+    QObject::disconnect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    ws_->handleConnection(socket);
+    return;
+  }
+  const qsizetype headEnd = seen.indexOf("\r\n\r\n");
+  if (headEnd < 0) {
+    if (seen.size() >= kMaxHead) answerApi(socket, 431, "Request header fields too large");
+    return;
+  }
+  qsizetype length = 0;
+  for (const QByteArray& line : seen.mid(lineEnd + 2, headEnd - lineEnd - 2).split('\n')) {
+    const qsizetype colon = line.indexOf(':');
+    if (colon > 0 && line.left(colon).trimmed().toLower() == "content-length") length = line.mid(colon + 1).trimmed().toLongLong();
+  }
+  if (length < 0 || length > kMaxBody) {
+    ++refusedTriggers_;
+    answerApi(socket, 413, "Request entity too large");
+    return;
+  }
+  if (socket->bytesAvailable() < headEnd + 4 + length) return;
+  const QByteArray request = socket->read(headEnd + 4 + length);
+  socket->disconnect(this);
+  const QUrl target(QString::fromLatin1(requestLine[1]));
+  if (connectIndex >= 0 && connectIndex < connects_.size()) {
+    connects_[connectIndex].path = target.path();
+    connects_[connectIndex].query = QUrlQuery(target);
+  }
+  const auto [status, answer] = triggerFromApi(requestLine[0], target, request.mid(headEnd + 4));
+  if (status != 200) ++refusedTriggers_;
+  answerApi(socket, status, answer);
+}
+
+void FakeRealtimeServer::answerApi(QTcpSocket* socket, int status, const QByteArray& body)
+{
+  const QByteArray reason = status == 200 ? "OK" : "Error";
+  const QByteArray type = status == 200 ? "application/json" : "text/plain";
+  socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\nContent-Type: " + type +
+                "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+  socket->disconnectFromHost();
+}
+
+std::pair<int, QByteArray> FakeRealtimeServer::triggerFromApi(const QByteArray& method, const QUrl& target,
+                                                               const QByteArray& body)
+{
+  const QString path = target.path();
+  if (method != "POST" || path != QStringLiteral("/apps/") + appId_ + QStringLiteral("/events"))
+    return {404, "Not found"};
+  const QUrlQuery query(target);
+  if (query.queryItemValue(QStringLiteral("auth_key")) != key_) return {401, "Unknown auth_key"};
+  QList<QPair<QString, QString>> params;
+  for (const auto& [name, value] : query.queryItems(QUrl::FullyDecoded))
+    if (name != u"auth_signature") params << qMakePair(name.toLower(), value);
+  const bool signedRight =
+      query.queryItemValue(QStringLiteral("auth_signature")) == pusherApiSignature(secret_, method, path, params) &&
+      query.queryItemValue(QStringLiteral("body_md5")) ==
+          QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Md5).toHex());
+  if (!signedRight) return {401, "Invalid signature"};
+  bool stamped = false;
+  const qint64 at = query.queryItemValue(QStringLiteral("auth_timestamp")).toLongLong(&stamped);
+  if (!stamped || std::abs(QDateTime::currentSecsSinceEpoch() - at) > 600) return {401, "Timestamp expired"};
+  const RtJson event = RtJson::parse(body.toStdString(), nullptr, false);
+  const QString name = rtText(event, "name");
+  QStringList channels;
+  if (event.is_object() && event.contains("channels") && event["channels"].is_array())
+    for (const auto& c : event["channels"])
+      if (c.is_string()) channels << QString::fromStdString(c.get<std::string>());
+  if (const QString one = rtText(event, "channel"); !one.isEmpty()) channels << one;
+  if (name.isEmpty() || channels.isEmpty() || !event.contains("data") || !event["data"].is_string())
+    return {400, "An event needs a name, its channels and its data as a text"};
+  const QString data = QString::fromStdString(event["data"].get<std::string>());
+  for (const QString& channel : std::as_const(channels)) pushText(channel, name, data, true);
+  return {200, "{}"};
 }
 
 void FakeRealtimeServer::onSocket()
@@ -277,6 +371,22 @@ void FakeRealtimeServer::push(const QString& channel, const QString& event, cons
   frame["data"] = data.is_object() || data.is_array() ? RtJson(data.dump()) : data;
   for (const auto& p : std::as_const(peers_))
     if (p->channels.contains(channel)) send(p->socket, frame);
+  const RtJson& sent = frame["data"];
+  recordEvent({channel, event, QString::fromStdString(sent.is_string() ? sent.get<std::string>() : sent.dump()), false});
+}
+
+void FakeRealtimeServer::pushText(const QString& channel, const QString& event, const QString& data, bool viaApi)
+{
+  const RtJson frame = {{"event", event.toStdString()}, {"channel", channel.toStdString()}, {"data", data.toStdString()}};
+  for (const auto& p : std::as_const(peers_))
+    if (p->channels.contains(channel)) send(p->socket, frame);
+  recordEvent({channel, event, data, viaApi});
+}
+
+void FakeRealtimeServer::recordEvent(const FakeRealtimeEvent& event)
+{
+  events_ << event;
+  emit eventPushed(event);
 }
 
 void FakeRealtimeServer::sendRaw(const QString& frame)
@@ -316,6 +426,11 @@ int FakeRealtimeServer::subscriptionCount(const QString& channel) const
 bool FakeRealtimeServer::waitForConnects(int n, int timeoutMs)
 {
   return rtSpin([this, n] { return connectCount() >= n; }, timeoutMs);
+}
+
+bool FakeRealtimeServer::waitForEvents(int n, int timeoutMs)
+{
+  return rtSpin([this, n] { return events_.size() >= n; }, timeoutMs);
 }
 
 bool FakeRealtimeServer::waitForSubscriptions(const QString& channel, int n, int timeoutMs)

@@ -15,6 +15,13 @@
 // "pusher:ping" gets its "pusher:pong". A path whose key is not the app's
 // is closed with 4001, a protocol other than 7 with 4007.
 //
+// On the same port it takes the HTTP API a back end triggers events with:
+// "POST /apps/<app id>/events" with {"name", "channel" or "channels",
+// "data" (a text)}, signed as pusher_auth.h says, its timestamp within ten
+// minutes of now; the event goes to every subscriber of its channels and
+// the answer is 200 "{}". A wrong key or signature is 401, an unknown path
+// 404, a body that is none of this 400, one over 64 KiB 413.
+//
 // Faults: close every connection with any code, drop the TCP links without
 // a word, go silent (no frame at all, the links kept open), refuse (every
 // new TCP connection is accepted and closed at once, and logged), stop and
@@ -27,12 +34,15 @@
 #include <QStringList>
 #include <QUrlQuery>
 #include <memory>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "pusher_auth.h"
 
 class QTcpServer;
+class QTcpSocket;
+class QUrl;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -43,6 +53,14 @@ struct FakeRealtimeConnect {
   bool refused = false;  // closed at once (refuse mode)
   QString path;       // "" when refused before the handshake
   QUrlQuery query;
+};
+
+// An event the server pushed, by push() or through the HTTP API.
+struct FakeRealtimeEvent {
+  QString channel;
+  QString event;
+  QString data;  // the frame's "data" text
+  bool viaApi = false;
 };
 
 class FakeRealtimeServer : public QObject {
@@ -58,9 +76,14 @@ class FakeRealtimeServer : public QObject {
   // Stops listening and drops every connection (the server killed).
   void stop();
   bool isListening() const;
+  // Why the last start() failed (the system's words).
+  QString listenError() const;
   quint16 port() const;
   QString url() const;  // "ws://127.0.0.1:PORT"
   const QString& key() const { return key_; }
+  // The application id of the HTTP API's path (kFakeRealtimeAppId unless set).
+  void setAppId(QString appId) { appId_ = std::move(appId); }
+  const QString& appId() const { return appId_; }
 
   // What connection_established announces: a number of seconds, or any
   // JSON value as it stands (0, -5, "abc"); null leaves the key out.
@@ -95,19 +118,32 @@ class FakeRealtimeServer : public QObject {
   int pingsReceived() const { return pingsReceived_; }
   // Answers to the server's own pings.
   int pongsReceived() const { return pongsReceived_; }
+  // Every event pushed, in order, and the HTTP API requests refused.
+  QList<FakeRealtimeEvent> events() const { return events_; }
+  int refusedTriggers() const { return refusedTriggers_; }
 
   // Spins the event loop until the condition holds or the time ran out.
   bool waitForConnects(int n, int timeoutMs = 5000);
   bool waitForSubscriptions(const QString& channel, int n, int timeoutMs = 5000);
+  bool waitForEvents(int n, int timeoutMs = 5000);
 
  signals:
   void connected();
   void subscribed(const QString& channel);
+  void eventPushed(const vtest::FakeRealtimeEvent& event);
 
  private:
   struct Peer;
   void onTcpConnection();
   void onSocket();
+  // A new connection's first bytes: the HTTP API's request, or a WebSocket
+  // handshake handed to the WebSocket server.
+  void onFirstBytes(QTcpSocket* socket, qsizetype connectIndex);
+  void answerApi(QTcpSocket* socket, int status, const QByteArray& body);
+  // The HTTP API's status for a request (200 once its event is pushed).
+  std::pair<int, QByteArray> triggerFromApi(const QByteArray& method, const QUrl& target, const QByteArray& body);
+  void pushText(const QString& channel, const QString& event, const QString& data, bool viaApi);
+  void recordEvent(const FakeRealtimeEvent& event);
   void onText(QWebSocket* socket, const QString& text);
   void send(QWebSocket* socket, const nlohmann::ordered_json& frame);
   void unsubscribe(Peer& peer, const QString& channel);
@@ -119,6 +155,7 @@ class FakeRealtimeServer : public QObject {
 
   QString key_;
   QString secret_;
+  QString appId_ = QString::fromLatin1(kFakeRealtimeAppId);
   std::unique_ptr<QTcpServer> tcp_;
   std::unique_ptr<QWebSocketServer> ws_;
   quint16 lastPort_ = 0;
@@ -133,6 +170,8 @@ class FakeRealtimeServer : public QObject {
   int refusedSubscriptions_ = 0;
   int pingsReceived_ = 0;
   int pongsReceived_ = 0;
+  int refusedTriggers_ = 0;
+  QList<FakeRealtimeEvent> events_;
 };
 
 }  // namespace vtest

@@ -1,9 +1,12 @@
 // The fake realtime server holds a client to what a real channel server
 // does: every private and presence signature checked, a presence channel's
 // members in its success and to the others, and an unsubscribe that stops
-// the channel's events.
+// the channel's events; and a back end to the HTTP API's signed triggers.
 #include <gtest/gtest.h>
 
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
 #include <QtWebSockets/QWebSocket>
 
 #include <nlohmann/json.hpp>
@@ -194,6 +197,81 @@ TEST(FakeRealtime, AnUnsubscribedChannelHearsNothingMore)
   ASSERT_TRUE(client.waitFor("pusher:ping"));
   EXPECT_EQ(client.count("order.changed"), 1);
   EXPECT_EQ(server.openConnectionCount(), 1) << "the socket stays open";
+}
+
+// Posts to the server's HTTP API as a back end does; the answer's status
+// (0 when none came).
+int rtApiPost(QNetworkAccessManager& nam, const FakeRealtimeServer& server, const QString& path,
+              const QUrlQuery& query, const QByteArray& body)
+{
+  QUrl url(QStringLiteral("http://127.0.0.1:%1%2").arg(server.port()).arg(path));
+  url.setQuery(query);
+  QNetworkRequest request(url);
+  request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+  QNetworkReply* reply = nam.post(request, body);
+  waitUntil([&] { return reply->isFinished(); });
+  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  reply->deleteLater();
+  return status;
+}
+
+TEST(FakeRealtime, TheHttpApiPushesASignedTriggerAndRefusesEveryOther)
+{
+  FakeRealtimeServer server;
+  ASSERT_TRUE(server.start());
+  const QString channel = QStringLiteral("private-branch.11");
+  RtTestClient client(server);
+  const QString id = client.hello();
+  client.subscribe(channel, rtTestAuth(server, id, channel));
+  ASSERT_TRUE(client.waitFor("pusher_internal:subscription_succeeded", channel));
+  QNetworkAccessManager nam;
+  nam.setProxy(QNetworkProxy::NoProxy);
+
+  const QString secret = QString::fromLatin1(kFakeRealtimeSecret);
+  const QString events = QStringLiteral("/apps/") + server.appId() + QStringLiteral("/events");
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  const QByteArray good = R"({"name":"order.changed","channel":"private-branch.11","data":"{\"order_id\":\"7\"}"})";
+  const QByteArray notText = R"({"name":"order.changed","channel":"private-branch.11","data":{"order_id":"7"}})";
+  struct Case {
+    const char* what;
+    QString path;
+    QUrlQuery query;
+    QByteArray body;
+    int status;
+  };
+  const Case cases[] = {
+      {"signed with another secret", events, pusherSignedEventsQuery(server.appId(), server.key(), "other", good, now),
+       good, 401},
+      {"under another key", events, pusherSignedEventsQuery(server.appId(), "other-key", secret, good, now), good, 401},
+      {"a body changed after it was signed", events,
+       pusherSignedEventsQuery(server.appId(), server.key(), secret, notText, now), good, 401},
+      {"signed an hour ago", events, pusherSignedEventsQuery(server.appId(), server.key(), secret, good, now - 3600),
+       good, 401},
+      {"for another application", QStringLiteral("/apps/other/events"),
+       pusherSignedEventsQuery(QStringLiteral("other"), server.key(), secret, good, now), good, 404},
+      {"data that is not a text", events, pusherSignedEventsQuery(server.appId(), server.key(), secret, notText, now),
+       notText, 400},
+      {"signed right", events, pusherSignedEventsQuery(server.appId(), server.key(), secret, good, now), good, 200},
+  };
+  int refused = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(rtApiPost(nam, server, c.path, c.query, c.body), c.status);
+    refused += c.status == 200 ? 0 : 1;
+    EXPECT_EQ(server.refusedTriggers(), refused);
+  }
+
+  // Only the signed trigger went out, to the channel's subscriber.
+  const RtTestJson* pushed = client.waitFor("order.changed", channel);
+  ASSERT_TRUE(pushed);
+  EXPECT_EQ((*pushed)["data"].dump(), R"({"order_id":"7"})");
+  ASSERT_EQ(server.events().size(), 1);
+  EXPECT_TRUE(server.events()[0].viaApi);
+  EXPECT_EQ(server.events()[0].data, QStringLiteral(R"({"order_id":"7"})"));
+  server.ping();
+  ASSERT_TRUE(client.waitFor("pusher:ping"));
+  EXPECT_EQ(client.count("order.changed"), 1);
+  EXPECT_EQ(server.openConnectionCount(), 1);
 }
 
 }  // namespace
