@@ -25,7 +25,11 @@ forget_state() { [ "$(velmora_demo_state_value "$state_file" pid)" = "$$" ] && r
 trap forget_state EXIT
 
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+# In unity batches, as the test script builds: a first run on a small
+# machine reaches the sign-in screen in minutes, not an hour. The plain
+# build's compiling is the test script's check.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=128
 cmake --build "$build" -j "$(nproc)" --target velmora_pos velmora-fake-backend velmora-fake-printer velmora-fake-realtime
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then

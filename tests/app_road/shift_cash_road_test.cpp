@@ -7,6 +7,7 @@
 
 #include <QQuickItem>
 #include <QTest>
+#include <vector>
 
 #include "app_root/composition_root.h"
 #include "core/i18n/app_i18n.h"
@@ -58,6 +59,18 @@ class ShiftCashRoad : public vtest::TillRoad {
     ASSERT_TRUE(vtest::dragUntilInside(view.get(), item, body)) << name.toStdString();
   }
   CashRoadJson shift() { return backend.seed().value("shifts", CashRoadJson::array()).back(); }
+  size_t movementRows()
+  {
+    size_t rows = 0;
+    std::vector<QQuickItem*> open{view->contentItem()};
+    while (!open.empty()) {
+      QQuickItem* item = open.back();
+      open.pop_back();
+      if (item->objectName() == u"pettyCash.movement" && item->isVisible()) ++rows;
+      for (QQuickItem* child : item->childItems()) open.push_back(child);
+    }
+    return rows;
+  }
   static Decimal amountOf(const CashRoadJson& v) { return coerceDecimal(v).value_or(Decimal(-1)); }
 };
 
@@ -139,14 +152,16 @@ TEST_F(ShiftCashRoad, TheExpectedCashCountsAPartlyRefundedSaleItsRefundAndTheDra
     typeInto("pettyCash.reason", QString::fromLatin1(reason));
     click("pettyCash.save");
     ASSERT_TRUE(vtest::waitUntil([&] { return shift().value("movements", CashRoadJson::array()).size() == count; }));
+    // The saved movement joins the dialog's list, which grows the dialog:
+    // the next taps wait until it is laid out where it stays.
+    ASSERT_TRUE(vtest::waitUntil([&] { return movementRows() == count; }));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   };
   click("shift.pettyCash");
   ASSERT_TRUE(waitFor("pettyCash.type.pay_in"));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   ASSERT_NO_FATAL_FAILURE(movement("pay_in", "20", "Float", 1));
   ASSERT_NO_FATAL_FAILURE(movement("pay_out", "7", "Ice", 2));
-  ASSERT_TRUE(vtest::waitUntil([&] { return find("pettyCash.movement") != nullptr; }));
-  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   click("pettyCash.close");
   ASSERT_TRUE(vtest::waitUntil([&] { return !shown("pettyCash.type.pay_in"); }));
 

@@ -26,7 +26,7 @@ TEST_F(ServerLineFixture, ALineTheKitchenHasNotSeenIsVoidedWithoutApproval) {
   EXPECT_TRUE(reduce(id, 0));
 
   ASSERT_EQ(patches().size(), 1);
-  const auto& req = patches().front();
+  const vtest::FakeRequest req = patches().front();
   EXPECT_EQ(req.json(), Json({{"items", Json::array()}, {"remove_item_ids", Json::array({"7002"})}}));
   EXPECT_EQ(req.header("Authorization"), "Bearer demo-token-102");
   EXPECT_EQ(req.header("Accept"), "application/json");

@@ -64,7 +64,7 @@ TEST_F(TableRoundAppendTest, SendsTheLinesAndReadsTheUpdatedOrderBack)
   ASSERT_TRUE(sent->value && sent->value->has_value());
   EXPECT_EQ((*sent->value)->id, QStringLiteral("ord-7"));
   ASSERT_EQ(patches().size(), 1);
-  const vtest::FakeRequest& req = patches()[0];
+  const vtest::FakeRequest req = patches()[0];
   EXPECT_FALSE(req.header("Idempotency-Key").isEmpty());
   EXPECT_EQ(req.json().dump(),
             Json({{"items", Json::array({{{"product_id", "12"},

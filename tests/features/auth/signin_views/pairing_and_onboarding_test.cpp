@@ -34,7 +34,7 @@ TEST_F(PairingTest, ArabicDigitsWithHyphensAreSentAsSixAsciiDigits)
   EXPECT_TRUE(QCoro::waitFor(m.submitAsync()));
   EXPECT_EQ(paired, 1);
   ASSERT_EQ(pairs().size(), 1);
-  const auto& req = pairs()[0];
+  const vtest::FakeRequest req = pairs()[0];
   const Json body = req.json();
   std::vector<std::string> keys;
   for (auto it = body.begin(); it != body.end(); ++it) keys.push_back(it.key());
