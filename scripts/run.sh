@@ -13,7 +13,14 @@ state_dir=$(velmora_demo_state_dir)
 velmora_demo_state_make "$state_dir"
 state_file=$state_dir/demo.state
 if running=$(velmora_demo_running_pid "$state_file"); then
-  echo "A demo already runs (scripts/run.sh, pid $running); use it, or end it first." >&2
+  echo "A demo already runs (scripts/run.sh, pid $running); its till is brought to the front." >&2
+  # The till's second start raises the running one's window and ends.
+  # Only once that till is up (its back end is in the state), and pointed at
+  # the demo's back end all the same.
+  running_backend=$(velmora_demo_state_value "$state_file" backend)
+  if [ -n "$running_backend" ] && [ -x "$build/bin/velmora_pos" ]; then
+    VELMORA_API_BASE_URL="$running_backend/api" "$build/bin/velmora_pos" || true
+  fi
   exit 1
 fi
 rm -f "$state_file"
