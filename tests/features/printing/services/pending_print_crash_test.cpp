@@ -198,7 +198,11 @@ TEST_F(PendingPrintCrash, KilledWhileQueuingAndWhileReplayingNoReceiptPrintsTwic
   // The one cut off is still listed as maybe on paper: its bytes were never
   // all acknowledged by a printer that stopped reading, however much of it
   // a busy machine's buffers took, so it was never taken for printed.
-  EXPECT_EQ(line(QStringLiteral("loaded ")).toInt(), queued - 2);
+  // Whether it is still in the list when the restarted till counts it is
+  // the child's timing, not the till's: the drain its start schedules may
+  // already have set it aside as maybe printed.
+  const int left = line(QStringLiteral("loaded ")).toInt();
+  EXPECT_TRUE(left == queued - 2 || left == queued - 3) << left;
   EXPECT_EQ(line(QStringLiteral("states ")).section(u',', 2, 2), QStringLiteral("sending"))
       << lines.join(u'|').toStdString();
   EXPECT_EQ(line(QStringLiteral("done ")), QStringLiteral("unresolved=1 left=0")) << lines.join(u'|').toStdString();
