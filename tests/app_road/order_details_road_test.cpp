@@ -160,10 +160,7 @@ class OrderDetailsRoad : public vtest::TillRoad {
   void scrollTo(const QString& name) {
     QQuickItem* item = waitFor(name);
     ASSERT_TRUE(item);
-    QQuickItem* body = item->parentItem();
-    while (body && !body->clip()) body = body->parentItem();
-    ASSERT_TRUE(body);
-    ASSERT_TRUE(vtest::dragUntilInside(view.get(), item, body)) << name.toStdString();
+    ASSERT_TRUE(vtest::dragIntoItsBody(view.get(), item)) << name.toStdString();
   }
   // The manager's approval as a cashier taps it: the reason, the manager,
   // their PIN on the keypad below the reasons (scrolled to as a finger

@@ -28,4 +28,14 @@ inline ::testing::AssertionResult dragUntilInside(QQuickView* view, QQuickItem* 
   return ::testing::AssertionSuccess();
 }
 
+// Drags the nearest clipping body of `item` until the item shows whole in
+// it, as a finger scrolls to a control.
+inline ::testing::AssertionResult dragIntoItsBody(QQuickView* view, QQuickItem* item)
+{
+  if (!item) return ::testing::AssertionFailure() << "no item to drag to";
+  QQuickItem* body = item->parentItem();
+  while (body && !body->clip()) body = body->parentItem();
+  return dragUntilInside(view, item, body);
+}
+
 }  // namespace vtest

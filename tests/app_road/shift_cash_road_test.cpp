@@ -53,10 +53,7 @@ class ShiftCashRoad : public vtest::TillRoad {
   {
     QQuickItem* item = waitFor(name);
     ASSERT_TRUE(item);
-    QQuickItem* body = item->parentItem();
-    while (body && !body->clip()) body = body->parentItem();
-    ASSERT_TRUE(body);
-    ASSERT_TRUE(vtest::dragUntilInside(view.get(), item, body)) << name.toStdString();
+    ASSERT_TRUE(vtest::dragIntoItsBody(view.get(), item)) << name.toStdString();
   }
   CashRoadJson shift() { return backend.seed().value("shifts", CashRoadJson::array()).back(); }
   size_t movementRows()

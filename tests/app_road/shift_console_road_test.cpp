@@ -94,6 +94,17 @@ class ShiftConsoleRoad : public vtest::TillRoad {
     return item ? item->property("text").toString() : QString();
   }
   ConsoleRoadJson shifts() { return backend.seed().value("shifts", ConsoleRoadJson::array()); }
+  // The shift opened on its panel with 100 in the drawer, and the console
+  // gone back to selling.
+  void openShiftWithAHundred()
+  {
+    click("pos-panel-shift");
+    ASSERT_TRUE(viewShown("none"));
+    typeOnPad("shift.openingCash", "100");
+    click("shift.openButton");
+    ASSERT_TRUE(vtest::waitUntil([&] { return shifts().size() == 1; }));
+    ASSERT_TRUE(waitFor("product-tile-m1")) << "the open console leaves for selling";
+  }
   void putProductInCart()
   {
     click("pos-panel-menu");
@@ -199,12 +210,7 @@ TEST_F(ShiftConsoleRoad, AManagerClosesPastAnUnsentSaleAndACarriedOrderAndOpensT
   ASSERT_TRUE(receipt.start());
   ASSERT_NO_FATAL_FAILURE(connectPrinter(receipt));
 
-  click("pos-panel-shift");
-  ASSERT_TRUE(viewShown("none"));
-  typeOnPad("shift.openingCash", "100");
-  click("shift.openButton");
-  ASSERT_TRUE(vtest::waitUntil([&] { return shifts().size() == 1; }));
-  ASSERT_TRUE(waitFor("product-tile-m1")) << "the open console leaves for selling";
+  ASSERT_NO_FATAL_FAILURE(openShiftWithAHundred());
 
   // A cash sale while the back end is away stays on the till.
   backend.stop();
@@ -301,12 +307,7 @@ class ShiftUnreadableQueueRoad : public ShiftConsoleRoad {
 TEST_F(ShiftUnreadableQueueRoad, ClosingAsksAboutUnsentSalesWhenTheQueueCannotBeRead)
 {
   signInAs("1002", "5678");
-  click("pos-panel-shift");
-  ASSERT_TRUE(viewShown("none"));
-  typeOnPad("shift.openingCash", "100");
-  click("shift.openButton");
-  ASSERT_TRUE(vtest::waitUntil([&] { return shifts().size() == 1; }));
-  ASSERT_TRUE(waitFor("product-tile-m1")) << "the open console leaves for selling";
+  ASSERT_NO_FATAL_FAILURE(openShiftWithAHundred());
 
   click("pos-panel-shift");
   ASSERT_TRUE(viewShown("open"));
