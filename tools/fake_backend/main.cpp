@@ -7,6 +7,7 @@
 #include "demo_routes.h"
 #include "fake_backend.h"
 #include "menu_catalog.h"
+#include "store_kinds.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -17,12 +18,17 @@ int main(int argc, char** argv) {
   parser.addHelpOption();
   const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."),
                                       QStringLiteral("N"), QStringLiteral("0"));
+  const QCommandLineOption storeOption(
+      QStringLiteral("store"),
+      QStringLiteral("The demo store's kind: %1 (default: restaurant).").arg(vtest::storeKinds().join(u", ")),
+      QStringLiteral("KIND"), QStringLiteral("restaurant"));
   const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed JSON file (default: the demo store)."),
                                       QStringLiteral("FILE"));
   const QCommandLineOption menuOption(QStringLiteral("menu"),
                                       QStringLiteral("Serve a generated menu of N products instead of the seed's."),
                                       QStringLiteral("N"));
   parser.addOption(portOption);
+  parser.addOption(storeOption);
   parser.addOption(seedOption);
   parser.addOption(menuOption);
   parser.process(app);
@@ -34,7 +40,19 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  const QString kind = parser.value(storeOption);
+  const QString storeSeed = vtest::storeSeedPath(kind);
+  if (storeSeed.isEmpty()) {
+    std::fprintf(stderr, "unknown --store %s: one of %s\n", qPrintable(kind),
+                 qPrintable(vtest::storeKinds().join(u", ")));
+    return 2;
+  }
+
   vtest::FakeBackend backend;
+  if (!parser.isSet(seedOption) && !backend.loadSeed(storeSeed)) {
+    std::fprintf(stderr, "cannot load the %s seed\n", qPrintable(kind));
+    return 2;
+  }
   if (parser.isSet(seedOption) && !backend.loadSeed(parser.value(seedOption))) {
     std::fprintf(stderr, "cannot load seed %s\n", qPrintable(parser.value(seedOption)));
     return 2;
