@@ -4,6 +4,17 @@
 # till against them. Without a display: xvfb-run -a scripts/run.sh
 # From a second terminal, scripts/demo.sh makes the back end act on its own.
 set -euo pipefail
+# --store KIND picks the demo store the fake back end serves (restaurant, the
+# default, or retail); every other argument goes to the till.
+store=restaurant
+till_args=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --store) [ $# -ge 2 ] || { echo "--store needs a kind" >&2; exit 2; }; store=$2; shift 2 ;;
+    --store=*) store=${1#--store=}; shift ;;
+    *) till_args+=("$1"); shift ;;
+  esac
+done
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELMORA_BUILD_DIR:-$root/build}
 
@@ -64,12 +75,14 @@ if [ -z "$realtime_addr" ]; then
   echo "The fake realtime server did not start." >&2
   exit 1
 fi
-"$build/bin/velmora-fake-backend" --port 0 --realtime "$realtime_addr" >"$addr_file" &
+"$build/bin/velmora-fake-backend" --port 0 --store "$store" --realtime "$realtime_addr" >"$addr_file" &
 backend=$!
 "$build/bin/velmora-fake-printer" --port 0 --out "$pictures" >"$printer_file" &
 printer=$!
 trap 'kill $backend $printer $realtime 2>/dev/null || true; rm -f "$addr_file" "$printer_file" "$realtime_file"; forget_state' EXIT
 for _ in $(seq 100); do grep -q '^http' "$addr_file" && grep -q '127.0.0.1:' "$printer_file" && break; sleep 0.1; done
+# A back end that ended (an unknown --store) has said why; its status is ours.
+kill -0 "$backend" 2>/dev/null || { wait "$backend" || exit $?; }
 base=$(grep -m1 '^http' "$addr_file")
 printer_addr=$(grep -m1 -o '127\.0\.0\.1:[0-9]*' "$printer_file")
 printf 'backend=%s\n' "$base" >>"$state_file"
@@ -82,4 +95,4 @@ echo "From another terminal: scripts/demo.sh order | complaint | order-changed I
 echo "Fake receipt printer: $printer_addr"
 echo "Pictures of what it prints: $pictures"
 VELMORA_API_BASE_URL="$base/api" VELMORA_REALTIME_URL="$realtime_addr" VELMORA_REALTIME_KEY="$VELMORA_FAKE_REALTIME_KEY" \
-  VELMORA_PRINTER_SCAN_SCOPE=loopback "$build/bin/velmora_pos" "$@"
+  VELMORA_PRINTER_SCAN_SCOPE=loopback "$build/bin/velmora_pos" ${till_args[@]+"${till_args[@]}"}

@@ -16,6 +16,8 @@
 
 #include <QRegularExpression>
 
+#include <ctime>
+
 #include "core/i18n/app_i18n.h"
 #include "core/money/decimal.h"
 #include "core/time/clock.h"
@@ -36,6 +38,12 @@ class FirstSaleRoad : public vtest::TillRoad, public ::testing::WithParamInterfa
     // shift.
     backend.seed()["store"]["require_open_shift"] = true;
     vtest::installDemoRoutes(backend);
+    // The store's zone, wherever the road runs: the paper prints the local
+    // time and its e-invoice code the same instant in UTC.
+    zone = qgetenv("TZ");
+    hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "AST-3");
+    tzset();
     ASSERT_TRUE(pictures.isValid());
     ASSERT_TRUE(printer.start());
     ASSERT_TRUE(printer.writePicturesTo(pictures.path()));
@@ -44,6 +52,9 @@ class FirstSaleRoad : public vtest::TillRoad, public ::testing::WithParamInterfa
   void TearDown() override
   {
     TillRoad::TearDown();
+    if (hadZone) qputenv("TZ", zone);
+    else qunsetenv("TZ");
+    tzset();
     I18n::instance().setCurrentLanguage("en");
     setCurrencyLabelArabicDefault(false);
   }
@@ -89,6 +100,8 @@ class FirstSaleRoad : public vtest::TillRoad, public ::testing::WithParamInterfa
 
   QTemporaryDir pictures;
   vtest::FakePrinter printer;
+  QByteArray zone;
+  bool hadZone = false;
 };
 
 TEST_P(FirstSaleRoad, ANewCashierOpensTheShiftSellsPaysCashPrintsAndClosesTheDay)

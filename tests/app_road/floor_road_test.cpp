@@ -39,11 +39,12 @@ class FloorRoad : public vtest::TillRoad {
   {
     vtest::installDemoRoutes(backend);
     // The demo cashier is the branch's manager here, in a store with no
-    // tables yet.
+    // tables or bookings yet.
     for (RoadJson& u : backend.seed()["users"])
       if (u.value("employee_number", "") == "1001") u["role"] = {{"name", "Branch Manager"}};
     backend.seed()["floor_zones"] = RoadJson::array();
     backend.seed()["floor_tables"] = RoadJson::array();
+    backend.seed()["reservations"] = RoadJson::array();
     backend.seed()["orders"] = RoadJson::array();
     TillRoad::SetUp();
   }

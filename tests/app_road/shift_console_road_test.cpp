@@ -43,8 +43,7 @@ class ShiftConsoleRoad : public vtest::TillRoad {
         "id": 103, "employee_number": "1002", "pin": "5678", "store_code": "CAFE42", "store_id": 1,
         "branch_ids": [11], "type": "employee", "name": "Demo Manager", "name_ar": "المدير التجريبي",
         "permission_names": ["shift_z_report"]})"));
-    // The owner approves with their PIN.
-    backend.seed()["pharmacists"] = ConsoleRoadJson::parse(R"({"101": {"pin": "9999"}})");
+    // The owner approves with their PIN, the store's managers' 2468.
     vtest::installShiftRoutes(backend);
     vtest::installCatalogRoutes(backend);
     vtest::installOrderRoutes(backend);
@@ -241,14 +240,14 @@ TEST_F(ShiftConsoleRoad, AManagerClosesPastAnUnsentSaleAndACarriedOrderAndOpensT
   ASSERT_TRUE(waitFor("voConfirmDialog"));
   EXPECT_EQ(textOf("voDialog.title"), QStringLiteral("Unsent offline sales"));
   click("voDialog.primary", find("voConfirmDialog"));
-  ASSERT_TRUE(waitFor("approval.key.9"));
+  ASSERT_TRUE(waitFor("approval.key.8"));
   ASSERT_TRUE(settled());
-  for (int i = 0; i < 4; ++i) click("approval.key.9");
+  for (const char* key : {"2", "4", "6", "8"}) click(QStringLiteral("approval.key.") + QLatin1String(key));
   ASSERT_TRUE(tapUntil("approval.approve", [&] { return find("shift.closeConfirm") != nullptr; }));
   const auto checks = backend.requestsTo(QStringLiteral("/api/store/kitchen/manager-check"), "POST");
   ASSERT_FALSE(checks.isEmpty());
   EXPECT_EQ(checks.back().json()["permission"], "order_void");
-  EXPECT_EQ(checks.back().json()["supervisor_pin"], "9999");
+  EXPECT_EQ(checks.back().json()["supervisor_pin"], "2468");
 
   // Confirmed; the back end refuses for the open order, which is carried.
   ASSERT_TRUE(settled());

@@ -53,8 +53,15 @@ Json branchesOf(FakeBackend& b, const Json& user)
   for (const auto& br : b.seed()["branches"]) {
     for (const auto& id : user.value("branch_ids", Json::array()))
       if (id == br["id"]) {
-        list.push_back({{"id", br["id"]}, {"name_en", br.value("name", "")}, {"name_ar", br.value("name_ar", "")},
-                        {"address", br.value("address", "")}});
+        Json branch = {{"id", br["id"]},
+                       {"name", br.value("name", "")},
+                       {"name_en", br.value("name", "")},
+                       {"name_ar", br.value("name_ar", "")},
+                       {"address", br.value("address", "")}};
+        // What a receipt's header prints of its branch, when the seed has it.
+        for (const char* key : {"phone", "commercial_registration_number"})
+          if (br.contains(key)) branch[key] = br[key];
+        list.push_back(std::move(branch));
       }
   }
   return list;
@@ -83,10 +90,13 @@ Json signedInUser(FakeBackend& b, const Json& user)
   if (user.contains("branch_id")) u["branch_id"] = user["branch_id"];
   if (user.contains("role")) u["role"] = user["role"];
   // The rest of the store the real sign-in answers, when the seed's store
-  // has it: its VAT as a fraction (which the till prices with until it has
-  // read the tax rules), its kind of business, country and e-invoicing, its
-  // scanner and catalog settings.
-  for (const char* key : {"vat", "business_vertical", "country", "zatca_phase2_enabled", "scanner_config", "catalog_profile"})
+  // has it: its names, address and phone (a receipt's header), its VAT as a
+  // fraction (which the till prices with until it has read the tax rules),
+  // its VAT registration number, country and e-invoicing (the e-invoice QR
+  // of a Saudi store's receipts), its kind of business, its scanner and
+  // catalog settings.
+  for (const char* key : {"name_ar", "name_en", "address", "phone", "logo", "vat", "tax_registration_number", "country",
+                          "zatca_phase2_enabled", "business_vertical", "scanner_config", "catalog_profile"})
     if (store.contains(key)) u["store"][key] = store[key];
   return u;
 }

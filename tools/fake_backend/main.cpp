@@ -11,6 +11,7 @@
 #include "demo_routes.h"
 #include "fake_backend.h"
 #include "menu_catalog.h"
+#include "store_kinds.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -21,6 +22,10 @@ int main(int argc, char** argv) {
   parser.addHelpOption();
   const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."),
                                       QStringLiteral("N"), QStringLiteral("0"));
+  const QCommandLineOption storeOption(
+      QStringLiteral("store"),
+      QStringLiteral("The demo store's kind: %1 (default: restaurant).").arg(vtest::storeKinds().join(u", ")),
+      QStringLiteral("KIND"), QStringLiteral("restaurant"));
   const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed JSON file (default: the demo store)."),
                                       QStringLiteral("FILE"));
   const QCommandLineOption menuOption(QStringLiteral("menu"),
@@ -30,6 +35,7 @@ int main(int argc, char** argv) {
       QStringLiteral("realtime"), QStringLiteral("The fake realtime server the till's channel is on (ws://127.0.0.1:PORT)."),
       QStringLiteral("URL"));
   parser.addOption(portOption);
+  parser.addOption(storeOption);
   parser.addOption(seedOption);
   parser.addOption(menuOption);
   parser.addOption(realtimeOption);
@@ -42,7 +48,19 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  const QString kind = parser.value(storeOption);
+  const QString storeSeed = vtest::storeSeedPath(kind);
+  if (storeSeed.isEmpty()) {
+    std::fprintf(stderr, "unknown --store %s: one of %s\n", qPrintable(kind),
+                 qPrintable(vtest::storeKinds().join(u", ")));
+    return 2;
+  }
+
   vtest::FakeBackend backend;
+  if (!parser.isSet(seedOption) && !backend.loadSeed(storeSeed)) {
+    std::fprintf(stderr, "cannot load the %s seed\n", qPrintable(kind));
+    return 2;
+  }
   if (parser.isSet(seedOption) && !backend.loadSeed(parser.value(seedOption))) {
     std::fprintf(stderr, "cannot load seed %s\n", qPrintable(parser.value(seedOption)));
     return 2;

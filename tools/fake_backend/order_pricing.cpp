@@ -487,6 +487,69 @@ PricingLine pricingLine(const PricingJson* catalog, const PricingJson& p, int de
   return line;
 }
 
+// The offers answer the back end gave the till for this store (the seed's
+// "offers"."evaluate"), when it took something off: lines, free items or a
+// delivery discount. Null otherwise.
+const PricingJson* pricingOffersAnswer(const PricingJson& seed)
+{
+  const PricingJson& evaluate = pricingMember(pricingMember(seed, "offers"), "evaluate");
+  const PricingJson& status = pricingMember(evaluate, "status");
+  if (!status.is_null() && status != 200) return nullptr;
+  const PricingJson& answer = pricingMember(evaluate, "answer");
+  const PricingJson& data = pricingMember(answer, "data");
+  const PricingJson& e = data.is_object() ? data : answer;
+  if (!e.is_object() || pricingMember(e, "enabled") == false) return nullptr;
+  const auto some = [&](const char* key) {
+    const PricingJson& list = pricingMember(e, key);
+    return list.is_array() && std::any_of(list.begin(), list.end(), [](const PricingJson& x) { return x.is_object(); });
+  };
+  const bool delivery = pricingAmount(pricingMember(pricingMember(e, "delivery"), "discount")).value_or(0) > 0;
+  return some("lines") || some("free_items") || delivery ? &e : nullptr;
+}
+
+struct PricingOffered {
+  PricingMicros total = 0, tax = 0, discount = 0;
+};
+
+// The order priced by an offers answer, as the till prices it: the answer's
+// total and tax, less the cart's manual discount (capped at what the offers
+// left) with its service charge and tax, as one exact fraction rounded once.
+PricingOffered pricingByOffers(const PricingJson& e, const PricingTaxSettings& s, PricingMicros manual)
+{
+  const int d = s.decimals;
+  const PricingWide hundred = 100 * kPricingUnit;
+  const PricingMicros subtotal = pricingAmount(pricingMember(e, "subtotal")).value_or(0);
+  const PricingMicros offered = pricingAmount(pricingMember(e, "discount_total")).value_or(0);
+  const PricingMicros total = pricingAmount(pricingMember(e, "total")).value_or(0);
+  const PricingMicros tax = pricingAmount(pricingMember(pricingMember(e, "tax"), "amount")).value_or(0);
+  PricingMicros combined = s.vatRate;
+  for (const PricingExtra& x : s.extras) combined += x.rate;
+  const PricingWide share = manual > 0 ? std::min(manual, pricingAtLeastZero(subtotal - offered)) : 0;
+  // y, the share with its service charge, is share x (100 + svc) / 100.
+  const PricingWide y = share * (hundred + s.servicePct);
+  PricingWide grossNum, grossDen, taxNum, taxDen;
+  if (s.inclusive) {
+    grossNum = y;
+    grossDen = hundred;
+    taxNum = y * combined;
+    taxDen = hundred * (hundred + combined);
+  } else {
+    grossNum = y * (hundred + combined);
+    grossDen = hundred * hundred;
+    taxNum = y * combined;
+    taxDen = hundred * hundred;
+  }
+  const PricingWide step = pricingStep(d);
+  const auto less = [&](PricingMicros from, PricingWide num, PricingWide den) {
+    return pricingAtLeastZero(PricingMicros(pricingDivideHalfAway(PricingWide(from) * den - num, den * step) * step));
+  };
+  PricingOffered out;
+  out.total = less(total, grossNum, grossDen);
+  out.tax = combined > 0 ? less(tax, taxNum, taxDen) : pricingAtLeastZero(pricingRound(tax, d));
+  out.discount = offered + manual;
+  return out;
+}
+
 }  // namespace
 
 OrderPricing priceOrder(const PricingJson& seed, const PricingJson& body, const std::string& branchId)
@@ -532,6 +595,19 @@ OrderPricing priceOrder(const PricingJson& seed, const PricingJson& body, const 
                         {"name_en", settings.extras[i].nameEn},
                         {"rate", pricingRate(settings.extras[i].rate)},
                         {"amount", pricingMoney(t.extraAmounts[i], d)}});
+  // An order placed with the offers the till applied is priced by the same
+  // answer, so the till, its receipt and the back end agree.
+  if (const PricingJson* offers = pricingMember(body, "apply_offers") == true ? pricingOffersAnswer(seed) : nullptr) {
+    const PricingOffered o = pricingByOffers(*offers, settings, discount);
+    const PricingJson& lines = pricingMember(pricingMember(*offers, "tax"), "lines");
+    out.totals = {{"sub_total", pricingMoney(subtotal, d)},
+                  {"discount", pricingMoney(o.discount, d)},
+                  {"tax_rate", pricingRate(settings.vatRate)},
+                  {"tax_amount", pricingMoney(o.tax, d)},
+                  {"tax_lines", lines.is_array() && !lines.empty() ? lines : taxLines},
+                  {"total_price", pricingMoney(o.total, d)}};
+    return out;
+  }
   out.totals = {{"sub_total", pricingMoney(subtotal, d)},
                 {"discount", pricingMoney(discount, d)},
                 {"tax_rate", pricingRate(settings.vatRate)},

@@ -20,8 +20,15 @@
 // type, a branch rule before a store-wide one; prices exclusive of tax unless
 // the branch has "vat_inclusive_pricing". Every step is rounded half away
 // from zero at the store currency's decimals, in exact micro-units; a
-// delivery order adds its "delivery_fee" untaxed. Offers and coupons are not
-// priced here.
+// delivery order adds its "delivery_fee" untaxed.
+//
+// An order placed with the offers the till applied ("apply_offers": true) is
+// priced by the offers answer the back end gave the till (the seed's
+// "offers"."evaluate", offers_routes.h) when that answer took something off:
+// its "total" and "tax" less the lines' manual discount, capped at what the
+// offers left, with its service charge and tax, as the till takes it off;
+// its "discount" is the offers' "discount_total" and the manual discount.
+// Coupons are not priced here.
 //
 // A line whose product, variant, sell unit or option the catalog does not
 // hold, or whose quantity or weight is no positive number, refuses the whole

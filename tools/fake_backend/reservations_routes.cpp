@@ -266,10 +266,30 @@ FakeHandler resvFakeSignedIn(FakeBackend& b, Answer answer)
   };
 }
 
+// A booking the seed holds for "today" ("starts_today": true) is dated when
+// the back end starts: a fixed date would lie in the past a day later. It
+// starts on the first half hour at least an hour ahead, and still today.
+void resvFakeDateTodays(FakeBackend& b)
+{
+  if (!b.seed().contains("reservations") || !b.seed()["reservations"].is_array()) return;
+  const QDateTime now = QDateTime::currentDateTime();
+  const QDateTime latest(now.date(), QTime(23, 30));
+  QDateTime start = now.addSecs(3600);
+  start = QDateTime(start.date(), QTime(start.time().hour(), start.time().minute() < 30 ? 30 : 0));
+  if (start.time().minute() == 0) start = start.addSecs(3600);
+  if (start > latest) start = latest;
+  for (ResvFakeJson& r : b.seed()["reservations"]) {
+    if (!r.is_object() || r.value("starts_today", false) != true) continue;
+    r.erase("starts_today");
+    r["start_at"] = start.toUTC().toString(Qt::ISODateWithMs).toStdString();
+  }
+}
+
 }  // namespace
 
 void installReservationsRoutes(FakeBackend& b)
 {
+  resvFakeDateTodays(b);
   b.on("GET", "/api/store/reservations", resvFakeSignedIn(b, resvFakeUpcoming));
   b.on("GET", "/api/store/reservations/availability", resvFakeSignedIn(b, resvFakeAvailability));
   b.on("GET", "/api/store/reservations/free-tables", resvFakeSignedIn(b, resvFakeFreeTables));

@@ -6,7 +6,9 @@
 // "local_time" ("HH:mm"), "local_date" ("yyyy-MM-dd") and "is_today" in the
 // process's time zone (the store's), its "table" from "floor_tables" and
 // its "actions" by status: pending "confirm" and "cancel", confirmed "seat"
-// and "cancel", any other none.
+// and "cancel", any other none. A seeded one with "starts_today": true and
+// no "start_at" is dated when the routes are installed: today, on the first
+// half hour at least an hour ahead (23:30 at the latest).
 //
 //   GET   "/api/store/reservations"?scope=upcoming&per_page=N
 //         the live ones (not cancelled, canceled, no_show or completed) by

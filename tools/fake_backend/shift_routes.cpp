@@ -9,9 +9,11 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "auth_routes.h"
 #include "fake_backend.h"
+#include "order_routes.h"
 
 namespace vtest {
 namespace {
@@ -118,13 +120,34 @@ ShiftJson shiftRoutesOpenOrders(FakeBackend& b, const std::string& shiftId)
   return out;
 }
 
+// One payment method's money on a shift: what was taken, in how many
+// payments.
+struct ShiftRoutesMethod {
+  long long amount = 0;
+  int count = 0;
+};
+
 struct ShiftRoutesTally {
   long long cashSales = 0, cashRefunds = 0, payIn = 0, payOut = 0, refund = 0, expected = 0;
   // Cash given back on the shift's orders through their refunds.
   long long orderRefunds = 0;
   int orders = 0;
-  long long gross = 0;
+  long long gross = 0, tax = 0, discount = 0;
+  // Every refund of the shift in any method: its orders' and the drawer's.
+  long long refundTotal = 0;
+  // Payments and refunds by method, in the order each method first came.
+  std::vector<std::pair<std::string, ShiftRoutesMethod>> payments, refunds;
 };
+
+void shiftRoutesAddTo(std::vector<std::pair<std::string, ShiftRoutesMethod>>& byMethod, const std::string& method,
+                      long long amount)
+{
+  if (amount <= 0) return;
+  auto it = std::find_if(byMethod.begin(), byMethod.end(), [&](const auto& m) { return m.first == method; });
+  if (it == byMethod.end()) it = byMethod.insert(byMethod.end(), {method, ShiftRoutesMethod{}});
+  it->second.amount += amount;
+  ++it->second.count;
+}
 
 const ShiftJson& shiftRoutesList(const ShiftJson& o, const char* key)
 {
@@ -133,24 +156,38 @@ const ShiftJson& shiftRoutesList(const ShiftJson& o, const char* key)
   return list.is_array() ? list : none;
 }
 
-// The cash an order kept: its settled cash tenders when it was paid in
-// parts, its cash "paid_tenders" when it lists them, else all of it when
-// it was paid in cash; never the change handed back over the total.
-long long shiftRoutesCashTendered(const ShiftJson& o, long long total)
+std::string shiftRoutesMethodOf(const ShiftJson& v)
 {
-  const auto cashIn = [total](const ShiftJson& list, bool settledOnly) {
+  const std::string method = shiftRoutesText(shiftRoutesMember(v, "method"));
+  return method.empty() ? std::string("other") : method;
+}
+
+// What an order was paid with, by method: its settled tenders when it was
+// paid in parts, its "paid_tenders" when it lists them, else all of it in
+// its one method. Cash counts what the drawer kept, never the change handed
+// back over the total.
+std::vector<std::pair<std::string, long long>> shiftRoutesTendered(const ShiftJson& o, long long total)
+{
+  std::vector<std::pair<std::string, long long>> out;
+  const auto read = [&](const ShiftJson& list, bool settledOnly) {
     long long cash = 0, other = 0;
     for (const auto& t : list) {
       if (settledOnly && shiftRoutesText(shiftRoutesMember(t, "status")) != "settled") continue;
       const long long amount = shiftRoutesMicros(shiftRoutesMember(t, "amount")).value_or(0);
-      if (shiftRoutesText(shiftRoutesMember(t, "method")) == "cash") cash += amount;
-      else other += amount;
+      const std::string method = shiftRoutesMethodOf(t);
+      if (method == "cash") {
+        cash += amount;
+        continue;
+      }
+      other += amount;
+      out.emplace_back(method, amount);
     }
-    return std::min(cash, std::max(0LL, total - other));
+    if (cash > 0) out.emplace_back("cash", std::min(cash, std::max(0LL, total - other)));
   };
-  if (!shiftRoutesList(o, "tenders").empty()) return cashIn(shiftRoutesList(o, "tenders"), true);
-  if (!shiftRoutesList(o, "paid_tenders").empty()) return cashIn(shiftRoutesList(o, "paid_tenders"), false);
-  return shiftRoutesText(shiftRoutesMember(o, "method")) == "cash" ? total : 0;
+  if (!shiftRoutesList(o, "tenders").empty()) read(shiftRoutesList(o, "tenders"), true);
+  else if (!shiftRoutesList(o, "paid_tenders").empty()) read(shiftRoutesList(o, "paid_tenders"), false);
+  else out.emplace_back(shiftRoutesMethodOf(o), total);
+  return out;
 }
 
 ShiftRoutesTally shiftRoutesTallyOf(FakeBackend& b, const ShiftJson& s)
@@ -158,9 +195,9 @@ ShiftRoutesTally shiftRoutesTallyOf(FakeBackend& b, const ShiftJson& s)
   ShiftRoutesTally t;
   const std::string id = shiftRoutesText(shiftRoutesMember(s, "id"));
   const ShiftJson& orders = shiftRoutesMember(b.seed(), "orders");
-  // As a real back end counts the drawer: every cash tender an order of the
-  // shift was paid with, whatever was refunded of it since, and every cash
-  // refund given on them.
+  // As a real back end counts the shift: every tender an order of the
+  // shift was paid with, whatever was refunded of it since, and every
+  // refund given on them, by the method it went back on.
   if (orders.is_array())
     for (const auto& o : orders) {
       if (shiftRoutesText(shiftRoutesMember(o, "shift_id")) != id) continue;
@@ -169,14 +206,32 @@ ShiftRoutesTally shiftRoutesTallyOf(FakeBackend& b, const ShiftJson& s)
       const long long total = shiftRoutesMicros(shiftRoutesMember(o, "total_price")).value_or(0);
       ++t.orders;
       t.gross += total;
-      const long long cash = shiftRoutesCashTendered(o, total);
+      t.tax += shiftRoutesMicros(shiftRoutesMember(o, "tax_amount")).value_or(0);
+      t.discount += shiftRoutesMicros(shiftRoutesMember(o, "discount")).value_or(0);
+      long long cash = 0;
+      for (const auto& [method, amount] : shiftRoutesTendered(o, total)) {
+        shiftRoutesAddTo(t.payments, method, amount);
+        if (method == "cash") cash += amount;
+      }
       t.cashSales += cash;
       const ShiftJson& given = shiftRoutesList(o, "refund_tenders");
-      for (const auto& r : given)
-        if (shiftRoutesText(shiftRoutesMember(r, "method")) == "cash")
-          t.orderRefunds += shiftRoutesMicros(shiftRoutesMember(r, "amount")).value_or(0);
-      // Refunded whole by its cancel: the cash went back as it came.
-      if (paid == "refunded" && given.empty()) t.orderRefunds += cash;
+      long long back = 0;
+      for (const auto& r : given) {
+        const long long amount = shiftRoutesMicros(shiftRoutesMember(r, "amount")).value_or(0);
+        const std::string method = shiftRoutesMethodOf(r);
+        shiftRoutesAddTo(t.refunds, method, amount);
+        back += amount;
+        if (method == "cash") t.orderRefunds += amount;
+      }
+      // Refunded whole by its cancel: the money went back as it came.
+      if (paid == "refunded" && given.empty()) {
+        for (const auto& [method, amount] : shiftRoutesTendered(o, total)) {
+          shiftRoutesAddTo(t.refunds, method, amount);
+          back += amount;
+        }
+        t.orderRefunds += cash;
+      }
+      t.refundTotal += back;
     }
   const ShiftJson& moves = shiftRoutesMember(s, "movements");
   if (moves.is_array())
@@ -185,7 +240,11 @@ ShiftRoutesTally shiftRoutesTallyOf(FakeBackend& b, const ShiftJson& s)
       const std::string type = shiftRoutesText(shiftRoutesMember(m, "type"));
       if (type == "pay_in") t.payIn += amount;
       else if (type == "pay_out") t.payOut += amount;
-      else if (type == "refund") t.refund += amount;
+      else if (type == "refund") {
+        t.refund += amount;
+        t.refundTotal += amount;
+        shiftRoutesAddTo(t.refunds, "cash", amount);
+      }
     }
   t.refund += t.orderRefunds;
   t.cashRefunds = t.refund;
@@ -213,31 +272,51 @@ ShiftJson shiftRoutesTotals(const ShiftRoutesTally& t)
 ShiftJson shiftRoutesZreport(FakeBackend& b, const ShiftJson& s)
 {
   const ShiftRoutesTally t = shiftRoutesTallyOf(b, s);
+  ShiftJson payments = ShiftJson::array();
+  for (const auto& [method, m] : t.payments)
+    payments.push_back({{"method", method}, {"amount", shiftRoutesAmount(m.amount)}, {"count", m.count}});
+  ShiftJson refunds = ShiftJson::object();
+  for (const auto& [method, m] : t.refunds)
+    refunds[method] = {{"amount", shiftRoutesAmount(m.amount)}, {"count", m.count}};
   return {{"shift", shiftRoutesPublic(s)},
           {"summary",
            {{"gross_sales", shiftRoutesAmount(t.gross)},
-            {"net_sales", shiftRoutesAmount(t.gross - t.refund)},
-            {"tax_total", 0},
-            {"refund_total", shiftRoutesAmount(t.refund)},
+            {"net_sales", shiftRoutesAmount(t.gross - t.refundTotal)},
+            {"tax_total", shiftRoutesAmount(t.tax)},
+            {"refund_total", shiftRoutesAmount(t.refundTotal)},
             {"order_count", t.orders},
-            {"discount_total", 0},
+            {"discount_total", shiftRoutesAmount(t.discount)},
             {"void_count", 0},
             {"void_total", 0},
-            {"refunds_by_method", ShiftJson::object()}}},
+            {"refunds_by_method", refunds}}},
           {"tally", shiftRoutesTallyJson(t)},
+          {"payments", payments},
           {"variance", shiftRoutesMember(s, "variance")}};
 }
 
 // A manager's approval for `right`: none when it holds; the refusal otherwise.
 std::optional<FakeResponse> shiftRoutesRefusedApproval(FakeBackend& b, const ShiftJson& body, const char* right)
 {
-  ShiftJson approvers = shiftRoutesMember(b.seed(), "shift_approvers");
-  if (!approvers.is_object())
-    approvers = {{"101", {{"pin", "9999"}, {"permissions", {"shift_close_others", "treasury_pay_in_out"}}}}};
   const std::string who = shiftRoutesText(shiftRoutesMember(body, "approver_id"));
-  const ShiftJson& approver = shiftRoutesMember(approvers, who.c_str());
-  if (!approver.is_object() ||
-      shiftRoutesText(shiftRoutesMember(approver, "pin")) != shiftRoutesText(shiftRoutesMember(body, "supervisor_pin")))
+  const std::string pin = shiftRoutesText(shiftRoutesMember(body, "supervisor_pin"));
+  ShiftJson approver;
+  const ShiftJson& own = shiftRoutesMember(b.seed(), "shift_approvers");
+  if (own.is_object()) {
+    approver = shiftRoutesMember(own, who.c_str());
+  } else {
+    // The store's managers with the PINs they approve everything else with;
+    // its owner holds every right.
+    for (const auto& a : statusApprovers(b)) {
+      if (shiftRoutesText(shiftRoutesMember(a, "id")) != who) continue;
+      ShiftJson rights = shiftRoutesMember(a, "permissions").is_array() ? shiftRoutesMember(a, "permissions")
+                                                                        : ShiftJson::array();
+      const ShiftJson& owner = shiftRoutesMember(a, "is_owner");
+      if (owner == true || owner == 1)
+        for (const char* r : {"shift_close_others", "treasury_pay_in_out"}) rights.push_back(r);
+      approver = {{"pin", shiftRoutesMember(a, "supervisor_pin")}, {"permissions", rights}};
+    }
+  }
+  if (!approver.is_object() || pin.empty() || shiftRoutesText(shiftRoutesMember(approver, "pin")) != pin)
     return shiftRoutesRefusal(422, "invalid_supervisor_pin", "The manager PIN is wrong.");
   const ShiftJson& rights = shiftRoutesMember(approver, "permissions");
   bool holds = false;

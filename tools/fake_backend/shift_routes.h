@@ -22,10 +22,16 @@
 //        pay-out above "pay_out_pin_limit" (default 100) needs an approval:
 //        403 "pay_out_pin_required" without one
 //   GET  "/api/store/shift/<id>/zreport"   {"z_report": {"shift", "summary", "tally",
-//        "variance"}}
+//        "payments", "variance"}}: the summary counts the shift's paid orders
+//        (refunded since or not), their VAT, discounts and every refund
+//        ("refunds_by_method"), "payments" what they were paid with by
+//        method; the tally ("tally" here and of a count) is the drawer's:
+//        the opening cash, plus every cash tender, less the cash refunds,
+//        plus the pay-ins, less the pay-outs
 // An approval is "approver_id" and "supervisor_pin" of the seed's
-// "shift_approvers" (id -> {"pin", "permissions"}; default: the owner 101,
-// PIN "9999", both rights): a wrong PIN or unknown approver is 422
+// "shift_approvers" (id -> {"pin", "permissions"}; default: the store's
+// approvers of order_routes.h with their "supervisor_pin", the owner
+// holding both rights): a wrong PIN or unknown approver is 422
 // "invalid_supervisor_pin", an approver without the right ("shift_close_others",
 // "treasury_pay_in_out") 403 "approver_not_authorized".
 // The id is one path segment, matched as sent: "7%2F..%2Fx" is the id

@@ -29,6 +29,7 @@ class ReservationsRepoTest : public ::testing::Test {
     prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102")).waitForFinished();
     backend.seed()["floor_tables"] = RepoJson::parse(R"([{"id": 1, "name_en": "T1", "seats": 2},
                                                           {"id": 2, "name_en": "T2", "seats": 6}])");
+    backend.seed()["reservations"] = RepoJson::array();
   }
   void TearDown() override { qunsetenv("VELMORA_API_BASE_URL"); }
   QList<vtest::FakeRequest> sent(const QString& path)

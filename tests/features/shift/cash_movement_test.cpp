@@ -44,7 +44,7 @@ TEST(CashMovementApproval, AnApprovedPayOutWhoseAnswerWasLostIsBookedOnce)
 {
   CashRig rig;
   ASSERT_TRUE(rig.started);
-  rig.ports.managerTries = {{QStringLiteral("101"), QStringLiteral("9999")}, {QStringLiteral("101"), QStringLiteral("9999")}};
+  rig.ports.managerTries = {{QStringLiteral("101"), QStringLiteral("2468")}, {QStringLiteral("101"), QStringLiteral("2468")}};
   // The back end takes the first approved post and drops its answer.
   rig.ports.beforeTry = [&](int n) {
     if (n == 0) rig.backend.seed()["shift_faults"] = CashJson::array({"lose"});
@@ -76,7 +76,7 @@ TEST(CashMovementApproval, AWrongPinGetsANewKeyAndBackingOutKeepsTheFirstRefusal
 {
   CashRig rig;
   ASSERT_TRUE(rig.started);
-  rig.ports.managerTries = {{QStringLiteral("101"), QStringLiteral("1111")}, {QStringLiteral("101"), QStringLiteral("٩٩٩٩")}};
+  rig.ports.managerTries = {{QStringLiteral("101"), QStringLiteral("1111")}, {QStringLiteral("101"), QStringLiteral("٢٤٦٨")}};
   auto model = rig.open();
   model->setAmount(QStringLiteral("150"));
   model->setReason(QStringLiteral("Supplier"));
@@ -86,7 +86,7 @@ TEST(CashMovementApproval, AWrongPinGetsANewKeyAndBackingOutKeepsTheFirstRefusal
   const QStringList keys = rig.keys();
   ASSERT_EQ(keys.size(), 3);
   EXPECT_NE(keys[1], keys[2]);
-  EXPECT_EQ(rig.posted(kCashPath)[2].json()["supervisor_pin"], "9999");
+  EXPECT_EQ(rig.posted(kCashPath)[2].json()["supervisor_pin"], "2468");
   EXPECT_EQ(rig.movements().size(), 1u);
 
   // Backed out: nothing booked, the first refusal under the fields.

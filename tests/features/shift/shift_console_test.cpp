@@ -224,7 +224,7 @@ TEST(ShiftConsoleClose, AnotherCashiersShiftNeedsAManager)
       R"([{"id": "7", "status": "reconciliation", "opening_cash": 100, "counted_cash": 150, "opened_by": 101}])";
   {
     ConsoleRig rig;
-    rig.ports.managerTries = {{QStringLiteral("101"), QStringLiteral("٩٩٩٩")}};
+    rig.ports.managerTries = {{QStringLiteral("101"), QStringLiteral("٢٤٦٨")}};
     ASSERT_TRUE(rig.make(others));
     rig.type("150");
     shifttest::run(rig.model->close());
@@ -233,7 +233,7 @@ TEST(ShiftConsoleClose, AnotherCashiersShiftNeedsAManager)
     EXPECT_EQ(rig.ports.approvals[0].ask.permission, QStringLiteral("shift_close_others"));
     const auto closes = rig.posted(QStringLiteral("/api/store/shift/7/close"));
     ASSERT_EQ(closes.size(), 2);
-    EXPECT_EQ(closes[1].json()["supervisor_pin"], "9999");
+    EXPECT_EQ(closes[1].json()["supervisor_pin"], "2468");
     EXPECT_EQ(closes[1].json()["approver_id"], "101");
   }
   {

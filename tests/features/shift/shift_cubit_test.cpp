@@ -235,7 +235,7 @@ TEST(ShiftCubitClose, TheCountTheRefusalsAndTheCarry)
 
   // Approved, the close is refused for the open order: kept until the
   // approval dialog has gone and the console asks for it.
-  const auto approved = shifttest::run(rig.cubit->closeWithApproval(id, approval, QStringLiteral("101"), QStringLiteral("a2"), QStringLiteral("9999")));
+  const auto approved = shifttest::run(rig.cubit->closeWithApproval(id, approval, QStringLiteral("101"), QStringLiteral("a2"), QStringLiteral("2468")));
   EXPECT_EQ(approved, std::nullopt);
   EXPECT_TRUE(rig.state().approval);
   EXPECT_FALSE(rig.state().openOrders);
@@ -259,7 +259,7 @@ TEST(ShiftCubitClose, TheCountTheRefusalsAndTheCarry)
   ASSERT_EQ(closes.size(), 4);
   EXPECT_EQ(closes[3].header("Idempotency-Key"), "a2-carry");
   EXPECT_EQ(closes[3].json(), CubitJson::parse(R"({"closing_cash": 95, "card_reconciliation": {"terminal": "T1"},
-      "carry_open_orders": true, "supervisor_pin": "9999", "approver_id": "101"})"));
+      "carry_open_orders": true, "supervisor_pin": "2468", "approver_id": "101"})"));
   EXPECT_EQ(rig.guard.current(), std::nullopt);
 
   // The Z-report opens over the closed view, which stays under it.

@@ -173,7 +173,7 @@ TEST_F(ShiftRepoTest, AnotherCashiersShiftIsRefusedForTheManagerThenForItsOrders
   EXPECT_TRUE(approval->messageEn);
 
   closing.approverId = QStringLiteral("101");
-  closing.supervisorPin = QStringLiteral("9999");
+  closing.supervisorPin = QStringLiteral("2468");
   closing.idempotencyKey = QStringLiteral("approved-1");
   const auto orders = close(closing);
   ASSERT_FALSE(orders.ok());
@@ -301,10 +301,10 @@ TEST_F(ShiftRepoTest, TheCloseBodyAndTheFakesKeys)
   full.closingCash = *Decimal::parse("120.5");
   full.cardReconciliation = RepoJson{{"terminal", "T1"}};
   full.carryOpenOrders = true;
-  full.supervisorPin = QStringLiteral("9999");
+  full.supervisorPin = QStringLiteral("2468");
   full.approverId = QStringLiteral("101");
   EXPECT_EQ(full.body().dump(), R"({"closing_cash":120.5,"card_reconciliation":{"terminal":"T1"},)"
-                                R"("carry_open_orders":true,"supervisor_pin":"9999","approver_id":"101"})");
+                                R"("carry_open_orders":true,"supervisor_pin":"2468","approver_id":"101"})");
   ShiftCloseRequest plain;
   plain.closingCash = Decimal(0);
   EXPECT_EQ(plain.body().dump(), R"({"closing_cash":0})");

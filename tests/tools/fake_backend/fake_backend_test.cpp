@@ -456,4 +456,61 @@ TEST(FakeBackendProgram, RefusesABadSeedOrPort) {
   }
 }
 
+// The demo store's kind is a name the program knows; anything else is
+// refused with one line that names the kinds it has.
+TEST(FakeBackendProgram, RefusesAStoreKindItHasNoSeedFor) {
+  for (const char* kind : {"bakery", "", "RETAIL", ":/velmora_fake_backend/seed/retail_store.json"}) {
+    QProcess p;
+    p.start(vtest::binDir() + "/velmora-fake-backend", {"--port", "0", "--store", kind});
+    ASSERT_TRUE(p.waitForFinished(5000)) << kind;
+    EXPECT_EQ(p.exitCode(), 2) << kind;
+    EXPECT_TRUE(p.readAllStandardOutput().isEmpty()) << kind;
+    const QByteArray why = p.readAllStandardError();
+    EXPECT_EQ(why.count('\n'), 1) << why.toStdString();
+    EXPECT_TRUE(why.contains("restaurant, retail")) << why.toStdString();
+  }
+}
+
+// A retail shop: its cashier signs in to a retail store and its goods are
+// found by their barcodes; it has no floor.
+TEST(FakeBackendProgram, TheRetailStoreSignsInAndSellsBarcodedGoods) {
+  using Json = nlohmann::ordered_json;
+  QProcess p;
+  p.start(vtest::binDir() + "/velmora-fake-backend", {"--port", "0", "--store", "retail"});
+  ASSERT_TRUE(p.waitForStarted(5000));
+  ASSERT_TRUE(vtest::waitUntil([&] { return p.canReadLine(); }));
+  const QString base = QString::fromUtf8(p.readLine()).trimmed();
+  QNetworkAccessManager nam;
+  QNetworkRequest login(QUrl(base + "/api/auth/user/employee-login"));
+  login.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+  const Answer in = await(nam.post(login, R"({"store_code": "SHOP42", "employee_code": "1001", "pin": "4321",
+                                             "device_id": "till-1"})"));
+  ASSERT_EQ(in.status, 200) << in.body.toStdString();
+  const Json user = Json::parse(in.body.toStdString());
+  EXPECT_EQ(user["user"]["store"].value("business_vertical", ""), "retail");
+  const std::string token = user.value("access_token", "");
+
+  const auto get = [&](const QString& path) {
+    QNetworkRequest r(QUrl(base + path));
+    r.setRawHeader("Authorization", QByteArray("Bearer ") + QByteArray::fromStdString(token));
+    return await(nam.get(r));
+  };
+  const Answer page = get("/api/store/product");
+  ASSERT_EQ(page.status, 200);
+  const Json products = Json::parse(page.body.toStdString());
+  const Json& list = products["products"];
+  ASSERT_FALSE(list.empty()) << page.body.toStdString();
+  for (const Json& product : list) {
+    const std::string code = product.value("barcode", "");
+    EXPECT_EQ(code.size(), 13u) << product.dump();
+    EXPECT_EQ(get(QString::fromStdString("/api/store/product/barcode/" + code)).status, 200) << code;
+  }
+  const Answer floor = get("/api/store/v2/tables");
+  EXPECT_EQ(floor.status, 200);
+  EXPECT_TRUE(floor.body.contains("\"data\":[]")) << floor.body.toStdString();
+
+  p.kill();
+  p.waitForFinished(5000);
+}
+
 }  // namespace

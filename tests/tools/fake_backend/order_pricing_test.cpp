@@ -17,6 +17,7 @@
 #include "features/orders/data/models/place_order.h"
 #include "features/sale/cart_draft.h"
 #include "features/sale/cart_totals.h"
+#include "features/sale/offer_evaluation.h"
 #include "offline_sync_routes.h"
 #include "order_pricing.h"
 #include "order_routes.h"
@@ -206,6 +207,69 @@ TEST(OrderPricing, TheBackEndsTotalIsTheTotalTheTillShows)
                   pricingD(till.draft.products[i].price.toLatin1().constData()).toFixed(till.decimals).toStdString())
             << "line " << i;
     }
+  }
+}
+
+// A cart with an offer: placed with the offers the till applied, the back
+// end prices it by the offers answer it gave the till, less the cart's
+// manual discount as the till takes it off, and books the total the till
+// shows, in each branch's way of taxing.
+TEST(OrderPricing, AnOfferedCartCostsWhatTheTillShows)
+{
+  struct OfferedCart {
+    PricingCart cart;
+    const char* answer;
+  };
+  const OfferedCart carts[] = {
+      {{"an offer line", {{1, 2}}},
+       R"({"enabled": true, "subtotal": 18, "lines": [{"source": "campaign", "title": "Two for less", "amount": 3}],
+           "discount_total": 3, "tax": {"amount": 2.25}, "total": 17.25})"},
+      {{"an offer and a manual discount", {{1, 1}, {6, 1, nullptr, nullptr, {"6-cream"}}}, "4"},
+       R"({"enabled": true, "subtotal": 29, "lines": [{"source": "promotion", "title": "Cream free", "amount": 3.5}],
+           "discount_total": 3.5, "tax": {"amount": 3.83}, "total": 29.33})"},
+      {{"a manual discount above what the offer left", {{1, 1}}, "8"},
+       R"({"enabled": true, "subtotal": 9, "lines": [{"source": "promotion", "title": "Espresso deal", "amount": 2}],
+           "discount_total": 2, "tax": {"amount": 1.05}, "total": 8.05})"},
+      {{"a free item", {{5, 1, "5-s"}, {1, 1}}},
+       R"({"enabled": true, "subtotal": 21, "free_items": [{"product_id": 1, "name": "Espresso", "quantity": 1}],
+           "lines": [], "discount_total": 9, "tax": {"amount": 1.8}, "total": 13.8})"},
+      {{"prices with tax and a service charge", {{1, 1}, {6, 1}}, "1", "13"},
+       R"({"enabled": true, "subtotal": 25.5, "lines": [{"source": "campaign", "title": "Happy hour", "amount": 5.5}],
+           "discount_total": 5.5, "tax": {"amount": 2.87}, "total": 22})"},
+      {{"branch 12's tourism fee", {{6, 2}}, "2.5", "12"},
+       R"({"enabled": true, "subtotal": 33, "lines": [{"source": "campaign", "title": "Second half price", "amount": 8.25}],
+           "discount_total": 8.25, "tax": {"amount": 4.33}, "total": 29.08})"},
+      {{"a three-decimal currency", {{6, 1, nullptr, nullptr, {"6-shot"}}}, "0.5", "11", "KWD"},
+       R"({"enabled": true, "data": {"subtotal": 18.75, "lines": [{"source": "campaign", "title": "Shot deal", "amount": 1.125}],
+           "discount_total": 1.125, "tax": {"amount": 2.644}, "total": 20.269}})"},
+  };
+  for (const OfferedCart& c : carts) {
+    SCOPED_TRACE(c.cart.name);
+    const PricingTestJson answer = PricingTestJson::parse(c.answer);
+    PricingTillCart till = pricingTillCart(c.cart);
+    // The till shows the applied answer's totals.
+    vel::CartFigures figures;
+    for (const auto& l : till.draft.products) figures.subtotal += *vel::Decimal::parse(l.price);
+    figures.manualDiscount = till.draft.manualDiscountTotal();
+    figures.appliedOffers = vel::OfferEvaluation::fromJson(answer).appliedTotals();
+    const vel::CartTotals shown = vel::cartTotals(figures, pricingTillSettings(c.cart, till.decimals));
+    till.draft.applyOffers = true;
+    till.draft.offersSignature = QString::fromStdString(till.draft.offersEvaluateBody(std::nullopt).dump());
+    ASSERT_TRUE(till.draft.offersConfirmed());
+
+    PricingTestJson seed = pricingSeed(c.cart.currency);
+    seed["offers"]["evaluate"] = {{"answer", answer}, {"status", 200}};
+    const vtest::OrderPricing priced = vtest::priceOrder(seed, till.draft.toJson(), c.cart.branch);
+    ASSERT_TRUE(priced.priced()) << priced.message;
+    EXPECT_EQ(priced.totals["total_price"], shown.total.toFixed(till.decimals).toStdString());
+    EXPECT_EQ(priced.totals["tax_amount"], shown.vat.toFixed(till.decimals).toStdString());
+    EXPECT_NE(priced.totals["total_price"], till.totals.total.toFixed(till.decimals).toStdString())
+        << "the offer changes the total";
+
+    // A cart whose offers were not applied is priced without them.
+    till.draft.applyOffers = false;
+    EXPECT_EQ(vtest::priceOrder(seed, till.draft.toJson(), c.cart.branch).totals["total_price"],
+              till.totals.total.toFixed(till.decimals).toStdString());
   }
 }
 
