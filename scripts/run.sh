@@ -43,10 +43,12 @@ forget_state() { [ "$(velmora_demo_state_value "$state_file" pid)" = "$$" ] && r
 trap forget_state EXIT
 
 "$root/scripts/install-deps.sh"
-# In unity batches, as the test script builds: a first run on a small
-# machine reaches the sign-in screen in minutes, not an hour. The plain
-# build's compiling is the test script's check.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# Built as the test script builds (the Check type, in unity batches): the
+# till the tests and benchmarks measure, and a first run on a two-core
+# machine reaches the sign-in screen in minutes, where an optimised build
+# took most of an hour (docs/build-time.md). The plain build's compiling is
+# the test script's check.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Check \
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=128
 cmake --build "$build" -j "$(nproc)" --target velmora_pos velmora-fake-backend velmora-fake-printer velmora-fake-realtime
 
