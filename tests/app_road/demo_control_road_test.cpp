@@ -91,11 +91,13 @@ class DemoControlRoad : public vtest::TillRoad {
 
 TEST_F(DemoControlRoad, ADemoOrderRingsAtOnceWithItsBannerAndIsAcceptedThroughTheSheet)
 {
-  FakeClock clock;
-  // The till is on its branch's channel, signed by the fake back end.
+  // The till is on its branch's channel, signed by the fake back end. Only
+  // then the clock stands: a till still connecting when it stops would wait
+  // on it for ever.
   const QString channel = QStringLiteral("private-branch.11");
   ASSERT_TRUE(server.waitForSubscriptions(channel, 1, 20000));
   ASSERT_FALSE(backend.requestsTo(QStringLiteral("/api/broadcasting/auth"), "POST").isEmpty());
+  FakeClock clock;
 
   const DemoRoadJson answer = demoCommand("order");
   const std::string id = answer["order"].value("id", std::string());

@@ -128,6 +128,9 @@ FakeResponse addAlias(FakeBackend& b, const FakeRequest& req)
   Json& seed = b.seed();
   const int id = seed.value("next_alias_id", 700);
   seed["next_alias_id"] = id + 1;
+  // A new key may move the seed's members (its object copies them as it
+  // grows): the product is found again.
+  p = barcodeRouteProduct(b, req.params.value("id"));
   std::string kind = body.is_object() ? barcodeRouteText(body.value("kind", Json())) : std::string();
   if (kind.empty()) kind = "manufacturer";
   if (!(*p).contains("barcodes") || !(*p)["barcodes"].is_array()) (*p)["barcodes"] = Json::array();

@@ -10,9 +10,15 @@ program() { (cd "$work" && wine "$install/velmora_pos.exe" "$@" 2>>"$work/progra
 has() { grep -qxF "$2" "$1" || fail "$1 lacks '$2': $(tr '\n' ' ' <"$1" 2>/dev/null)"; }
 theme() {
   local key='HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize'
-  if [ -n "$1" ]; then wine reg add "$key" /v AppsUseLightTheme /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  if [ -n "$1" ]; then
+    wine reg add "$key" /v AppsUseLightTheme /t REG_DWORD /d "$1" /f >/dev/null 2>&1 || fail "reg add of theme '$1'"
   else wine reg delete "$key" /v AppsUseLightTheme /f >/dev/null 2>&1; fi
 }
+# One wine server for every case: a server that ends between two cases
+# saves the registry while the next case's server may already read it, and
+# that case misses the value the one before it wrote.
+wineserver -p
+trap 'wineserver -k 2>/dev/null' EXIT
 fresh() { rm -f "$work/$1" "$work/$1.args"; echo "$work/$1"; }
 plugins="AudioPlaybackPlugin,ConnectivityStatusPlugin,FirebaseAppPlugin,SerialPortPlugin,ServiceDiscoveryPlugin,PermissionsPlugin,BluetoothPrinterPlugin,PdfPrintingPlugin,CredentialAutofillPlugin,UrlLauncherPlugin"
 
