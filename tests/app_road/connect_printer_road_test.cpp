@@ -307,7 +307,13 @@ TEST_F(ConnectPrinterRoad, ALabelPrinterAndAReceiptPrinterAreConnectedFromTheDev
       << text("label-print-status").toStdString();
   label.resetAfter(std::nullopt);
   ASSERT_TRUE(waitUntil([&] { return root->printing().pendingPrints().jobs().isEmpty(); }, std::chrono::seconds(5)))
-      << "what the drop left waiting";
+      << "what the drop left waiting: " << [&] {
+           std::string out;
+           for (const auto& job : root->printing().pendingPrints().jobs())
+             out += job.id.toStdString() + " (" + job.label.toStdString() + ", attempts " +
+                    std::to_string(job.attempts) + ") ";
+           return out + "labels at the printer: " + std::to_string(labelBytesFrom(firstRun).count("PRINT "));
+         }();
 
   // The printer is off: the 45 labels wait in the print queue as one
   // "labels:" job and print once, when it is back.
