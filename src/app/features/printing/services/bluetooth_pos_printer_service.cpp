@@ -747,7 +747,7 @@ QCoro::Task<void> BluetoothPosPrinterService::writeLanSocket(QByteArray bytes, q
   std::optional<TcpLinkError> failure;
   try {
     for (qsizetype at = 0; at < bytes.size(); at += kSliceBytes) link->write(bytes.mid(at, kSliceBytes));
-    co_await link->flush(timeoutMs);
+    co_await link->flushAcknowledged(timeoutMs);
   } catch (const TcpLinkError& e) {
     failure = e;
   }

@@ -98,7 +98,11 @@ void TcpLink::write(const QByteArray& bytes) {
   if (socket_->state() == QAbstractSocket::ConnectedState) socket_->write(bytes);
 }
 
-QCoro::Task<void> TcpLink::flush(qint64 timeoutMs) {
+QCoro::Task<void> TcpLink::flush(qint64 timeoutMs) { co_await flushUntil(timeoutMs, false); }
+
+QCoro::Task<void> TcpLink::flushAcknowledged(qint64 timeoutMs) { co_await flushUntil(timeoutMs, true); }
+
+QCoro::Task<void> TcpLink::flushUntil(qint64 timeoutMs, bool acknowledged) {
   const qint64 deadline = Clock::nowMs() + timeoutMs;
   for (;;) {
     if (failed_ || socket_->state() != QAbstractSocket::ConnectedState) {
@@ -106,7 +110,7 @@ QCoro::Task<void> TcpLink::flush(qint64 timeoutMs) {
       throw TcpLinkError(TcpLinkError::Kind::socket, QStringLiteral("Write failed: ") + why);
     }
     const bool queued = socket_->bytesToWrite() > 0;
-    if (!queued && unacknowledged() == 0) co_return;
+    if (!queued && (!acknowledged || unacknowledged() == 0)) co_return;
     // An acknowledgement raises no event: look again shortly, as long as the
     // deadline on the project's clock allows.
     if (!queued) QTimer::singleShot(kAckPollMs, poke_.get(), [this] { wakeOnce(); });

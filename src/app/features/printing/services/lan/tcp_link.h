@@ -46,12 +46,13 @@ class TcpLink {
 
   // Queues bytes; they leave on the next turn of the event loop.
   void write(const QByteArray& bytes);
-  // Waits until every queued byte was taken by the system and, where the
-  // system tells (Linux), acknowledged by the peer: bytes only handed to the
-  // system are lost with it when the till is killed or the printer stops
-  // reading. Throws TcpLinkError: kind timeout when `timeoutMs` ran out,
-  // socket otherwise.
+  // Waits until every queued byte was taken by the system. Throws
+  // TcpLinkError: kind timeout when `timeoutMs` ran out, socket otherwise.
   QCoro::Task<void> flush(qint64 timeoutMs);
+  // As flush, and then, where the system tells (Linux), until the peer
+  // acknowledged every byte: a receipt only handed to the system is lost
+  // with it when the till is killed or the printer stops reading.
+  QCoro::Task<void> flushAcknowledged(qint64 timeoutMs);
   // Closes, waiting at most `timeoutMs` for the close to finish; never throws.
   QCoro::Task<void> close(qint64 timeoutMs);
 
@@ -67,6 +68,7 @@ class TcpLink {
   TcpLink();
   // Waits for the next event of the socket, or the deadline (false).
   QCoro::Task<bool> next(qint64 deadlineMs);
+  QCoro::Task<void> flushUntil(qint64 timeoutMs, bool acknowledged);
   // Resumes the waiter of next(), if one waits.
   void wakeOnce();
   // Bytes the system holds that the peer has not acknowledged yet; 0 where
