@@ -23,6 +23,7 @@
 #include "core/time/clock.h"
 #include "demo_routes.h"
 #include "fake_printer.h"
+#include "road_text.h"
 #include "till_road_fixture.h"
 
 namespace vel {
@@ -83,17 +84,6 @@ class FirstSaleRoad : public vtest::TillRoad, public ::testing::WithParamInterfa
     ASSERT_TRUE(waitFor(QStringLiteral("product-tile-") + QLatin1String(id)));
     ASSERT_TRUE(vtest::waitForAnimations(view.get()));
     click(QStringLiteral("product-tile-") + QLatin1String(id));
-  }
-  // The amount a money text shows ("56.93 SAR", "56.93 ر.س"), in Western or
-  // Arabic-Indic digits.
-  static std::optional<Decimal> amountIn(const QString& text)
-  {
-    static const QRegularExpression number(QStringLiteral("[0-9\u0660-\u0669]+([.\u066B][0-9\u0660-\u0669]+)?"));
-    const QRegularExpressionMatch m = number.match(text);
-    if (!m.hasMatch()) return std::nullopt;
-    QString digits;
-    for (const QChar c : m.captured(0)) digits += c.isDigit() ? QChar(u'0' + c.digitValue()) : QChar(u'.');
-    return Decimal::parse(digits);
   }
   // The papers cut at the printer so far.
   int cuts() const { return vtest::escPosCuts(printer.allBytes()); }
@@ -160,7 +150,7 @@ TEST_P(FirstSaleRoad, ANewCashierOpensTheShiftSellsPaysCashPrintsAndClosesTheDay
   OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
   ASSERT_TRUE(vtest::waitUntil([&] { return cart->readyToCharge(); }, std::chrono::seconds(10)));
   ASSERT_TRUE(tapUntil("cart-pay", [&] { return find("pay-host") != nullptr; }));
-  const std::optional<Decimal> due = amountIn(textOf("pay-due-amount"));
+  const std::optional<Decimal> due = vtest::amountShown(textOf("pay-due-amount"));
   ASSERT_TRUE(due) << textOf("pay-due-amount").toStdString();
   // 16.00 + 17.50 + 16.00, with 15% VAT.
   EXPECT_EQ(*due, *Decimal::parse("56.93"));
@@ -172,7 +162,7 @@ TEST_P(FirstSaleRoad, ANewCashierOpensTheShiftSellsPaysCashPrintsAndClosesTheDay
   FakeClock clock{QDateTime(QDate(2026, 3, 1), QTime(12, 30), Qt::LocalTime)};
   click("cash-confirm");
   ASSERT_TRUE(waitFor("paid-change-amount"));
-  const std::optional<Decimal> change = amountIn(textOf("paid-change-amount"));
+  const std::optional<Decimal> change = vtest::amountShown(textOf("paid-change-amount"));
   ASSERT_TRUE(change) << textOf("paid-change-amount").toStdString();
   EXPECT_EQ(*change, Decimal(100) - *due);
 

@@ -2,10 +2,10 @@
 // end runs a morning deal: the pay screen asks for the offer's total, and
 // the back end books that same total for the order.
 #include <QQuickItem>
-#include <QRegularExpression>
 
 #include "core/money/decimal.h"
 #include "demo_routes.h"
+#include "road_text.h"
 #include "till_road_fixture.h"
 
 namespace vel {
@@ -31,16 +31,6 @@ class OfferSaleRoad : public vtest::TillRoad {
     QQuickItem* item = waitFor(QString::fromLatin1(name));
     return item ? item->property("text").toString() : QString();
   }
-  // The amount a money text shows, in Western or Arabic-Indic digits.
-  static std::optional<Decimal> amountIn(const QString& text)
-  {
-    static const QRegularExpression number(QStringLiteral("[0-9\u0660-\u0669]+([.\u066B][0-9\u0660-\u0669]+)?"));
-    const QRegularExpressionMatch m = number.match(text);
-    if (!m.hasMatch()) return std::nullopt;
-    QString digits;
-    for (const QChar c : m.captured(0)) digits += c.isDigit() ? QChar(u'0' + c.digitValue()) : QChar(u'.');
-    return Decimal::parse(digits);
-  }
 };
 
 TEST_F(OfferSaleRoad, TheBackEndBooksTheOffersTotalThePayScreenAskedFor)
@@ -56,7 +46,7 @@ TEST_F(OfferSaleRoad, TheBackEndBooksTheOffersTotalThePayScreenAskedFor)
   ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/offers/evaluate"), 1));
   ASSERT_TRUE(vtest::waitUntil([&] { return cart->readyToCharge(); }, std::chrono::seconds(10)));
   ASSERT_TRUE(tapUntil("cart-pay", [&] { return find("pay-host") != nullptr; }));
-  ASSERT_TRUE(vtest::waitUntil([&] { return amountIn(textOf("pay-due-amount")) == Decimal::parse("9.20"); }))
+  ASSERT_TRUE(vtest::waitUntil([&] { return vtest::amountShown(textOf("pay-due-amount")) == Decimal::parse("9.20"); }))
       << textOf("pay-due-amount").toStdString();
 
   click("pay-method-1");
@@ -69,7 +59,7 @@ TEST_F(OfferSaleRoad, TheBackEndBooksTheOffersTotalThePayScreenAskedFor)
   EXPECT_EQ(order.value("total_price", std::string()), "9.20");
   EXPECT_EQ(order.value("tax_amount", std::string()), "1.20");
   ASSERT_TRUE(waitFor("paid-change-amount"));
-  EXPECT_EQ(amountIn(textOf("paid-change-amount")), Decimal::parse("0.80"));
+  EXPECT_EQ(vtest::amountShown(textOf("paid-change-amount")), Decimal::parse("0.80"));
 }
 
 }  // namespace

@@ -113,6 +113,20 @@ class RealtimeChannelTest : public ::testing::Test {
                                          << realtime->reconnectAttempts() << ", tries " << server.connectCount() << ")";
   }
 
+  // One step of the back-off: the wait is within its cap, and the clock
+  // run to its end brings exactly one more try, which fails to a new wait.
+  void nextTryAfterBackOff(int step)
+  {
+    EXPECT_LE(realtime->reconnectDelayMs(), RealtimeService::backoffCapMs(step));
+    const int tries = server.connectCount();
+    // To the reconnect itself: time jumping past it would also run the
+    // opening's own bound before the refusal could be heard.
+    clock.advance(realtime->reconnectDelayMs());
+    ASSERT_TRUE(server.waitForConnects(tries + 1));
+    ASSERT_TRUE(scheduled());
+    EXPECT_EQ(server.connectCount(), tries + 1);
+  }
+
   FakeClock clock;
   vtest::FakeBackend backend;
   vtest::FakeRealtimeServer server;
@@ -418,12 +432,7 @@ TEST_F(RealtimeChannelTest, AServerThatKeepsClosingForAReconnectGetsTheBackOff)
   for (int step = 0; step < 4; ++step) {
     SCOPED_TRACE(step);
     EXPECT_EQ(realtime->reconnectAttempts(), step + 1);
-    EXPECT_LE(realtime->reconnectDelayMs(), RealtimeService::backoffCapMs(step));
-    const int tries = server.connectCount();
-    clock.advance(realtime->reconnectDelayMs());
-    ASSERT_TRUE(server.waitForConnects(tries + 1));
-    ASSERT_TRUE(scheduled());
-    EXPECT_EQ(server.connectCount(), tries + 1);
+    ASSERT_NO_FATAL_FAILURE(nextTryAfterBackOff(step));
   }
 
   // Once the server keeps it, the channel stays live.
@@ -443,14 +452,7 @@ TEST_F(RealtimeChannelTest, AServerRefusingEveryConnectSeesOneTryPerBackOffStep)
   for (int step = 0; step < 9; ++step) {
     SCOPED_TRACE(step);
     ASSERT_TRUE(scheduled());
-    EXPECT_LE(realtime->reconnectDelayMs(), RealtimeService::backoffCapMs(step));
-    const int tries = server.connectCount();
-    // To the reconnect itself: time jumping past it would also run the
-    // opening's own bound before the refusal could be heard.
-    clock.advance(realtime->reconnectDelayMs());
-    ASSERT_TRUE(server.waitForConnects(tries + 1));
-    ASSERT_TRUE(scheduled());
-    EXPECT_EQ(server.connectCount(), tries + 1);
+    ASSERT_NO_FATAL_FAILURE(nextTryAfterBackOff(step));
   }
   EXPECT_EQ(RealtimeService::backoffCapMs(5), 32'000);
   EXPECT_EQ(RealtimeService::backoffCapMs(6), 60'000) << "not 64 s";

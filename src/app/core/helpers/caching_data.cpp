@@ -72,6 +72,11 @@ std::shared_ptr<const LoginModel> CachingData::getCachedUserData(const CacheHelp
   return r.user;
 }
 
+QString CachingData::cachedUserId(const CacheHelper& prefs) {
+  const std::shared_ptr<const LoginModel> cached = getCachedUserData(prefs);
+  return cached && cached->user && cached->user->id ? *cached->user->id : QString();
+}
+
 std::optional<LoginModel> CachingData::getCachedUserDataCopy(const CacheHelper& prefs, QString* error) {
   const std::optional<QString> text = prefs.getDataString(userDataKey());
   if (!text) return std::nullopt;

@@ -35,6 +35,8 @@ class CachingData {
   static std::shared_ptr<const LoginModel> getCachedUserData(const CacheHelper& prefs, QString* error = nullptr);
   // A freshly decoded object on every call.
   static std::optional<LoginModel> getCachedUserDataCopy(const CacheHelper& prefs, QString* error = nullptr);
+  // The cached user's id; empty without one.
+  static QString cachedUserId(const CacheHelper& prefs);
 
   // Writes the user to "userdata", then the current local time to
   // "last_login_at"; after a successful sign-in. True when both were stored.

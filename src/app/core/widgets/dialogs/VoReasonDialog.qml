@@ -11,17 +11,13 @@ VoDialogPopup {
     property string confirmLabel
     property string icon: "cancel"
     property string tone: "danger"
+    property string cancelLabel: Tr.t("voDialog.back")
     property string confirmKey: "voDialog.primary"
     property alias noteRequired: rm.noteRequired
     property alias reasons: rm.reasons
     readonly property VoReasonDialogModel reasonModel: rm
-    // The last answer, kept for a C++ caller that reads it after `answered`.
-    property var lastAnswer: null
     signal answered(var result)
-    onFinished: (value) => {
-        dlg.lastAnswer = value === undefined ? null : value
-        dlg.answered(dlg.lastAnswer)
-    }
+    onFinished: (value) => dlg.answered(value === undefined ? null : value)
 
     VoReasonDialogModel { id: rm }
 
@@ -35,7 +31,7 @@ VoDialogPopup {
         tone: dlg.tone
         primaryLabel: dlg.confirmLabel
         primaryKey: dlg.confirmKey
-        secondaryLabel: Tr.t("voDialog.back")
+        secondaryLabel: dlg.cancelLabel
         onPrimaryClicked: {
             const r = rm.submitForView()
             if (r.auditText !== undefined) dlg.closeWith(r)

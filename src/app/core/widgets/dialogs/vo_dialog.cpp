@@ -190,14 +190,18 @@ QString toneName(VoTone t) {
   return QStringLiteral("neutral");
 }
 
-QCoro::Task<bool> confirmInWindow(ConfirmRequest request) {
+// Opens `type` over the app window with the question's texts (and `extra`)
+// set, waits for its `answered` or its end, and gives the popup's `result`;
+// none when there is no window to ask in.
+QCoro::Task<std::optional<QVariant>> answerInWindow(const char* type, const char* answered,
+                                                    ConfirmRequest request, QVariantMap extra) {
   QQuickWindow* window = appWindow();
   QQmlEngine* engine = appWindowEngine();
-  if (!engine) co_return false;
+  if (!engine || !window) co_return std::nullopt;
   QQmlComponent component(engine);
-  component.setData("import Velmora\nVoConfirmDialog {}", QUrl());
+  component.setData(QByteArray("import Velmora\n") + type + " {}", QUrl());
   QObject* obj = component.beginCreate(engine->rootContext());
-  if (!obj) co_return false;
+  if (!obj) co_return std::nullopt;
   obj->setParent(window->contentItem());
   obj->setProperty("parent", QVariant::fromValue(window->contentItem()));
   obj->setProperty("title", request.title);
@@ -207,62 +211,39 @@ QCoro::Task<bool> confirmInWindow(ConfirmRequest request) {
   if (!request.confirmKey.isEmpty()) obj->setProperty("confirmKey", request.confirmKey);
   obj->setProperty("icon", request.icon);
   obj->setProperty("tone", toneName(request.tone));
+  for (auto it = extra.cbegin(); it != extra.cend(); ++it) obj->setProperty(it.key().toUtf8().constData(), it.value());
   component.completeCreate();
   obj->setProperty("parent", QVariant::fromValue(window->contentItem()));
   QPointer<QObject> guard(obj);
   AsyncNotifier done;
-  bool result = false;
-  QObject::connect(obj, SIGNAL(answered(bool)), &done, SIGNAL(fired()));
+  QObject::connect(obj, answered, &done, SIGNAL(fired()));
   QObject::connect(obj, &QObject::destroyed, &done, &AsyncNotifier::fired);
   QMetaObject::invokeMethod(obj, "open");
   co_await qCoro(&done, &AsyncNotifier::fired);
-  if (guard) {
-    result = guard->property("result").toBool();
-    guard->deleteLater();
-  }
+  if (!guard) co_return QVariant();
+  QVariant result = guard->property("result");
+  if (result.canConvert<QJSValue>()) result = result.value<QJSValue>().toVariant();
+  guard->deleteLater();
   co_return result;
 }
 
+QCoro::Task<bool> confirmInWindow(ConfirmRequest request) {
+  // Named first: literals inside an awaited call trip the compiler's coroutines.
+  const char* type = "VoConfirmDialog";
+  const char* answered = SIGNAL(answered(bool));
+  const std::optional<QVariant> answer = co_await answerInWindow(type, answered, request, QVariantMap());
+  co_return answer && answer->toBool();
+}
+
 QCoro::Task<std::optional<VoReasonResult>> reasonInWindow(ReasonRequest request) {
-  QQuickWindow* window = appWindow();
-  QQmlEngine* engine = appWindowEngine();
-  if (!engine || !window) co_return std::nullopt;
-  QQmlComponent component(engine);
-  component.setData("import Velmora\nVoReasonDialog {}", QUrl());
-  QObject* obj = component.beginCreate(engine->rootContext());
-  if (!obj) co_return std::nullopt;
-  obj->setParent(window->contentItem());
-  obj->setProperty("parent", QVariant::fromValue(window->contentItem()));
-  obj->setProperty("title", request.title);
-  obj->setProperty("message", request.message);
-  obj->setProperty("confirmLabel", request.confirmLabel);
-  obj->setProperty("icon", request.icon);
-  obj->setProperty("tone", toneName(request.tone));
-  obj->setProperty("noteRequired", request.noteRequired);
-  if (!request.confirmKey.isEmpty()) obj->setProperty("confirmKey", request.confirmKey);
-  component.completeCreate();
-  obj->setProperty("parent", QVariant::fromValue(window->contentItem()));
-  QPointer<QObject> guard(obj);
-  AsyncNotifier done;
-  QObject::connect(obj, SIGNAL(answered(QVariant)), &done, SIGNAL(fired()));
-  QObject::connect(obj, &QObject::destroyed, &done, &AsyncNotifier::fired);
-  QMetaObject::invokeMethod(obj, "open");
-  co_await qCoro(&done, &AsyncNotifier::fired);
-  std::optional<VoReasonResult> result;
-  if (guard) {
-    QVariant answer = guard->property("lastAnswer");
-    if (answer.canConvert<QJSValue>()) answer = answer.value<QJSValue>().toVariant();
-    const QVariantMap given = answer.toMap();
-    if (!given.isEmpty()) {
-      VoReasonResult r;
-      r.reason = given.value(QStringLiteral("reason")).toString();
-      r.note = given.value(QStringLiteral("note")).toString();
-      r.reasonCode = given.value(QStringLiteral("reasonCode")).toString();
-      result = r;
-    }
-    guard->deleteLater();
-  }
-  co_return result;
+  const char* type = "VoReasonDialog";
+  const char* answered = SIGNAL(answered(QVariant));
+  QVariantMap extra{{QStringLiteral("noteRequired"), request.noteRequired}};
+  const std::optional<QVariant> answer = co_await answerInWindow(type, answered, request, std::move(extra));
+  const QVariantMap given = answer ? answer->toMap() : QVariantMap();
+  if (given.isEmpty()) co_return std::nullopt;
+  co_return VoReasonResult{given.value(QStringLiteral("reason")).toString(), given.value(QStringLiteral("note")).toString(),
+                           given.value(QStringLiteral("reasonCode")).toString()};
 }
 
 }  // namespace

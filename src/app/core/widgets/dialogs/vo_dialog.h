@@ -144,20 +144,15 @@ struct ConfirmRequest {
   QString confirmKey;   // empty: "voDialog.primary"
 };
 
-// How C++ flows ask the cashier a yes/no question. The composition root
-// makes the till's (QML: VoDialogPresenter) and hands it to the flows that
-// ask; a view QML makes takes it as a property. A test gives one that
-// answers as it likes.
 // A question that wants a reason (one of the default five) and a note.
-struct ReasonRequest {
-  QString title;
-  QString message;
-  QString confirmLabel;
-  QString icon = QStringLiteral("cancel");
-  VoTone tone = VoTone::danger;
+struct ReasonRequest : ConfirmRequest {
   bool noteRequired = false;
-  QString confirmKey;  // empty: "voDialog.primary"
 };
+
+// How C++ flows ask the cashier a yes/no question or a reason. The
+// composition root makes the till's (QML: VoDialogPresenter) and hands it
+// to the flows that ask; a view QML makes takes it as a property. A test
+// gives one that answers as it likes.
 
 class VoDialogPresenter : public QObject {
   Q_OBJECT

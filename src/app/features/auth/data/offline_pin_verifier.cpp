@@ -199,6 +199,12 @@ QCoro::Task<std::optional<QByteArray>> OfflinePinVerifier::tillSecret(CacheHelpe
   co_return secret;
 }
 
+void OfflinePinVerifier::saveInBackground(CacheHelper& prefs, QString deviceId, QString pin, QString userId)
+{
+  if (userId.isEmpty() || pin.isEmpty()) return;
+  (void)save(prefs, std::move(deviceId), std::move(pin), std::move(userId));
+}
+
 QCoro::Task<bool> OfflinePinVerifier::save(CacheHelper& prefs, QString deviceId, QString pin, QString userId)
 {
   const QPointer<CacheHelper> store = &prefs;

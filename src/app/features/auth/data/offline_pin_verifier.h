@@ -60,6 +60,10 @@ class OfflinePinVerifier {
   // Builds and stores a new record (attempts 0); false when it could not be
   // written (the previous record then stays).
   static QCoro::Task<bool> save(CacheHelper& prefs, QString deviceId, QString pin, QString userId);
+  // save, not awaited, after a PIN the back end accepted: a failed save
+  // only means no offline unlock until the next one. Nothing without a user
+  // or a PIN.
+  static void saveInBackground(CacheHelper& prefs, QString deviceId, QString pin, QString userId);
   static QCoro::Task<OfflineVerifyResult> verify(CacheHelper& prefs, QString deviceId, QString pin, QString userId);
   static QCoro::Task<void> clear(CacheHelper& prefs);
 

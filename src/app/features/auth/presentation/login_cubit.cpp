@@ -185,12 +185,8 @@ void LoginCubit::keepOfflinePin(CacheHelper& prefs, const AcceptedPin& accepted)
 {
   // The same user id the PIN screen checks an offline PIN against: the one
   // just cached.
-  const auto cached = CachingData::getCachedUserData(prefs);
-  const QString userId = cached && cached->user && cached->user->id ? *cached->user->id : QString();
-  if (userId.isEmpty() || accepted.deviceId.isEmpty() || accepted.pin.isEmpty()) return;
-  // Not awaited, as after the PIN screen's own check: a failed save only
-  // means no offline unlock until the next PIN the back end accepts.
-  (void)OfflinePinVerifier::save(prefs, accepted.deviceId, accepted.pin, userId);
+  if (accepted.deviceId.isEmpty()) return;
+  OfflinePinVerifier::saveInBackground(prefs, accepted.deviceId, accepted.pin, CachingData::cachedUserId(prefs));
 }
 
 void LoginCubit::remember(CacheHelper& prefs, const LoginModel& model) const

@@ -124,9 +124,7 @@ QString PinCodeCubit::storedToken() const
 QString PinCodeCubit::currentUserId() const
 {
   const CacheHelper* store = prefs();
-  auto user = store ? CachingData::getCachedUserData(*store) : nullptr;
-  if (!user || !user->user || !user->user->id) return {};
-  return *user->user->id;
+  return store ? CachingData::cachedUserId(*store) : QString();
 }
 
 QCoro::Task<QString> PinCodeCubit::storedDeviceId()
@@ -190,10 +188,7 @@ void PinCodeCubit::deleteDigit()
 
 void PinCodeCubit::saveOfflineInBackground(CacheHelper* prefs, QString userId, QString deviceId, QString pin)
 {
-  if (!prefs || userId.isEmpty()) return;
-  // Not awaited; a failed save only means no offline unlock until the next
-  // online one.
-  OfflinePinVerifier::save(*prefs, std::move(deviceId), std::move(pin), std::move(userId));
+  if (prefs) OfflinePinVerifier::saveInBackground(*prefs, std::move(deviceId), std::move(pin), std::move(userId));
 }
 
 void PinCodeCubit::leave()

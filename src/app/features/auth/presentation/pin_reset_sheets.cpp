@@ -65,12 +65,7 @@ bool fourAsciiDigits(const QString& s)
   return re.match(s).hasMatch();
 }
 
-QString currentUserId(const CacheHelper* prefs)
-{
-  auto cached = prefs ? CachingData::getCachedUserData(*prefs) : nullptr;
-  if (!cached || !cached->user || !cached->user->id) return {};
-  return *cached->user->id;
-}
+QString currentUserId(const CacheHelper* prefs) { return prefs ? CachingData::cachedUserId(*prefs) : QString(); }
 
 const bool kPinResetSheetsTexts = [] {
   ErrorTexts::addFallbacks({

@@ -37,6 +37,12 @@ QString tenderStatusName(TenderStatus status)
 
 bool tenderCounts(TenderStatus status) { return status == TenderStatus::pending || status == TenderStatus::settled; }
 
+bool tenderWireStatusCounts(const QString& status)
+{
+  const QString s = status.trimmed().toLower();
+  return !(s == u"voided" || s == u"declined" || s == u"removed");
+}
+
 TenderModel TenderModel::copyWith(std::optional<Decimal> newAmount, std::optional<TenderStatus> newStatus) const
 {
   TenderModel copy = *this;

@@ -23,6 +23,9 @@ std::optional<TenderMethod> tenderMethodFromWire(const QString& word);
 QString tenderStatusName(TenderStatus status);
 // Only pending and settled tenders count as paid.
 bool tenderCounts(TenderStatus status);
+// A tender as the back end lists it on an order ("status" word, any case):
+// it counts unless voided, declined or removed.
+bool tenderWireStatusCounts(const QString& status);
 
 struct TenderModel {
   QString id;  // local id; empty when another part makes one without

@@ -58,8 +58,7 @@ QSet<QString> countedTenderIds(const Json& order)
   const Json list = order.is_object() ? order.value("tenders", Json()) : Json();
   if (!list.is_array()) return out;
   for (const auto& t : list) {
-    const QString status = checkoutJsonText(t, "status").toLower();
-    if (status == u"voided" || status == u"declined" || status == u"removed") continue;
+    if (!tenderWireStatusCounts(checkoutJsonText(t, "status"))) continue;
     const QString id = checkoutJsonText(t, "id");
     if (!id.isEmpty()) out.insert(id);
   }

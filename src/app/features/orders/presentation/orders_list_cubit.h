@@ -54,6 +54,13 @@ class OrderStampBook {
   // Of two stamps the later readable one; the first on a tie; one that does
   // not read loses to one that does.
   virtual std::optional<QString> newest(const std::optional<QString>& a, const std::optional<QString>& b) const = 0;
+  // `candidate` is a later version than `than` (false when it is absent).
+  bool isNewer(const std::optional<QString>& candidate, const std::optional<QString>& than) const
+  {
+    if (!candidate) return false;
+    const std::optional<QString> later = newest(than, candidate);
+    return later == candidate && later != than;
+  }
 };
 
 class OrderStamps;

@@ -60,9 +60,7 @@ QStringList OrdersListCubit::fullCopyIds() const
 
 bool OrdersListCubit::newerStamp(const std::optional<QString>& candidate, const std::optional<QString>& than) const
 {
-  if (!candidate || !parts_.stamps) return false;
-  const std::optional<QString> newest = parts_.stamps->newest(than, candidate);
-  return newest == candidate && newest != than;
+  return parts_.stamps && parts_.stamps->isNewer(candidate, than);
 }
 
 std::vector<Orders> OrdersListCubit::withFullCopies(std::vector<Orders> rows)

@@ -6,6 +6,8 @@
 
 #include "core/models/field_table.h"
 #include "core/models/model_fields.h"
+#include "features/checkout/domain/tender_model.h"
+#include "features/orders/domain/order_status_labels.h"
 
 namespace vel {
 namespace {
@@ -262,16 +264,13 @@ Decimal Orders::refundableRemaining() const {
   return rest > Decimal(0) ? rest.roundHalfAwayFromZero(3) : Decimal(0);
 }
 
-bool OrderTender::live() const {
-  const QString s = status.trimmed().toLower();
-  return !(s == u"voided" || s == u"declined" || s == u"removed" || s == u"failed" || s == u"canceled");
-}
+bool OrderTender::live() const { return tenderWireStatusCounts(status); }
 
 Decimal Orders::remainingDue() const {
   Decimal rest = totalPrice.value_or(Decimal(0));
   for (const OrderTender& t : tenders)
     if (t.live()) rest -= t.amount;
-  return rest > Decimal(0) ? rest : Decimal(0);
+  return orderRemainingDue(rest);
 }
 
 std::vector<QString> Orders::liveTenderIds() const {

@@ -27,7 +27,8 @@ struct OrderTender {
   Decimal amount;
   QString status;
   bool operator==(const OrderTender&) const = default;
-  // Taken, or waiting for the order's settle; not voided, declined or removed.
+  // Counted as the checkout counts an order's tenders: not voided,
+  // declined or removed.
   bool live() const;
 };
 

@@ -409,10 +409,7 @@ void OrderDetailsDialog::rebuild() {
 }
 
 bool OrderDetailsDialog::newerThanOwn(const Orders& listed) const {
-  if (!own_ || listed.id != own_->id || !listed.updatedAt || listed.updatedAt == own_->updatedAt) return false;
-  if (!own_->updatedAt) return true;
-  if (!parts_.stamps) return false;
-  return parts_.stamps->newest(own_->updatedAt, listed.updatedAt) == listed.updatedAt;
+  return own_ && listed.id == own_->id && parts_.stamps && parts_.stamps->isNewer(listed.updatedAt, own_->updatedAt);
 }
 
 void OrderDetailsDialog::adopt(Orders order) {
