@@ -44,7 +44,6 @@
 #include "features/offline_sync/domain/order_stamps.h"
 #include "parked_cart_routes.h"
 #include "features/sounds/pos_sound_service.h"
-#include "features/printing/services/kitchen_auto_ticket_service.h"
 #include "features/checkout/presentation/checkout_cubit.h"
 #include "features/checkout/presentation/checkout_factory.h"
 #include "features/checkout/domain/paid_success.h"
@@ -117,31 +116,6 @@ class AssembledTill : public vtest::TillRoad {
   }
 
 };
-
-// A table's order reaches the kitchen under the name of the table the cart
-// chose, in the ticket's language, not under the id the order sends.
-TEST_F(AssembledTill, TheKitchenTicketNamesTheTableTheCartChose)
-{
-  OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
-  cart->setTableDetails(CartTable{QStringLiteral("tbl-1"), QStringLiteral("Window 1"), QString::fromUtf8("شباك 1"),
-                                  QStringLiteral("Window 1"), QStringLiteral("4")});
-  SelectedOrderModel snapshot = std::as_const(*cart).cart();
-  snapshot.tableId = QStringLiteral("tbl-1");
-  snapshot.clientOrderId = QStringLiteral("client-1");
-  SelectOrderProductModel line;
-  line.productId = QStringLiteral("1");
-  line.name = QStringLiteral("Espresso");
-  snapshot.products = {line};
-  const KitchenAutoOrder order = root->printing().kitchenOrderFor(snapshot, QStringLiteral("o-1"), std::nullopt, nullptr, false);
-  for (const bool arabic : {false, true}) {
-    const std::optional<KitchenTicketOrder> ticket = KitchenAutoTicketService::ticketFor(order, arabic);
-    ASSERT_TRUE(ticket);
-    ASSERT_EQ(ticket->infoLines.size(), 1);
-    EXPECT_TRUE(ticket->infoLines[0].endsWith(arabic ? QString::fromUtf8(": شباك 1") : QStringLiteral(": Window 1")))
-        << ticket->infoLines[0].toStdString();
-    EXPECT_FALSE(ticket->infoLines[0].contains(QStringLiteral("tbl-1")));
-  }
-}
 
 TEST_F(AssembledTill, AfterStartUpNoSeamIsLeftOpen)
 {

@@ -50,7 +50,12 @@ bool floorOrderOpen(const FloorJson& o)
 // The open order that names the table.
 FloorJson* floorRunningOrder(FakeBackend& b, const std::string& tableId)
 {
-  for (auto& o : floorList(b, "orders"))
+  // Only looks: adding an empty list here would move the seed's other lists
+  // under a caller that walks one of them (the tables list does).
+  FloorJson& seed = b.seed();
+  const auto orders = seed.find("orders");
+  if (orders == seed.end() || !orders->is_array()) return nullptr;
+  for (auto& o : *orders)
     if (floorText(o.value("table_id", FloorJson())) == tableId && floorOrderOpen(o)) return &o;
   return nullptr;
 }

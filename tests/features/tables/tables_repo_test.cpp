@@ -66,6 +66,13 @@ TEST_F(TablesRepoTest, ListsTablesWithTheirRunningOrdersAndZones)
   ASSERT_EQ(zones->value->size(), 1u);
   EXPECT_TRUE((*zones->value)[0].isActive());
 
+  // A store that has taken no order yet lists its floor all free.
+  backend.seed().erase("orders");
+  auto fresh = run([&] { return tables->listTables(); });
+  ASSERT_TRUE(fresh->value);
+  ASSERT_EQ(fresh->value->size(), 2u);
+  EXPECT_EQ((*fresh->value)[1].status, TableStatus::available);
+
   backend.enqueue("GET", QStringLiteral("/api/store/v2/tables"), vtest::FakeResponse::json(200, {{"data", {{"id", 1}}}}));
   auto odd = run([&] { return tables->listTables(); });
   EXPECT_TRUE(odd->errorAs<TablesShapeError>()) << "a list that is none fails the call";

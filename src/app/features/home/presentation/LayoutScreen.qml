@@ -307,7 +307,10 @@ DeviceLockGuard {
         navDrawer.open()
     }
     onPortraitChanged: if (portrait) ensureNavDrawer()
-    Component.onCompleted: if (portrait) ensureNavDrawer()
+    Component.onCompleted: {
+        if (portrait) ensureNavDrawer()
+        if (floorTill) floorTill.knowBranchTables()
+    }
     Component {
         id: navOverlayPanel
         Popup {

@@ -10,6 +10,7 @@
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
 #include "core/observability/report_caught.h"
+#include "core/vertical/vertical_gate.h"
 #include "core/widgets/notices/app_notice.h"
 
 namespace vel {
@@ -40,6 +41,19 @@ bool FloorPorts::branchHasTables()
   if (branch.isEmpty()) return false;
   const std::optional<TablesState> kept = memory().remembered(branch);
   return kept && !kept->tables.empty();
+}
+
+void FloorPorts::knowBranchTables()
+{
+  if (firstLoad_ || !VerticalGate::tablesEnabled(prefs())) return;
+  const QString branch = prefs().getDataString(QStringLiteral("branchId")).value_or(QString());
+  if (branch.isEmpty() || memory().remembered(branch)) return;
+  // The holder remembers what it loads; after a failure the chip stays away,
+  // as without a floor, until the Tables pane or the next appearance loads one.
+  firstLoad_ = std::make_unique<TablesCubit>(repo(), memory(), prefs(), *this);
+  QCoro::connect(firstLoad_->loadZones(), this, [this] {
+    if (firstLoad_) firstLoad_.release()->deleteLater();
+  });
 }
 
 void FloorPorts::openPicker()

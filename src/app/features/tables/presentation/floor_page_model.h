@@ -52,6 +52,10 @@ class FloorPorts : public TablesFeed {
   bool branchHasTables();
   Q_INVOKABLE void openPicker();
   Q_INVOKABLE void closePicker();
+  // The main screen asks on its first appearance: a store with tables whose
+  // floor this till has not loaded yet loads it, so the cart offers its table
+  // chip before anyone opened the Tables pane.
+  Q_INVOKABLE void knowBranchTables();
   // The picker's choice: the table opened as from the pane, the picker shut.
   void pick(const TableEntity& table, const std::optional<ZoneEntity>& zone);
 
@@ -61,6 +65,7 @@ class FloorPorts : public TablesFeed {
 
  private:
   bool pickerShown_ = false;
+  std::unique_ptr<TablesCubit> firstLoad_;
 };
 
 struct FloorPill {
