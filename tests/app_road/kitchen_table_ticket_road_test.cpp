@@ -52,7 +52,7 @@ TEST_F(KitchenTableTicketRoad, TheKitchenTicketNamesTheTableTheCashierPicked)
       << "the floor is known without opening the Tables pane";
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   ASSERT_TRUE(tapUntil("cart-table-chip", [&] { return shown("floor-picker-page"); }));
-  ASSERT_TRUE(vtest::waitUntil([&] { return findItem(find("floor-picker-page"), QStringLiteral("table-card-t-1")) != nullptr; }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return vtest::findItem(find("floor-picker-page"), QStringLiteral("table-card-t-1")) != nullptr; }));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   click(QStringLiteral("table-card-t-1"), find("floor-picker-page"));
   OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
