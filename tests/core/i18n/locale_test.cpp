@@ -47,6 +47,10 @@ TEST_F(LocaleStartTest, SeedSanitiseAndLangTable) {
       {"unknown language", QString("xx"), std::nullopt, "prev"},
       {"empty language part", QString("_US"), std::nullopt, "prev"},
       {"padded value kept", QString(" fr_FR "), QString(" fr_FR "), "fr"},
+      {"es_ES kept", QString("es_ES"), QString("es_ES"), "es"},
+      {"script and country kept", QString("zh_Hans_CN"), QString("zh_Hans_CN"), "zh"},
+      {"de-AT kept", QString("de-AT"), QString("de-AT"), "de"},
+      {"unsupported pt", QString("pt"), std::nullopt, "prev"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -81,7 +85,8 @@ TEST_F(LocaleStartTest, SanitiserLooksAtEveryLocaleKeyAndSparesOtherKinds) {
 TEST_F(LocaleStartTest, LayerStartsFromSavedLocaleOrArabic) {
   const std::pair<std::optional<QString>, QString> cases[] = {
       {std::nullopt, "ar"}, {QString("en_US"), "en"}, {QString("zh"), "zh"}, {QString("xx"), "ar"},
-      {QString("EN"), "ar"}};
+      {QString("EN"), "ar"}, {QString("es_ES"), "es"}, {QString("zh_Hans_CN"), "zh"}, {QString("de-AT"), "de"},
+      {QString("pt"), "ar"}, {QString(""), "ar"}};
   for (const auto& [stored, expected] : cases) {
     prefs.initInMemory();
     if (stored) put("locale", *stored);

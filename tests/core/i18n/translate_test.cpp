@@ -49,12 +49,38 @@ TEST_F(TranslateTest, LooksUpCurrentThenEnglishThenKey) {
       {"es", "test.everywhere", "EN everywhere"}, {"en", "test.everywhere", "EN everywhere"},
       {"de", "Do you want to leave?", "Do you want to leave?"},
       {"ar", "settings.appearance.dark", QString::fromUtf8("كحلي")},
-      {"fr", "settings.appearance.dark", "Navy"},
+      // Outside the four languages' subset: the English text, never the key.
+      {"fr", "ordersScreen.bucket.preparing", "Preparing"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(vel::I18n::instance().setCurrentLanguage(c.lang));
     EXPECT_EQ(vel::translate(c.key), c.expected) << c.lang.toStdString() << " " << c.key.toStdString();
   }
+}
+
+// A screen told only whether it is Arabic still speaks the UI's language
+// when that is one of the four others; paper keeps Arabic-or-English.
+TEST_F(TranslateTest, ScreenTextsFollowTheUiWherePaperKeepsArabicOrEnglish) {
+  struct Case {
+    QString ui;
+    bool arabic;
+    QString key, screen, paper;
+  };
+  const Case cases[] = {
+      {"de", false, "test.everywhere", "DE überall", "EN everywhere"},
+      {"de", false, "test.english_only", "EN only", "EN only"},
+      {"de", true, "test.everywhere", "AR everywhere", "AR everywhere"},
+      {"ar", false, "test.everywhere", "EN everywhere", "EN everywhere"},
+      {"en", false, "test.everywhere", "EN everywhere", "EN everywhere"},
+      {"es", false, "test.count", "1 of 4 digits", "1 of 4 digits"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(vel::I18n::instance().setCurrentLanguage(c.ui));
+    const QStringList args = c.key == "test.count" ? QStringList{"1", "4"} : QStringList{};
+    EXPECT_EQ(vel::translateOnScreen(c.arabic, c.key, args), c.screen) << c.ui.toStdString() << " " << c.key.toStdString();
+    EXPECT_EQ(vel::translateArabicOrEnglish(c.arabic, c.key, args), c.paper) << c.ui.toStdString();
+  }
+  ASSERT_TRUE(vel::I18n::instance().setCurrentLanguage("ar"));
 }
 
 TEST_F(TranslateTest, CodegenLoaderKnowsTheSixLanguagesOnly) {

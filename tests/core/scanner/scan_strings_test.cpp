@@ -8,19 +8,26 @@
 
 namespace {
 
-TEST(ScanStringsTest, EnglishForTheLatinLanguagesArabicForTheRest)
+TEST(ScanStringsTest, EachTillLanguageGetsItsOwnTextArabicOnlyInArabic)
 {
   const struct {
     const char* lang;
     bool arabic;
-  } cases[] = {{"en", false}, {"fr", false}, {"de", false}, {"es", false}, {"zh", false}, {"ar", true}};
+    const char* tooLong;
+    const char* cancel;
+  } cases[] = {
+      {"en", false, "Code too long to read — scan it again", "Cancel"},
+      {"fr", false, "Code trop long pour être lu — scannez-le à nouveau", "Annuler"},
+      {"de", false, "Code zu lang zum Lesen — bitte erneut scannen", "Abbrechen"},
+      {"es", false, "Código demasiado largo para leerlo — escanéalo de nuevo", "Cancelar"},
+      {"zh", false, "条码太长无法读取——请重新扫码", "取消"},
+      {"ar", true, "الكود طويل ومش مفهوم — امسحه تاني", "إلغاء"},
+  };
   for (const auto& c : cases) {
     ASSERT_TRUE(vel::I18n::instance().setCurrentLanguage(c.lang)) << c.lang;
     EXPECT_EQ(vel::ScaleLabelStrings::isArabic(), c.arabic) << c.lang;
-    EXPECT_EQ(vel::ScanStrings::t("tooLong"),
-              c.arabic ? QStringLiteral("الكود طويل ومش مفهوم — امسحه تاني") : QStringLiteral("Code too long to read — scan it again"))
-        << c.lang;
-    EXPECT_EQ(vel::ScaleLabelStrings::t("cancel"), c.arabic ? QStringLiteral("إلغاء") : QStringLiteral("Cancel"));
+    EXPECT_EQ(vel::ScanStrings::t("tooLong"), QString::fromUtf8(c.tooLong)) << c.lang;
+    EXPECT_EQ(vel::ScaleLabelStrings::t("cancel"), QString::fromUtf8(c.cancel)) << c.lang;
   }
   vel::I18n::instance().setCurrentLanguage("en");
 }

@@ -188,7 +188,7 @@ TEST_F(ColorsTest, TypographyTokens) {
   const auto title = vel::TypographyTokens::titleLg(theme());
   EXPECT_EQ(title.size, 22);
   EXPECT_EQ(title.color, 0xFF0B2265u);
-  EXPECT_EQ(title.families, (QStringList{"Inter", "Noto Sans Arabic"}));
+  EXPECT_EQ(title.families, (QStringList{"Inter", "Noto Sans Arabic", "Noto Sans CJK SC"}));
   EXPECT_EQ(title.toFont().families(), title.families);  // a list, never one family
   EXPECT_EQ(vel::TypographyTokens::titleMd(theme()).letterSpacing, 0.15);
   appearance("dark");
@@ -316,8 +316,10 @@ TEST(AppFontsTest, ShippedFontsRegisterAndCairoMapsToTheArabicFace) {
   const QStringList families = QFontDatabase::families();
   EXPECT_TRUE(families.contains("Inter"));
   EXPECT_TRUE(families.contains("Noto Sans Arabic"));
-  EXPECT_EQ(QFont::substitutes("Cairo").join(',').toLower(), "noto sans arabic,inter");
-  EXPECT_EQ(QGuiApplication::font().families(), (QStringList{"Inter", "Noto Sans Arabic"}));
+  // The Chinese face is the system's (fonts-noto-cjk), last in every list.
+  EXPECT_TRUE(families.contains("Noto Sans CJK SC"));
+  EXPECT_EQ(QFont::substitutes("Cairo").join(',').toLower(), "noto sans arabic,inter,noto sans cjk sc");
+  EXPECT_EQ(QGuiApplication::font().families(), (QStringList{"Inter", "Noto Sans Arabic", "Noto Sans CJK SC"}));
   // Inter, second in every Arabic family list, holds the symbols the Arabic face lacks.
   EXPECT_TRUE(QFontMetrics(QFont("Inter")).inFont(QChar(0x00D7)));
 }

@@ -107,7 +107,7 @@ class TillDiscountApprovalPrompt final : public DiscountApprovalPrompt {
 
 QString wiringText(bool arabic, const char* key)
 {
-  return translateArabicOrEnglish(arabic, QString::fromLatin1(key));
+  return translateOnScreen(arabic, QString::fromLatin1(key));
 }
 
 bool wiringDeliveryMode(AppProviders& providers) { return providers.layoutCubit()->state().orderMode == 2; }

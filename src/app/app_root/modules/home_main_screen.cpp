@@ -418,11 +418,11 @@ QCoro::Task<void> tillAskToLeave(std::shared_ptr<VoDialogPresenter> dialogs, boo
 {
   const bool arabic = I18n::instance().isArabic();
   ConfirmRequest request;
-  request.title = translateArabicOrEnglish(arabic, QStringLiteral("main.leaveTitle"));
-  request.confirmLabel = translateArabicOrEnglish(arabic, QStringLiteral("main.leaveConfirm"));
-  request.cancelLabel = translateArabicOrEnglish(arabic, QStringLiteral("main.leaveCancel"));
+  request.title = translateOnScreen(arabic, QStringLiteral("main.leaveTitle"));
+  request.confirmLabel = translateOnScreen(arabic, QStringLiteral("main.leaveConfirm"));
+  request.cancelLabel = translateOnScreen(arabic, QStringLiteral("main.leaveCancel"));
   request.icon = QStringLiteral("logout");
-  if (cartHasLines) request.message = translateArabicOrEnglish(arabic, QStringLiteral("main.leaveCartKept"));
+  if (cartHasLines) request.message = translateOnScreen(arabic, QStringLiteral("main.leaveCartKept"));
   bool leave = false;
   try {
     leave = co_await dialogs->confirm(std::move(request));

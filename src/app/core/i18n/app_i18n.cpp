@@ -149,6 +149,13 @@ QString translateArabicOrEnglish(bool arabic, const QString& key, const QStringL
   return fillPositional(text, args);
 }
 
+QString translateOnScreen(bool arabic, const QString& key, const QStringList& args) {
+  const QString ui = I18n::instance().language();
+  if (arabic || ui == QLatin1String("ar")) return translateArabicOrEnglish(arabic, key, args);
+  const std::optional<QString> own = CodegenLoader::find(ui, key);
+  return own ? fillPositional(*own, args) : translateArabicOrEnglish(false, key, args);
+}
+
 QString currentUiLanguage() { return I18n::instance().language(); }
 bool isArabicUi() { return I18n::instance().isArabic(); }
 bool isEnglishUi() { return I18n::instance().language() == QLatin1String("en"); }

@@ -102,6 +102,11 @@ QString translateNamed(const QString& key, const QHash<QString, QString>& args);
 // The Arabic text of `key` when `arabic`, else the English one, whatever
 // the UI language (for texts that follow only whether the UI is Arabic).
 QString translateArabicOrEnglish(bool arabic, const QString& key, const QStringList& args = {});
+// A screen's text where the screen is told whether it is Arabic: the Arabic
+// text when `arabic`, else the UI language's own when the UI is not Arabic
+// (English where that language has none), else the English one. Paper and
+// peers keep translateArabicOrEnglish, whose language is theirs, not the UI's.
+QString translateOnScreen(bool arabic, const QString& key, const QStringList& args = {});
 QString currentUiLanguage();
 bool isArabicUi();
 // The UI language is English: for the texts that read English only then and

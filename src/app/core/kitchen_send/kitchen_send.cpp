@@ -18,7 +18,7 @@
 #include "core/vertical/vertical_gate.h"
 
 namespace {
-// The chip labels and placement notices, Arabic and English.
+// The chip labels and placement notices, in every UI language.
 
 constexpr vel::TextEntry kKitchenSendTextsEn[] = {
     {"kitchenSend.label.fresh", "Kitchen"},
@@ -47,6 +47,62 @@ constexpr vel::TextEntry kKitchenSendTextsAr[] = {
     {"kitchenSend.offline.goes", "👨‍🍳 هيروح المطبخ أول ما النت يرجع"},
 };
 const vel::TextTableRegistrar kKitchenSendTextsArRegistrar("ar", kKitchenSendTextsAr);
+
+constexpr vel::TextEntry kKitchenSendSpanish[] = {
+    {"kitchenSend.label.fresh", "Cocina"},
+    {"kitchenSend.label.held", "En espera"},
+    {"kitchenSend.label.sent", "Enviado ✓"},
+    {"kitchenSend.label.counter", "Mostrador"},
+    {"kitchenSend.placed.allSent", "👨‍🍳 Enviado a cocina"},
+    {"kitchenSend.placed.allHeld", "Pedido guardado — en espera hasta que toques 👨‍🍳"},
+    {"kitchenSend.placed.fireFailed", "Guardado pero no enviado — ábrelo desde Pedidos y toca 👨‍🍳"},
+    {"kitchenSend.placed.partSent", "👨‍🍳 {} enviados — el resto en espera"},
+    {"kitchenSend.offline.held", "Guardado y en espera 👨‍🍳 — envíalo desde Pedidos cuando haya conexión"},
+    {"kitchenSend.offline.goes", "👨‍🍳 Irá a cocina en cuanto vuelva internet"},
+};
+const vel::TextTableRegistrar kKitchenSendSpanishTexts("es", kKitchenSendSpanish);
+
+constexpr vel::TextEntry kKitchenSendFrench[] = {
+    {"kitchenSend.label.fresh", "Cuisine"},
+    {"kitchenSend.label.held", "En attente"},
+    {"kitchenSend.label.sent", "Envoyé ✓"},
+    {"kitchenSend.label.counter", "Comptoir"},
+    {"kitchenSend.placed.allSent", "👨‍🍳 Envoyé en cuisine"},
+    {"kitchenSend.placed.allHeld", "Commande enregistrée — en attente jusqu'à ce que vous touchiez 👨‍🍳"},
+    {"kitchenSend.placed.fireFailed", "Enregistrée mais non envoyée — ouvrez-la depuis Commandes et touchez 👨‍🍳"},
+    {"kitchenSend.placed.partSent", "👨‍🍳 {} envoyés — le reste en attente"},
+    {"kitchenSend.offline.held", "Enregistrée et en attente 👨‍🍳 — envoyez-la depuis Commandes une fois en ligne"},
+    {"kitchenSend.offline.goes", "👨‍🍳 Part en cuisine dès le retour d'internet"},
+};
+const vel::TextTableRegistrar kKitchenSendFrenchTexts("fr", kKitchenSendFrench);
+
+constexpr vel::TextEntry kKitchenSendChinese[] = {
+    {"kitchenSend.label.fresh", "厨房"},
+    {"kitchenSend.label.held", "暂挂"},
+    {"kitchenSend.label.sent", "已发送 ✓"},
+    {"kitchenSend.label.counter", "柜台"},
+    {"kitchenSend.placed.allSent", "已发送到厨房"},
+    {"kitchenSend.placed.allHeld", "订单已保存——暂挂，点厨房按钮后发送"},
+    {"kitchenSend.placed.fireFailed", "已保存但未发送——请在订单中打开并点厨房按钮"},
+    {"kitchenSend.placed.partSent", "已发送 {} 项到厨房——其余暂挂"},
+    {"kitchenSend.offline.held", "已保存并暂挂——联网后请在订单中发送到厨房"},
+    {"kitchenSend.offline.goes", "网络恢复后立即发送到厨房"},
+};
+const vel::TextTableRegistrar kKitchenSendChineseTexts("zh", kKitchenSendChinese);
+
+constexpr vel::TextEntry kKitchenSendGerman[] = {
+    {"kitchenSend.label.fresh", "Küche"},
+    {"kitchenSend.label.held", "Wartet"},
+    {"kitchenSend.label.sent", "Gesendet ✓"},
+    {"kitchenSend.label.counter", "Theke"},
+    {"kitchenSend.placed.allSent", "👨‍🍳 An die Küche gesendet"},
+    {"kitchenSend.placed.allHeld", "Bestellung gespeichert — wartet, bis Sie 👨‍🍳 tippen"},
+    {"kitchenSend.placed.fireFailed", "Gespeichert, nicht gesendet — öffnen Sie sie unter Bestellungen und tippen Sie 👨‍🍳"},
+    {"kitchenSend.placed.partSent", "👨‍🍳 {} gesendet — der Rest wartet"},
+    {"kitchenSend.offline.held", "Gespeichert, wartet 👨‍🍳 — senden Sie sie unter Bestellungen, sobald Sie online sind"},
+    {"kitchenSend.offline.goes", "👨‍🍳 Geht an die Küche, sobald das Internet wieder da ist"},
+};
+const vel::TextTableRegistrar kKitchenSendGermanTexts("de", kKitchenSendGerman);
 }  // namespace
 #include "core/i18n/app_i18n.h"
 #include "core/i18n/time_text.h"
@@ -59,10 +115,10 @@ using KsJson = nlohmann::ordered_json;
 
 QString ksText(const KsJson& v) { return coerceString(v).value_or(QString()); }
 
-// The text of `key` in Arabic or in English, whatever the UI language.
+// Chips and notices are only ever shown, so they follow the UI language.
 QString ksText(bool arabic, const char* key, const QStringList& args = {})
 {
-  return translateArabicOrEnglish(arabic, QString::fromLatin1(key), args);
+  return translateOnScreen(arabic, QString::fromLatin1(key), args);
 }
 
 HttpHeaders ksOptions(const HttpHelper& http, const CacheHelper& prefs, const std::optional<QString>& idempotencyKey)

@@ -2,8 +2,8 @@
 // The bilingual texts of scale labels: the messages of a scale-label scan
 // that failed and the texts of the store's label-format card. Their
 // language rule is the one the scanning, scale and device tables share
-// (isArabic): English for the English, German, Spanish, French and Chinese
-// UI, Arabic for any other.
+// (isArabic): Arabic for any UI but English, German, Spanish, French and
+// Chinese, which get their own text (English where the language has none).
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 

@@ -66,8 +66,8 @@ AppTokens AppTokens::lerp(const AppTokens& o, double t) const {
                    lerpColor(border, o.border, t),     lerpColor(warningInk, o.warningInk, t)};
 }
 
-QStringList AppFonts::interFamilies() { return {kLatin, kArabic}; }
-QStringList AppFonts::cairoFamilies() { return {kArabic, kLatin}; }
+QStringList AppFonts::interFamilies() { return {kLatin, kArabic, kCjk}; }
+QStringList AppFonts::cairoFamilies() { return {kArabic, kLatin, kCjk}; }
 
 int AppFonts::registerAppFonts() {
   static int loaded = [] {
@@ -93,7 +93,7 @@ int AppFonts::registerAppFonts() {
         qWarning("fonts: could not load %s", f);
     }
     // Screens that name the design's Arabic face get the shipped one.
-    QFont::insertSubstitutions(kCairo, {kArabic, kLatin});
+    QFont::insertSubstitutions(kCairo, cairoFamilies());
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
       QFont font = QGuiApplication::font();
       font.setFamilies(interFamilies());

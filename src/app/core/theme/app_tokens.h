@@ -47,13 +47,15 @@ QRgb lerpColor(QRgb a, QRgb b, double t);
 
 // Font families. Cairo is served by Noto Sans Arabic; its family list always
 // continues with Inter, which holds the symbols (×, —) that the Arabic face
-// lacks.
+// lacks. Both end with the system's Chinese face (Debian's fonts-noto-cjk),
+// which neither shipped face covers.
 struct AppFonts {
   static inline const QString kLatin = QStringLiteral("Inter");
   static inline const QString kArabic = QStringLiteral("Noto Sans Arabic");
   static inline const QString kCairo = QStringLiteral("Cairo");  // the design's name for the Arabic face
-  static QStringList interFamilies();  // Inter, then the Arabic face
-  static QStringList cairoFamilies();  // the Arabic face, then Inter
+  static inline const QString kCjk = QStringLiteral("Noto Sans CJK SC");
+  static QStringList interFamilies();  // Inter, then the Arabic face, then the Chinese one
+  static QStringList cairoFamilies();  // the Arabic face, then Inter, then the Chinese one
   // Registers the shipped fonts (qrc:/Velmora/assets/fonts/...), maps "Cairo" to the
   // Arabic face and makes Inter + Arabic the application font. Once; returns
   // the number of font files that loaded.

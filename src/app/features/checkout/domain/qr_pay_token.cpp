@@ -99,7 +99,7 @@ PayTokenError PayTokenError::unknown() { return qrError("unknown", "qrPay.error.
 QString PayTokenError::message(bool arabic) const
 {
   if (arabic && serverArabic) return *serverArabic;
-  return translateArabicOrEnglish(arabic, messageKey);
+  return translateOnScreen(arabic, messageKey);
 }
 
 PayTokenAnswer readPayTokenBody(const nlohmann::ordered_json& body, const QString& orderId, const QDateTime& now,

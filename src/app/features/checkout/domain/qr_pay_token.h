@@ -59,7 +59,8 @@ struct PayTokenError {
   static PayTokenError signingDisabled();
   static PayTokenError mismatch();
   static PayTokenError unknown();
-  // The message in the language asked for.
+  // The message as the dialog shows it: Arabic when asked, else in the UI
+  // language.
   QString message(bool arabic) const;
 };
 

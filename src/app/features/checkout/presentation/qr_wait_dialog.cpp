@@ -95,7 +95,7 @@ void QrWaitDialog::showOnDisplay()
 
 QString QrWaitDialog::pair(const char* key, const QStringList& args) const
 {
-  return translateArabicOrEnglish(ports_.arabicUi(), QString::fromLatin1(key), args);
+  return translateOnScreen(ports_.arabicUi(), QString::fromLatin1(key), args);
 }
 
 // ---- The token ----

@@ -57,7 +57,7 @@ struct LayoutCubit::Submission {
 namespace {
 
 QString placeText(bool arabic, const char* key, const QStringList& args = {}) {
-  return translateArabicOrEnglish(arabic, QString::fromLatin1(key), args);
+  return translateOnScreen(arabic, QString::fromLatin1(key), args);
 }
 
 // Coordinates a map pin can have; NaN and the infinities are no place.

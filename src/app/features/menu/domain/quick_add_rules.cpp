@@ -118,7 +118,7 @@ QString QuickAddRules::errorFor(const HttpResult& failed, bool arabic)
 {
   const TransportError& e = failed.error();
   const std::optional<int> status = e.status();
-  if (status == 403) return translateArabicOrEnglish(arabic, QStringLiteral("quickAdd.denied"));
+  if (status == 403) return translateOnScreen(arabic, QStringLiteral("quickAdd.denied"));
   if (status == 422 && e.body().is_object()) {
     const auto& body = e.body();
     const auto& errors = jsonField(body, "errors");

@@ -45,7 +45,7 @@ bool EmptyMenuModel::canQuickAdd() const
   return t && t->canQuickAdd();
 }
 
-QString EmptyMenuModel::t(const QString& key) const { return translateArabicOrEnglish(arabic_, key); }
+QString EmptyMenuModel::t(const QString& key) const { return translateOnScreen(arabic_, key); }
 
 QString EmptyMenuModel::dashboardUrl() const
 {

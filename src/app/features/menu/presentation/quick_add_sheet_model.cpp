@@ -47,7 +47,7 @@ QuickAddSheetModel::~QuickAddSheetModel() = default;
 
 QString QuickAddSheetModel::t(const QString& key, const QVariant& args) const
 {
-  return translateArabicOrEnglish(arabic_, key, quickAddArgs(args));
+  return translateOnScreen(arabic_, key, quickAddArgs(args));
 }
 
 void QuickAddSheetModel::setName(const QString& v)

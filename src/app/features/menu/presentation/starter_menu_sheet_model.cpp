@@ -27,7 +27,7 @@ StarterMenuSheetModel::StarterMenuSheetModel(QuickAddPorts& till, QQuickItem* co
 
 StarterMenuSheetModel::~StarterMenuSheetModel() = default;
 
-QString StarterMenuSheetModel::t(const QString& key) const { return translateArabicOrEnglish(arabic_, key); }
+QString StarterMenuSheetModel::t(const QString& key) const { return translateOnScreen(arabic_, key); }
 
 StarterPresetRow StarterMenuSheetModel::rowOf(const StarterPreset& p) const
 {
@@ -37,8 +37,8 @@ StarterPresetRow StarterMenuSheetModel::rowOf(const StarterPreset& p) const
   if (row.title.isEmpty()) row.title = p.key;
   row.description = arabic_ ? p.descriptionAr : p.descriptionEn;
   if (p.productCount) {
-    row.countLine = translateArabicOrEnglish(arabic_, QStringLiteral("quickAdd.starter.count"),
-                                             {QString::number(*p.productCount)});
+    row.countLine =
+        translateOnScreen(arabic_, QStringLiteral("quickAdd.starter.count"), {QString::number(*p.productCount)});
     if (p.applied) row.countLine += t(QStringLiteral("quickAdd.starter.loadedBefore"));
   }
   return row;

@@ -30,4 +30,57 @@ constexpr vel::TextEntry kWeightArabic[] = {
 const vel::TextTableRegistrar kWeightEnglishTexts("en", kWeightEnglish);
 const vel::TextTableRegistrar kWeightArabicTexts("ar", kWeightArabic);
 
+constexpr vel::TextEntry kWeightSpanish[] = {
+    {"Waiting for the scale to settle…", "Esperando a que la báscula se estabilice…"},
+    {"Scale connected", "Báscula conectada"},
+    {"By weight", "Por peso"},
+    {"By amount", "Por importe"},
+    {"Amount", "Importe"},
+    {"{grams} g = {kg} kg", "{grams} g = {kg} kg"},
+    {"Recent", "Recientes"},
+    {"Estimated price", "Precio estimado"},
+    {"Confirm", "Confirmar"},
+};
+
+constexpr vel::TextEntry kWeightFrench[] = {
+    {"Waiting for the scale to settle…", "Attente de la stabilisation de la balance…"},
+    {"Scale connected", "Balance connectée"},
+    {"By weight", "Au poids"},
+    {"By amount", "Au montant"},
+    {"Amount", "Montant"},
+    {"{grams} g = {kg} kg", "{grams} g = {kg} kg"},
+    {"Recent", "Récents"},
+    {"Estimated price", "Prix estimé"},
+    {"Confirm", "Confirmer"},
+};
+
+constexpr vel::TextEntry kWeightChinese[] = {
+    {"Waiting for the scale to settle…", "正在等待秤稳定…"},
+    {"Scale connected", "秤已连接"},
+    {"By weight", "按重量"},
+    {"By amount", "按金额"},
+    {"Amount", "金额"},
+    {"{grams} g = {kg} kg", "{grams} g = {kg} kg"},
+    {"Recent", "最近"},
+    {"Estimated price", "预估价格"},
+    {"Confirm", "确认"},
+};
+
+constexpr vel::TextEntry kWeightGerman[] = {
+    {"Waiting for the scale to settle…", "Warten, bis die Waage ruhig ist…"},
+    {"Scale connected", "Waage verbunden"},
+    {"By weight", "Nach Gewicht"},
+    {"By amount", "Nach Betrag"},
+    {"Amount", "Betrag"},
+    {"{grams} g = {kg} kg", "{grams} g = {kg} kg"},
+    {"Recent", "Zuletzt"},
+    {"Estimated price", "Geschätzter Preis"},
+    {"Confirm", "Bestätigen"},
+};
+
+const vel::TextTableRegistrar kWeightSpanishTexts("es", kWeightSpanish);
+const vel::TextTableRegistrar kWeightFrenchTexts("fr", kWeightFrench);
+const vel::TextTableRegistrar kWeightChineseTexts("zh", kWeightChinese);
+const vel::TextTableRegistrar kWeightGermanTexts("de", kWeightGerman);
+
 }  // namespace

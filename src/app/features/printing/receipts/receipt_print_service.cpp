@@ -386,7 +386,7 @@ void ReceiptPrintService::showQueuedNotice(QPointer<QQuickItem> screen, bool aut
   o.onAction = [queue] {
     if (queue) queue->drainInBackground();
   };
-  AppNotice::show(receiptNoticeContext(screen), receiptText(arabic, "receipt.print.queued"), o);
+  AppNotice::show(receiptNoticeContext(screen), translateOnScreen(arabic, QStringLiteral("receipt.print.queued")), o);
 }
 
 QCoro::Task<void> ReceiptPrintService::showAutoPrintFailure(QPointer<QQuickItem> screen, std::exception_ptr failure)
@@ -417,7 +417,9 @@ QCoro::Task<void> ReceiptPrintService::showAutoPrintFailure(QPointer<QQuickItem>
   o.kind = NoticeKind::info;
   o.icon = QStringLiteral("print_disabled");
   AppNotice::show(receiptNoticeContext(screen),
-                  receiptText(isArabicUi(), partial ? "receipt.print.stoppedMidway" : "receipt.print.noAnswer"), o);
+                  translateOnScreen(isArabicUi(), partial ? QStringLiteral("receipt.print.stoppedMidway")
+                                                          : QStringLiteral("receipt.print.noAnswer")),
+                  o);
 }
 
 void ReceiptPrintService::showNoPrinterHintOnce(QPointer<QQuickItem> screen)

@@ -18,7 +18,7 @@ std::optional<int> staleShiftDays(const std::optional<ShiftEntity>& shift) { ret
 
 QString staleShiftMessage(int days, bool arabic)
 {
-  return translateArabicOrEnglish(arabic, QStringLiteral("shift.stale.message"), {QString::number(days)});
+  return translateOnScreen(arabic, QStringLiteral("shift.stale.message"), {QString::number(days)});
 }
 
 }  // namespace vel

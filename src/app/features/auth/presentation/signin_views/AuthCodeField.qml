@@ -70,8 +70,10 @@ Column {
                         width: 2.5; height: 24
                         color: ColorManager.accentColor
                         anchors.verticalCenter: parent.verticalCenter
+                        // A still caret where animations are off: a blink
+                        // never lets the screen settle for a picture.
                         SequentialAnimation on opacity {
-                            running: field.active
+                            running: field.active && !(AppRoot && AppRoot.animationsDisabled)
                             loops: Animation.Infinite
                             NumberAnimation { to: 0; duration: 500 }
                             NumberAnimation { to: 1; duration: 500 }

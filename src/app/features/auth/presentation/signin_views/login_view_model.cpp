@@ -26,8 +26,6 @@ namespace vel {
 namespace {
 void loginViewModelDetach(QCoro::Task<void> task) { (void)task; }
 
-bool loginArabicUi() { return I18n::instance().language() == QLatin1String("ar"); }
-
 // The change-password page takes the refused e-mail and password as the
 // route's extra value; it replaces the sign-in screen.
 void goToForcedPasswordChange(Navigation* nav, const LoginState& state)
@@ -196,12 +194,9 @@ QString LoginViewModel::pendingHint() const
 
 QString LoginViewModel::nextLabel() const
 {
-  const bool ar = loginArabicUi();
-  if (!employeeActive_ && !employeeCodeComplete(employeeCode()))
-    return ar ? QStringLiteral("رقم الموظف") : QStringLiteral("Employee no.");
-  if (employeeActive_ && !storeCodeComplete(storeCode()))
-    return ar ? QStringLiteral("كود المحل") : QStringLiteral("Store code");
-  return ar ? QStringLiteral("الرقم السري") : QStringLiteral("PIN");
+  if (!employeeActive_ && !employeeCodeComplete(employeeCode())) return translate(QStringLiteral("auth.modeEmployee"));
+  if (employeeActive_ && !storeCodeComplete(storeCode())) return translate(QStringLiteral("auth.storeCode"));
+  return translate(QStringLiteral("auth.nextPin"));
 }
 
 bool LoginViewModel::nextEnabled() const

@@ -15,11 +15,10 @@ namespace vel {
 
 namespace {
 
-// The text of `key` in Arabic or in English: these texts follow only
-// whether the UI is Arabic.
+// The on-screen text of `key`: Arabic when `arabic`, else the UI language's.
 QString cksText(bool arabic, const char* key, const QStringList& args = {})
 {
-  return translateArabicOrEnglish(arabic, QString::fromLatin1(key), args);
+  return translateOnScreen(arabic, QString::fromLatin1(key), args);
 }
 
 QString cksStateName(KitchenLineState s)

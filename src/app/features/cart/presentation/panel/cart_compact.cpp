@@ -19,8 +19,8 @@ QString cartLinesLabel(int count, bool arabic)
     if (count == 2) return QStringLiteral("صنفين");
     return QString::number(count) + QStringLiteral(" أصناف");
   }
-  if (count == 1) return QStringLiteral("1 item");
-  return QString::number(count) + QStringLiteral(" items");
+  if (count == 1) return translateOnScreen(false, QStringLiteral("cartPanel.oneItem"));
+  return translateOnScreen(false, QStringLiteral("cartPanel.items"), {QString::number(count)});
 }
 
 CartCompactModel::CartCompactModel(QObject* parent) : QObject(parent), props_(this)

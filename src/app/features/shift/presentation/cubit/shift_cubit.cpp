@@ -373,14 +373,14 @@ QCoro::Task<std::optional<QString>> ShiftCubit::runResume(Self self, QString shi
       co_return std::nullopt;
     }
     self->show(stateFor(shift));
-    co_return translateArabicOrEnglish(arabic, QStringLiteral("shift.resume.closed"));
+    co_return translateOnScreen(arabic, QStringLiteral("shift.resume.closed"));
   }
   const ShiftCallError& e = call.error();
-  if (!e.isHttp()) co_return translateArabicOrEnglish(arabic, QStringLiteral("shift.resume.failed"));
+  if (!e.isHttp()) co_return translateOnScreen(arabic, QStringLiteral("shift.resume.failed"));
   const ServerFailure failure = e.httpFailure();
   const QString message = failure.hasServerMessage && !failure.message.trimmed().isEmpty()
                               ? failure.message
-                              : translateArabicOrEnglish(arabic, QStringLiteral("shift.resume.noConnection"));
+                              : translateOnScreen(arabic, QStringLiteral("shift.resume.noConnection"));
   if (!gone(self) && remembered.is(ShiftStateKind::reconciliation) && remembered.shift)
     self->show(ShiftState::reconciliation(*remembered.shift, remembered.tally, std::nullopt, std::nullopt, message));
   co_return message;

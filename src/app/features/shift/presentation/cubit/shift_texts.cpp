@@ -19,4 +19,36 @@ constexpr vel::TextEntry kShiftTextsAr[] = {
 };
 const vel::TextTableRegistrar kShiftTextsArRegistrar("ar", kShiftTextsAr);
 
+constexpr vel::TextEntry kShiftTextsEs[] = {
+    {"shift.corrupted", "Los datos de tu turno están dañados. Vuelve a abrir el turno."},
+    {"shift.resume.closed", "Este turno ya está cerrado. Abre un turno nuevo."},
+    {"shift.resume.noConnection", "No se pudo volver a vender. Revisa la conexión e inténtalo de nuevo."},
+    {"shift.resume.failed", "No se pudo volver a vender. Inténtalo de nuevo."},
+};
+const vel::TextTableRegistrar kShiftTextsEsRegistrar("es", kShiftTextsEs);
+
+constexpr vel::TextEntry kShiftTextsFr[] = {
+    {"shift.corrupted", "Les données de votre session sont corrompues. Rouvrez votre session."},
+    {"shift.resume.closed", "Cette session est déjà clôturée. Ouvrez une nouvelle session."},
+    {"shift.resume.noConnection", "Impossible de reprendre la vente. Vérifiez la connexion et réessayez."},
+    {"shift.resume.failed", "Impossible de reprendre la vente. Réessayez."},
+};
+const vel::TextTableRegistrar kShiftTextsFrRegistrar("fr", kShiftTextsFr);
+
+constexpr vel::TextEntry kShiftTextsZh[] = {
+    {"shift.corrupted", "班次数据已损坏。请重新开班。"},
+    {"shift.resume.closed", "此班次已交班。请重新开班。"},
+    {"shift.resume.noConnection", "无法返回销售。请检查网络后重试。"},
+    {"shift.resume.failed", "无法返回销售。请重试。"},
+};
+const vel::TextTableRegistrar kShiftTextsZhRegistrar("zh", kShiftTextsZh);
+
+constexpr vel::TextEntry kShiftTextsDe[] = {
+    {"shift.corrupted", "Ihre Schichtdaten sind beschädigt. Bitte öffnen Sie die Schicht erneut."},
+    {"shift.resume.closed", "Diese Schicht ist bereits geschlossen. Öffnen Sie eine neue Schicht."},
+    {"shift.resume.noConnection", "Zurück zum Verkauf nicht möglich. Prüfen Sie die Verbindung und versuchen Sie es erneut."},
+    {"shift.resume.failed", "Zurück zum Verkauf nicht möglich. Versuchen Sie es erneut."},
+};
+const vel::TextTableRegistrar kShiftTextsDeRegistrar("de", kShiftTextsDe);
+
 }  // namespace

@@ -32,6 +32,12 @@ ZReportScreenRow zreportRow(QString key, QString label, QString value, bool emph
 
 QString zreportPrintLabel(bool arabic, const char* key) { return translateArabicOrEnglish(arabic, QString::fromLatin1(key)); }
 
+// The paper keeps Arabic or English; the screen speaks the UI's language.
+QString zreportScreenVoidsLabel(qint64 count, bool arabic)
+{
+  return translateOnScreen(arabic, QStringLiteral("zreport.voids"), {QString::number(count)});
+}
+
 struct ZReportTallyLine {
   const char* key;
   const char* screenKey;
@@ -111,7 +117,7 @@ std::vector<ZReportScreenRow> zreportSummaryRows(const ZReportFigures& f, int de
   rows.push_back(zreportRow(QString::fromLatin1("tax"), translate("Tax"), zreportMoney(s.taxTotal, decimals)));
   rows.push_back(zreportRow(QString::fromLatin1("refunds"), translate("Refunds"), zreportMoney(s.refundTotal, decimals)));
   if (s.discountTotal) rows.push_back(zreportRow(QString::fromLatin1("discount"), translate("Discount"), zreportMoney(s.discountTotal, decimals)));
-  if (s.voidCount) rows.push_back(zreportRow(QString::fromLatin1("voids"), zreportVoidsLabel(*s.voidCount, arabic), zreportMoney(s.voidTotal, decimals)));
+  if (s.voidCount) rows.push_back(zreportRow(QString::fromLatin1("voids"), zreportScreenVoidsLabel(*s.voidCount, arabic), zreportMoney(s.voidTotal, decimals)));
   rows.push_back(zreportRow(QString::fromLatin1("orders"), translate("Orders"), s.orderCount ? QString::number(*s.orderCount) : QStringLiteral("-")));
   return rows;
 }
@@ -135,7 +141,7 @@ std::vector<ZReportScreenRow> zreportPaymentRows(const ZReportFigures& f, int de
   if (f.summary.refundsByMethod.empty()) return rows;
   ZReportScreenRow heading;
   heading.key = QStringLiteral("refunds.heading");
-  heading.label = translateArabicOrEnglish(arabic, QStringLiteral("zreport.refundsByMethod"));
+  heading.label = translateOnScreen(arabic, QStringLiteral("zreport.refundsByMethod"));
   heading.heading = true;
   rows.push_back(heading);
   n = 0;

@@ -55,7 +55,8 @@ QString zreportFigure(const nlohmann::ordered_json& value, int decimals);
 QString zreportMethodLabel(const QString& method);
 // A payment's method in its text form, "-" when absent or null.
 QString zreportPaymentMethod(const nlohmann::ordered_json& payment);
-// "Voided (n) · not in sales" in the UI's language (`arabic`).
+// "Voided (n) · not in sales" as the printout words it: Arabic when `arabic`,
+// else English. The screen's row follows the UI language.
 QString zreportVoidsLabel(qint64 count, bool arabic);
 
 std::vector<ZReportScreenRow> zreportSummaryRows(const ZReportFigures& f, int decimals, bool arabic);

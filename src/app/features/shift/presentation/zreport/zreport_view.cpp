@@ -40,7 +40,7 @@ std::optional<QString> zreportFirstName(std::initializer_list<const std::optiona
 
 }  // namespace
 
-QString shiftZTitle() { return translateArabicOrEnglish(isArabicUi(), QStringLiteral("zreport.title")); }
+QString shiftZTitle() { return translateOnScreen(isArabicUi(), QStringLiteral("zreport.title")); }
 
 std::optional<QString> zreportStoreName(const CacheHelper& prefs, bool arabic)
 {
@@ -167,11 +167,11 @@ QCoro::Task<void> ZReportViewModel::runPrint(QPointer<ZReportViewModel> self, ZR
   }
   switch (outcome.kind) {
     case ZReportPrintOutcome::Kind::printed:
-      AppNotice::success(screen, translateArabicOrEnglish(arabic, QStringLiteral("zreport.printed")));
+      AppNotice::success(screen, translateOnScreen(arabic, QStringLiteral("zreport.printed")));
       break;
     case ZReportPrintOutcome::Kind::noPrinter:
-      AppNotice::warning(screen, translateArabicOrEnglish(arabic, QStringLiteral("zreport.noPrinter")),
-                         translateArabicOrEnglish(arabic, QStringLiteral("zreport.noPrinter.detail")));
+      AppNotice::warning(screen, translateOnScreen(arabic, QStringLiteral("zreport.noPrinter")),
+                         translateOnScreen(arabic, QStringLiteral("zreport.noPrinter.detail")));
       break;
     case ZReportPrintOutcome::Kind::printerFailure:
     case ZReportPrintOutcome::Kind::failure: {
@@ -180,13 +180,13 @@ QCoro::Task<void> ZReportViewModel::runPrint(QPointer<ZReportViewModel> self, ZR
       const bool printer = outcome.kind == ZReportPrintOutcome::Kind::printerFailure;
       NoticeOptions options;
       options.kind = NoticeKind::error;
-      if (!printer) options.detail = translateArabicOrEnglish(arabic, QStringLiteral("zreport.failed.detail"));
-      options.actionLabel = translateArabicOrEnglish(arabic, QStringLiteral("zreport.tryAgain"));
+      if (!printer) options.detail = translateOnScreen(arabic, QStringLiteral("zreport.failed.detail"));
+      options.actionLabel = translateOnScreen(arabic, QStringLiteral("zreport.tryAgain"));
       options.sticky = true;
       options.onAction = [self, figures]() {
         if (self && self->screen_ && !self->printing_) self->startPrint(figures);
       };
-      AppNotice::show(screen, printer ? outcome.message : translateArabicOrEnglish(arabic, QStringLiteral("zreport.failed")),
+      AppNotice::show(screen, printer ? outcome.message : translateOnScreen(arabic, QStringLiteral("zreport.failed")),
                       options);
       break;
     }
