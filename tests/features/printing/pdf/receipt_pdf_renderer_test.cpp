@@ -145,6 +145,13 @@ TEST(ReceiptPdfContext, TheTranslatedLabelsAreTheReceiptsOwn)
   EXPECT_EQ(en.badger, QStringLiteral("Pager"));
   EXPECT_EQ(en.subtotal, QStringLiteral("Subtotal (Before Tax)"));
   EXPECT_EQ(en.deliveryAddress, QStringLiteral("Delivery address"));
+  // A Spanish till's paper in its UI's labels, the screens' keys among them.
+  I18n::instance().setCurrentLanguage(QStringLiteral("es"));
+  const ReceiptStrings es = InvoicePdfBuilder::strings();
+  EXPECT_EQ(es.phone, QStringLiteral("Teléfono"));
+  EXPECT_EQ(es.subtotal, QStringLiteral("Subtotal (sin impuestos)"));
+  EXPECT_EQ(es.table, QStringLiteral("Mesa"));
+  EXPECT_EQ(es.thanks, QStringLiteral("¡Gracias por tu compra!"));
   I18n::instance().setCurrentLanguage(before);
 }
 
