@@ -307,8 +307,15 @@ TEST_P(OnlineOrdersShots, EachViewBesideItsReference) {
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   click(QStringLiteral("approval.approver.101"));
   for (const char* key : {"1", "1", "1", "1"}) click(QStringLiteral("approval.key.") + QLatin1String(key));
+  QQuickItem* seven = find(QStringLiteral("approval.key.7"));
+  ASSERT_TRUE(seven);
+  const QPointF keyBefore = seven->mapToScene(QPointF(0, 0));
   click(QStringLiteral("approval.approve"));
   ASSERT_TRUE(waitFor(QStringLiteral("approval.error")));
+  // The refusal comes in the room kept for it: the next tap lands on the key
+  // the finger aimed at.
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  EXPECT_EQ(seven->mapToScene(QPointF(0, 0)), keyBefore);
   // The refusal and the whole keypad show together, without a scroll.
   for (const char* name : {"approval.error", "approval.key.C", "approval.key.<", "approval.approve"})
     EXPECT_TRUE(wholeOnScreen(QString::fromLatin1(name))) << name;

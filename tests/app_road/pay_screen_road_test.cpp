@@ -312,6 +312,20 @@ TEST_F(PayScreenRoad, TheCashConfirmIsDisabledWhileTheSaleIsPlaced)
   ASSERT_TRUE(confirm);
   ASSERT_TRUE(vtest::waitUntil([&] { return confirm->property("busy").toBool(); }));
   EXPECT_FALSE(confirm->isEnabled()) << "busy, yet it takes taps";
+  // The quick cash chips take no tap now either, and look it, label and all,
+  // as the greyed numpad does.
+  QList<QQuickItem*> chips;
+  const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+    if (item->objectName() == u"cash-exact" || item->objectName().startsWith(u"cash-note-")) chips.append(item);
+    for (QQuickItem* child : item->childItems()) collect(child);
+  };
+  collect(find("pay-page-cash"));
+  ASSERT_GE(chips.size(), 2);
+  for (QQuickItem* chip : chips) {
+    EXPECT_FALSE(chip->isEnabled()) << chip->objectName().toStdString();
+    EXPECT_LT(chip->opacity(), 1.0) << chip->objectName().toStdString() << " looks as if it took taps";
+  }
+  EXPECT_FALSE(find("numpad-1")->isEnabled());
   click("cash-confirm");
   QTest::keyClick(view.get(), Qt::Key_Return);
   vtest::drainEvents();

@@ -168,8 +168,9 @@ class TillPayScreen final : public PayScreenPorts {
   QString tableName() override
   {
     const OrderDetailsCubit* cart = payCart();
-    if (cart->selectedTable()) {
-      const QString name = cart->selectedTable()->name.value_or(QString()).trimmed();
+    if (const std::optional<CartTable>& table = cart->selectedTable()) {
+      // The screen's language's name, as the cart's table chip shows it.
+      const QString name = localizedCategoryName(LocalizedNames{table->nameAr, table->name, table->nameEn});
       if (!name.isEmpty()) return name;
     }
     return cart->tableLabel().value_or(QString());

@@ -391,6 +391,14 @@ TEST_F(CartPanelRulesTest, TheChipsFollowTheCustomerTheTableAndTheMode)
   cart.setTableDetails(t);
   EXPECT_TRUE(chips.tableActive());
   EXPECT_EQ(chips.tableValue(), QStringLiteral("Table 12"));
+  // A table with a name in each language shows the screen's one.
+  t.name = t.nameEn = QStringLiteral("Table 1");
+  t.nameAr = QStringLiteral("طاولة 1");
+  cart.setTableDetails(t);
+  vel::I18n::instance().setCurrentLanguage("ar");
+  EXPECT_EQ(chips.tableValue(), QStringLiteral("طاولة 1"));
+  vel::I18n::instance().setCurrentLanguage("en");
+  EXPECT_EQ(chips.tableValue(), QStringLiteral("Table 1"));
   chips.setStoreHasTables(false);
   EXPECT_TRUE(chips.showTableChip());  // the cart has one
   chips.setTableOrder(true);

@@ -8,6 +8,9 @@ Button {
     property string label
     property color tint: ColorManager.inkColor
     implicitHeight: 48
+    // Label and all, as a greyed key of the numpad beside it: a chip that
+    // takes no tap never looks as if it would.
+    opacity: chip.enabled ? 1 : 0.45
     leftPadding: 18
     rightPadding: 18
     background: Rectangle {
@@ -15,7 +18,6 @@ Button {
         color: Qt.rgba(chip.tint.r, chip.tint.g, chip.tint.b, chip.down ? 0.20 : 0.10)
         border.width: 1
         border.color: Qt.rgba(chip.tint.r, chip.tint.g, chip.tint.b, 0.35)
-        opacity: chip.enabled ? 1 : 0.5
     }
     contentItem: Text {
         text: chip.label

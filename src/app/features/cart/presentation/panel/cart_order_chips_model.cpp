@@ -74,7 +74,8 @@ bool CartOrderChipsModel::tableActive() const { return cart_ && cart_->selectedT
 QString CartOrderChipsModel::tableValue() const
 {
   if (!tableActive()) return translate(QStringLiteral("cartPanel.table"));
-  const QString name = cart_->selectedTable()->name.value_or(QString());
+  const CartTable& table = *cart_->selectedTable();
+  const QString name = localizedCategoryName(LocalizedNames{table.nameAr, table.name, table.nameEn});
   return fast_checkout::tableNameNeedsPrefix(name) ? translate(QStringLiteral("sell.tableShort"), {name}) : name;
 }
 

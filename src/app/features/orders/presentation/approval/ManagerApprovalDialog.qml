@@ -312,26 +312,36 @@ VoDialogPopup {
                     MouseArea { anchors.fill: parent; onClicked: dlg.focusKeys() }
                 }
                 // The refusal takes the hint's place under the field, above
-                // the keypad, where it shows without a scroll.
-                Text {
+                // the keypad, where it shows without a scroll. Its room is
+                // kept while the hint shows: the keypad stays where the
+                // finger is when a refusal comes or goes.
+                FontMetrics { id: errorMetrics; font.family: "Cairo"; font.pixelSize: 14 }
+                Item {
+                    objectName: "approval.noticeSlot"
                     width: parent.width
-                    visible: !dlg.approval || dlg.approval.error.length === 0
-                    text: Tr.t("approval.pinHint"); color: card.c.body; font.family: "Cairo"; font.pixelSize: 12
-                }
-                Rectangle {
-                    visible: dlg.approval && dlg.approval.error.length > 0
-                    width: parent.width
-                    height: errorText.implicitHeight + 20
-                    radius: 10
-                    color: card.c.dark ? "#3F1D1D" : "#FEE2E2"
+                    height: Math.ceil(errorMetrics.lineSpacing) + 20
                     Text {
-                        id: errorText
-                        objectName: "approval.error"
-                        anchors.fill: parent; anchors.margins: 10
-                        wrapMode: Text.Wrap
-                        text: dlg.approval ? dlg.approval.error : ""
-                        color: card.c.dark ? "#FCA5A5" : "#B91C1C"
-                        font.family: "Cairo"; font.pixelSize: 14
+                        width: parent.width
+                        visible: !dlg.approval || dlg.approval.error.length === 0
+                        text: Tr.t("approval.pinHint"); color: card.c.body; font.family: "Cairo"; font.pixelSize: 12
+                        wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight
+                    }
+                    Rectangle {
+                        visible: dlg.approval && dlg.approval.error.length > 0
+                        width: parent.width
+                        height: parent.height
+                        radius: 10
+                        color: card.c.dark ? "#3F1D1D" : "#FEE2E2"
+                        Text {
+                            id: errorText
+                            objectName: "approval.error"
+                            anchors.fill: parent; anchors.margins: 10
+                            verticalAlignment: Text.AlignVCenter
+                            elide: Text.ElideRight
+                            text: dlg.approval ? dlg.approval.error : ""
+                            color: card.c.dark ? "#FCA5A5" : "#B91C1C"
+                            font.family: "Cairo"; font.pixelSize: 14
+                        }
                     }
                 }
                 ApprovalKeypad { width: parent.width; dialog: dlg }
