@@ -60,6 +60,20 @@ Json& customers(FakeBackend& b) {
   return list;
 }
 
+// What a paid order answers of its payment, as a back end keeps it beside
+// the order: the method it was paid by and the amount. None while unpaid
+// or without a method.
+void notePayment(Json& order) {
+  const std::string method = orderRoutesText(order.value("method", Json()));
+  if (method.empty() || orderRoutesText(order.value("payment_status", Json())) != "paid") return;
+  const Json payment = {{"order_id", order.value("id", Json())},
+                        {"store_id", order.value("store_id", Json(1))},
+                        {"method", method},
+                        {"status", "paid"},
+                        {"amount", orderRoutesText(order.value("total_price", Json()))}};
+  order["payment"] = payment;
+}
+
 // The light list row of an order.
 Json slim(const Json& o) {
   Json s = {{"view", "list"}};
@@ -151,6 +165,7 @@ FakeResponse placeOrder(FakeBackend& b, Json& placements, const FakeRequest& req
       if (body.contains(key) && !body[key].is_null()) (*order)[key] = body[key];
     if (body.contains("payment_status") || body.contains("paymentStatus"))
       (*order)["payment_status"] = body.value("payment_status", body.value("paymentStatus", Json("paid")));
+    notePayment(*order);
     (*order)["updated_at"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
     const Json answer = {{"status", 200}, {"message", "Round added"}, {"data", *order}};
     for (const auto& k : keys) placements[k] = {{"signature", signature}, {"answer", answer}};
@@ -182,6 +197,7 @@ FakeResponse placeOrder(FakeBackend& b, Json& placements, const FakeRequest& req
     items.push_back(item);
   }
   order["items"] = items;
+  notePayment(order);
   list.push_back(order);
   const Json answer = {{"status", 200}, {"message", "Order placed"}, {"data", order}};
   for (const auto& k : keys) placements[k] = {{"signature", signature}, {"answer", answer}};
