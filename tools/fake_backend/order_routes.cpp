@@ -74,6 +74,23 @@ void notePayment(Json& order) {
   order["payment"] = payment;
 }
 
+// The floor's table a dine-in order names, as the order answers it: its id
+// and names; null for a table the floor does not hold. Only looks, so that
+// no list of the seed moves under a caller.
+Json tableOfOrder(const FakeBackend& b, const Json& tableId) {
+  const Json& seed = b.seed();
+  const auto tables = seed.find("floor_tables");
+  if (tables == seed.end() || !tables->is_array()) return Json();
+  for (const Json& t : *tables) {
+    if (!t.is_object() || orderRoutesText(t.value("id", Json())) != orderRoutesText(tableId)) continue;
+    Json out = {{"id", t.value("id", Json())}};
+    for (const char* key : {"name", "name_ar", "name_en"})
+      if (t.contains(key)) out[key] = t[key];
+    return out;
+  }
+  return Json();
+}
+
 // The light list row of an order.
 Json slim(const Json& o) {
   Json s = {{"view", "list"}};
@@ -186,7 +203,11 @@ FakeResponse placeOrder(FakeBackend& b, Json& placements, const FakeRequest& req
   order["updated_at"] = order["created_at"];
   if (body.contains("client_order_id")) order["client_order_id"] = body["client_order_id"];
   // A dine-in order occupies its table until the table is closed.
-  if (body.contains("table_qr_code")) order["table_id"] = body["table_qr_code"];
+  if (body.contains("table_qr_code")) {
+    order["table_id"] = body["table_qr_code"];
+    order["table_qr_code"] = body["table_qr_code"];
+    order["table"] = tableOfOrder(b, body["table_qr_code"]);
+  }
   if (!shift.is_null()) order["shift_id"] = shift;
   Json items = Json::array();
   int line = 1;
