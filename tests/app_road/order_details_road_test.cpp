@@ -11,19 +11,25 @@
 // served order split between two
 // guests and closed, and a placed order not paid yet collected in cash
 // through the payment sheet. The dialog wide and narrow, slim and full, and the
-// refund's, edit's and split's sheets, beside their references.
+// refund's, edit's and split's sheets, beside their references. And a sale
+// rung up and paid in cash at this till, whose details name the method and
+// each line's size and weight.
 #include <gtest/gtest.h>
 
 #include <QtCore/QDateTime>
 #include <QtQuick/QQuickItem>
 #include <QTest>
 
+#include <functional>
+
+#include "app_root/app_providers.h"
 #include "app_root/composition_root.h"
 #include "core/currency/app_currency.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/time/clock.h"
 #include "demo_routes.h"
+#include "features/cart/presentation/order_details_cubit.h"
 #include "escpos_parser.h"
 #include "fake_printer.h"
 #include "fake_realtime.h"
@@ -174,6 +180,23 @@ class OrderDetailsRoad : public vtest::TillRoad {
     for (const char* key : {"2", "4", "6", "8"}) click(QStringLiteral("approval.key.") + QLatin1String(key));
     ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("approval.approve"))->isEnabled(); }));
     click(QStringLiteral("approval.approve"));
+  }
+  // The texts the details show, top to bottom as laid out.
+  QStringList detailsTexts() {
+    QStringList out;
+    const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+      if (!item->isVisible()) return;
+      if (item->inherits("QQuickText")) out << item->property("text").toString();
+      for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    if (QQuickItem* details = find(QStringLiteral("order.details"))) walk(details);
+    return out;
+  }
+  // What the details show after `label` (a row's value, a line's subtitle).
+  QString shownAfter(const QString& label) {
+    const QStringList texts = detailsTexts();
+    const qsizetype at = texts.indexOf(label);
+    return at >= 0 && at + 1 < texts.size() ? texts[at + 1] : QStringLiteral("<none after %1>").arg(label);
   }
   DetailsRoadJson orderOnBackend() const {
     for (const auto& o : backend.seed()["orders"])
@@ -602,6 +625,57 @@ TEST_F(OrderDetailsRoad, APanelThatActedOnAnOrderTakesItsNewerCopyPaidOnAnotherT
   }
   EXPECT_FALSE(shown(QStringLiteral("order.completePayment"))) << "the panel still offers to collect a paid order";
   EXPECT_TRUE(backend.requestsTo(QStringLiteral("/api/store/order/od-8/tenders"), "POST").isEmpty());
+}
+
+// A sale the cashier rang up and paid in cash at this till, a medium latte
+// and half a kilo of dates, opened from the orders screen: its details say
+// it was paid in cash, and each line says what it was sold as.
+TEST_F(OrderDetailsRoad, ACashSaleShowsItsMethodAndEachLinesSizeAndWeight) {
+  I18n::instance().setCurrentLanguage("en");
+  setCurrencyLabelArabicDefault(false);
+  signInAsCashier();
+  openShiftFromItsPane();
+  OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
+  click(QStringLiteral("pos-nav-menu"));
+  const auto tapTile = [&](const char* id) {
+    const QString tile = QStringLiteral("product-tile-") + QLatin1String(id);
+    ASSERT_TRUE(waitFor(tile));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    click(tile);
+  };
+  ASSERT_NO_FATAL_FAILURE(tapTile("5"));
+  ASSERT_TRUE(waitFor(QStringLiteral("quick-pick-1")));
+  click(QStringLiteral("quick-pick-1"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return cart->lineCount() == 1; }));
+  ASSERT_NO_FATAL_FAILURE(tapTile("4"));
+  ASSERT_TRUE(waitFor(QStringLiteral("weight-chip-1")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click(QStringLiteral("weight-chip-1"));
+  click(QStringLiteral("weight-confirm"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return cart->lineCount() == 2; }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return cart->readyToCharge(); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(tapUntil(QStringLiteral("cart-pay"), [&] { return find(QStringLiteral("pay-host")) != nullptr; }));
+  click(QStringLiteral("pay-method-1"));
+  ASSERT_TRUE(waitFor(QStringLiteral("pay-page-cash")));
+  for (const char* key : {"numpad-1", "numpad-0", "numpad-0"}) click(QString::fromLatin1(key));
+  click(QStringLiteral("cash-confirm"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return find(QStringLiteral("paid-change")) != nullptr; }, std::chrono::seconds(20)));
+  ASSERT_EQ(backend.seed()["orders"].size(), 1u);
+  const QString id = QString::fromStdString(backend.seed()["orders"][0]["id"].get<std::string>());
+  QTest::keyClick(view.get(), Qt::Key_Return);
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find(QStringLiteral("paid-change")); }, std::chrono::seconds(10)));
+
+  // A paid sale is listed among the finished ones.
+  click(QStringLiteral("pos-nav-orders"));
+  click(QStringLiteral("orders-chip-5"));
+  ASSERT_NO_FATAL_FAILURE(refreshUntilListed(id.toLatin1().constData()));
+  click(QStringLiteral("order-card-") + id);
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("order.details")); }));
+  ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/order/") + id, 1));
+  ASSERT_TRUE(vtest::waitUntil([&] { return detailsTexts().contains(QStringLiteral("Dates")); }));
+  EXPECT_EQ(shownAfter(translate(QStringLiteral("Method"))), QStringLiteral("Cash")) << detailsTexts().join(u'|').toStdString();
+  EXPECT_EQ(shownAfter(QStringLiteral("Latte")), QStringLiteral("M")) << detailsTexts().join(u'|').toStdString();
+  EXPECT_EQ(shownAfter(QStringLiteral("Dates")), QStringLiteral("0.500 kg")) << detailsTexts().join(u'|').toStdString();
 }
 
 // The panel shows an unpaid order; meanwhile a guest paid a check of it on

@@ -227,9 +227,21 @@ FakeResponse settleOrder(FakeBackend& b, const FakeRequest& req, const std::stri
   }
   if (paid < checkoutRoutesMicros(checkoutMember(*order, "total_price")))
     return checkoutRefusal(422, "tenders_do_not_cover", "The tenders do not cover the order total");
+  std::vector<std::string> methods;
   for (auto& t : tendersOf(*order))
-    if (std::find(wanted.begin(), wanted.end(), tenderIdOf(t)) != wanted.end()) t["status"] = "settled";
+    if (std::find(wanted.begin(), wanted.end(), tenderIdOf(t)) != wanted.end()) {
+      t["status"] = "settled";
+      const std::string m = checkoutRoutesText(checkoutMember(t, "method"));
+      if (std::find(methods.begin(), methods.end(), m) == methods.end()) methods.push_back(m);
+    }
   (*order)["payment_status"] = "paid";
+  // The payment the order answers with: the tenders' one method, or a split.
+  const Json payment = {{"order_id", checkoutMember(*order, "id")},
+                        {"store_id", checkoutMember(*order, "store_id")},
+                        {"method", methods.size() == 1 ? methods.front() : std::string("split")},
+                        {"status", "paid"},
+                        {"amount", checkoutRoutesText(checkoutMember(*order, "total_price"))}};
+  (*order)["payment"] = payment;
   (*order)["status"] = "completed";
   (*order)["updated_at"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
   const Json answer = *order;

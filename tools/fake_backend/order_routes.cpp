@@ -60,6 +60,37 @@ Json& customers(FakeBackend& b) {
   return list;
 }
 
+// What a paid order answers of its payment, as a back end keeps it beside
+// the order: the method it was paid by and the amount. None while unpaid
+// or without a method.
+void notePayment(Json& order) {
+  const std::string method = orderRoutesText(order.value("method", Json()));
+  if (method.empty() || orderRoutesText(order.value("payment_status", Json())) != "paid") return;
+  const Json payment = {{"order_id", order.value("id", Json())},
+                        {"store_id", order.value("store_id", Json(1))},
+                        {"method", method},
+                        {"status", "paid"},
+                        {"amount", orderRoutesText(order.value("total_price", Json()))}};
+  order["payment"] = payment;
+}
+
+// The floor's table a dine-in order names, as the order answers it: its id
+// and names; null for a table the floor does not hold. Only looks, so that
+// no list of the seed moves under a caller.
+Json tableOfOrder(const FakeBackend& b, const Json& tableId) {
+  const Json& seed = b.seed();
+  const auto tables = seed.find("floor_tables");
+  if (tables == seed.end() || !tables->is_array()) return Json();
+  for (const Json& t : *tables) {
+    if (!t.is_object() || orderRoutesText(t.value("id", Json())) != orderRoutesText(tableId)) continue;
+    Json out = {{"id", t.value("id", Json())}};
+    for (const char* key : {"name", "name_ar", "name_en"})
+      if (t.contains(key)) out[key] = t[key];
+    return out;
+  }
+  return Json();
+}
+
 // The light list row of an order.
 Json slim(const Json& o) {
   Json s = {{"view", "list"}};
@@ -151,6 +182,7 @@ FakeResponse placeOrder(FakeBackend& b, Json& placements, const FakeRequest& req
       if (body.contains(key) && !body[key].is_null()) (*order)[key] = body[key];
     if (body.contains("payment_status") || body.contains("paymentStatus"))
       (*order)["payment_status"] = body.value("payment_status", body.value("paymentStatus", Json("paid")));
+    notePayment(*order);
     (*order)["updated_at"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
     const Json answer = {{"status", 200}, {"message", "Round added"}, {"data", *order}};
     for (const auto& k : keys) placements[k] = {{"signature", signature}, {"answer", answer}};
@@ -171,7 +203,11 @@ FakeResponse placeOrder(FakeBackend& b, Json& placements, const FakeRequest& req
   order["updated_at"] = order["created_at"];
   if (body.contains("client_order_id")) order["client_order_id"] = body["client_order_id"];
   // A dine-in order occupies its table until the table is closed.
-  if (body.contains("table_qr_code")) order["table_id"] = body["table_qr_code"];
+  if (body.contains("table_qr_code")) {
+    order["table_id"] = body["table_qr_code"];
+    order["table_qr_code"] = body["table_qr_code"];
+    order["table"] = tableOfOrder(b, body["table_qr_code"]);
+  }
   if (!shift.is_null()) order["shift_id"] = shift;
   Json items = Json::array();
   int line = 1;
@@ -182,6 +218,7 @@ FakeResponse placeOrder(FakeBackend& b, Json& placements, const FakeRequest& req
     items.push_back(item);
   }
   order["items"] = items;
+  notePayment(order);
   list.push_back(order);
   const Json answer = {{"status", 200}, {"message", "Order placed"}, {"data", order}};
   for (const auto& k : keys) placements[k] = {{"signature", signature}, {"answer", answer}};

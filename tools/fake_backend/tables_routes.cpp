@@ -38,6 +38,21 @@ FloorJson* floorTable(FakeBackend& b, const std::string& id)
   return nullptr;
 }
 
+// An order seated at another table names that one, as a placed one does.
+void floorSeatOrder(FakeBackend& b, FloorJson& order, const std::string& tableId)
+{
+  order["table_id"] = tableId;
+  if (!order.contains("table_qr_code") && !order.contains("table")) return;
+  FloorJson table;
+  if (const FloorJson* t = floorTable(b, tableId)) {
+    table = {{"id", t->value("id", FloorJson())}};
+    for (const char* key : {"name", "name_ar", "name_en"})
+      if (t->contains(key)) table[key] = (*t)[key];
+  }
+  order["table_qr_code"] = tableId;
+  order["table"] = table;
+}
+
 bool floorOrderOpen(const FloorJson& o)
 {
   if (o.value("table_closed", false) == true) return false;
@@ -212,7 +227,7 @@ FakeResponse floorMerge(FakeBackend& b, const FakeRequest& req)
   FloorJson* into = floorRunningOrder(b, target);
   if (!from) return floorRefusal(409, "table_free", "The source table has no running order");
   if (!into) {
-    (*from)["table_id"] = target;
+    floorSeatOrder(b, *from, target);
   } else {
     FloorJson& items = (*into)["items"];
     if (!items.is_array()) items = FloorJson::array();
@@ -231,7 +246,7 @@ FakeResponse floorMove(FakeBackend& b, const FakeRequest& req)
   FloorJson* o = floorRunningOrder(b, source);
   if (!o) return floorRefusal(409, "table_free", "The table has no running order");
   if (floorRunningOrder(b, target)) return floorRefusal(409, "table_occupied", "The target table is busy");
-  (*o)["table_id"] = target;
+  floorSeatOrder(b, *o, target);
   return FakeResponse::json(200, {{"message", "Moved"}});
 }
 

@@ -95,6 +95,23 @@ TEST_F(LayoutCatalogTest, TheChannelFilterFollowsTheMode)
   EXPECT_EQ(shownFor(0, false), (QStringList{"1", "2", "3"}));
 }
 
+// The menu follows the sale to a table and back: the product kept off the
+// counter joins the shown menu when a table is picked, and leaves it when
+// the sale returns to take-away, with no reload asked for by the pane.
+TEST_F(LayoutCatalogTest, PickingATableShowsTheTablesMenu)
+{
+  CatJson products = vtest::generatedProducts(3);
+  products[1]["is_delivery"] = 0;
+  backend.seed()["products"] = products;
+  ASSERT_EQ(shownFor(1, true), (QStringList{"1", "3"}));
+  layout->setTableOrderMode(QStringLiteral("t-1"));
+  EXPECT_TRUE(vtest::waitUntil([&] { return catalogIds(layout->visibleProducts()) == QStringList({"1", "2", "3"}); }))
+      << catalogIds(layout->visibleProducts()).join(u',').toStdString();
+  layout->resetToTakeawayMode();
+  EXPECT_TRUE(vtest::waitUntil([&] { return catalogIds(layout->visibleProducts()) == QStringList({"1", "3"}); }))
+      << catalogIds(layout->visibleProducts()).join(u',').toStdString();
+}
+
 // A record of another branch changes nothing; a sold-out record holds
 // through a full reload of the menu. Only the patched products' records are
 // made for it, and they are kept with the patch.

@@ -3,6 +3,7 @@
 // its link fallback, the e-invoice note, orders of the wrong shape, and the
 // offline cart with and without a totals snapshot.
 #include "features/printing/receipts/receipt_composer.h"
+#include "features/printing/receipts/receipt_composer_sources.h"
 #include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
@@ -386,6 +387,51 @@ TEST_F(Composer, PlacedOrderTakesTheExtrasAndNow)
   EXPECT_EQ(r.changeDue, composerDec("5"));
   EXPECT_TRUE(r.isReprint);
   EXPECT_EQ(r.orderTypeLabel, QStringLiteral("Take Away"));
+}
+
+// The header's branch is the one the till was signed into: a user of two
+// branches, neither of them their own, picked one at sign-in.
+TEST(ComposerRules, TheTillsBranchIsTheReceiptsBranch)
+{
+  vtest::MemoryPrefs prefs;
+  TillReceiptComposerSources till(prefs, nullptr, nullptr, QStringLiteral("https://velmora.example"));
+  EXPECT_EQ(till.preferredBranchId(), std::nullopt);
+  prefs.putString(QStringLiteral("branch_id"), QStringLiteral("11")).waitForFinished();
+  EXPECT_EQ(till.preferredBranchId(), QStringLiteral("11"));
+  prefs.putString(QStringLiteral("branchId"), QStringLiteral(" 12 ")).waitForFinished();
+  EXPECT_EQ(till.preferredBranchId(), QStringLiteral("12"));
+
+  auto sources = std::make_shared<FakeComposerSources>();
+  const CJson branches = CJson::array({{{"id", 11}, {"name", "Main Branch"}}, {{"id", 12}, {"name", "Airport Branch"}}});
+  sources->login = sessionOf(saudiStore(), branches);
+  sources->branchPref = till.preferredBranchId();
+  ReceiptComposer composer{sources};
+  const ReceiptData r = vtest::resultOf([&] {
+    return composer.fromOrdersListRow(QStringLiteral("SAR"), false, false, Orders::fromJson(CJson{{"id", "o-1"}}),
+                                      QStringLiteral("Dine In"), std::nullopt, std::nullopt, ReceiptQrMode::none);
+  });
+  EXPECT_EQ(r.branchName, QStringLiteral("Airport Branch"));
+}
+
+// A dine-in order's receipt names its table by the name on it, from the
+// orders list and as just placed alike; its code stands in only when the
+// order names no table.
+TEST_F(Composer, ATableOrderNamesItsTable)
+{
+  const CJson table = {{"id", "t-1"}, {"name_ar", " طاولة 1 "}, {"name_en", "Table 1"}};
+  const struct {
+    CJson order;
+    std::optional<QString> label;
+  } cases[] = {
+      {{{"id", "o-1"}, {"table_qr_code", "t-1"}, {"table", table}}, QStringLiteral("طاولة 1")},
+      {{{"id", "o-1"}, {"table_qr_code", " t-1 "}, {"table", {{"id", "t-1"}, {"name", " "}}}}, QStringLiteral("t-1")},
+      {{{"id", "o-1"}, {"table", table}}, QStringLiteral("طاولة 1")},
+      {{{"id", "o-1"}, {"table_qr_code", " "}}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(listRow(c.order).tableLabel, c.label) << c.order.dump();
+    EXPECT_EQ(placed(c.order).tableLabel, c.label) << c.order.dump();
+  }
 }
 
 // The branding line names the configured site, whichever source the

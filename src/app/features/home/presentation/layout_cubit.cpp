@@ -82,22 +82,35 @@ void LayoutCubit::setOrderType(const QString& type) {
 
 void LayoutCubit::setTableOrderMode(const QString& tableCode) {
   auto s = state();
+  const int was = s.orderMode;
   s.orderMode = 0;
   s.orderType = QStringLiteral("table");
   s.tableCode = tableCode;
   s.last = LayoutState{LayoutStateKind::selectWidget};
   ++s.emission;
   emitState(s);
+  showMenuForMode(was);
 }
 
 void LayoutCubit::resetToTakeawayMode() {
   auto s = state();
+  const int was = s.orderMode;
   s.orderMode = 1;
   s.orderType = QStringLiteral("take_away");
   s.tableCode.reset();
   s.last = LayoutState{LayoutStateKind::selectWidget};
   ++s.emission;
   emitState(s);
+  showMenuForMode(was);
+}
+
+// The products kept off the counter are a table's: a small menu shown for
+// one mode is shown again for the new one, or a table would be served from
+// the counter's menu until the next reload. The large tier narrows for
+// delivery alone, which neither switch enters.
+void LayoutCubit::showMenuForMode(int previousMode) {
+  if (previousMode == state().orderMode || !productsModel_ || largeCatalogShown_) return;
+  products(searchQuery_, state().orderMode);
 }
 
 void LayoutCubit::selectNumUser() { emitLayout(LayoutStateKind::selectNumUser); }

@@ -289,6 +289,7 @@ class LayoutCubit : public Cubit<LayoutCubitState>, public CartOrderPlacer {
   void clearCartAfterPlacement();
   QCoro::Task<bool> online();
   void showProducts(const QString& scope, bool channelFilter);
+  void showMenuForMode(int previousMode);
   void applyMenuFilter();
   void patchTiles(const QList<ProductRef>& products, bool& changed) const;
   void patchTiles(const MenuList& products, bool& changed) const;

@@ -51,6 +51,13 @@ std::optional<QString> composerNonBlank(const std::optional<QString>& v) {
   return v->trimmed();
 }
 
+// The table a dine-in order was served at, by the name the guests read on
+// it; its code only when the order names no table.
+std::optional<QString> composerTableLabel(const std::optional<QString>& name, const std::optional<QString>& code) {
+  if (const std::optional<QString> n = composerNonBlank(name)) return n;
+  return composerNonBlank(code);
+}
+
 bool composerIsNullWord(const QString& t) { return t.trimmed().compare(QStringLiteral("null"), Qt::CaseInsensitive) == 0; }
 
 std::optional<QString> composerJsonText(const ComposerJson& j, std::string_view key) {
@@ -284,7 +291,7 @@ QCoro::Task<ReceiptData> ReceiptComposer::fromOrdersListRow(QString currency, bo
   if (const std::optional<QString> at = order.saleAt()) {
     if (const std::optional<QDateTime> t = coerceDateTime(ComposerJson(at->toStdString()))) r.dateTime = t->toLocalTime();
   }
-  r.tableLabel = composerNonBlank(order.tableQrCode);
+  r.tableLabel = composerTableLabel(order.tableName, order.tableQrCode);
   r.badgerNumber = order.badgerNumber;
   if (order.customer) {
     r.customerName = order.customer->name;
@@ -317,6 +324,7 @@ QCoro::Task<ReceiptData> ReceiptComposer::fromOrderDetails(QString currency, boo
   r.offlineSlipNo = order.offlineSlipNo;
   r.orderTypeLabel = orderTypeLabel;
   r.dateTime = sources_->now().toLocalTime();
+  r.tableLabel = composerTableLabel(order.tableName, order.tableQrCode);
   r.badgerNumber = order.badgerNumber;
   r.customerName = order.customerName;
   r.paymentNotes = order.paymentNotes;

@@ -42,7 +42,8 @@ class ReceiptComposerSources {
   virtual ~ReceiptComposerSources() = default;
   // The cached signed-in session; none when it cannot be read.
   virtual std::optional<LoginModel> session() = 0;
-  // The preference "branch_id"; none when not set.
+  // The branch the till works in (the preference "branchId", else
+  // "branch_id"); none when neither is set.
   virtual std::optional<QString> preferredBranchId() = 0;
   // The cached store logo; none on any failure.
   virtual QCoro::Task<std::optional<QByteArray>> loadLogo() = 0;

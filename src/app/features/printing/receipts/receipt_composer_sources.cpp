@@ -24,8 +24,14 @@ std::optional<LoginModel> TillReceiptComposerSources::session() {
   return *user;
 }
 
+// The branch the till was signed into ("branchId", which its requests name
+// too): a user of several branches with none of their own gets no branch
+// line without it.
 std::optional<QString> TillReceiptComposerSources::preferredBranchId() {
-  return prefs_.getDataString(QStringLiteral("branch_id"));
+  for (const char* key : {"branchId", "branch_id"})
+    if (const std::optional<QString> id = prefs_.getDataString(QString::fromLatin1(key)); id && !id->trimmed().isEmpty())
+      return id->trimmed();
+  return std::nullopt;
 }
 
 QCoro::Task<std::optional<QByteArray>> TillReceiptComposerSources::loadLogo() {

@@ -111,6 +111,19 @@ void readPlacedCustomer(const Json& c, Data& d, const char*, const char*)
   }
 }
 
+// The table's first name that is sent, trimmed, when it is not blank (the
+// server order's rule).
+void readPlacedTable(const Json& table, Data& d, const char*, const char*)
+{
+  if (!table.is_object()) return;
+  for (const char* key : {"name", "name_ar", "name_en"}) {
+    const Json& v = jsonField(table, key);
+    if (v.is_null()) continue;
+    if (auto t = coerceString(v); t && !t->trimmed().isEmpty()) d.tableName = t->trimmed();
+    break;
+  }
+}
+
 void readPlacedDelivery(const Json& delivery, Data& d, const char*, const char*)
 {
   if (!delivery.is_object()) return;
@@ -155,6 +168,8 @@ const auto& placedDataFields()
       f::decimal("total_price", &D::totalPrice).readOnly(),
       f::custom<D>("items", &readPlacedItems, nullptr).readOnly(),
       f::custom<D>("customer", &readPlacedCustomer, nullptr).readOnly(),
+      f::text("table_qr_code", &D::tableQrCode).readOnly(),
+      f::custom<D>("table", &readPlacedTable, nullptr).readOnly(),
       f::custom<D>("delivery", &readPlacedDelivery, nullptr).readOnly(),
       f::custom<D>("delivery_status", &readPlacedDeliveryStatus, nullptr).readOnly(),
       f::text("qr_url", &D::qrUrl).readOnly(),

@@ -67,6 +67,9 @@ struct Data {
   std::optional<Decimal> totalPrice;
   std::optional<std::vector<placed::Items>> items;
   std::optional<QString> customerName;
+  // The table of a dine-in order: its code, and the first of the "table"
+  // object's names that is not blank.
+  std::optional<QString> tableQrCode, tableName;
   std::optional<QString> deliveryUuid, deliveryStatus, qrUrl;
   // Writable: when the back end returns none for confirmed offers, the main
   // screen puts the cart's offer lines here so the receipt shows them.

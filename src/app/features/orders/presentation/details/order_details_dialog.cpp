@@ -3,6 +3,7 @@
 #include <QtCore/QDateTime>
 
 #include "core/i18n/app_i18n.h"
+#include "core/models/model_fields.h"
 #include "core/currency/app_currency.h"
 #include "core/network/http_helper.h"
 #include "core/observability/report_caught.h"
@@ -83,6 +84,25 @@ QString detailsItemName(const orders::Items& item) {
   if (name.isEmpty()) name = p.name.value_or(QString()).trimmed();
   if (name.isEmpty()) name = (I18n::instance().isArabic() ? p.nameEn : p.nameAr).value_or(QString()).trimmed();
   return name;
+}
+
+// What the line was sold as beyond its product: the variant's size and
+// colour, and a weighed line's weight in its price unit ("0.500 kg").
+QString detailsSoldAs(const orders::Items& item, bool arabic) {
+  QStringList parts;
+  if (item.variant.is_object())
+    for (const char* key : {"size", "color"})
+      if (const std::optional<QString> v = modeljson::trimmedText(item.variant, key); v && !v->isEmpty()) parts << *v;
+  if (item.weight && *item.weight > Decimal(0)) {
+    QString unit;
+    if (item.product) unit = item.product->weighing.get().priceUnit.value_or(QString()).trimmed().toLower();
+    if (unit.isEmpty()) unit = QStringLiteral("kg");
+    if (arabic && unit == u"kg") unit = QStringLiteral("كجم");
+    else if (arabic && unit == u"g") unit = QStringLiteral("جم");
+    else if (arabic && unit == u"lb") unit = QStringLiteral("رطل");
+    parts << item.weight->toFixed(3) + QLatin1Char(' ') + unit;
+  }
+  return parts.join(QStringLiteral(" · "));
 }
 
 }  // namespace
@@ -362,6 +382,10 @@ std::vector<DetailsItemRow> OrderDetailsDialog::itemRowsOf(const Orders& o) cons
     else if (detailsStatusIn(item.itemStatus, {"preparing", "ready"}))
       rest = translate(QStringLiteral("In kitchen"));
     if (!note.isEmpty()) rest = rest.isEmpty() ? note : rest + QStringLiteral(" · ") + note;
+    // The size and weight say which line this is, so they come before the
+    // kitchen's word and the note.
+    const QString soldAs = detailsSoldAs(item, I18n::instance().isArabic());
+    if (!soldAs.isEmpty()) rest = rest.isEmpty() ? soldAs : soldAs + QStringLiteral(" · ") + rest;
     const QString label = item.lineLabelAr.value_or(QString()).trimmed();
     row.subtitle = label.isEmpty() ? rest : (rest.isEmpty() ? label : label + QStringLiteral(" · ") + rest);
     row.total = money(orderItemLineTotal(item));
