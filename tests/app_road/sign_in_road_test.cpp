@@ -17,6 +17,7 @@
 #include "auth_routes.h"
 #include "core/errors/error_texts.h"
 #include "core/helpers/cache_helper.h"
+#include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
 #include "core/routes/app_router.h"
 #include "app_root/app_providers.h"
@@ -27,6 +28,9 @@
 #include "test_support.h"
 #include "till_road_fixture.h"
 #include "core/env/device_identity.h"
+#include "app_root/modules/home_module.h"
+#include "features/home/domain/side_bar.h"
+#include "features/home/presentation/adaptive_navigation.h"
 
 namespace vel {
 
@@ -34,7 +38,25 @@ namespace {
 
 using vtest::findItem;
 
-class SignInRoadTest : public vtest::TillRoad {};
+class SignInRoadTest : public vtest::TillRoad {
+ protected:
+  // The navigation entries the main screen draws now (the rail's tiles or
+  // the wide panel's), in the side bar's order.
+  QStringList drawnEntries()
+  {
+    QStringList out;
+    for (const SideBarModel& e : sideBarList()) {
+      for (const QString& prefix : {QStringLiteral("pos-nav-"), QStringLiteral("pos-panel-")}) {
+        QQuickItem* tile = find(prefix + e.id);
+        if (tile && tile->isVisible() && tile->width() > 0) {
+          out << e.id;
+          break;
+        }
+      }
+    }
+    return out;
+  }
+};
 
 }  // namespace
 
@@ -163,6 +185,85 @@ TEST_F(SignInRoadTest, TheDemoOwnerChoosesAPinAndABranch)
   click("branch.card.12");
   ASSERT_TRUE(onPage("page.LayoutScreen")) << root->core().router().location().toStdString();
   EXPECT_EQ(root->core().prefs().getDataString("branchId"), "12");
+}
+
+// The owner hands the till to the cashier through the account sheet's
+// switch: the first frame of the main screen after the cashier's PIN draws
+// the cashier's entries, not one of the owner's.
+TEST_F(SignInRoadTest, AfterASwitchFromTheOwnerTheRailDrawsOnlyTheCashiersEntries)
+{
+  ASSERT_TRUE(tapUntil("login.mode.email", [&] { return find("login.email") != nullptr; }));
+  typeInto("login.email", "owner@demo.test");
+  typeInto("login.password", "demo-owner-pass");
+  click("login.submit");
+  ASSERT_TRUE(onPage("page.PinCodeScreen")) << root->core().router().location().toStdString();
+  pin("pin.pad", "2468");
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    QQuickItem* pad = find("pin.pad");
+    QQuickItem* dots = find("pin.dots");
+    return backend.requestsTo("/api/auth/user/pos-pin/verify", "POST").size() == 1 && pad && dots &&
+           pad->property("padEnabled").toBool() && dots->property("filled").toInt() == 0;
+  }));
+  pin("pin.pad", "2468");
+  // The cashier's branch: the switch stays in the store and the branch.
+  ASSERT_TRUE(onPage("page.BranchSelectionScreen")) << root->core().router().location().toStdString();
+  click("branch.card.11");
+  ASSERT_TRUE(onPage("page.LayoutScreen")) << root->core().router().location().toStdString();
+  ASSERT_TRUE(vtest::waitUntil([&] { return drawnEntries().contains(QStringLiteral("performance")); }))
+      << drawnEntries().join(u',').toStdString();
+  const QStringList owners = drawnEntries();
+  ASSERT_TRUE(owners.contains(QStringLiteral("products"))) << owners.join(u',').toStdString();
+
+  // Every frame from the cashier's sign-in on is kept with what it drew.
+  QStringList framesAfterSwitch;
+  bool cashierIn = false;
+  QObject frames;
+  QObject::connect(view.get(), &QQuickWindow::afterAnimating, &frames, [&] {
+    if (!cashierIn && CachingData::cachedUserId(root->core().prefs()) == u"102") cashierIn = true;
+    if (cashierIn && find("page.LayoutScreen")) framesAfterSwitch << drawnEntries().join(u',');
+  });
+
+  // The owner looks at the day's figures, which the cashier may not, before
+  // handing over.
+  click("pos-nav-performance");
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->core().providers().layoutCubit()->pane() == u"performance"; }));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("pos-nav-account");
+  ASSERT_TRUE(waitFor("pos-account-switch"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("pos-account-switch");
+  ASSERT_TRUE(onPage("page.LoginScreen")) << root->core().router().location().toStdString();
+  for (int i = 0; i < 5 && !find("login.storeCode"); ++i) {
+    click("login.mode.employee");
+    vtest::waitUntil([&] { return find("login.storeCode") != nullptr; }, std::chrono::seconds(1));
+  }
+  // The owner's sign-in left the store's code in its field.
+  click("login.storeCode");
+  if (find("login.storeCode")->property("text").toString().isEmpty()) keypad("CAFE42");
+  EXPECT_EQ(find("login.storeCode")->property("text").toString(), "CAFE42");
+  click("codeKeypad.next");
+  keypad("1001");
+  click("codeKeypad.next");
+  pin("employeePin.pad", "4321");
+  ASSERT_TRUE(onPage("page.LayoutScreen")) << root->core().router().location().toStdString();
+  ASSERT_TRUE(vtest::waitUntil([&] { return !framesAfterSwitch.isEmpty() && !framesAfterSwitch.last().isEmpty(); }));
+
+  // The cashier (shift_z_report only) has neither the products nor the
+  // performance entry; the first frame already leaves them out.
+  QStringList cashiers;
+  for (const SideBarModel& e : visibleSideBarList(root->core().prefs(), &root->core().capabilities()))
+    if (e.group != PosNavGroup::hidden) cashiers << e.id;
+  ASSERT_FALSE(cashiers.contains(QStringLiteral("performance")));
+  ASSERT_FALSE(cashiers.contains(QStringLiteral("products")));
+  for (const QString& drawn : std::as_const(framesAfterSwitch)) {
+    if (drawn.isEmpty()) continue;  // the main screen is made, its entries not yet
+    EXPECT_EQ(drawn, cashiers.join(u',')) << "frames: " << framesAfterSwitch.join(u" | ").toStdString();
+    break;
+  }
+  EXPECT_EQ(drawnEntries(), cashiers);
+  // The owner's figures went with the owner: the cashier is on the sale pane.
+  EXPECT_EQ(root->core().providers().layoutCubit()->pane(), u"menu");
+  EXPECT_EQ(root->home().navigation().selectedId(), u"menu");
 }
 
 }  // namespace vel

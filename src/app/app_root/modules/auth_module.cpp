@@ -77,7 +77,8 @@ AuthModule::AuthModule(TillCore& core, OfflineSyncModule& offlineSync, HomeModul
     : TillModule(core),
       core_(core),
       signIn_(std::make_unique<TillSignInPorts>(
-          core.providers(), core.realtime(), core.router(), core.theme(), home.cartPanel(), core.sessionEnd(),
+          core.providers(), core.realtime(), core.router(), core.theme(), home.cartPanel(),
+          [home = &home] { home->followSignedInUser(); }, core.sessionEnd(),
           // The sales the till's offline queue still holds.
           [sync = &offlineSync]() -> QCoro::Task<int> { return sync->keptOrderCount(); })),
       pinPadFeedback_(std::make_unique<PinPadFeedback>(core.prefs())),

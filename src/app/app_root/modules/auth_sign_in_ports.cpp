@@ -46,6 +46,11 @@ void TillSignInPorts::refreshStoreTheme()
 
 void TillSignInPorts::revealCart() { cartPanel_.revealIfHidden(); }
 
+void TillSignInPorts::followSignedInUser()
+{
+  if (followUser_) followUser_();
+}
+
 QCoro::Task<std::optional<QString>> TillSignInPorts::changePinByPassword(QString) { co_return std::nullopt; }
 
 QCoro::Task<int> TillSignInPorts::keptOrderCount()

@@ -26,7 +26,7 @@ class TillSignInPorts final : public SignInPorts {
   // ports, its session end and the count of the sales its offline queue
   // still holds.
   TillSignInPorts(AppProviders& providers, RealtimeService& realtime, AppRouter& router, PosThemeController& theme,
-                  CartPanelPrefs& cartPanel,
+                  CartPanelPrefs& cartPanel, std::function<void()> followUser,
                   std::shared_ptr<SessionEnd> sessionEnd, std::function<QCoro::Task<int>()> keptOrders,
                   QObject* parent = nullptr)
       : SignInPorts(parent),
@@ -35,6 +35,7 @@ class TillSignInPorts final : public SignInPorts {
         router_(router),
         theme_(theme),
         cartPanel_(cartPanel),
+        followUser_(std::move(followUser)),
         sessionEnd_(std::move(sessionEnd)),
         keptOrders_(std::move(keptOrders))
   {
@@ -56,6 +57,8 @@ class TillSignInPorts final : public SignInPorts {
   // The root's theme.
   void refreshStoreTheme() override;
   void revealCart() override;
+  // The home module's navigation (HomeModule::followSignedInUser).
+  void followSignedInUser() override;
   // The settings' change-PIN dialog is not part of this till yet: the reset
   // by password ends without a PIN, and the PIN screen stays as it was.
   QCoro::Task<std::optional<QString>> changePinByPassword(QString title) override;
@@ -70,6 +73,7 @@ class TillSignInPorts final : public SignInPorts {
   AppRouter& router_;
   PosThemeController& theme_;
   CartPanelPrefs& cartPanel_;
+  std::function<void()> followUser_;
   std::shared_ptr<SessionEnd> sessionEnd_;
   PinHandover pinHandover_;
   std::function<QCoro::Task<int>()> keptOrders_;

@@ -145,8 +145,9 @@ void HomeModule::everyModuleMade()
   services.pushToken = std::make_shared<PushTokenDrop>();
   p.setLayoutServices(std::move(services));
 
-  // The side bar follows the profile refresh, and every change of the main
-  // state (sign-in and sign-out reset it); the navigation reads its
+  // The side bar follows the profile refresh, every change of the main
+  // state (sign-out resets it, and a sign-in but a switch within the store)
+  // and each sign-in (followSignedInUser); the navigation reads its
   // signature again with the side bar and the main state.
   SideBarListModel* sideBar = sideBar_.get();
   AdaptiveNavigation* navigation = navigation_.get();
@@ -162,6 +163,13 @@ void HomeModule::everyModuleMade()
       QObject::connect(layout, &CubitBase::stateChanged, navigation.data(), &AdaptiveNavigation::recheck,
                        Qt::UniqueConnection);
   });
+}
+
+void HomeModule::followSignedInUser()
+{
+  const QStringList before = sideBar_->ids();
+  sideBar_->refresh();
+  navigation_->followListChange(before, AdaptiveNavigation::ListChange::rights);
 }
 
 void HomeModule::setShiftGate(std::shared_ptr<ShiftPaymentGate> gate) { tillMainScreen_->setShiftGate(std::move(gate)); }

@@ -47,6 +47,11 @@ class HomeModule final : public TillModule {
 
   CartPanelPrefs& cartPanel() { return *cartPanel_; }
   SideBarListModel& sideBar() { return *sideBar_; }
+  // A user has just signed in: the side bar lists that user's entries at
+  // once, and the selected entry stays when the user may open it, else the
+  // sale pane is selected. A switch within the store resets no main state,
+  // which the side bar follows otherwise.
+  void followSignedInUser();
   AdaptiveNavigation& navigation() { return *navigation_; }
   PosNavCollapse& navCollapse() { return *navCollapse_; }
   SaleTabVisibility& saleTab() { return *saleTab_; }

@@ -49,6 +49,8 @@ class CountingSignInPorts final : public vel::SignInPorts {
   void refreshStoreTheme() override {}
   void revealCart() override { ++reveals; }
   int reveals = 0;
+  void followSignedInUser() override { ++follows; }
+  int follows = 0;
   QCoro::Task<std::optional<QString>> changePinByPassword(QString) override { co_return std::nullopt; }
   QCoro::Task<int> keptOrderCount() override { co_return kept_(); }
 

@@ -284,12 +284,15 @@ TEST_F(LoginViewModelTest, EmployeePinStepSignsInOnTheFourthDigitAndShowsRefusal
   ASSERT_TRUE(vm.pinStepOpen());
   for (const char* d : {"4", "3", "2", "1"}) vm.pinDigit(d);
   EXPECT_EQ(navPorts.reveals, 0) << "a refused sign-in shows no cart";
+  EXPECT_EQ(navPorts.follows, 0) << "a refused sign-in changes no navigation";
   ASSERT_TRUE(vtest::waitUntil([&] { return vm.succeeded() && !nav.gone.isEmpty(); }));
   EXPECT_EQ(vm.pinError(), "");
   ASSERT_EQ(nav.gone.size(), 1);
   EXPECT_NE(nav.gone.last(), "/pinCodeScreen");  // an employee goes on past the PIN screen
   // The cart the previous cashier hid comes back for the one signed in.
   EXPECT_EQ(navPorts.reveals, 1);
+  // The navigation lists the entries of the cashier just signed in.
+  EXPECT_EQ(navPorts.follows, 1);
   EXPECT_EQ(backend.requestsTo("/api/auth/user/employee-login", "POST").size(), 2);
 }
 

@@ -49,6 +49,26 @@ const QHash<QString, QString>& kitIconPaths() {
       {"print", "M7 8V3h10v5 M5 8h14a2 2 0 0 1 2 2v6h-4 M7 16H3v-6a2 2 0 0 1 2-2 M7 13h10v8H7z"},
       {"print_disabled", "M7 8V3h10v5 M5 8h14a2 2 0 0 1 2 2v6h-4 M7 16H3v-6a2 2 0 0 1 2-2 M7 13h10v8H7z M3 3L21 21"},
       {"ring", "M12 4a8 8 0 1 0 0.01 0z"},
+      // a kitchen scale: the tray on its stem over the body with its dial's needle
+      {"scale", "M7 5h10 M12 5v5 M5 10h14l1 10H4z M12 16l3-3"},
+      // three sliders
+      {"tune", "M4 6h9 M17 6h3 M15 4v4 M4 12h3 M11 12h9 M9 10v4 M4 18h11 M19 18h1 M17 16v4"},
+      {"credit_card", "M3 6h18v12H3z M3 10h18 M6 14.5h4"},
+      {"payments", "M3 7h18v10H3z M12 9.5a2.5 2.5 0 1 0 0.01 0z M6 10v4 M18 10v4"},
+      // a bin with its lid
+      {"delete", "M5 7h14 M10 7V4h4v3 M7 7l1 13h8l1-13 M10 11v6 M14 11v6"},
+      {"receipt", "M6 2h12v20l-2-1.5l-2 1.5l-2-1.5l-2 1.5l-2-1.5l-2 1.5z M9 7h6M9 11h6M9 15h4"},
+      {"table_restaurant", "M3 8h18v3H3z M6 11v9 M18 11v9 M9 15h6"},
+      {"people", "M9 4a3.5 3.5 0 1 0 0.01 0z M2 20c0-3.5 3-5.5 7-5.5s7 2 7 5.5 M16 4.5a3 3 0 0 1 0 6 M18 14.5c2.5 0.6 4 2.5 4 5.5"},
+      {"swap_horiz", "M4 8h14 M14 4l4 4l-4 4 M20 16H6 M10 12l-4 4l4 4"},
+      // one way that parts in two
+      {"call_split", "M12 21v-9 M12 12L6 5 M12 12l6-7 M6 9V5h4 M18 9V5h-4"},
+      // a shield with a tick
+      {"verified", "M12 2l8 3v6c0 5-3.5 9-8 11c-4.5-2-8-6-8-11V5z M8.5 12l2.5 2.5l4.5-5"},
+      // a calendar with its day crossed out
+      {"event_busy", "M4 5h16v16H4z M4 9h16 M8 3v4 M16 3v4 M10 13l4 4 M14 13l-4 4"},
+      // a till: the screen over the drawer
+      {"point_of_sale", "M5 3h14v8H5z M3 14h18v7H3z M8 17.5h8"},
       // The main screen's navigation entries, by their ids.
       // a till: the screen over the drawer
       {"nav.menu", "M5 3h14v8H5z M3 14h18v7H3z M8 17.5h8"},

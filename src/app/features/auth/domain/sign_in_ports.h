@@ -59,6 +59,11 @@ class SignInPorts : public QObject, public KeptOrderCounter {
   virtual void refreshStoreTheme() = 0;
   // A cart panel the previous cashier hid comes back as its strip.
   virtual void revealCart() = 0;
+  // The views of what the signed-in user may open (the navigation's
+  // entries) read the user just signed in, before the main screen shows: a
+  // switch within the store keeps the main state, whose reset they follow
+  // otherwise.
+  virtual void followSignedInUser() = 0;
   // The change-PIN dialog in its password-only form, titled `title`; the new
   // PIN, or none when it was closed.
   virtual QCoro::Task<std::optional<QString>> changePinByPassword(QString title) = 0;

@@ -65,6 +65,7 @@ QString completeLogin(const LoginCubit& cubit, SignInPorts* ports)
   // The signed-in store's look, fetched as the session starts.
   ports->refreshStoreTheme();
   ports->revealCart();
+  ports->followSignedInUser();
   return handOver(cubit, &ports->prefs(), ports->switchView(), ports->currency(), ports->pinHandover());
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The visible side bar entries as QML reads them. It reads the entries on
 // refresh() (empty until the first): the changes of the store capabilities
-// it is made with call it by themselves, the root's wiring the rest (the profile refresh, and every
-// change of the main state, which sign-in and sign-out reset). Rows are keyed
-// by id, so a change moves, adds or drops only the entries it concerns.
+// it is made with call it by themselves, the root's wiring the rest (the
+// profile refresh, every sign-in, and every change of the main state, which
+// sign-out resets). Rows are keyed by id, so a change moves, adds or drops
+// only the entries it concerns.
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtQml/qqmlregistration.h>
