@@ -161,10 +161,6 @@ bool canCompleteOrderFromPos(const QString& orderType, const QString& s) {
            s == u"pending");
 }
 
-Decimal orderRemainingDue(const std::optional<Decimal>& amount) {
-  return amount && *amount > Decimal(0) ? *amount : Decimal(0);
-}
-
 QString formatOrderTimestamp(const QString& dateTime, const QString& localeName) {
   const QString t = dateTime.trimmed();
   if (t.isEmpty()) return kDash;

@@ -43,7 +43,9 @@ bool orderNeedsPayment(const std::optional<QString>& paymentStatus);
 QString completedPaymentStatus(const std::optional<QString>& paymentStatus);
 bool canCompleteOrderFromPos(const QString& orderType, const QString& status);
 // A positive amount as it is; absent, zero and negative give 0.
-Decimal orderRemainingDue(const std::optional<Decimal>& amount);
+inline Decimal orderRemainingDue(const std::optional<Decimal>& amount) {
+  return amount && *amount > Decimal(0) ? *amount : Decimal(0);
+}
 
 // "yyyy/MM/dd • hh:mm a" in local time with ASCII digits; "—" for a blank
 // text; a text that is not a date comes back trimmed.
