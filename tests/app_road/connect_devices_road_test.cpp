@@ -31,11 +31,6 @@ class ConnectDevicesRoad : public TillRoad {
     QQuickItem* item = find(name);
     return item ? item->property("text").toString() : QString();
   }
-  bool shown(const QString& name)
-  {
-    QQuickItem* item = find(name);
-    return item && item->isVisible() && item->width() > 0;
-  }
   QStringList checks()
   {
     QStringList out;

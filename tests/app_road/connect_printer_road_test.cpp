@@ -90,11 +90,6 @@ class ConnectPrinterRoad : public TillRoad {
     QQuickItem* detail = item ? findItem(item, QStringLiteral("connect-candidate-detail")) : nullptr;
     return detail ? detail->property("text").toString() : QString();
   }
-  bool shown(const QString& name)
-  {
-    QQuickItem* item = find(name);
-    return item && item->isVisible() && item->width() > 0;
-  }
   void openPrinterStep()
   {
     signInAsCashier();

@@ -18,11 +18,6 @@ class DemoFloorRoad : public vtest::TillRoad {
     vtest::installDemoRoutes(backend);
     TillRoad::SetUp();
   }
-  bool shown(const QString& name)
-  {
-    QQuickItem* item = find(name);
-    return item && item->isVisible() && item->width() > 0;
-  }
 };
 
 TEST_F(DemoFloorRoad, TheCashierOpensTablesAndFindsTheSeededFloorAndTodaysBooking)

@@ -22,11 +22,6 @@ class DemoMenuRoad : public vtest::TillRoad {
     vtest::installDemoRoutes(backend);
     TillRoad::SetUp();
   }
-  bool shown(const QString& name)
-  {
-    QQuickItem* item = find(name);
-    return item && item->isVisible() && item->width() > 0;
-  }
 };
 
 TEST_F(DemoMenuRoad, TheCakeKeptOffTheCounterIsOnATablesMenu)

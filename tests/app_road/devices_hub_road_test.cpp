@@ -90,11 +90,6 @@ class DevicesHubRoad : public TillRoad {
     QQuickItem* item = find(name);
     return item ? item->property("text").toString() : QString();
   }
-  bool shown(const QString& name)
-  {
-    QQuickItem* item = find(name);
-    return item && item->isVisible() && item->width() > 0;
-  }
   // The first item whose name starts with `prefix`.
   QString named(const QString& prefix)
   {

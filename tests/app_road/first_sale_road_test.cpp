@@ -60,21 +60,6 @@ class FirstSaleRoad : public vtest::TillRoad, public ::testing::WithParamInterfa
     setCurrencyLabelArabicDefault(false);
   }
   bool english() const { return QByteArray(GetParam()) == "en"; }
-  QString textOf(const char* name)
-  {
-    QQuickItem* item = waitFor(QString::fromLatin1(name));
-    return item ? item->property("text").toString() : QString();
-  }
-  bool shown(const QString& name)
-  {
-    QQuickItem* item = find(name);
-    return item && item->isVisible() && item->width() > 0;
-  }
-  bool viewShown(const char* name)
-  {
-    return vtest::waitUntil([&] { return shown(QStringLiteral("shift.view.") + QLatin1String(name)); },
-                            std::chrono::seconds(10));
-  }
   FirstSaleJson shifts() { return backend.seed().value("shifts", FirstSaleJson::array()); }
   FirstSaleJson orders() { return backend.seed().value("orders", FirstSaleJson::array()); }
   int lines() { return root->core().providers().orderDetailsCubit()->lineCount(); }

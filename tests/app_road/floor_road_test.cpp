@@ -48,11 +48,6 @@ class FloorRoad : public vtest::TillRoad {
     backend.seed()["orders"] = RoadJson::array();
     TillRoad::SetUp();
   }
-  bool shown(const QString& name)
-  {
-    QQuickItem* item = find(name);
-    return item && item->isVisible() && item->width() > 0;
-  }
   QString textOf(const QString& name)
   {
     QQuickItem* item = find(name);

@@ -30,11 +30,6 @@ class KitchenTableTicketRoad : public vtest::TillRoad {
     ASSERT_TRUE(kitchen.start());
     ASSERT_TRUE(kitchen.writePicturesTo(pictures.path()));
   }
-  bool shown(const QString& name)
-  {
-    QQuickItem* item = find(name);
-    return item && item->isVisible() && item->width() > 0;
-  }
 
   vtest::FakePrinter kitchen;
   QTemporaryDir pictures;

@@ -76,21 +76,6 @@ class LanguagesRoad : public vtest::TillRoad, public ::testing::WithParamInterfa
     I18n::instance().setCurrentLanguage("en");
   }
   QString language() const { return QString::fromLatin1(GetParam()); }
-  bool shown(const QString& name)
-  {
-    QQuickItem* item = find(name);
-    return item && item->isVisible() && item->width() > 0;
-  }
-  bool viewShown(const char* name)
-  {
-    return vtest::waitUntil([&] { return shown(QStringLiteral("shift.view.") + QLatin1String(name)); },
-                            std::chrono::seconds(10));
-  }
-  QString textOf(const char* name)
-  {
-    QQuickItem* item = waitFor(QString::fromLatin1(name));
-    return item ? item->property("text").toString() : QString();
-  }
   LanguagesJson shifts() { return backend.seed().value("shifts", LanguagesJson::array()); }
   // What the screen shows now in English where the language has its own text.
   void expectNoEnglish(const char* screen)

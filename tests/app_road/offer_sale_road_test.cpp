@@ -26,11 +26,6 @@ class OfferSaleRoad : public vtest::TillRoad {
         {"status", 200}};
     TillRoad::SetUp();
   }
-  QString textOf(const char* name)
-  {
-    QQuickItem* item = waitFor(QString::fromLatin1(name));
-    return item ? item->property("text").toString() : QString();
-  }
 };
 
 TEST_F(OfferSaleRoad, TheBackEndBooksTheOffersTotalThePayScreenAskedFor)

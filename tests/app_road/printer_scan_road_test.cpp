@@ -79,11 +79,6 @@ class PrinterScanRoad : public TillRoad {
       for (const auto& n : host->shown()) out << QStringLiteral("notice: ") + n.text;
     return out.join(u'\n').toStdString();
   }
-  bool shown(const QString& name)
-  {
-    QQuickItem* item = find(name);
-    return item && item->isVisible() && item->width() > 0;
-  }
 
   FakePrinter printer;
   QUdpSocket responder;

@@ -38,11 +38,6 @@ class ReservationsRoad : public vtest::TillRoad {
     backend.seed()["reservations"] = ResvRoadJson::array();
     TillRoad::SetUp();
   }
-  bool shown(const QString& name)
-  {
-    QQuickItem* item = find(name);
-    return item && item->isVisible() && item->width() > 0;
-  }
   QString textOf(const QString& name)
   {
     QQuickItem* item = find(name);

@@ -43,11 +43,6 @@ class ShiftCashRoad : public vtest::TillRoad {
     setCurrencyLabelArabicDefault(true);
     TillRoad::TearDown();
   }
-  bool shown(const QString& name)
-  {
-    QQuickItem* item = find(name);
-    return item && item->isVisible() && item->width() > 0;
-  }
   // Drags the body that clips `name` until it shows whole, as a finger does.
   void scrollTo(const QString& name)
   {

@@ -87,11 +87,6 @@ class ShiftConsoleRoad : public vtest::TillRoad {
     QQuickItem* item = find(name);
     return item && item->isVisible();
   }
-  QString textOf(const char* name)
-  {
-    QQuickItem* item = waitFor(QString::fromLatin1(name));
-    return item ? item->property("text").toString() : QString();
-  }
   ConsoleRoadJson shifts() { return backend.seed().value("shifts", ConsoleRoadJson::array()); }
   // The shift opened on its panel with 100 in the drawer, and the console
   // gone back to selling.

@@ -40,6 +40,27 @@ using vtest::findItem;
 
 class SignInRoadTest : public vtest::TillRoad {
  protected:
+  // The demo owner by e-mail, who has no PIN yet: the first four digits are
+  // the new PIN, the next four confirm it; ends on the branch choice.
+  void signInAsTheNewOwnerUpToBranches()
+  {
+    // Right after start the screen may still be settling: tap until it shows.
+    ASSERT_TRUE(tapUntil("login.mode.email", [&] { return find("login.email") != nullptr; }));
+    typeInto("login.email", "owner@demo.test");
+    typeInto("login.password", "demo-owner-pass");
+    click("login.submit");
+    ASSERT_TRUE(onPage("page.PinCodeScreen")) << root->core().router().location().toStdString();
+    pin("pin.pad", "2468");
+    // The screen asks for the confirmation once the dots are empty again.
+    ASSERT_TRUE(vtest::waitUntil([&] {
+      QQuickItem* pad = find("pin.pad");
+      QQuickItem* dots = find("pin.dots");
+      return backend.requestsTo("/api/auth/user/pos-pin/verify", "POST").size() == 1 && pad && dots &&
+             pad->property("padEnabled").toBool() && dots->property("filled").toInt() == 0;
+    }));
+    pin("pin.pad", "2468");
+    ASSERT_TRUE(onPage("page.BranchSelectionScreen")) << root->core().router().location().toStdString();
+  }
   // The navigation entries the main screen draws now (the rail's tiles or
   // the wide panel's), in the side bar's order.
   QStringList drawnEntries()
@@ -164,24 +185,7 @@ TEST_F(SignInRoadTest, ACashierSignedInByNumberUnlocksOfflineAfterARestart)
 
 TEST_F(SignInRoadTest, TheDemoOwnerChoosesAPinAndABranch)
 {
-  // Right after start the screen may still be settling: tap until it shows.
-  ASSERT_TRUE(tapUntil("login.mode.email", [&] { return find("login.email") != nullptr; }));
-  typeInto("login.email", "owner@demo.test");
-  typeInto("login.password", "demo-owner-pass");
-  click("login.submit");
-  ASSERT_TRUE(onPage("page.PinCodeScreen")) << root->core().router().location().toStdString();
-
-  // No PIN yet: the first four digits are the new PIN, the next four confirm it.
-  pin("pin.pad", "2468");
-  // The screen asks for the confirmation once the dots are empty again.
-  ASSERT_TRUE(vtest::waitUntil([&] {
-    QQuickItem* pad = find("pin.pad");
-    QQuickItem* dots = find("pin.dots");
-    return backend.requestsTo("/api/auth/user/pos-pin/verify", "POST").size() == 1 && pad && dots &&
-           pad->property("padEnabled").toBool() && dots->property("filled").toInt() == 0;
-  }));
-  pin("pin.pad", "2468");
-  ASSERT_TRUE(onPage("page.BranchSelectionScreen")) << root->core().router().location().toStdString();
+  ASSERT_NO_FATAL_FAILURE(signInAsTheNewOwnerUpToBranches());
   click("branch.card.12");
   ASSERT_TRUE(onPage("page.LayoutScreen")) << root->core().router().location().toStdString();
   EXPECT_EQ(root->core().prefs().getDataString("branchId"), "12");
@@ -192,21 +196,8 @@ TEST_F(SignInRoadTest, TheDemoOwnerChoosesAPinAndABranch)
 // the cashier's entries, not one of the owner's.
 TEST_F(SignInRoadTest, AfterASwitchFromTheOwnerTheRailDrawsOnlyTheCashiersEntries)
 {
-  ASSERT_TRUE(tapUntil("login.mode.email", [&] { return find("login.email") != nullptr; }));
-  typeInto("login.email", "owner@demo.test");
-  typeInto("login.password", "demo-owner-pass");
-  click("login.submit");
-  ASSERT_TRUE(onPage("page.PinCodeScreen")) << root->core().router().location().toStdString();
-  pin("pin.pad", "2468");
-  ASSERT_TRUE(vtest::waitUntil([&] {
-    QQuickItem* pad = find("pin.pad");
-    QQuickItem* dots = find("pin.dots");
-    return backend.requestsTo("/api/auth/user/pos-pin/verify", "POST").size() == 1 && pad && dots &&
-           pad->property("padEnabled").toBool() && dots->property("filled").toInt() == 0;
-  }));
-  pin("pin.pad", "2468");
+  ASSERT_NO_FATAL_FAILURE(signInAsTheNewOwnerUpToBranches());
   // The cashier's branch: the switch stays in the store and the branch.
-  ASSERT_TRUE(onPage("page.BranchSelectionScreen")) << root->core().router().location().toStdString();
   click("branch.card.11");
   ASSERT_TRUE(onPage("page.LayoutScreen")) << root->core().router().location().toStdString();
   ASSERT_TRUE(vtest::waitUntil([&] { return drawnEntries().contains(QStringLiteral("performance")); }))

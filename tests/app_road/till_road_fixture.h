@@ -164,6 +164,23 @@ class TillRoad : public ::testing::Test {
     QQuickItem* top = view->contentItem()->parentItem() ? view->contentItem()->parentItem() : view->contentItem();
     return findItem(top, name);
   }
+  // On screen: found, visible and laid out with a width.
+  bool shown(const QString& name)
+  {
+    QQuickItem* item = find(name);
+    return item && item->isVisible() && item->width() > 0;
+  }
+  // The text a view shows, once it is there.
+  QString textOf(const char* name)
+  {
+    QQuickItem* item = waitFor(QString::fromLatin1(name));
+    return item ? item->property("text").toString() : QString();
+  }
+  // The shift console's view `name` ("open", "reconcile", "closed"…) on screen.
+  bool viewShown(const char* name)
+  {
+    return waitUntil([&] { return shown(QStringLiteral("shift.view.") + QLatin1String(name)); }, std::chrono::seconds(10));
+  }
   QQuickItem* waitFor(const QString& name)
   {
     QQuickItem* hit = nullptr;
@@ -337,10 +354,6 @@ class TillRoad : public ::testing::Test {
   // another screen opened).
   void connectPrinterFromDevicesScreen(const FakePrinter& printer, const char* role = "receipt")
   {
-    const auto shown = [this](const QString& name) {
-      QQuickItem* item = find(name);
-      return item && item->isVisible() && item->width() > 0;
-    };
     const int cutsBefore = escPosCuts(printer.allBytes());
     ASSERT_TRUE(waitFor("page.DevicesScreen"));
     click("devices-connect");
