@@ -84,10 +84,12 @@ class LanguagesRoad : public vtest::TillRoad, public ::testing::WithParamInterfa
     if (english.empty()) english = englishTextsTo(language());
     QStringList texts;
     visibleTexts(view->contentItem(), texts);
+    // A line of parts ("#001 · Cash · 100.00 SAR") is read part by part too.
     for (const QString& text : texts)
-      for (const EnglishText& e : english)
-        EXPECT_FALSE(e.pattern.match(text).hasMatch())
-            << screen << " shows \"" << text.toStdString() << "\" (" << e.key.toStdString() << ") in English";
+      for (const QString& part : QStringList{text} + (text.contains(u'·') ? text.split(u'·') : QStringList{}))
+        for (const EnglishText& e : english)
+          EXPECT_FALSE(e.pattern.match(part.trimmed()).hasMatch())
+              << screen << " shows \"" << text.toStdString() << "\" (" << e.key.toStdString() << ") in English";
   }
   void expectShot(const char* screen)
   {

@@ -1,5 +1,5 @@
-// Texts of the order types as the menu's segment, the cart and the orders
-// name them.
+// Texts of the order types and the tender methods as the menu's segment,
+// the cart, the paid view and the orders name them.
 #include "core/i18n/text_tables.h"
 
 namespace {
@@ -9,6 +9,11 @@ constexpr vel::TextEntry kOrderTypeEnglish[] = {
     {"Dine In", "Dine In"},
     {"Delivery Menu", "Delivery Menu"},
     {"Retail sale", "Counter sale"},
+    {"QR Code", "QR Code"},
+    {"Cash", "Cash"},
+    {"Credit Card", "Credit Card"},
+    {"Points", "Points"},
+    {"QR / Mobile pay", "QR / Mobile pay"},
 };
 
 constexpr vel::TextEntry kOrderTypeArabic[] = {
@@ -16,6 +21,11 @@ constexpr vel::TextEntry kOrderTypeArabic[] = {
     {"Dine In", "تناول داخلي"},
     {"Delivery Menu", "قائمة التوصيل"},
     {"Retail sale", "بيع مباشر"},
+    {"QR Code", "رمز QR"},
+    {"Cash", "كاش"},
+    {"Credit Card", "بطاقة ائتمانية"},
+    {"Points", "نقاط"},
+    {"QR / Mobile pay", "دفع QR / بالجوال"},
 };
 
 constexpr vel::TextEntry kOrderTypeSpanish[] = {
@@ -23,6 +33,11 @@ constexpr vel::TextEntry kOrderTypeSpanish[] = {
     {"Dine In", "En el local"},
     {"Delivery Menu", "A domicilio"},
     {"Retail sale", "Venta en mostrador"},
+    {"QR Code", "Código QR"},
+    {"Cash", "Efectivo"},
+    {"Credit Card", "Tarjeta"},
+    {"Points", "Puntos"},
+    {"QR / Mobile pay", "QR / pago móvil"},
 };
 
 constexpr vel::TextEntry kOrderTypeFrench[] = {
@@ -30,6 +45,11 @@ constexpr vel::TextEntry kOrderTypeFrench[] = {
     {"Dine In", "Sur place"},
     {"Delivery Menu", "Livraison"},
     {"Retail sale", "Vente au comptoir"},
+    {"QR Code", "Code QR"},
+    {"Cash", "Espèces"},
+    {"Credit Card", "Carte"},
+    {"Points", "Points"},
+    {"QR / Mobile pay", "QR / paiement mobile"},
 };
 
 constexpr vel::TextEntry kOrderTypeChinese[] = {
@@ -37,6 +57,11 @@ constexpr vel::TextEntry kOrderTypeChinese[] = {
     {"Dine In", "堂食"},
     {"Delivery Menu", "外卖"},
     {"Retail sale", "柜台销售"},
+    {"QR Code", "二维码"},
+    {"Cash", "现金"},
+    {"Credit Card", "银行卡"},
+    {"Points", "积分"},
+    {"QR / Mobile pay", "二维码 / 移动支付"},
 };
 
 constexpr vel::TextEntry kOrderTypeGerman[] = {
@@ -44,6 +69,11 @@ constexpr vel::TextEntry kOrderTypeGerman[] = {
     {"Dine In", "Vor Ort"},
     {"Delivery Menu", "Lieferung"},
     {"Retail sale", "Thekenverkauf"},
+    {"QR Code", "QR-Code"},
+    {"Cash", "Bargeld"},
+    {"Credit Card", "Karte"},
+    {"Points", "Punkte"},
+    {"QR / Mobile pay", "QR / Mobile Pay"},
 };
 
 const vel::TextTableRegistrar kOrderTypeEnglishTable("en", kOrderTypeEnglish);
