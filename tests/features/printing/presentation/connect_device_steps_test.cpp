@@ -37,8 +37,15 @@ class StepsPorts final : public ConnectDevicePorts {
   QCoro::Task<void> openScaleSettings() override
   {
     ++settingsOpened;
-    co_return;
+    // The person switches the simulator on and saves it on the page.
+    if (setUpOnThePage) {
+      ScaleConfig c = scale_.config();
+      c.enabled = true;
+      c.connectionType = ScaleConnectionType::simulator;
+      co_await scale_.saveConfig(c);
+    }
   }
+  bool setUpOnThePage = false;
   QCoro::Task<QList<PrinterProfile>> drawerCandidates() override { co_return QList<PrinterProfile>(drawers); }
   std::optional<QString> drawerPrinterId() override { return drawerId; }
   void saveDrawerPrinterId(std::optional<QString> id) override { drawerId = id; }
@@ -263,6 +270,22 @@ TEST_F(ConnectStepsTest, TheWeightReadAndTheManualSettings)
 
   flow->scaleAction("settings");
   EXPECT_EQ(ports.settingsOpened, 1);
+}
+
+TEST_F(ConnectStepsTest, AScaleSetUpOnTheSettingsPageIsReadAndEndsTheWizard)
+{
+  vtest::resultOf([&] { return flow->chooseKind(ConnectKind::scale); });
+  ASSERT_EQ(flow->step(), 2);
+  ports.setUpOnThePage = true;
+  ports.scaleTest = HwTestResult{true, "hwHub.test.scaleOk", {{"kg", "0.500"}}};
+  flow->scaleAction("settings");
+  // Back from the page: the weight read, the end step and its "Done".
+  ASSERT_TRUE(vtest::waitUntil([&] { return flow->step() == 3; }));
+  EXPECT_EQ(ports.settingsOpened, 1);
+  EXPECT_TRUE(flow->resultOk());
+  EXPECT_EQ(flow->resultText(), "The scale reads 0.500 kg");
+  EXPECT_EQ(flow->primaryLabel(), "Done");
+  EXPECT_TRUE(flow->anythingChanged());
 }
 
 TEST_F(ConnectStepsTest, TheDrawersPrinterChoiceAndItsTest)

@@ -222,8 +222,15 @@ QCoro::Task<void> ConnectDeviceFlow::openScaleSettings()
   awayOnPage_ = true;
   redraw();
   co_await ports_.openScaleSettings();
+  if (!open_) co_return;
   awayOnPage_ = false;
   redraw();
+  // A scale set up on the page is read once, the step's final test: its
+  // weight ends the wizard at step 3, as a detection's does. The page may
+  // have changed the scale either way: the hub checks again after.
+  if (!scaleConfigured()) co_return;
+  changed_ = true;
+  co_await runScaleTest();
 }
 
 QCoro::Task<void> ConnectDeviceFlow::loadDrawer()
