@@ -139,6 +139,7 @@ class TillDevicesHubPorts final : public DevicesHubPorts {
   }
   bool showKitchenSend() override { return VerticalGate::showKitchenSend(core_.prefs(), &core_.capabilities()); }
   bool scaleEnabled() override { return VerticalGate::catalogProfile(core_.prefs()).scaleEnabled; }
+  bool drawerAdded() override { return printing_.cashDrawer().loadPrinterId().has_value(); }
   bool signedIn() override { return !core_.prefs().getDataString(QStringLiteral("token")).value_or(QString()).isEmpty(); }
   QCoro::Task<bool> managerGate(QString titleAr, QString titleEn, QString detailAr, QString detailEn) override
   {

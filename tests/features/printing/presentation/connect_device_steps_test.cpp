@@ -295,6 +295,11 @@ TEST_F(ConnectStepsTest, TheDrawersPrinterChoiceAndItsTest)
   vtest::resultOf([&] { return flow->chooseKind(ConnectKind::drawer); });
   EXPECT_TRUE(flow->drawerReady());
   EXPECT_TRUE(chips().isEmpty());
+  // The drawer opened through it: a drawer a person added, kept on it.
+  ports.drawerTest = HwTestResult{true, "hwHub.test.drawerOk", {}};
+  vtest::resultOf([&] { return flow->runDrawerTest(false); });
+  EXPECT_EQ(ports.drawerId, "p1");
+  ports.drawerTests.clear();
 
   // A saved printer no candidate has: the receipt printer's chip is the one.
   ports.drawers << stepsPrinter("p2", "Bar TCP");

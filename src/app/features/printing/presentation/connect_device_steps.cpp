@@ -308,6 +308,14 @@ QCoro::Task<void> ConnectDeviceFlow::runDrawerTest(bool otherWay)
   const QString key = r.key;
   result_ = Outcome{r.ok, {}, {}, std::nullopt, [key, params] { return translateNamed(key, params); }};
   if (r.ok) {
+    // The drawer that opened is one a person added: it stays on the
+    // printer it opened through, and the devices hub lists it.
+    if (!ports_.drawerPrinterId()) {
+      std::optional<QString> on = drawerSelection_;
+      if (!on && receipt_) on = receipt_->id;
+      if (!on && !drawerCandidates_.isEmpty()) on = drawerCandidates_.front().id;
+      if (on) ports_.saveDrawerPrinterId(on);
+    }
     changed_ = true;
     step_ = 3;
   }
