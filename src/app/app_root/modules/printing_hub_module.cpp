@@ -26,6 +26,7 @@
 #include "features/printing/scan/kitchen_presence_service.h"
 #include "features/printing/scan/peripheral_status_service.h"
 #include "features/printing/services/bluetooth_pos_printer_service.h"
+#include "features/printing/services/cash_drawer_service.h"
 #include "features/printing/services/pending_print_queue.h"
 #include "features/printing/services/print_job_ledger.h"
 #include "features/printing/services/receipt_settings_store.h"
