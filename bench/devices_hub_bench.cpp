@@ -95,6 +95,7 @@ class BenchHubPorts final : public vel::DevicesHubPorts {
   }
   bool showKitchenSend() override { return false; }
   bool scaleEnabled() override { return true; }
+  bool drawerAdded() override { return true; }
   bool signedIn() override { return false; }
   QCoro::Task<bool> managerGate(QString, QString, QString, QString) override { co_return true; }
   std::optional<QString> lastApproverId() override { return std::nullopt; }
@@ -153,7 +154,7 @@ void BM_BareHubRows(benchmark::State& state)
   for (auto _ : state) {
     const std::vector<vel::PeripheralStatus> lines = hubLines(++round);
     const auto t0 = std::chrono::steady_clock::now();
-    const std::vector<vel::HubRow> rows = vel::hubRows(lines, {}, false);
+    const std::vector<vel::HubRow> rows = vel::hubRows(lines, {}, false, true);
     benchmark::DoNotOptimize(rows.data());
     all.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }

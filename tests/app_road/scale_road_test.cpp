@@ -237,5 +237,43 @@ TEST_F(ScaleRoad, ANetworkScaleSetOnTheSettingsPageAnswersTheDeviceTest)
   EXPECT_TRUE(scale.received().startsWith("W"));
 }
 
+// With no scale at hand, as the demo's guide says: the wizard's "Set up the
+// scale manually", the simulator switched on and saved on the scale page,
+// and back in the wizard its end step, "Done", closes it; the devices hub
+// then lists the scale.
+TEST_F(ScaleRoad, AScaleSetUpOnTheScalePageEndsTheWizardAndIsListed)
+{
+  seedWeighedMenu();
+  ASSERT_NO_FATAL_FAILURE(toTheScaleStep());
+  click("connect-scale-settings");
+  ASSERT_TRUE(onPage("page.ScaleSettingsScreen"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !shown("connect-device-dialog"); }));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("scale.enable");
+  click("scale.type.simulator");
+  click("scale.save");
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown("scale.sim.random"); }, std::chrono::seconds(10)));
+  // Half a kilo on the simulated pan.
+  click("scale.sim.0.500");
+  ASSERT_TRUE(vtest::waitUntil([&] { return text("scale.sim.readout").contains(QStringLiteral("0.500")); }))
+      << text("scale.sim.readout").toStdString();
+  click("posFitPage.back");
+
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown("connect-step"); }));
+  // The wizard's last step: 3 of 3, and its "Done".
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown("connect-primary"); }, std::chrono::seconds(10)))
+      << text("connect-step").toStdString() << " " << text("connect-scale-result").toStdString();
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  EXPECT_EQ(text("connect-step"), QString::fromUtf8("خطوة 3 من 3"));
+  EXPECT_EQ(find("connect-primary")->property("label").toString(), QString::fromUtf8("تم"));
+  EXPECT_TRUE(text("connect-scale-result").contains(QStringLiteral("0.500"))) << text("connect-scale-result").toStdString();
+  click("connect-primary");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !shown("connect-step"); }));
+
+  // The hub checks again and lists the scale it did not list before.
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("devices-row-scale") || find("devices-broken-scale"); },
+                               std::chrono::seconds(20)));
+}
+
 }  // namespace
 }  // namespace vel

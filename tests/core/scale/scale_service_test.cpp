@@ -187,6 +187,22 @@ TEST_F(ScaleServiceTest, TheConnectionTestGivesTheFirstReadingOrNoneAfterFiveSec
   EXPECT_TRUE(service.isConnected());
   EXPECT_EQ(ports->openCount(), 1);
 
+  // An enabled simulator answers with what its pan holds, as it stands.
+  save(ScaleConfig{}.copyWith({.enabled = true, .connectionType = ScaleConnectionType::simulator}));
+  auto* sim = qobject_cast<vel::ScaleSimulatorDriver*>(service.driver());
+  ASSERT_TRUE(sim);
+  sim->putItem(0.5);
+  auto settling = vtest::start([&] { return service.testConnection(); });
+  ASSERT_TRUE(vtest::finish(settling));
+  ASSERT_TRUE(settling->value && *settling->value);
+  EXPECT_FALSE((*settling->value)->stable) << "the item is still settling";
+  clock.advance(vel::ScaleSimulatorDriver::kSettleStepMs * vel::ScaleSimulatorDriver::kSettleSteps);
+  auto settled = vtest::start([&] { return service.testConnection(); });
+  ASSERT_TRUE(vtest::finish(settled));
+  ASSERT_TRUE(settled->value && *settled->value);
+  EXPECT_DOUBLE_EQ((*settled->value)->weightKg, 0.5);
+  EXPECT_TRUE((*settled->value)->stable);
+
   // A disabled simulator is connected for the test, and says nothing.
   save(ScaleConfig{});
   auto silent = vtest::start([&] { return service.testConnection(); });

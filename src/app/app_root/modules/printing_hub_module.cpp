@@ -26,6 +26,7 @@
 #include "features/printing/scan/kitchen_presence_service.h"
 #include "features/printing/scan/peripheral_status_service.h"
 #include "features/printing/services/bluetooth_pos_printer_service.h"
+#include "features/printing/services/cash_drawer_service.h"
 #include "features/printing/services/pending_print_queue.h"
 #include "features/printing/services/print_job_ledger.h"
 #include "features/printing/services/receipt_settings_store.h"
@@ -139,6 +140,7 @@ class TillDevicesHubPorts final : public DevicesHubPorts {
   }
   bool showKitchenSend() override { return VerticalGate::showKitchenSend(core_.prefs(), &core_.capabilities()); }
   bool scaleEnabled() override { return VerticalGate::catalogProfile(core_.prefs()).scaleEnabled; }
+  bool drawerAdded() override { return printing_.cashDrawer().loadPrinterId().has_value(); }
   bool signedIn() override { return !core_.prefs().getDataString(QStringLiteral("token")).value_or(QString()).isEmpty(); }
   QCoro::Task<bool> managerGate(QString titleAr, QString titleEn, QString detailAr, QString detailEn) override
   {

@@ -319,6 +319,14 @@ void ScaleSimulatorDriver::cancelPending()
   pending_.clear();
 }
 
+std::optional<ScaleReading> ScaleSimulatorDriver::shown() const
+{
+  if (!connected_) return std::nullopt;
+  const bool settling =
+      std::any_of(pending_.begin(), pending_.end(), [](const std::unique_ptr<ClockTimer>& t) { return t && t->isActive(); });
+  return ScaleReading{weightKg_, !settling, QStringLiteral("SIM")};
+}
+
 void ScaleSimulatorDriver::putItem(double kg)
 {
   if (!connected_) return;

@@ -40,6 +40,9 @@ class ScaleDriver : public QObject {
   // Final: no timer, no reading after it.
   virtual void dispose() = 0;
   virtual std::optional<ScaleFrameStats> stats() const { return std::nullopt; }
+  // What a scale that speaks only when its weight changes shows now (none:
+  // a scale that answers polls or streams, whose next frame tells).
+  virtual std::optional<ScaleReading> shown() const { return std::nullopt; }
 
  signals:
   void reading(const vel::ScaleReading& reading);
@@ -141,6 +144,9 @@ class ScaleSimulatorDriver final : public ScaleDriver {
   Q_INVOKABLE void putRandomItem();
   Q_INVOKABLE void removeItem();
   double weightKg() const { return weightKg_; }
+  // The weight on the pan while connected, stable once no step of an item
+  // is still to come.
+  std::optional<ScaleReading> shown() const override;
 
  private:
   void later(qint64 ms, std::function<void()> step);

@@ -158,6 +158,10 @@ QCoro::Task<std::optional<ScaleReading>> ScaleService::testConnection()
     if (!self) co_return std::nullopt;
   }
   if (!driver_) co_return std::nullopt;
+  // An enabled simulator sends nothing while its pan stays as it is: what
+  // it shows is the reading.
+  if (config_.enabled)
+    if (const std::optional<ScaleReading> now = driver_->shown()) co_return now;
   auto wait = std::make_shared<ScaleTestWait>();
   QObject::connect(this, &ScaleService::readings, &wait->ended, [wait](const ScaleReading& r) { wait->finish(r); });
   ClockTimer timeout;

@@ -37,8 +37,15 @@ class StepsPorts final : public ConnectDevicePorts {
   QCoro::Task<void> openScaleSettings() override
   {
     ++settingsOpened;
-    co_return;
+    // The person switches the simulator on and saves it on the page.
+    if (setUpOnThePage) {
+      ScaleConfig c = scale_.config();
+      c.enabled = true;
+      c.connectionType = ScaleConnectionType::simulator;
+      co_await scale_.saveConfig(c);
+    }
   }
+  bool setUpOnThePage = false;
   QCoro::Task<QList<PrinterProfile>> drawerCandidates() override { co_return QList<PrinterProfile>(drawers); }
   std::optional<QString> drawerPrinterId() override { return drawerId; }
   void saveDrawerPrinterId(std::optional<QString> id) override { drawerId = id; }
@@ -265,6 +272,22 @@ TEST_F(ConnectStepsTest, TheWeightReadAndTheManualSettings)
   EXPECT_EQ(ports.settingsOpened, 1);
 }
 
+TEST_F(ConnectStepsTest, AScaleSetUpOnTheSettingsPageIsReadAndEndsTheWizard)
+{
+  vtest::resultOf([&] { return flow->chooseKind(ConnectKind::scale); });
+  ASSERT_EQ(flow->step(), 2);
+  ports.setUpOnThePage = true;
+  ports.scaleTest = HwTestResult{true, "hwHub.test.scaleOk", {{"kg", "0.500"}}};
+  flow->scaleAction("settings");
+  // Back from the page: the weight read, the end step and its "Done".
+  ASSERT_TRUE(vtest::waitUntil([&] { return flow->step() == 3; }));
+  EXPECT_EQ(ports.settingsOpened, 1);
+  EXPECT_TRUE(flow->resultOk());
+  EXPECT_EQ(flow->resultText(), "The scale reads 0.500 kg");
+  EXPECT_EQ(flow->primaryLabel(), "Done");
+  EXPECT_TRUE(flow->anythingChanged());
+}
+
 TEST_F(ConnectStepsTest, TheDrawersPrinterChoiceAndItsTest)
 {
   // One candidate: nothing to choose, only the test.
@@ -272,6 +295,11 @@ TEST_F(ConnectStepsTest, TheDrawersPrinterChoiceAndItsTest)
   vtest::resultOf([&] { return flow->chooseKind(ConnectKind::drawer); });
   EXPECT_TRUE(flow->drawerReady());
   EXPECT_TRUE(chips().isEmpty());
+  // The drawer opened through it: a drawer a person added, kept on it.
+  ports.drawerTest = HwTestResult{true, "hwHub.test.drawerOk", {}};
+  vtest::resultOf([&] { return flow->runDrawerTest(false); });
+  EXPECT_EQ(ports.drawerId, "p1");
+  ports.drawerTests.clear();
 
   // A saved printer no candidate has: the receipt printer's chip is the one.
   ports.drawers << stepsPrinter("p2", "Bar TCP");

@@ -93,6 +93,8 @@ class HubPorts final : public DevicesHubPorts {
   bool showKitchenSend() override { return kitchenSend; }
   bool kitchenSend = false;
   bool scaleEnabled() override { return false; }
+  bool drawerAdded() override { return drawerSetUp; }
+  bool drawerSetUp = true;
   bool signedIn() override { return true; }
   QCoro::Task<bool> managerGate(QString, QString, QString, QString) override
   {
@@ -178,7 +180,7 @@ TEST(DevicesHubRows, WordsTonesAndQuickTestsFollowTheLines)
       hubLine("customerDisplay", PeripheralKind::customerDisplay, PeripheralHealth::none),
   };
   const QList<PairedDisplay> screens{{"b1", "board", "Hall", true}, {"c1", "cfd", "", false}};
-  const std::vector<HubRow> rows = hubRows(lines, screens, false);
+  const std::vector<HubRow> rows = hubRows(lines, screens, false, true);
   QStringList ids;
   for (const HubRow& r : rows) ids << r.id;
   // The till, a line of health none, the kitchen screen and the board
@@ -197,7 +199,11 @@ TEST(DevicesHubRows, WordsTonesAndQuickTestsFollowTheLines)
   EXPECT_EQ(hubStateWord(rows[4], true), "Offline");
   EXPECT_EQ(hubQuickLabel(rows[4], false), std::nullopt);
   EXPECT_TRUE(rows[4].hasAdvanced());
-  EXPECT_EQ(hubRows(lines, screens, true).size(), 7u);
+  EXPECT_EQ(hubRows(lines, screens, true, true).size(), 7u);
+  // Nobody added a drawer: it is the receipt printer's part, no row.
+  QStringList without;
+  for (const HubRow& r : hubRows(lines, screens, false, false)) without << r.id;
+  EXPECT_EQ(without, QStringList({"printer:p1", "printer:p2", "receiptMissing", "display:c1"}));
 }
 
 TEST(DevicesHubRows, TheHeaderSaysHowManyNeedFixing)

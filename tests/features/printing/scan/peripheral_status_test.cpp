@@ -15,6 +15,7 @@
 #include "core/helpers/caching_data.h"
 #include "core/network/http_helper.h"
 #include "core/scale/scale_service.h"
+#include "features/printing/presentation/devices_hub_rows.h"
 #include "core/scale/serial_port.h"
 #include "core/session/store_capabilities.h"
 #include "core/time/clock.h"
@@ -135,6 +136,13 @@ TEST_F(PeripheralStatusTest, WithNothingSetUpTheTillListsNoPrinterAndTheDrawerWa
   EXPECT_EQ(line(lines, QStringLiteral("drawer"))->detail, QStringLiteral("hwHub.detail.drawerNoPrinter"));
   EXPECT_EQ(line(lines, QStringLiteral("drawer"))->health, PeripheralHealth::none);
   EXPECT_EQ(line(lines, QStringLiteral("scanner"))->detail, QStringLiteral("hwHub.detail.scannerNever"));
+
+  // The placeholder beside a printer a person added, its default flag
+  // rewritten by a merge of the branch's profiles: still no line.
+  PrinterProfile placeholder = PrinterProfile::seededDefault();
+  placeholder.isDefault = false;
+  service.saveProfiles({placeholder, linesProfile("rcpt", PrinterTransport::network, QStringLiteral("127.0.0.1"), printer.port())});
+  EXPECT_EQ(ids(refreshed()), (QStringList{"pos", "kds", "printer:rcpt", "scanner", "drawer", "customerDisplay"}));
 
   // Kitchen screens off for the store: no kitchen line at all.
   caps.applyFrom(LinesJson{{"capabilities", {{"kds", false}}}});
@@ -321,6 +329,21 @@ TEST_F(PeripheralStatusTest, TheScannerShowsItsLastReadInLocalTimeAcrossRestarts
 TEST_F(PeripheralStatusTest, ScaleAndWeightLabelLinesOnlyWhereTheStoreWeighs)
 {
   EXPECT_FALSE(line(refreshed(), QStringLiteral("scale")));
+  {
+    // A scale set up on this till's scale page is one of its devices, also
+    // before the store sells by weight; the weight labels are the store's.
+    ScaleConfig set;
+    set.enabled = true;
+    set.connectionType = ScaleConnectionType::simulator;
+    vtest::resultOf([&] { return scale.saveConfig(set); });
+    const auto lines = refreshed();
+    ASSERT_TRUE(line(lines, QStringLiteral("scale")));
+    EXPECT_EQ(line(lines, QStringLiteral("scale"))->detail, QStringLiteral("hwHub.detail.scaleSimulator"));
+    EXPECT_FALSE(line(lines, QStringLiteral("weightLabel")));
+    EXPECT_EQ(hubRows(lines, {}, false, false).size(), 1u) << "the scale's row, the till's own line none";
+    vtest::resultOf([&] { return scale.saveConfig(ScaleConfig{}); });
+    EXPECT_FALSE(line(refreshed(), QStringLiteral("scale")));
+  }
   storeWith({{"scale_enabled", true}});
   auto lines = refreshed();
   EXPECT_EQ(line(lines, QStringLiteral("scale"))->detail, QStringLiteral("hwHub.detail.scaleOff"));

@@ -246,6 +246,12 @@ PrinterProfile PrinterProfile::seededDefault() {
   return p;
 }
 
+bool PrinterProfile::isSeededPlaceholder() const {
+  PrinterProfile asSeeded = *this;
+  asSeeded.isDefault = true;
+  return asSeeded == seededDefault();
+}
+
 PrinterProfile PrinterProfile::copyWith(const Changes& c) const {
   PrinterProfile p = *this;
   if (c.host) p.host = c.host;

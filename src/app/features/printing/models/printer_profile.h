@@ -80,6 +80,9 @@ struct PrinterProfile {
 
   // The profile used when nothing is saved.
   static PrinterProfile seededDefault();
+  // This is that profile as it came, which no person set up: only its
+  // default flag may differ (a merge of the branch's profiles rewrites it).
+  bool isSeededPlaceholder() const;
 
   // Each given value replaces the current one; a value not given keeps it,
   // so a copy cannot clear a field.

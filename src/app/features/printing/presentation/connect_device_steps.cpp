@@ -222,8 +222,15 @@ QCoro::Task<void> ConnectDeviceFlow::openScaleSettings()
   awayOnPage_ = true;
   redraw();
   co_await ports_.openScaleSettings();
+  if (!open_) co_return;
   awayOnPage_ = false;
   redraw();
+  // A scale set up on the page is read once, the step's final test: its
+  // weight ends the wizard at step 3, as a detection's does. The page may
+  // have changed the scale either way: the hub checks again after.
+  if (!scaleConfigured()) co_return;
+  changed_ = true;
+  co_await runScaleTest();
 }
 
 QCoro::Task<void> ConnectDeviceFlow::loadDrawer()
@@ -301,6 +308,14 @@ QCoro::Task<void> ConnectDeviceFlow::runDrawerTest(bool otherWay)
   const QString key = r.key;
   result_ = Outcome{r.ok, {}, {}, std::nullopt, [key, params] { return translateNamed(key, params); }};
   if (r.ok) {
+    // The drawer that opened is one a person added: it stays on the
+    // printer it opened through, and the devices hub lists it.
+    if (!ports_.drawerPrinterId()) {
+      std::optional<QString> on = drawerSelection_;
+      if (!on && receipt_) on = receipt_->id;
+      if (!on && !drawerCandidates_.isEmpty()) on = drawerCandidates_.front().id;
+      if (on) ports_.saveDrawerPrinterId(on);
+    }
     changed_ = true;
     step_ = 3;
   }

@@ -128,7 +128,7 @@ const HubRow* DevicesHubModel::rowOf(const QString& id) const
 
 void DevicesHubModel::rebuild()
 {
-  if (ports_) rows_ = hubRows(ports_->statuses(), displays_, ports_->showKitchenSend());
+  if (ports_) rows_ = hubRows(ports_->statuses(), displays_, ports_->showKitchenSend(), ports_->drawerAdded());
   else rows_.clear();
   header_ = hubHeader(rows_, checking_, firstCheckDone_);
   const QSet<QString> unsent = ports_ ? ports_->publishPending() : QSet<QString>{};
@@ -343,7 +343,7 @@ QCoro::Task<void> DevicesHubModel::runFix(QString id)
     if (self) {
       co_await runCheck(false);
       if (self) {
-        const std::vector<HubRow> now = hubRows(ports_->statuses(), displays_, ports_->showKitchenSend());
+        const std::vector<HubRow> now = hubRows(ports_->statuses(), displays_, ports_->showKitchenSend(), ports_->drawerAdded());
         for (const HubRow& r : now)
           if (r.id == id) stillFailing = r.health == PeripheralHealth::error;
       }

@@ -41,6 +41,10 @@ class DevicesHubPorts : public QObject {
                                                      std::optional<QString> approverId, bool arabic) = 0;
   virtual bool showKitchenSend() = 0;
   virtual bool scaleEnabled() = 0;
+  // A person added a cash drawer (the wizard's drawer step saved its
+  // printer); else the drawer is the receipt printer's part, no device of
+  // its own.
+  virtual bool drawerAdded() = 0;
   virtual bool signedIn() = 0;
   // A manager's PIN (the settings' gate); false when refused or dismissed.
   virtual QCoro::Task<bool> managerGate(QString titleAr, QString titleEn, QString detailAr = {},

@@ -44,7 +44,7 @@ QString hubPrinterCause(const QString& detailCode)
 }
 
 std::vector<HubRow> hubRows(const std::vector<PeripheralStatus>& statuses, const QList<PairedDisplay>& displays,
-                            bool showKitchenSend)
+                            bool showKitchenSend, bool drawerAdded)
 {
   bool receiptDown = false;
   for (const PeripheralStatus& s : statuses)
@@ -88,6 +88,9 @@ std::vector<HubRow> hubRows(const std::vector<PeripheralStatus>& statuses, const
       r.title = hubText("devHub.scanner.title");
       r.subtitle = hubText("devHub.scanner.last", {s.data.value(QStringLiteral("time"))});
     } else if (s.kind == PeripheralKind::drawer) {
+      // The drawer nobody added opens through the receipt printer: that
+      // printer's row stands for it.
+      if (!drawerAdded) continue;
       r.icon = QStringLiteral("inbox");
       r.title = hubText("devHub.drawer.title");
       r.subtitle = hubText(receiptDown ? "devHub.drawer.waits" : "devHub.drawer.ok");

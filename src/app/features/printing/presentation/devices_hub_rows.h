@@ -40,10 +40,11 @@ enum class HubTone { ok, warn, bad, muted };
 QString hubToneName(HubTone tone);
 
 // The rows in the registry's order (lines of health none left out, the till
-// itself, its weight labels and the customer display never shown), then the
-// paired screens; an order board only where kitchen send is shown.
+// itself, its weight labels and the customer display never shown, the
+// drawer only once a person added one), then the paired screens; an order
+// board only where kitchen send is shown.
 std::vector<HubRow> hubRows(const std::vector<PeripheralStatus>& statuses, const QList<PairedDisplay>& displays,
-                            bool showKitchenSend);
+                            bool showKitchenSend, bool drawerAdded);
 
 // A healthy row reads "Checking…" (and muted) until a first check ended.
 QString hubStateWord(const HubRow& row, bool firstCheckDone);

@@ -48,7 +48,7 @@ PeripheralKind printerKindOf(PrinterRole role)
 
 // The untouched built-in printer stands for "nothing set up": its address is
 // a placeholder, never probed.
-bool peripheralPlaceholder(const PrinterProfile& p) { return p == PrinterProfile::seededDefault(); }
+bool peripheralPlaceholder(const PrinterProfile& p) { return p.isSeededPlaceholder(); }
 
 // Whether any printer was ever saved: asking the printer service for its
 // profiles without one would store its built-in placeholder.
@@ -264,8 +264,10 @@ QCoro::Task<std::vector<PeripheralStatus>> LivePeripheralStatus::refreshLines(bo
                                      PeripheralHealth::warn, QStringLiteral("noReceiptPrinter"), now));
 
     const CatalogProfile catalog = VerticalGate::catalogProfile(self->parts_.prefs);
-    if (catalog.scaleEnabled) {
-      const ScaleService& scale = self->parts_.scale;
+    const ScaleService& scale = self->parts_.scale;
+    // A scale set up on the scale page is one of the till's devices, also
+    // where the store sells nothing by weight yet.
+    if (catalog.scaleEnabled || scale.config().enabled) {
       PeripheralHealth health = PeripheralHealth::error;
       QString code = QStringLiteral("scaleDisconnected");
       if (!scale.config().enabled) health = PeripheralHealth::none, code = QStringLiteral("scaleOff");
@@ -273,7 +275,8 @@ QCoro::Task<std::vector<PeripheralStatus>> LivePeripheralStatus::refreshLines(bo
         health = PeripheralHealth::warn, code = QStringLiteral("scaleSimulator");
       else if (scale.isConnected()) health = PeripheralHealth::ok, code = QStringLiteral("scaleReady");
       lines.push_back(peripheralLine(QStringLiteral("scale"), PeripheralKind::scale, health, code, now));
-
+    }
+    if (catalog.scaleEnabled) {
       const nlohmann::ordered_json layout =
           catalog.variableMeasureBarcode && catalog.variableMeasureBarcode->is_object() ? *catalog.variableMeasureBarcode
                                                                                         : nlohmann::ordered_json();

@@ -318,9 +318,11 @@ QCoro::Task<StationResult> PrintStationController::setRoles(ScanFinding finding,
 
 QCoro::Task<StationResult> PrintStationController::saveProfile(PrinterProfile profile, bool receipt)
 {
+  // The printer service's sample profile gives way to the first printer a
+  // person sets up: it is no device of the till's.
   QList<PrinterProfile> list;
   for (const PrinterProfile& p : profiles_)
-    if (p.id != profile.id) list.append(p);
+    if (p.id != profile.id && !p.isSeededPlaceholder()) list.append(p);
   list.append(profile);
   p_.printer->saveProfiles(list);
   profiles_ = list;
