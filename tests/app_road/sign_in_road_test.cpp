@@ -257,4 +257,39 @@ TEST_F(SignInRoadTest, AfterASwitchFromTheOwnerTheRailDrawsOnlyTheCashiersEntrie
   EXPECT_EQ(root->home().navigation().selectedId(), u"menu");
 }
 
+// A store code left short and the form's Next tapped: the error under the field comes
+// where room was kept for it, and no key of the keypad moves, beside the
+// form in the wide window or below it in the portrait one.
+TEST_F(SignInRoadTest, TheStoreCodesErrorMovesNoKeyOfTheKeypad)
+{
+  for (const QSize size : {QSize(1280, 720), QSize(800, 1280)}) {
+    view->resize(size);
+    ASSERT_TRUE(vtest::waitUntil([&] { return view->contentItem()->width() == size.width(); }));
+    if (!shown("login.storeCode")) {
+      ASSERT_TRUE(tapUntil("login.mode.employee", [&] { return shown("login.storeCode"); }));
+    }
+    click("login.storeCode");
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    vtest::waitForPolish(view.get());
+    const auto where = [&](const char* key) {
+      QQuickItem* item = find(QString::fromLatin1(key));
+      return item ? item->mapToScene(QPointF(0, 0)) : QPointF(-1, -1);
+    };
+    const QPointF seven = where("codeKeypad.key.7");
+    const QPointF next = where("codeKeypad.next");
+    ASSERT_NE(seven, QPointF(-1, -1));
+    keypad("CAF");
+    click("login.submit");
+    ASSERT_TRUE(vtest::waitUntil([&] {
+      QQuickItem* error = find("login.storeCode.error");
+      return error && error->opacity() == 1 && !error->property("text").toString().trimmed().isEmpty();
+    })) << size.width();
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    vtest::waitForPolish(view.get());
+    EXPECT_EQ(where("codeKeypad.key.7"), seven) << size.width() << "x" << size.height();
+    EXPECT_EQ(where("codeKeypad.next"), next) << size.width() << "x" << size.height();
+    for (int i = 0; i < 3; ++i) click("codeKeypad.delete");
+  }
+}
+
 }  // namespace vel

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Velmora
 
 // The connect-device wizard over the window: a tap outside does not close
-// it; full screen on a narrow window, else 900 wide and 88 % of the height
+// it; full screen on a narrow window, else 900 wide (less the margins on a
+// window narrower than that) and 88 % of the height
 // kept between 420 and 720.
 Popup {
     id: dialog
@@ -23,7 +24,7 @@ Popup {
     padding: 0
     readonly property real areaWidth: parent ? parent.width : 0
     readonly property real areaHeight: parent ? parent.height : 0
-    width: narrow ? areaWidth : 900
+    width: narrow ? areaWidth : Math.min(900, areaWidth - 48)
     height: narrow ? areaHeight : Math.max(420, Math.min(720, areaHeight * 0.88))
     x: narrow ? 0 : (areaWidth - width) / 2
     y: narrow ? 0 : (areaHeight - height) / 2

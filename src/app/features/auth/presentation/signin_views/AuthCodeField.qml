@@ -90,11 +90,13 @@ Column {
         }
         MouseArea { anchors.fill: parent; onClicked: field.tapped() }
     }
+    // The error's line is there before the error: shown, it pushes no key
+    // of the keypad below the fields from under a finger.
     Text {
         objectName: field.objectName + ".error"
-        visible: field.hasError
+        opacity: field.hasError ? 1 : 0
         width: field.width
-        text: field.errorText
+        text: field.hasError ? field.errorText : " "
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
         color: "#B91C1C"

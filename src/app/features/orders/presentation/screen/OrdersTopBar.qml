@@ -69,7 +69,10 @@ Rectangle {
             height: 48; radius: 12
             color: AppTokens.canvas
             border.color: AppTokens.border
-            Item { id: lens; x: 6; width: 6; height: 1 }
+            // Anchored, not placed, so that a right-to-left bar mirrors the
+            // field's edges with it: placed, the field ran from the right
+            // edge to this spacer's left and had no width in Arabic.
+            Item { id: lens; anchors.left: parent.left; anchors.leftMargin: 6; width: 6; height: 1 }
             TextField {
                 id: field
                 objectName: "orders-search-field"

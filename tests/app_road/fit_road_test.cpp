@@ -1,0 +1,268 @@
+// Every sheet and dialog a new cashier of the demo café opens on the road
+// of a day, at 1280×720 and in the portrait width (800×1280), in Arabic and
+// in English: at each stop, every enabled control lies inside the window or
+// inside a scrolling area that is on screen, and no text is cut short. The
+// sign-in screen, the first-run shift sheet, the menu with its size, options
+// and weight sheets, the pay screen's pages and its split sheet, the paid
+// view, the orders screen with a refund through the manager's approval, the
+// shift console and its cash movements, the floor and its booking sheet,
+// the devices screen with its wizard and the scale page.
+#include <QQuickItem>
+#include <QTest>
+
+#include "core/i18n/app_i18n.h"
+#include "core/currency/app_currency.h"
+#include "demo_routes.h"
+#include "road_drag.h"
+#include "road_fit.h"
+#include "till_road_fixture.h"
+
+namespace vel {
+namespace {
+
+using FitJson = nlohmann::ordered_json;
+
+struct FitCase {
+  const char* language;
+  int width;
+  int height;
+};
+
+class FitRoad : public vtest::TillRoad, public ::testing::WithParamInterface<FitCase> {
+ protected:
+  void SetUp() override
+  {
+    backend.seed()["store"]["require_open_shift"] = true;
+    vtest::installDemoRoutes(backend);
+    // The cashier may give payments back: the refund's sheets are on the road.
+    for (auto& user : backend.seed()["users"])
+      if (user["employee_number"] == "1001") {
+        user["permission_names"].push_back("order_create");
+        user["permission_names"].push_back("payment_create");
+      }
+    TillRoad::SetUp();
+    view->resize(GetParam().width, GetParam().height);
+    ASSERT_TRUE(vtest::waitUntil([&] { return view->contentItem()->width() == GetParam().width; }));
+  }
+  void TearDown() override
+  {
+    TillRoad::TearDown();
+    I18n::instance().setCurrentLanguage("en");
+    setCurrencyLabelArabicDefault(false);
+  }
+  // What the screen offers now, where a finger reaches it.
+  void expectFits(const char* stop)
+  {
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    vtest::waitForPolish(view.get());
+    const QStringList wrong = vtest::outOfReach(view.get());
+    EXPECT_TRUE(wrong.isEmpty()) << stop << ":\n  " << wrong.join(QStringLiteral("\n  ")).toStdString();
+  }
+  void tapTile(const char* id)
+  {
+    ASSERT_TRUE(waitFor(QStringLiteral("product-tile-") + QLatin1String(id)));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    click(QStringLiteral("product-tile-") + QLatin1String(id));
+  }
+  // A pane of the main screen, from the rail or, in a narrow window, from
+  // the drawer its menu key opens.
+  void nav(const char* pane)
+  {
+    if (shown("pos-nav-drawer")) {
+      click("pos-nav-drawer");
+      const QString entry = QStringLiteral("pos-panel-") + QLatin1String(pane);
+      ASSERT_TRUE(waitFor(entry));
+      // The drawer slides in on its own clock: until it rests, its entries
+      // pass over the window's edge.
+      ASSERT_TRUE(vtest::waitUntil([&] {
+        QQuickItem* item = find(entry);
+        return item && QRectF(0, 0, view->width(), view->height()).contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+      }, std::chrono::seconds(3)));
+      expectFits("the navigation drawer");
+      click(entry);
+      ASSERT_TRUE(vtest::waitUntil([&] { return !shown("pos-nav-drawer-panel"); }));
+      return;
+    }
+    click(QStringLiteral("pos-nav-") + QLatin1String(pane));
+  }
+  // Drags the body a control scrolls in, if any, until it shows whole.
+  void reveal(const char* name)
+  {
+    QQuickItem* item = waitFor(QString::fromLatin1(name));
+    ASSERT_TRUE(item) << name;
+    QQuickItem* body = item->parentItem();
+    while (body && !body->clip()) body = body->parentItem();
+    if (body) {
+      ASSERT_TRUE(vtest::dragUntilInside(view.get(), item, body)) << name;
+    }
+  }
+  int lines() { return root->core().providers().orderDetailsCubit()->lineCount(); }
+  FitJson orders() { return backend.seed().value("orders", FitJson::array()); }
+};
+
+TEST_P(FitRoad, EverySheetAndDialogOfADayFitsTheWindow)
+{
+  if (QByteArray(GetParam().language) == "en") {
+    click("auth.language");
+    ASSERT_TRUE(waitFor("auth-lang-en"));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    click("auth-lang-en");
+    ASSERT_TRUE(vtest::waitUntil([] { return I18n::instance().language() == u"en"; }));
+  }
+  expectFits("the sign-in screen");
+  signInAsCashier();
+
+  ASSERT_TRUE(waitFor("firstRun.shift.key.1"));
+  expectFits("the first-run shift sheet");
+  for (const char* k : {"firstRun.shift.key.1", "firstRun.shift.key.0", "firstRun.shift.key.0"}) click(k);
+  click("firstRun.shift.open");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find("firstRun.shift.key.1"); }, std::chrono::seconds(10)));
+
+  nav("menu");
+  ASSERT_TRUE(waitFor("product-tile-5"));
+  expectFits("the menu");
+  ASSERT_NO_FATAL_FAILURE(tapTile("5"));
+  ASSERT_TRUE(waitFor("quick-pick-2"));
+  expectFits("the size sheet");
+  click("quick-pick-2");
+  ASSERT_TRUE(vtest::waitUntil([&] { return lines() == 1; }));
+  ASSERT_NO_FATAL_FAILURE(tapTile("6"));
+  ASSERT_TRUE(waitFor("quick-pick-extras"));
+  click("quick-pick-extras");
+  ASSERT_TRUE(waitFor("options-addon-6-full"));
+  expectFits("the options sheet");
+  click("options-addon-6-full");
+  click("options-confirm");
+  ASSERT_TRUE(vtest::waitUntil([&] { return lines() == 2; }));
+  ASSERT_NO_FATAL_FAILURE(tapTile("4"));
+  ASSERT_TRUE(waitFor("weight-chip-1"));
+  expectFits("the weight sheet");
+  click("weight-chip-1");
+  click("weight-confirm");
+  ASSERT_TRUE(vtest::waitUntil([&] { return lines() == 3; }));
+  expectFits("the menu with its cart");
+
+  OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
+  ASSERT_TRUE(vtest::waitUntil([&] { return cart->readyToCharge(); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(tapUntil("cart-pay", [&] { return find("pay-host") != nullptr; }));
+  expectFits("the pay screen");
+  click("pay-method-1");
+  ASSERT_TRUE(waitFor("pay-page-cash"));
+  expectFits("the cash page");
+  click("pay-method-0");
+  ASSERT_TRUE(waitFor("pay-page-card"));
+  expectFits("the card page");
+  click("pay-method-1");
+  ASSERT_TRUE(waitFor("pay-page-cash"));
+  click("pay-split");
+  ASSERT_TRUE(waitFor("voDialog.primary"));
+  expectFits("the split confirmation");
+  click("voDialog.primary");
+  ASSERT_TRUE(waitFor("split-chip-0"));
+  expectFits("the split sheet");
+  click("split-confirm");
+  ASSERT_TRUE(waitFor("paid-new-order"));
+  expectFits("the paid view");
+  click("paid-new-order");
+  ASSERT_TRUE(vtest::waitUntil([&] { return orders().size() == 1; }, std::chrono::seconds(20)));
+  const FitJson sale = orders()[0];
+  const QString id = QString::fromStdString(sale["id"].is_string() ? sale["id"].get<std::string>() : sale["id"].dump());
+
+  // A line given back: the refund sheet and the manager's approval.
+  nav("orders");
+  ASSERT_TRUE(waitFor("orders-chip-5"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  ASSERT_TRUE(tapUntil("orders-chip-5", [&] { return find("orders-chip-5")->property("selected").toBool(); }));
+  const QString order = QStringLiteral("order-card-") + id;
+  for (int i = 0; i < 5 && !shown(order); ++i) {
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    click("orders-refresh");
+    vtest::waitUntil([&] { return shown(order); }, std::chrono::seconds(3));
+  }
+  ASSERT_TRUE(shown(order));
+  expectFits("the orders screen");
+  ASSERT_TRUE(tapUntil(order, [&] { return find("order.more") != nullptr; }));
+  expectFits("the order's details");
+  ASSERT_NO_FATAL_FAILURE(reveal("order.more"));
+  click("order.more");
+  ASSERT_TRUE(waitFor("order.refund"));
+  expectFits("the order's more menu");
+  click("order.refund");
+  ASSERT_TRUE(waitFor("refund.lines"));
+  expectFits("the refund sheet");
+  click("refund.tender.cash");
+  click("refund.lines");
+  ASSERT_TRUE(waitFor("refund.lines.confirm"));
+  expectFits("the refund's lines");
+  const QString line = QString::fromStdString(sale["items"][0]["id"].is_string() ? sale["items"][0]["id"].get<std::string>()
+                                                                                 : sale["items"][0]["id"].dump());
+  click(QStringLiteral("refund.more.") + line);
+  click("refund.lines.confirm");
+  ASSERT_TRUE(waitFor("approval.approver.101"));
+  expectFits("the manager's approval");
+  click("approval.approver.101");
+  expectFits("the manager's approval with the manager picked");
+  click("voDialog.secondary", find("approval.dialog"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !shown("approval.approver.101"); }));
+  // The refund's sheets and the details close as a cashier backs out.
+  for (int i = 0; i < 4 && shown("order.details"); ++i) {
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    if (shown("refund.lines.sheet") || shown("refund.sheet")) QTest::keyClick(view.get(), Qt::Key_Escape);
+    else {
+      ASSERT_NO_FATAL_FAILURE(reveal("order-details-close"));
+      click("order-details-close");
+    }
+    vtest::waitUntil([&] { return !shown("order.details"); }, std::chrono::seconds(1));
+  }
+  ASSERT_FALSE(shown("order.details"));
+
+  // The shift console and its cash movements.
+  nav("shift");
+  ASSERT_TRUE(waitFor("shift.pettyCash"));
+  expectFits("the shift console");
+  click("shift.pettyCash");
+  ASSERT_TRUE(waitFor("pettyCash.save"));
+  expectFits("the cash movements");
+  click("pettyCash.close");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !shown("pettyCash.save"); }));
+
+  // The floor and a booking.
+  nav("tables");
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown("table-card-t-1"); }, std::chrono::seconds(10)));
+  expectFits("the floor");
+  ASSERT_TRUE(tapUntil("tables-more", [&] { return shown("tables-more-book"); }));
+  click("tables-more-book");
+  ASSERT_TRUE(waitFor("tableBooking.sheet"));
+  expectFits("the booking sheet");
+  // A tap on the dimmed floor above the sheet puts it away.
+  QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(view->width() / 2, 8));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !shown("tableBooking.sheet"); }));
+
+  // The devices screen, its wizard and the scale page.
+  nav("devices");
+  ASSERT_TRUE(waitFor("page.DevicesScreen"));
+  expectFits("the devices screen");
+  click("devices-connect");
+  ASSERT_NO_FATAL_FAILURE(passDeviceGate("connect-kind-scale"));
+  expectFits("the device wizard");
+  click("connect-kind-scale");
+  ASSERT_TRUE(waitFor("connect-scale-primary"));
+  expectFits("the wizard's scale step");
+  click("connect-scale-settings");
+  ASSERT_TRUE(onPage("page.ScaleSettingsScreen"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !shown("connect-device-dialog"); }));
+  click("scale.enable");
+  click("scale.type.simulator");
+  expectFits("the scale page");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FitRoad,
+                         ::testing::Values(FitCase{"ar", 1280, 720}, FitCase{"en", 1280, 720}, FitCase{"ar", 800, 1280},
+                                           FitCase{"en", 800, 1280}),
+                         [](const ::testing::TestParamInfo<FitCase>& info) {
+                           return std::string(info.param.language) + "_" + std::to_string(info.param.width) + "x"
+                                  + std::to_string(info.param.height);
+                         });
+
+}  // namespace
+}  // namespace vel

@@ -1,0 +1,100 @@
+#pragma once
+// Whether what a screen offers lies where a finger reaches it: every
+// enabled control inside the window, or inside a scrolling area that is
+// itself on screen, and no text cut short with an ellipsis.
+#include <QtCore/QRectF>
+#include <QtCore/QStringList>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include <algorithm>
+
+namespace vtest {
+
+namespace fit_detail {
+
+inline bool enabledControl(const QQuickItem* item)
+{
+  if (!item->isEnabled() || item->width() < 1 || item->height() < 1) return false;
+  if (item->inherits("QQuickMouseArea") || item->inherits("QQuickAbstractButton")) return true;
+  return item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+}
+
+inline bool scrolls(const QQuickItem* flick)
+{
+  if (!flick->property("interactive").toBool()) return false;
+  return flick->property("contentHeight").toReal() > flick->height() + 1
+      || flick->property("contentWidth").toReal() > flick->width() + 1;
+}
+
+inline QRectF sceneRect(const QQuickItem* item)
+{
+  return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+inline QString named(const QQuickItem* item)
+{
+  for (const QQuickItem* p = item; p; p = p->parentItem())
+    if (!p->objectName().isEmpty())
+      return (p == item ? QString() : QStringLiteral("in ")) + p->objectName() + QStringLiteral(" (")
+             + QString::fromLatin1(item->metaObject()->className()) + u')';
+  return QString::fromLatin1(item->metaObject()->className());
+}
+
+// The part of `item` a finger can reach: what its clipping ancestors and
+// the window leave of it, where a scrolling ancestor brings any of its
+// content into its own frame.
+inline QRectF reachable(const QQuickItem* item, const QRectF& window)
+{
+  QRectF rect = sceneRect(item);
+  for (const QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
+    if (p->inherits("QQuickFlickable") && scrolls(p)) {
+      // Scrolled to, the control shows within the area's frame, up to its size.
+      const QRectF frame = sceneRect(p);
+      rect = QRectF(frame.topLeft(), QSizeF(std::min(rect.width(), frame.width()), std::min(rect.height(), frame.height())));
+      continue;
+    }
+    if (p->clip()) rect = rect.intersected(sceneRect(p));
+  }
+  return rect.intersected(window);
+}
+
+inline void walk(const QQuickItem* item, const QRectF& window, QStringList& out)
+{
+  if (!item->isVisible() || item->opacity() <= 0.01) return;
+  if (enabledControl(item)) {
+    const QRectF whole = sceneRect(item);
+    const QRectF seen = reachable(item, window);
+    // A control a finger can hit: a finger's width of it, or all of a
+    // smaller one.
+    const qreal needW = std::min<qreal>(whole.width(), 40) - 1;
+    const qreal needH = std::min<qreal>(whole.height(), 40) - 1;
+    if (seen.width() < needW || seen.height() < needH)
+      out << QStringLiteral("%1 at %2,%3 %4×%5 is out of reach")
+                 .arg(named(item))
+                 .arg(whole.x())
+                 .arg(whole.y())
+                 .arg(whole.width())
+                 .arg(whole.height());
+  }
+  if (item->inherits("QQuickText") && item->property("truncated").toBool())
+    out << QStringLiteral("%1 \"%2\" is cut short (%3 px of %4)")
+               .arg(named(item), item->property("text").toString())
+               .arg(item->width())
+               .arg(item->implicitWidth());
+  const QList<QQuickItem*> children = item->childItems();
+  for (const QQuickItem* child : children) walk(child, window, out);
+}
+
+}  // namespace fit_detail
+
+// What on `window` now lies out of a finger's reach or is cut short.
+inline QStringList outOfReach(QQuickWindow* window)
+{
+  QStringList out;
+  const QRectF frame(0, 0, window->width(), window->height());
+  fit_detail::walk(window->contentItem(), frame, out);
+  return out;
+}
+
+}  // namespace vtest
