@@ -13,6 +13,7 @@
 #include "core/i18n/app_i18n.h"
 #include "core/currency/app_currency.h"
 #include "demo_routes.h"
+#include "features/home/domain/side_bar.h"
 #include "road_drag.h"
 #include "road_fit.h"
 #include "till_road_fixture.h"
@@ -254,6 +255,46 @@ TEST_P(FitRoad, EverySheetAndDialogOfADayFitsTheWindow)
   click("scale.enable");
   click("scale.type.simulator");
   expectFits("the scale page");
+}
+
+// The owner's navigation holds every entry of the store: each of them lies
+// in the window as it is drawn, with no scroll to find the last ones.
+TEST_P(FitRoad, TheOwnersNavigationShowsEveryEntryWithoutAScroll)
+{
+  if (QByteArray(GetParam().language) == "en") {
+    click("auth.language");
+    ASSERT_TRUE(waitFor("auth-lang-en"));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    click("auth-lang-en");
+    ASSERT_TRUE(vtest::waitUntil([] { return I18n::instance().language() == u"en"; }));
+  }
+  ASSERT_NO_FATAL_FAILURE(signInAsTheNewOwnerUpToBranches());
+  ASSERT_TRUE(waitFor("branch.card.11"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("branch.card.11");
+  ASSERT_TRUE(onPage("page.LayoutScreen"));
+  if (shown("firstRun.shift.key.1")) {
+    for (const char* k : {"firstRun.shift.key.1", "firstRun.shift.open"}) click(k);
+    ASSERT_TRUE(vtest::waitUntil([&] { return !shown("firstRun.shift.key.1"); }, std::chrono::seconds(10)));
+  }
+  const bool drawer = shown("pos-nav-drawer");
+  if (drawer) {
+    click("pos-nav-drawer");
+    ASSERT_TRUE(waitFor("pos-nav-drawer-panel"));
+  }
+  const QString prefix = drawer ? QStringLiteral("pos-panel-") : QStringLiteral("pos-nav-");
+  const QRectF window(0, 0, view->width(), view->height());
+  QStringList entries;
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    entries.clear();
+    for (const SideBarModel& e : visibleSideBarList(root->core().prefs(), &root->core().capabilities())) {
+      if (e.group == PosNavGroup::hidden) continue;
+      QQuickItem* tile = find(prefix + e.id);
+      if (!tile || !window.contains(tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height())))) entries << e.id;
+    }
+    return entries.isEmpty();
+  }, std::chrono::seconds(5))) << "not in the window: " << entries.join(u", ").toStdString();
+  expectFits("the owner's main screen");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FitRoad,

@@ -77,6 +77,15 @@ inline void walk(const QQuickItem* item, const QRectF& window, QStringList& out)
                  .arg(whole.width())
                  .arg(whole.height());
   }
+  // A line wider than its box and neither wrapped nor elided runs past the
+  // box, and a clipping parent cuts it off mid-word.
+  if (item->inherits("QQuickText") && !item->property("truncated").toBool() && item->property("wrapMode").toInt() == 0
+      && item->property("elide").toInt() == 0 && item->property("fontSizeMode").toInt() == 0 && item->width() > 0
+      && item->implicitWidth() > item->width() + 1 && !item->property("text").toString().trimmed().isEmpty())
+    out << QStringLiteral("%1 \"%2\" runs past its box (%3 px of %4)")
+               .arg(named(item), item->property("text").toString())
+               .arg(item->width())
+               .arg(item->implicitWidth());
   if (item->inherits("QQuickText") && item->property("truncated").toBool())
     out << QStringLiteral("%1 \"%2\" is cut short (%3 px of %4)")
                .arg(named(item), item->property("text").toString())

@@ -290,6 +290,27 @@ class TillRoad : public ::testing::Test {
   }
   // Digits on the shift console's keypad `pad` ("shift.openingCash",
   // "shift.countedCash", …), tapped where the page comes to rest.
+  // The demo owner by e-mail, who has no PIN yet: the first four digits are
+  // the new PIN, the next four confirm it; ends on the branch choice.
+  void signInAsTheNewOwnerUpToBranches()
+  {
+    // Right after start the screen may still be settling: tap until it shows.
+    ASSERT_TRUE(tapUntil("login.mode.email", [&] { return find("login.email") != nullptr; }));
+    typeInto("login.email", "owner@demo.test");
+    typeInto("login.password", "demo-owner-pass");
+    click("login.submit");
+    ASSERT_TRUE(onPage("page.PinCodeScreen")) << root->core().router().location().toStdString();
+    pin("pin.pad", "2468");
+    // The screen asks for the confirmation once the dots are empty again.
+    ASSERT_TRUE(vtest::waitUntil([&] {
+      QQuickItem* pad = find("pin.pad");
+      QQuickItem* dots = find("pin.dots");
+      return backend.requestsTo("/api/auth/user/pos-pin/verify", "POST").size() == 1 && pad && dots &&
+             pad->property("padEnabled").toBool() && dots->property("filled").toInt() == 0;
+    }));
+    pin("pin.pad", "2468");
+    ASSERT_TRUE(onPage("page.BranchSelectionScreen")) << root->core().router().location().toStdString();
+  }
   void typeOnPad(const char* pad, const char* digits)
   {
     QQuickItem* keys = waitFor(QString::fromLatin1(pad) + QStringLiteral(".keypad"));

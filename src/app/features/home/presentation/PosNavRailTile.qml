@@ -47,13 +47,18 @@ Item {
                 selected: tile.selected
                 color: tile.tint
             }
+            // A long title ("Performance", a German word) takes the tile's
+            // whole width, then a smaller size, before an ellipsis.
             Text {
-                width: 58
+                width: tile.width - 4
+                anchors.horizontalCenter: parent.horizontalCenter
                 horizontalAlignment: Text.AlignHCenter
                 text: Tr.t(tile.titleKey)
                 color: tile.tint
                 font.family: "Cairo"
                 font.pixelSize: 11
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 9
                 font.weight: tile.selected ? Font.ExtraBold : Font.DemiBold
                 lineHeight: 1.2
                 maximumLineCount: 1
