@@ -243,7 +243,9 @@ class OnlineOrdersShots : public OnlineOrdersRoad, public ::testing::WithParamIn
 
 TEST_P(OnlineOrdersShots, EachViewBesideItsReference) {
   const bool arabic = QByteArray(GetParam()) == "ar";
-  I18n::instance().setCurrentLanguage(GetParam());
+  // As the language menu switches it: the screen's words and the language
+  // the till asks the back end to answer in.
+  QCoro::waitFor(switchAppLocale(root->core().prefs(), QString::fromLatin1(GetParam())));
   setCurrencyLabelArabicDefault(arabic);
   FakeClock clock;
   RoadJson cash = onlineOrder("on-1", 41, "2026-01-01T08:55:00Z");

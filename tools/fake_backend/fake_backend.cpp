@@ -1,3 +1,4 @@
+#include <map>
 #include "fake_backend.h"
 
 #include <QCoreApplication>
@@ -613,6 +614,28 @@ void FakeBackend::processBuffer(Connection* c) {
   }
 }
 
+namespace {
+
+// The back end words a refusal in the language the request asks for; the
+// fake knows the Arabic of the refusals a cashier reads on screen.
+FakeResponse inAskedLanguage(const FakeRequest& req, FakeResponse resp) {
+  if (resp.status < 400 || !req.header("Accept-Language").trimmed().toLower().startsWith("ar")) return resp;
+  static const std::map<std::string, std::string> arabic = {
+      {"invalid_supervisor_pin", "الرقم السري للمدير غلط."},
+  };
+  nlohmann::ordered_json body = nlohmann::ordered_json::parse(resp.body.toStdString(), nullptr, false);
+  if (!body.is_object() || !body.contains("code") || !body["code"].is_string()) return resp;
+  const auto hit = arabic.find(body["code"].get<std::string>());
+  if (hit == arabic.end()) return resp;
+  body["message"] = hit->second;
+  resp.body = QByteArray::fromStdString(body.dump());
+  for (auto& [name, value] : resp.headers)
+    if (name.compare("Content-Length", Qt::CaseInsensitive) == 0) value = QByteArray::number(resp.body.size());
+  return resp;
+}
+
+}  // namespace
+
 void FakeBackend::dispatch(Connection* c, FakeRequest req, bool closeAfter) {
   req.received = QDateTime::currentDateTimeUtc();
   req.connectionId = c->id;
@@ -639,6 +662,7 @@ void FakeBackend::dispatch(Connection* c, FakeRequest req, bool closeAfter) {
       resp = FakeResponse::json(500, {{"message", std::string("handler failed: ") + e.what()}});
     }
   }
+  resp = inAskedLanguage(req, std::move(resp));
   if (c->dead) return;
   if (resp.held) {
     resp.held = false;

@@ -514,3 +514,20 @@ TEST(FakeBackendProgram, TheRetailStoreSignsInAndSellsBarcodedGoods) {
 }
 
 }  // namespace
+
+// A refusal the cashier reads is worded in the language the till asks for;
+// other answers, and a till that asks for English, are left as the route
+// wrote them.
+TEST_F(FakeBackendTest, ARefusalComesInTheAskedLanguage) {
+  backend.on("POST", "/api/refuse", [](const FakeRequest&) {
+    return FakeResponse::json(422, {{"code", "invalid_supervisor_pin"}, {"message", "The manager PIN is wrong."}});
+  });
+  backend.on("POST", "/api/other", [](const FakeRequest&) {
+    return FakeResponse::json(422, {{"code", "something_else"}, {"message", "No."}});
+  });
+  const auto message = [](const Answer& a) { return json::parse(a.body.toStdString()).value("message", std::string()); };
+  EXPECT_EQ(message(post("/api/refuse", "{}", {{"Accept-Language", "ar"}})), "الرقم السري للمدير غلط.");
+  EXPECT_EQ(message(post("/api/refuse", "{}", {{"Accept-Language", "en"}})), "The manager PIN is wrong.");
+  EXPECT_EQ(message(post("/api/refuse", "{}")), "The manager PIN is wrong.");
+  EXPECT_EQ(message(post("/api/other", "{}", {{"Accept-Language", "ar"}})), "No.");
+}
