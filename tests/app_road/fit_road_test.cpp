@@ -97,6 +97,16 @@ class FitRoad : public vtest::TillRoad, public ::testing::WithParamInterface<Fit
       ASSERT_TRUE(vtest::dragUntilInside(view.get(), item, body)) << name;
     }
   }
+  bool arabic() const { return QByteArray(GetParam().language) == "ar"; }
+  // A sheet's title starts at the reading side of the language: mirrored in
+  // Arabic, as every screen under it is.
+  void expectReadsInTheLanguagesDirection(const char* title)
+  {
+    QQuickItem* item = find(QString::fromLatin1(title));
+    ASSERT_TRUE(item) << title;
+    const int align = item->property("effectiveHorizontalAlignment").toInt();
+    EXPECT_EQ(align, arabic() ? int(Qt::AlignRight) : int(Qt::AlignLeft)) << title;
+  }
   int lines() { return root->core().providers().orderDetailsCubit()->lineCount(); }
   FitJson orders() { return backend.seed().value("orders", FitJson::array()); }
 };
@@ -125,6 +135,11 @@ TEST_P(FitRoad, EverySheetAndDialogOfADayFitsTheWindow)
   ASSERT_NO_FATAL_FAILURE(tapTile("5"));
   ASSERT_TRUE(waitFor("quick-pick-2"));
   expectFits("the size sheet");
+  expectReadsInTheLanguagesDirection("quick-pick-title");
+  if (arabic()) {
+    EXPECT_GT(find("quick-pick-0")->mapToScene(QPointF(0, 0)).x(), find("quick-pick-1")->mapToScene(QPointF(0, 0)).x())
+        << "the sizes run right to left";
+  }
   click("quick-pick-2");
   ASSERT_TRUE(vtest::waitUntil([&] { return lines() == 1; }));
   ASSERT_NO_FATAL_FAILURE(tapTile("6"));
@@ -142,6 +157,20 @@ TEST_P(FitRoad, EverySheetAndDialogOfADayFitsTheWindow)
   click("weight-confirm");
   ASSERT_TRUE(vtest::waitUntil([&] { return lines() == 3; }));
   expectFits("the menu with its cart");
+  // A long press on a tile: the product's own sheet.
+  {
+    QQuickItem* tile = waitFor("product-tile-1");
+    ASSERT_TRUE(tile);
+    const QPoint c = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint();
+    QTest::mousePress(view.get(), Qt::LeftButton, {}, c);
+    ASSERT_TRUE(vtest::waitUntil([&] { return shown("stopProductSheet.title"); }, std::chrono::seconds(5)));
+    QTest::mouseRelease(view.get(), Qt::LeftButton, {}, c);
+    expectFits("the product's long-press sheet");
+    expectReadsInTheLanguagesDirection("stopProductSheet.title");
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(view->width() / 2, 8));
+    ASSERT_TRUE(vtest::waitUntil([&] { return !shown("stopProductSheet.title"); }));
+    ASSERT_EQ(lines(), 3);
+  }
 
   OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
   ASSERT_TRUE(vtest::waitUntil([&] { return cart->readyToCharge(); }, std::chrono::seconds(10)));

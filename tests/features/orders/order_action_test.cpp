@@ -193,12 +193,13 @@ TEST_F(OrderActions, ACancelWithoutTheManagersPinAsksForOne) {
   ASSERT_EQ(sent.size(), 1);
   EXPECT_EQ(sent[0].json().dump(), R"({"status":"canceled","reason":"Too busy"})");
 
-  // A wrong PIN is the server's words, without the manager flag.
+  // A wrong PIN is the server's words (in the language the till asks in,
+  // Arabic here), without the manager flag.
   EXPECT_EQ(finish(cubit->cancelOrder(QStringLiteral("o-card"), QStringLiteral("Too busy"), QStringLiteral("0000"),
                                       QStringLiteral("101"), true)),
             false);
   EXPECT_FALSE(cubit->state().needsSupervisor);
-  EXPECT_EQ(cubit->state().message, QStringLiteral("The manager PIN is wrong."));
+  EXPECT_EQ(cubit->state().message, QStringLiteral("الرقم السري للمدير غلط."));
   const auto again = backend.requestsTo(QStringLiteral("/api/store/order/o-card"), "PUT");
   ASSERT_EQ(again.size(), 2);
   EXPECT_EQ(again[1].json().dump(),

@@ -169,7 +169,7 @@ TEST_F(PinResetSheetTest, ManagerResetPicksTheOnlyOtherManagerAndClearsARefusedP
   fill(s, "", "2468", "2468");
   s.managerPin = " 1111 ";
   settle([&] { return s.saveByManager(); });
-  EXPECT_EQ(keyOf(s.error()), "The manager PIN is wrong.");
+  EXPECT_EQ(keyOf(s.error()), "الرقم السري للمدير غلط.");
   EXPECT_TRUE(s.error()->verbatim);
   EXPECT_TRUE(s.managerPin.isEmpty());
   EXPECT_EQ(s.newPin, "2468");
@@ -197,7 +197,7 @@ TEST_F(PinResetSheetTest, TheViewHearsThatARefusedManagerPinIsGone)
   QStringList seenOnChange;
   QObject::connect(&s, &PinResetSheet::changed, [&] { seenOnChange << s.managerPin; });
   settle([&] { return s.saveByManager(); });
-  ASSERT_EQ(keyOf(s.error()), "The manager PIN is wrong.");
+  ASSERT_EQ(keyOf(s.error()), "الرقم السري للمدير غلط.");
   ASSERT_FALSE(seenOnChange.isEmpty());
   EXPECT_EQ(seenOnChange.last(), "") << seenOnChange.join(",").toStdString();
 }

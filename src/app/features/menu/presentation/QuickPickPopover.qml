@@ -26,7 +26,17 @@ Popup {
     }
     contentItem: Column {
         spacing: 16
-        Text { text: popover.pane ? popover.pane.quickPickTitle : ""; font.pixelSize: 18; font.bold: true; color: AppTokens.ink }
+        // The popup sits on the window's overlay, out of reach of the
+        // mirroring the screen under it inherits.
+        LayoutMirroring.enabled: Tr.isRtl
+        LayoutMirroring.childrenInherit: true
+        Text {
+            objectName: "quick-pick-title"
+            width: parent.width
+            horizontalAlignment: Text.AlignLeft
+            text: popover.pane ? popover.pane.quickPickTitle : ""
+            font.pixelSize: 18; font.bold: true; color: AppTokens.ink
+        }
         Flow {
             width: parent.width
             spacing: 10

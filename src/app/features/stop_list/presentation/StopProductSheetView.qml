@@ -11,6 +11,10 @@ VoSheet {
     onClosed: if (sheetModel) sheetModel.dismiss()
 
     Flickable {
+        // The sheet sits on the window's overlay, out of reach of the
+        // mirroring the screen under it inherits.
+        LayoutMirroring.enabled: Tr.isRtl
+        LayoutMirroring.childrenInherit: true
         width: sheet.width
         height: Math.min(content.implicitHeight, (sheet.parent ? sheet.parent.height : 800) * 0.85)
         clip: true
@@ -51,7 +55,8 @@ VoSheet {
                     opacity: usable ? 1 : 0.45
                     KitIcon {
                         id: glyph
-                        x: 20
+                        anchors.left: parent.left
+                        anchors.leftMargin: 20
                         anchors.verticalCenter: parent.verticalCenter
                         width: 24; height: 24
                         name: icon
