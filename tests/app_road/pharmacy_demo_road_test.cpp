@@ -6,9 +6,13 @@
 // order; a controlled medicine takes its prescription, refuses a wrong PIN
 // and the owner's, and the pharmacist's puts the prescription on the line;
 // a scanned code with its lot picks that batch without the picker; a
-// cancelled picker takes the add back. A back end without the pharmacist
-// check approves nothing. The picker and the refused PIN are compared with
+// cancelled picker takes the add back. A back end that lost its pharmacist
+// check (the demo's `scripts/demo.sh pharmacist-check off`) approves
+// nothing. The picker and the refused PIN are compared with
 // their references in Arabic and in English.
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
 #include <QQuickItem>
 #include <QTest>
 
@@ -18,6 +22,7 @@
 #include "checkout_routes.h"
 #include "core/i18n/app_i18n.h"
 #include "core/time/clock.h"
+#include "demo_control_routes.h"
 #include "demo_routes.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/orders/presentation/approval/manager_approval_cubit.h"
@@ -38,8 +43,9 @@ class PharmacyDemoRoad : public vtest::TillRoad {
   void SetUp() override
   {
     ASSERT_TRUE(backend.loadSeed(vtest::storeSeedPath(QStringLiteral("pharmacy"))));
-    shapeTheBackEnd();
     vtest::installDemoRoutes(backend);
+    // scripts/demo.sh's control, with no channel to announce on.
+    vtest::installDemoControlRoutes(backend, vtest::FakeRealtimeApp{});
     TillRoad::SetUp();
     // The program's back end lists the approvers from its checkout routes,
     // installed after the sign-in's; the fixture installed the sign-in's
@@ -53,9 +59,18 @@ class PharmacyDemoRoad : public vtest::TillRoad {
     TillRoad::TearDown();
     I18n::instance().setCurrentLanguage("en");
   }
-  // What the back end is, apart from its seed: a road about a back end
-  // without a check says so here.
-  virtual void shapeTheBackEnd() {}
+  // What scripts/demo.sh sends: one POST with a JSON body.
+  void demoCommand(const char* verb, const PharmacyDemoJson& body)
+  {
+    QNetworkAccessManager nam;
+    nam.setProxy(QNetworkProxy::NoProxy);
+    QNetworkRequest request(QUrl(backend.baseUrl() + QStringLiteral("/demo/") + QLatin1String(verb)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    QNetworkReply* reply = nam.post(request, QByteArray::fromStdString(body.dump()));
+    ASSERT_TRUE(vtest::waitUntil([&] { return reply->isFinished(); }));
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    delete reply;
+  }
 
   // The pharmacy's cashier, with the store code and PIN the README names,
   // then the drawer's opening cash on the first-run sheet.
@@ -297,17 +312,14 @@ TEST_F(PharmacyDemoRoad, AScannedLotPicksItsBatchAndACancelledPickerTakesTheAddB
   EXPECT_EQ(cart()->cart().products[0].productId, QStringLiteral("1"));
 }
 
-// A back end that has no pharmacist check (404): the PIN dialog says so,
-// the pharmacist's own PIN approves nothing, and backing out takes the
-// medicine out of the cart.
-class PharmacyWithoutTheCheckRoad : public PharmacyDemoRoad {
- protected:
-  void shapeTheBackEnd() override { backend.seed()["manager_check_mode"] = "404"; }
-};
-
-TEST_F(PharmacyWithoutTheCheckRoad, ThePharmacistsPinApprovesNothing)
+// A back end that has lost its pharmacist check (`scripts/demo.sh
+// pharmacist-check off`; it answers 404): the PIN dialog says so, the
+// pharmacist's own PIN approves nothing, and backing out takes the medicine
+// out of the cart.
+TEST_F(PharmacyDemoRoad, WithoutThePharmacistCheckThePharmacistsPinApprovesNothing)
 {
   ASSERT_NO_FATAL_FAILURE(signInAndOpenTheShift());
+  ASSERT_NO_FATAL_FAILURE(demoCommand("pharmacist-check", {{"state", "off"}}));
   ASSERT_NO_FATAL_FAILURE(prescribeTheControlledOne());
   ASSERT_NO_FATAL_FAILURE(approve("104", "2580"));
   EXPECT_EQ(refusal(), PharmacyStrings::t(true, QStringLiteral("pinNoCheck")));
