@@ -6,9 +6,13 @@
 // - BM_BatchRead_CacheMiss: nothing kept, so the cache asks the back end
 //   through the till's HTTP helper, reads the answer and keeps it; each
 //   round also times a bare QNetworkAccessManager GET of the same URL
-//   (bare_p50_ms), and ratio_vs_bare_get is the miss's median over the bare
-//   GET's; goal ratio_vs_bare_get <= 1.2;
-// - BM_BatchRead_BareGetBaseline: the bare GET alone.
+//   (bare_p50_ms) and the same GET through the till's HTTP helper
+//   (helper_p50_ms); ratio_vs_bare_get is the miss's median over the bare
+//   GET's, goal 1.2 or less, and ratio_vs_helper_get over the helper's
+//   (what the cache itself adds: the time limit, the sellable rule, the
+//   kept copy);
+// - BM_BatchRead_BareGetBaseline and BM_BatchRead_HelperGetBaseline: the
+//   two GETs alone.
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -94,6 +98,19 @@ bool bareGet(QNetworkAccessManager& nam)
   return ok;
 }
 
+// One GET of the list through the till's HTTP helper, its answer decoded
+// and nothing read from it: the part of a miss that is the shared client's.
+bool helperGet()
+{
+  const vel::HttpQuery query{{QStringLiteral("product_id"), QStringLiteral("1")},
+                             {QStringLiteral("per_page"), QStringLiteral("50")},
+                             {QStringLiteral("sellable"), QStringLiteral("1")}};
+  const QString path = QStringLiteral("/store/pharmacy/batches");
+  const vel::HttpResult r = QCoro::waitFor(g_http->getDataWithToken(g_http->token(), path, query));
+  benchmark::DoNotOptimize(r.data());
+  return r.ok();
+}
+
 // One read through a cache: its list, or none.
 std::optional<vel::PharmacyBatchCache::Batches> read(vel::PharmacyBatchCache& cache)
 {
@@ -132,6 +149,7 @@ void BM_BatchRead_CacheMiss(benchmark::State& state)
   }
   std::vector<double> miss;
   std::vector<double> bare;
+  std::vector<double> helper;
   for (auto _ : state) {
     vel::PharmacyBatchCache cache{*g_http};
     auto t0 = std::chrono::steady_clock::now();
@@ -142,12 +160,19 @@ void BM_BatchRead_CacheMiss(benchmark::State& state)
     t0 = std::chrono::steady_clock::now();
     if (!bareGet(nam)) state.SkipWithError("the bare GET failed");
     bare.push_back(msSince(t0));
+    t0 = std::chrono::steady_clock::now();
+    if (!helperGet()) state.SkipWithError("the helper's GET failed");
+    helper.push_back(msSince(t0));
     state.ResumeTiming();
   }
+  const double missMedian = percentile(miss, 0.5);
   const double bareMedian = percentile(bare, 0.5);
+  const double helperMedian = percentile(helper, 0.5);
   state.counters["p95_ms"] = percentile(miss, 0.95);
   state.counters["bare_p50_ms"] = bareMedian;
-  state.counters["ratio_vs_bare_get"] = bareMedian > 0 ? percentile(miss, 0.5) / bareMedian : 0;
+  state.counters["helper_p50_ms"] = helperMedian;
+  state.counters["ratio_vs_bare_get"] = bareMedian > 0 ? missMedian / bareMedian : 0;
+  state.counters["ratio_vs_helper_get"] = helperMedian > 0 ? missMedian / helperMedian : 0;
   state.SetItemsProcessed(state.iterations());
 }
 
@@ -165,6 +190,19 @@ void BM_BatchRead_BareGetBaseline(benchmark::State& state)
   state.SetItemsProcessed(state.iterations());
 }
 
+void BM_BatchRead_HelperGetBaseline(benchmark::State& state)
+{
+  helperGet();
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!helperGet()) state.SkipWithError("the GET failed");
+    ms.push_back(msSince(t0));
+  }
+  state.counters["p95_ms"] = percentile(ms, 0.95);
+  state.SetItemsProcessed(state.iterations());
+}
+
 }  // namespace
 
 int run(int argc, char** argv)
@@ -172,6 +210,8 @@ int run(int argc, char** argv)
   benchmark::RegisterBenchmark("BM_BatchRead_CacheHit", BM_BatchRead_CacheHit)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_BatchRead_CacheMiss", BM_BatchRead_CacheMiss)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_BatchRead_BareGetBaseline", BM_BatchRead_BareGetBaseline)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_BatchRead_HelperGetBaseline", BM_BatchRead_HelperGetBaseline)
       ->Unit(benchmark::kMicrosecond);
   QCoreApplication app(argc, argv);
   vel::CacheHelper prefs;

@@ -20,8 +20,8 @@ namespace {
 // is no longer offered.
 PharmacyBatchCache::Batches batchCacheSellableNow(PharmacyBatchCache::Batches batches)
 {
-  const QDateTime now = Clock::now();
-  std::erase_if(batches, [&now](const nlohmann::ordered_json& b) { return !isSellableBatch(b, now); });
+  const QDate today = Clock::now().toLocalTime().date();
+  std::erase_if(batches, [&today](const nlohmann::ordered_json& b) { return !isSellableBatchOn(b, today); });
   return batches;
 }
 

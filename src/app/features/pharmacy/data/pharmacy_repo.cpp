@@ -93,9 +93,9 @@ QCoro::Task<std::vector<PharmacyJson>> PharmacyRepo::batchesForProduct(HttpHelpe
   const PharmacyJson& body = r.data();
   const PharmacyJson& list = body.is_object() ? jsonField(body, "data") : body;
   if (!body.is_object() || !list.is_array()) co_return out;
-  const QDateTime now = Clock::now();
+  const QDate today = Clock::now().toLocalTime().date();
   for (const PharmacyJson& b : list)
-    if (b.is_object() && int(out.size()) < kBatchPageSize && isSellableBatch(b, now)) out.push_back(b);
+    if (b.is_object() && int(out.size()) < kBatchPageSize && isSellableBatchOn(b, today)) out.push_back(b);
   co_return out;
 }
 
@@ -132,12 +132,21 @@ double pharmacyBatchQuantity(const PharmacyJson& batch)
 
 bool isSellableBatch(const PharmacyJson& batch, const QDateTime& now)
 {
+  return isSellableBatchOn(batch, now.toLocalTime().date());
+}
+
+bool isSellableBatchOn(const PharmacyJson& batch, const QDate& today)
+{
   if (pharmacyBatchQuantity(batch) <= 0) return false;
   const QString expiry = pharmacyBatchText(batch, "expiry_date").trimmed();
   if (expiry.isEmpty()) return true;
+  // A plain day, as a back end mostly sends it, is a local day already: no
+  // time zone to go through.
+  if (expiry.size() == 10)
+    if (const QDate day = QDate::fromString(expiry, Qt::ISODate); day.isValid()) return !(day < today);
   const std::optional<QDateTime> at = PharmacyStrings::parseDateTime(expiry);
   if (!at) return true;
-  return !isPastExpiry(at, now);
+  return !(at->toLocalTime().date() < today);
 }
 
 }  // namespace vel

@@ -94,6 +94,9 @@ bool isPastExpiry(const std::optional<QDateTime>& expiry, const QDateTime& now);
 // A quantity above 0 (unreadable counts as 0), and an "expiry_date" that is
 // absent, unreadable or not past.
 bool isSellableBatch(const nlohmann::ordered_json& batch, const QDateTime& now);
+// The same on the local day `today`: a list read at one moment checks each
+// of its batches against that moment's day.
+bool isSellableBatchOn(const nlohmann::ordered_json& batch, const QDate& today);
 // The largest whole count a double holds exactly (2^53).
 inline constexpr double kPharmacyMaxBatchQuantity = 9007199254740992.0;
 // The batch's "quantity" as a number; 0 when absent or unreadable, and when
