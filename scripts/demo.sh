@@ -4,12 +4,15 @@
 #   scripts/demo.sh order             a new delivery-app order waits at the till
 #   scripts/demo.sh complaint         a customer complains about the newest order
 #   scripts/demo.sh order-changed ID  the order moves one status on
+#   scripts/demo.sh pharmacist-check off|on
+#                                     the back end loses its pharmacist PIN
+#                                     check (it answers 404), or has it again
 # Exits 2 on a command or id it does not know, 1 when no demo runs or the
 # back end refused.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-usage="usage: scripts/demo.sh order | complaint | order-changed ID"
+usage="usage: scripts/demo.sh order | complaint | order-changed ID | pharmacist-check off|on"
 verb=${1:-}
 body='{}'
 case "$verb" in
@@ -21,6 +24,10 @@ case "$verb" in
     # An id as the back end gives them: nothing to quote in the body.
     [[ "$2" =~ ^[A-Za-z0-9_.-]{1,64}$ ]] || { echo "not an order id: use the id an order shows (such as app-1)" >&2; exit 2; }
     body="{\"id\":\"$2\"}"
+    ;;
+  pharmacist-check)
+    [ $# -eq 2 ] && { [ "$2" = off ] || [ "$2" = on ]; } || { echo "pharmacist-check takes off or on; $usage" >&2; exit 2; }
+    body="{\"state\":\"$2\"}"
     ;;
   "")
     echo "$usage" >&2

@@ -306,6 +306,24 @@ std::optional<int> demoControlRefusal(const FakeRequest& request)
   return std::nullopt;
 }
 
+// The pharmacist PIN check switched off (a back end without it, which
+// answers 404) or on again; {"state": "off"} or {"state": "on"}.
+FakeResponse demoPharmacistCheck(FakeBackend& b, const FakeRequest& req)
+{
+  const DemoJson body = req.json();
+  const std::string state = body.is_object() ? demoText(body.value("state", DemoJson())) : std::string();
+  if (state == "off") {
+    b.seed()["manager_check_mode"] = "404";
+    return demoAnswer(200, "The back end has no manager PIN check now (it answers 404): no pharmacist can approve a controlled medicine",
+                      {{"state", "off"}});
+  }
+  if (state == "on") {
+    b.seed().erase("manager_check_mode");
+    return demoAnswer(200, "The back end checks pharmacist PINs again", {{"state", "on"}});
+  }
+  return demoAnswer(422, "pharmacist-check takes off or on");
+}
+
 void installDemoControlRoutes(FakeBackend& b, FakeRealtimeApp realtime)
 {
   auto* nam = new QNetworkAccessManager(&b);
@@ -320,7 +338,9 @@ void installDemoControlRoutes(FakeBackend& b, FakeRealtimeApp realtime)
     if (verb == u"order") return demoOrder(*be, nam, realtime);
     if (verb == u"complaint") return demoComplaint(*be);
     if (verb == u"order-changed") return demoOrderChanged(*be, nam, realtime, req);
-    return demoAnswer(404, "No such demo command; the commands are order, complaint and order-changed");
+    if (verb == u"pharmacist-check") return demoPharmacistCheck(*be, req);
+    return demoAnswer(404,
+                      "No such demo command; the commands are order, complaint, order-changed and pharmacist-check");
   });
 }
 

@@ -21,6 +21,9 @@
 // order's status moves one step on (approved, preparing, ready, then
 // completed, or out for delivery and delivered), written to the feed and
 // announced as "status_changed" (409 once the order is closed).
+// "pharmacist-check" (body {"state": "off"} or {"state": "on"}, else 422):
+// off, "/store/kitchen/manager-check" answers 404 as a back end without the
+// pharmacist check does; on, it checks PINs again.
 //
 // The announcement goes through the channel server's HTTP API, signed with
 // the application's secret, after the answer; without a channel server

@@ -482,6 +482,9 @@ PricingLine pricingLine(const PricingJson* catalog, const PricingJson& p, int de
     item["weight_unit"] = unitName.empty() ? "kg" : unitName;
   }
   if (p.contains("note")) item["note"] = pricingMember(p, "note");
+  // A pharmacy's line keeps the box it was sold from and its prescription.
+  for (const char* key : {"product_batch_id", "rx"})
+    if (p.contains(key)) item[key] = pricingMember(p, key);
   if (!options.empty()) item["options"] = options;
   if (product) item["product"] = pricingProductOf(*product);
   return line;

@@ -4,6 +4,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <utility>
 
 #include "fake_backend.h"
 #include "order_routes.h"
@@ -20,14 +21,14 @@ std::string pharmacyRouteText(const PharmacyRouteJson& v)
   return v.dump();
 }
 
-bool pharmacyRouteSellable(const PharmacyRouteJson& batch)
+bool pharmacyRouteSellable(const PharmacyRouteJson& batch, const QDate& today)
 {
   const PharmacyRouteJson q = batch.value("quantity", PharmacyRouteJson());
   const double quantity = q.is_number() ? q.get<double>() : QString::fromStdString(pharmacyRouteText(q)).toDouble();
   if (!(quantity > 0)) return false;
   const QString expiry = QString::fromStdString(pharmacyRouteText(batch.value("expiry_date", PharmacyRouteJson())));
   const QDate day = QDate::fromString(expiry.left(10), Qt::ISODate);
-  return !day.isValid() || day >= QDate::currentDate();
+  return !day.isValid() || day >= today;
 }
 
 FakeResponse pharmacyBatches(FakeBackend& b, const FakeRequest& req)
@@ -35,11 +36,16 @@ FakeResponse pharmacyBatches(FakeBackend& b, const FakeRequest& req)
   const std::string id = req.query.queryItemValue(QStringLiteral("product_id")).toStdString();
   const int perPage = std::max(1, req.query.queryItemValue(QStringLiteral("per_page")).toInt());
   const bool sellable = req.query.queryItemValue(QStringLiteral("sellable")) == QLatin1String("1");
-  const PharmacyRouteJson all = b.seed().value("pharmacy_batches", PharmacyRouteJson::object());
+  // Read in place, the day once: a benchmark reads the list thousands of
+  // times.
+  const PharmacyRouteJson& seed = std::as_const(b).seed();
+  const auto all = seed.find("pharmacy_batches");
+  const QDate today = QDate::currentDate();
   PharmacyRouteJson list = PharmacyRouteJson::array();
-  if (all.is_object() && all.contains(id) && all[id].is_array())
-    for (const PharmacyRouteJson& batch : all[id])
-      if (int(list.size()) < perPage && (!sellable || pharmacyRouteSellable(batch))) list.push_back(batch);
+  if (all != seed.end() && all->is_object())
+    if (const auto batches = all->find(id); batches != all->end() && batches->is_array())
+      for (const PharmacyRouteJson& batch : *batches)
+        if (int(list.size()) < perPage && (!sellable || pharmacyRouteSellable(batch, today))) list.push_back(batch);
   return FakeResponse::json(200, {{"data", list}});
 }
 

@@ -16,7 +16,7 @@
 // {"code": "invalid_supervisor_pin"}; an approver the seed does not list
 // 403 {"code": "approver_not_authorized", "required_permission"}. With the
 // seed's "manager_check_mode" "404" the route answers 404 as a back end
-// without the check does (the till then asks "/store/discount-approvals").
+// without the check does (the till then approves no controlled medicine).
 namespace vtest {
 
 class FakeBackend;

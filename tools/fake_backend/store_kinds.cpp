@@ -11,6 +11,7 @@ namespace {
 const std::pair<const char*, const char*> kStoreKindSeeds[] = {
     {"restaurant", nullptr},
     {"retail", ":/velmora_fake_backend/seed/retail_store.json"},
+    {"pharmacy", ":/velmora_fake_backend/seed/pharmacy_store.json"},
 };
 
 }  // namespace

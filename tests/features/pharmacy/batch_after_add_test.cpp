@@ -239,6 +239,38 @@ TEST_F(BatchCheckTest, TheListIsReusedFor300SecondsAndAStaleOneServesASlowRead)
   EXPECT_FALSE(vtest::resultOf([&] { return cache.batchesFor(QStringLiteral("8")); }));
 }
 
+// A box that expires while its list is kept is not offered again: the hit
+// two minutes after midnight and the stale list of a failed read alike.
+TEST_F(BatchCheckTest, AKeptListIsReadAgainWithTheSellableRuleAtEachUse)
+{
+  FakeClock clock(QDateTime(QDate(2026, 3, 5), QTime(23, 59)));
+  const Json lastDay{{"id", 81}, {"batch_number", "T-1"}, {"quantity", 2}, {"expiry_date", "2026-03-05"}};
+  const Json later{{"id", 82}, {"batch_number", "T-2"}, {"quantity", 2}, {"expiry_date", "2099-01-01"}};
+  backend.enqueue("GET", "/api/store/pharmacy/batches", vtest::FakeResponse::json(200, {{"data", {lastDay, later}}}));
+  const auto ids = [&] {
+    QStringList out;
+    const auto read = vtest::resultOf([&] { return cache.batchesFor(QStringLiteral("8")); });
+    if (read)
+      for (const Json& b : *read) out << QString::fromStdString(b["id"].dump());
+    return out;
+  };
+  EXPECT_EQ(ids(), (QStringList{"81", "82"})) << "the box is sold on its last day";
+  clock.advance(120'000);
+  EXPECT_EQ(ids(), (QStringList{"82"})) << "the kept list, a day on";
+  EXPECT_EQ(batchReads(), 1);
+  clock.advance(3600'000);
+  backend.enqueue("GET", "/api/store/pharmacy/batches", vtest::FakeResponse::json(503, {}));
+  EXPECT_EQ(ids(), (QStringList{"82"})) << "the stale list a failed read falls back to";
+
+  // Nor does the after-add check offer it.
+  backend.enqueue("GET", "/api/store/pharmacy/batches", vtest::FakeResponse::json(503, {}));
+  clock.advance(600'000);
+  dialogs.pick = 0;
+  check(addOne("8"), "8");
+  ASSERT_EQ(dialogs.shownBatches.size(), 1u);
+  EXPECT_EQ(cart.l[0].productBatchId, QStringLiteral("82"));
+}
+
 TEST(BatchPickerTest, RowsShowLotQuantityExpiryAndTheSoonMark)
 {
   const QDateTime now(QDate(2026, 3, 1), QTime(12, 0));

@@ -71,11 +71,15 @@ TEST_F(PharmacyLookupTest, ScaleLabelRefusalsEndTheLookupOthersFallThrough)
   }
   EXPECT_EQ(asked(kSecond), 0);
 
-  // Any other 422 in a store that does not sell by weight: the second path.
-  backend.enqueue("GET", kFirst, vtest::FakeResponse::json(422, {{"message", "bad"}, {"error_code", "other"}}));
-  backend.enqueue("GET", kSecond, vtest::FakeResponse::json(404, {{"message", "nope"}}));
-  EXPECT_FALSE(vtest::resultOf([&] { return repo.lookupBarcode(QStringLiteral("628")); }));
-  EXPECT_EQ(asked(kSecond), 1);
+  // Any other 422 in a store that does not sell by weight, a code sent as
+  // a number among them: the second path.
+  for (const Json& code : {Json("other"), Json(42)}) {
+    backend.clearRequests();
+    backend.enqueue("GET", kFirst, vtest::FakeResponse::json(422, {{"message", "bad"}, {"error_code", code}}));
+    backend.enqueue("GET", kSecond, vtest::FakeResponse::json(404, {{"message", "nope"}}));
+    EXPECT_FALSE(vtest::resultOf([&] { return repo.lookupBarcode(QStringLiteral("628")); })) << code.dump();
+    EXPECT_EQ(asked(kSecond), 1) << code.dump();
+  }
 
   backend.enqueue("GET", kFirst,
                   vtest::FakeResponse::json(404, {{"message", "unknown"},
@@ -93,7 +97,7 @@ TEST_F(PharmacyLookupTest, ScaleLabelRefusalsEndTheLookupOthersFallThrough)
 TEST_F(PharmacyLookupTest, AnAnswerWithoutAProductMapIsNoProduct)
 {
   backend.enqueue("GET", kFirst, vtest::FakeResponse::json(200, {{"data", nullptr}}));
-  backend.enqueue("GET", kSecond, vtest::FakeResponse::json(200, {{"data", Json::array()}}));
+  backend.enqueue("GET", kSecond, vtest::FakeResponse::json(200, {{"data", Json::array({{{"id", 77}}})}}));
   EXPECT_FALSE(vtest::resultOf([&] { return repo.lookupBarcode(QStringLiteral("628")); }));
   EXPECT_EQ(asked(kSecond), 1) << "a null data tries the second path";
   EXPECT_FALSE(repo.offline());
@@ -105,6 +109,15 @@ TEST_F(PharmacyLookupTest, TheCodeIsOnePathSegment)
   vtest::resultOf([&] { return repo.lookupBarcode(QStringLiteral("a/b")); });
   ASSERT_FALSE(backend.requests().isEmpty());
   EXPECT_EQ(backend.requests().front().encodedPath, QStringLiteral("/api/store/product/barcode/a%2Fb"));
+
+  // A code that would name the path above it is no product and asks
+  // nothing.
+  backend.clearRequests();
+  for (const char* code : {".", "..", "", "  "}) {
+    EXPECT_FALSE(vtest::resultOf([&] { return repo.lookupBarcode(QString::fromLatin1(code)); })) << code;
+    EXPECT_FALSE(repo.offline()) << code;
+  }
+  EXPECT_TRUE(backend.requests().isEmpty());
 }
 
 TEST(PharmacyMarkersTest, TheLookupAnswerBecomesTheProductWithItsMarkers)
@@ -134,12 +147,18 @@ TEST(PharmacySellableTest, QuantityAndExpiryDecide)
       {{{"quantity", 0}}, false},
       {{{"quantity", -1}}, false},
       {{{"quantity", "lots"}}, false},
+      {{{"quantity", "3 boxes"}}, false},
+      {{{"quantity", 1e308}}, false},
+      {{{"quantity", "1e308"}}, false},
+      {{{"quantity", 9007199254740992.0}}, true},
+      {{{"quantity", Json::array({3})}}, false},
       {{{"batch_number", "L1"}}, false},
       {{{"quantity", "3"}}, true},
       {{{"quantity", 3}, {"expiry_date", "2026-03-05"}}, true},
       {{{"quantity", 3}, {"expiry_date", "2026-03-04"}}, false},
       {{{"quantity", 3}, {"expiry_date", "2026-03-04T23:00:00"}}, false},
       {{{"quantity", 3}, {"expiry_date", "not a date"}}, true},
+      {{{"quantity", 3}, {"expiry_date", "31/02/2026"}}, true},
       {{{"quantity", 0.5}, {"expiry_date", "  "}}, true},
   };
   for (const Case& c : cases) EXPECT_EQ(isSellableBatch(c.batch, now), c.sellable) << c.batch.dump();

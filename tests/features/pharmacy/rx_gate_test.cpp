@@ -154,19 +154,74 @@ TEST_F(RxGateTest, APinInArabicIndicDigitsIsSentAsAsciiDigits)
   EXPECT_EQ(backend.requestsTo(kCheck)[0].json()["supervisor_pin"], "2468");
 }
 
-TEST_F(RxGateTest, AStoreWithoutTheCheckIsAskedThroughTheDiscountApproval)
+// The check fails closed: a back end without it, or one that refuses it,
+// approves nothing, and no discount approval stands in for a pharmacist.
+TEST_F(RxGateTest, AStoreWithoutThePharmacistCheckApprovesNothing)
 {
   backend.seed()["manager_check_mode"] = "404";
   backend.seed()["offers"]["approvers"] = {{"21", {{"pin", "2468"}, {"name", "Dr. Hala"}}}};
-  EXPECT_FALSE(pin("2468", "21"));
-  const auto fallback = backend.requestsTo(kFallback);
-  ASSERT_EQ(fallback.size(), 1);
-  EXPECT_EQ(fallback[0].json(), (Json{{"supervisor_pin", "2468"},
-                                      {"approver_id", "21"},
-                                      {"percent", 0},
-                                      {"reason", "pharmacy_controlled_dispense"}}));
-  // Its refusal shows the server's message.
-  EXPECT_EQ(pin("0000", "21"), QStringLiteral("Wrong PIN"));
+  const QString cannot = QStringLiteral("The store's server cannot check a pharmacist PIN.");
+  EXPECT_EQ(pin("2468", "21"), cannot);
+  EXPECT_EQ(vtest::resultOf([&] { return gate.verifyPin(QStringLiteral("2468"), QStringLiteral("21"), true); }),
+            PharmacyStrings::t(true, QStringLiteral("pinNoCheck")));
+
+  // A 403 is a refusal with its own text.
+  backend.enqueue("POST", kCheck, vtest::FakeResponse::json(403, {{"message", "Not allowed in this branch."}}));
+  EXPECT_EQ(pin("2468", "21"), QStringLiteral("Not allowed in this branch."));
+
+  // Through the gate: the PIN dialog shows why and approves nothing, so the
+  // add is taken back.
+  approvals.enter("21", "2468");
+  EXPECT_FALSE(gateFor(true, true));
+  EXPECT_EQ(approvals.refusals, (std::vector<QString>{cannot}));
+  EXPECT_TRUE(backend.requestsTo(kFallback).isEmpty()) << "nothing stands in for the pharmacist check";
+}
+
+// Only an answer that plainly says the approver may dispense (or says
+// nothing of it) approves.
+TEST_F(RxGateTest, OnlyAnAnswerThatSaysYesOrNothingLetsAPharmacistThrough)
+{
+  const QString notPharmacist = PharmacyStrings::t(false, QStringLiteral("pinNotPharmacist"));
+  struct Case {
+    Json answer;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {Json{{"approver_id", "21"}}, true},
+      {Json{{"can_dispense_controlled", true}}, true},
+      {Json{{"can_dispense_controlled", "true"}}, true},
+      {Json{{"can_dispense_controlled", 1}}, true},
+      {Json{{"can_dispense_controlled", false}}, false},
+      {Json{{"can_dispense_controlled", "false"}}, false},
+      {Json{{"can_dispense_controlled", 0}}, false},
+      {Json{{"can_dispense_controlled", nullptr}}, false},
+      {Json{{"can_dispense_controlled", "maybe"}}, false},
+      {Json{{"can_dispense_controlled", Json::array({true})}}, false},
+  };
+  for (const Case& c : cases) {
+    backend.enqueue("POST", kCheck, vtest::FakeResponse::json(200, c.answer));
+    const std::optional<QString> refused = pin("2468", "21");
+    if (c.accepted) EXPECT_FALSE(refused) << c.answer.dump();
+    else EXPECT_EQ(refused, notPharmacist) << c.answer.dump();
+  }
+}
+
+// A cached user that cannot be read is nobody known: the store is taken to
+// want the confirmation, the cashier to be no pharmacist, and an offline
+// prescription names no pharmacist.
+TEST_F(RxGateTest, ACorruptedCachedUserIsAskedTheConfirmation)
+{
+  prefs.putString("userdata", "{\"user\": [broken").waitForFinished();
+  EXPECT_TRUE(RxPolicy::softConfirmRxOnly(prefs));
+  dialogs.confirmAnswer = false;
+  EXPECT_FALSE(gateFor(false, true)) << "the confirmation is asked, and its cancel refuses";
+  EXPECT_EQ(dialogs.confirms, 1);
+  EXPECT_FALSE(RxGate::signedInUserId(prefs));
+  reach.up = false;
+  const auto rx = gateFor(true, false);
+  ASSERT_TRUE(rx);
+  EXPECT_FALSE(rx->contains("pharmacist_id"));
+  EXPECT_EQ((*rx)["captured_offline"], true);
 }
 
 TEST_F(RxGateTest, NoAnswerSaysTheCheckNeedsTheInternet)
@@ -192,6 +247,19 @@ TEST(RxSheetTest, ContinueNeedsTheNumberAndThePatient)
   EXPECT_EQ(sheet.draft(), (RxDraft{QStringLiteral("RX-1"), QStringLiteral("M"), std::nullopt}));
   sheet.setDoctor(QString(130, QLatin1Char('d')));
   EXPECT_EQ(sheet.doctor().size(), RxSheetModel::kMaxLength);
+  // 121 characters keep their first 120; fields of spaces are empty.
+  sheet.setNumber(QString(121, QLatin1Char('7')));
+  EXPECT_EQ(sheet.number(), QString(120, QLatin1Char('7')));
+  sheet.setDoctor(QStringLiteral("    "));
+  EXPECT_TRUE(sheet.submit());
+  EXPECT_EQ(sheet.draft().prescriptionNumber.size(), 120);
+  EXPECT_FALSE(sheet.draft().doctorName) << "a doctor of spaces is no doctor";
+  RxSheetModel blank(QStringLiteral("Tramadol"), false, false);
+  blank.setNumber(QStringLiteral("   "));
+  blank.setPatient(QStringLiteral("\t "));
+  EXPECT_FALSE(blank.submit());
+  EXPECT_EQ(blank.numberError(), QStringLiteral("Required"));
+  EXPECT_EQ(blank.patientError(), QStringLiteral("Required"));
   RxSheetModel arabic(QStringLiteral("ترامادول"), true, true);
   EXPECT_FALSE(arabic.submit());
   EXPECT_EQ(arabic.numberError(), QStringLiteral("مطلوب"));

@@ -105,6 +105,8 @@ TEST_F(DemoControl, RefusesWhatItDoesNotKnowAndChangesNothing)
        "application/json", 404},
       {"a body a web page could send", QStringLiteral("order"), "{}", "text/plain", 415},
       {"a complaint before any order", QStringLiteral("complaint"), "{}", "application/json", 409},
+      {"the pharmacist check neither off nor on", QStringLiteral("pharmacist-check"), R"({"state":"maybe"})",
+       "application/json", 422},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -199,6 +201,28 @@ TEST_F(DemoControl, AnOrderItsChangesAndAComplaintLandInTheSeedAndGoOutOnTheChan
   EXPECT_EQ(issue["order"]["order_number"], "#" + order["order_number"].dump());
   EXPECT_EQ(issue["requested_amount"], order["items"][0]["total_price"]);
   EXPECT_EQ(server.events().size(), qsizetype(announced));
+}
+
+// The pharmacist check switched off answers as a back end without it, and
+// on again checks PINs.
+TEST_F(DemoControl, ThePharmacistCheckGoesOffAndOnAgain)
+{
+  const auto check = [&] {
+    QNetworkRequest request(QUrl(backend.baseUrl() + QStringLiteral("/api/store/kitchen/manager-check")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    QNetworkReply* reply = nam.post(request, R"({"supervisor_pin":"2468","approver_id":"101","permission":"x"})");
+    waitUntil([&] { return reply->isFinished(); });
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    reply->deleteLater();
+    return status;
+  };
+  EXPECT_EQ(check(), 200);
+  const DemoTestAnswer off = post(QStringLiteral("pharmacist-check"), R"({"state":"off"})");
+  EXPECT_EQ(off.status, 200);
+  EXPECT_FALSE(off.body.value("message", std::string()).empty());
+  EXPECT_EQ(check(), 404);
+  EXPECT_EQ(post(QStringLiteral("pharmacist-check"), R"({"state":"on"})").status, 200);
+  EXPECT_EQ(check(), 200);
 }
 
 }  // namespace

@@ -467,7 +467,7 @@ TEST(FakeBackendProgram, RefusesAStoreKindItHasNoSeedFor) {
     EXPECT_TRUE(p.readAllStandardOutput().isEmpty()) << kind;
     const QByteArray why = p.readAllStandardError();
     EXPECT_EQ(why.count('\n'), 1) << why.toStdString();
-    EXPECT_TRUE(why.contains("restaurant, retail")) << why.toStdString();
+    EXPECT_TRUE(why.contains("restaurant, retail, pharmacy")) << why.toStdString();
   }
 }
 
@@ -508,6 +508,81 @@ TEST(FakeBackendProgram, TheRetailStoreSignsInAndSellsBarcodedGoods) {
   const Answer floor = get("/api/store/v2/tables");
   EXPECT_EQ(floor.status, 200);
   EXPECT_TRUE(floor.body.contains("\"data\":[]")) << floor.body.toStdString();
+
+  p.kill();
+  p.waitForFinished(5000);
+}
+
+// A pharmacy: its cashier signs in to a store that asks for the soft
+// prescription confirmation; its medicines' batches come sellable (the
+// expired box left out), its pharmacist's PIN approves controlled ones and
+// the owner's does not, and a placed order keeps each line's batch and
+// prescription.
+TEST(FakeBackendProgram, ThePharmacySellsByBatchWithItsPharmacistsApproval) {
+  using Json = nlohmann::ordered_json;
+  QProcess p;
+  p.start(vtest::binDir() + "/velmora-fake-backend", {"--port", "0", "--store", "pharmacy"});
+  ASSERT_TRUE(p.waitForStarted(5000));
+  ASSERT_TRUE(vtest::waitUntil([&] { return p.canReadLine(); }));
+  const QString base = QString::fromUtf8(p.readLine()).trimmed();
+  QNetworkAccessManager nam;
+  QNetworkRequest login(QUrl(base + "/api/auth/user/employee-login"));
+  login.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+  const Answer in = await(nam.post(login, R"({"store_code": "MED42", "employee_code": "1001", "pin": "4321",
+                                             "device_id": "till-1"})"));
+  ASSERT_EQ(in.status, 200) << in.body.toStdString();
+  const Json user = Json::parse(in.body.toStdString());
+  EXPECT_EQ(user["user"]["store"].value("business_vertical", ""), "pharmacy");
+  EXPECT_EQ(user["user"]["store"].value("rx_soft_confirm", Json()), true);
+  const QByteArray bearer = QByteArray("Bearer ") + QByteArray::fromStdString(user.value("access_token", ""));
+  const auto get = [&](const QString& path) {
+    QNetworkRequest r(QUrl(base + path));
+    r.setRawHeader("Authorization", bearer);
+    return await(nam.get(r));
+  };
+  const auto post = [&](const QString& path, const Json& body) {
+    QNetworkRequest r(QUrl(base + path));
+    r.setRawHeader("Authorization", bearer);
+    r.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    return await(nam.post(r, QByteArray::fromStdString(body.dump())));
+  };
+
+  const Answer batches = get("/api/store/pharmacy/batches?product_id=1&per_page=50&sellable=1");
+  ASSERT_EQ(batches.status, 200);
+  const Json listed = Json::parse(batches.body.toStdString())["data"];
+  ASSERT_EQ(listed.size(), 2u) << "the expired box is not sellable: " << listed.dump();
+  EXPECT_EQ(listed[0]["batch_number"], "PA-2406");
+
+  const auto check = [&](const char* approver, const char* pin) {
+    return post("/api/store/kitchen/manager-check",
+                Json{{"supervisor_pin", pin}, {"approver_id", approver}, {"permission", "controlled_dispense"}});
+  };
+  const Answer pharmacist = check("104", "2580");
+  ASSERT_EQ(pharmacist.status, 200);
+  EXPECT_EQ(Json::parse(pharmacist.body.toStdString())["can_dispense_controlled"], true);
+  const Answer owner = check("101", "2468");
+  ASSERT_EQ(owner.status, 200);
+  EXPECT_EQ(Json::parse(owner.body.toStdString())["can_dispense_controlled"], false);
+  EXPECT_EQ(check("104", "0000").status, 422);
+
+  const Json rx{{"prescription_number", "RX-1"}, {"patient_name", "Mona"}, {"pharmacist_id", "104"},
+                {"pin_verified", true}, {"captured_offline", false}, {"captured_at", "2026-03-05T10:00:00.000Z"}};
+  const Answer placed = post("/api/store/order/place-order",
+                             Json{{"order_type", "takeaway"},
+                                  {"products", Json::array({{{"product_id", 3}, {"quantity", 1},
+                                                             {"product_batch_id", "221"}, {"rx", rx}},
+                                                            {{"product_id", 1}, {"quantity", 2}}})}});
+  ASSERT_EQ(placed.status, 200) << placed.body.toStdString();
+  const Json placedId = Json::parse(placed.body.toStdString())["data"]["id"];
+  const std::string id = placedId.is_string() ? placedId.get<std::string>() : placedId.dump();
+  const Answer kept = get(QString::fromStdString("/api/store/order/" + id));
+  ASSERT_EQ(kept.status, 200) << kept.body.toStdString();
+  const Json items = Json::parse(kept.body.toStdString())["order"]["items"];
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0]["product_batch_id"], "221");
+  EXPECT_EQ(items[0]["rx"], rx);
+  EXPECT_FALSE(items[1].contains("product_batch_id"));
+  EXPECT_FALSE(items[1].contains("rx"));
 
   p.kill();
   p.waitForFinished(5000);

@@ -35,6 +35,12 @@ constexpr PharmacyText kPharmacyTexts[] = {
      "No internet — the prescription is saved on this device and sent with the sale when back online, without the pharmacist PIN."},
     {"pinTitle", "تأكيد الصيدلي", "Pharmacist approval"},
     {"pinMessage", "رمز الصيدلي اللي بيصرف الدوا المراقب", "PIN of the pharmacist dispensing this controlled medicine"},
+    {"pinNotPharmacist", "الرمز ده مش لصيدلي. الدوا ده محتاج رمز صيدلي مسموح له يصرف الأدوية المراقبة.",
+     "That PIN is not a pharmacist's. This medicine needs a pharmacist allowed to dispense controlled drugs."},
+    {"pinNoConnection", "مفيش اتصال. رمز الصيدلي محتاج نت عشان يتأكد.",
+     "No connection. The pharmacist PIN needs the internet to check."},
+    {"pinGeneric", "معرفناش نتأكد من الرمز، جرّب تاني", "Could not check the PIN, try again"},
+    {"pinNoCheck", "سيرفر المحل مش بيقدر يتأكد من رمز الصيدلي.", "The store's server cannot check a pharmacist PIN."},
 };
 // clang-format on
 

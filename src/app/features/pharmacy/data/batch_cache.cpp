@@ -4,12 +4,28 @@
 
 #include <QCoroTask>
 
+#include <vector>
+
 #include "core/async/async.h"
 #include "core/observability/report_caught.h"
 #include "core/time/clock.h"
 #include "features/pharmacy/data/pharmacy_repo.h"
 
 namespace vel {
+
+namespace {
+
+// A kept list is read again at every use: a box that expired since the list
+// was fetched (the day turned, or it was kept stale through a failed read)
+// is no longer offered.
+PharmacyBatchCache::Batches batchCacheSellableNow(PharmacyBatchCache::Batches batches)
+{
+  const QDate today = Clock::now().toLocalTime().date();
+  std::erase_if(batches, [&today](const nlohmann::ordered_json& b) { return !isSellableBatchOn(b, today); });
+  return batches;
+}
+
+}  // namespace
 
 QCoro::Task<std::optional<PharmacyBatchCache::Batches>> PharmacyBatchCache::batchesFor(QString productId)
 {
@@ -18,11 +34,12 @@ QCoro::Task<std::optional<PharmacyBatchCache::Batches>> PharmacyBatchCache::batc
     if (!self) return std::nullopt;
     const auto it = self->entries_.constFind(productId);
     if (it == self->entries_.constEnd()) return std::nullopt;
-    return it->batches;
+    return batchCacheSellableNow(it->batches);
   };
   {
     const auto it = entries_.constFind(productId);
-    if (it != entries_.constEnd() && Clock::nowMs() - it->atMs < kReuseMs) co_return std::optional<Batches>(it->batches);
+    if (it != entries_.constEnd() && Clock::nowMs() - it->atMs < kReuseMs)
+      co_return std::optional<Batches>(batchCacheSellableNow(it->batches));
   }
   std::optional<Batches> fresh;
   try {

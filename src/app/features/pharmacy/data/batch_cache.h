@@ -1,8 +1,10 @@
 #pragma once
 // The batch lists the after-add check reads: one list per product, reused
 // for 300 s, each request bounded by 4 s. A failed or slow read falls back
-// to the list kept last, whatever its age. Entries are replaced on each
-// successful read and never removed. Time is vel::Clock's.
+// to the list kept last, whatever its age. Whatever is handed out is read
+// again with isSellableBatch at that moment, so a kept box that has expired
+// since its fetch is not offered. Entries are replaced on each successful
+// read and never removed. Time is vel::Clock's.
 #include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QString>

@@ -1,12 +1,12 @@
 #include "features/pharmacy/data/pharmacy_repo.h"
 
-#include <QtCore/QUrl>
 #include <cmath>
 
 #include <QCoroTask>
 
 #include "core/errors/failures.h"
 #include "core/errors/server_message_locale.h"
+#include "core/network/api_path.h"
 #include "core/network/http_helper.h"
 #include "core/time/clock.h"
 #include "core/utils/json_readers.h"
@@ -64,15 +64,17 @@ std::optional<PharmacyJson> PharmacyRepo::productFromLookupResponse(const Pharma
 
 QCoro::Task<std::optional<PharmacyJson>> PharmacyRepo::lookupBarcode(QString code)
 {
-  const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(code));
   offline_ = false;
+  // "." and ".." would name the path above the code, not a code: no product
+  // has them, and nothing is asked.
+  const std::optional<QString> first = ApiPath::withId(QStringLiteral("/store/product/barcode"), code);
+  const std::optional<QString> second = ApiPath::withId(QStringLiteral("/store/pharmacy/products/barcode"), code);
+  if (!first || !second) co_return std::nullopt;
   bool* offline = &offline_;
-  const QString first = QStringLiteral("/store/product/barcode/") + segment;
-  std::optional<PharmacyJson> found = co_await pharmacyLookupOnce(http_, &prefs_, first, offline);
+  std::optional<PharmacyJson> found = co_await pharmacyLookupOnce(http_, &prefs_, *first, offline);
   if (found) co_return found;
   if (!*offline) {
-    const QString second = QStringLiteral("/store/pharmacy/products/barcode/") + segment;
-    found = co_await pharmacyLookupOnce(http_, &prefs_, second, offline);
+    found = co_await pharmacyLookupOnce(http_, &prefs_, *second, offline);
     if (found) co_return found;
     if (!*offline) co_return std::nullopt;
   }
@@ -91,9 +93,9 @@ QCoro::Task<std::vector<PharmacyJson>> PharmacyRepo::batchesForProduct(HttpHelpe
   const PharmacyJson& body = r.data();
   const PharmacyJson& list = body.is_object() ? jsonField(body, "data") : body;
   if (!body.is_object() || !list.is_array()) co_return out;
-  const QDateTime now = Clock::now();
+  const QDate today = Clock::now().toLocalTime().date();
   for (const PharmacyJson& b : list)
-    if (b.is_object() && int(out.size()) < kBatchPageSize && isSellableBatch(b, now)) out.push_back(b);
+    if (b.is_object() && int(out.size()) < kBatchPageSize && isSellableBatchOn(b, today)) out.push_back(b);
   co_return out;
 }
 
@@ -121,20 +123,30 @@ QString pharmacyBatchText(const PharmacyJson& batch, const char* key)
 double pharmacyBatchQuantity(const PharmacyJson& batch)
 {
   const PharmacyJson& v = jsonField(batch, "quantity");
-  if (v.is_number()) return v.get<double>();
-  bool ok = false;
-  const double q = pharmacyBatchText(batch, "quantity").trimmed().toDouble(&ok);
-  return ok && std::isfinite(q) ? q : 0;
+  bool ok = v.is_number();
+  const double q = ok ? v.get<double>() : pharmacyBatchText(batch, "quantity").trimmed().toDouble(&ok);
+  // No shelf holds more boxes than a double counts exactly; a figure beyond
+  // that is a broken record, read as unreadable rather than as a count.
+  return ok && std::isfinite(q) && std::fabs(q) <= kPharmacyMaxBatchQuantity ? q : 0;
 }
 
 bool isSellableBatch(const PharmacyJson& batch, const QDateTime& now)
 {
+  return isSellableBatchOn(batch, now.toLocalTime().date());
+}
+
+bool isSellableBatchOn(const PharmacyJson& batch, const QDate& today)
+{
   if (pharmacyBatchQuantity(batch) <= 0) return false;
   const QString expiry = pharmacyBatchText(batch, "expiry_date").trimmed();
   if (expiry.isEmpty()) return true;
+  // A plain day, as a back end mostly sends it, is a local day already: no
+  // time zone to go through.
+  if (expiry.size() == 10)
+    if (const QDate day = QDate::fromString(expiry, Qt::ISODate); day.isValid()) return !(day < today);
   const std::optional<QDateTime> at = PharmacyStrings::parseDateTime(expiry);
   if (!at) return true;
-  return !isPastExpiry(at, now);
+  return !(at->toLocalTime().date() < today);
 }
 
 }  // namespace vel

@@ -53,7 +53,8 @@ class PharmacyRepo {
 
   // GET "/store/product/barcode/<code>"; when that finds nothing and the
   // back end answered, GET "/store/pharmacy/products/barcode/<code>". The
-  // code is URL-encoded as one path segment. The product, or none when no
+  // code goes in as one path segment (ApiPath): a blank code, "." or ".."
+  // is no product and asks nothing. The product, or none when no
   // product has the code; throws BarcodeLookupOfflineException when the
   // last request tried got no answer, and the refusals above. The object
   // must outlive the returned task.
@@ -93,7 +94,13 @@ bool isPastExpiry(const std::optional<QDateTime>& expiry, const QDateTime& now);
 // A quantity above 0 (unreadable counts as 0), and an "expiry_date" that is
 // absent, unreadable or not past.
 bool isSellableBatch(const nlohmann::ordered_json& batch, const QDateTime& now);
-// The batch's "quantity" as a number; 0 when absent or unreadable.
+// The same on the local day `today`: a list read at one moment checks each
+// of its batches against that moment's day.
+bool isSellableBatchOn(const nlohmann::ordered_json& batch, const QDate& today);
+// The largest whole count a double holds exactly (2^53).
+inline constexpr double kPharmacyMaxBatchQuantity = 9007199254740992.0;
+// The batch's "quantity" as a number; 0 when absent or unreadable, and when
+// beyond kPharmacyMaxBatchQuantity either way.
 double pharmacyBatchQuantity(const nlohmann::ordered_json& batch);
 // A scalar member as text ("" when absent or not a scalar).
 QString pharmacyBatchText(const nlohmann::ordered_json& batch, const char* key);

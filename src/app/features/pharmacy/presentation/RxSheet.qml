@@ -51,6 +51,7 @@ VoDialogPopup {
         Column {
             width: parent ? parent.width : 380
             spacing: 10
+            FontMetrics { id: errorMetrics; font.family: "Cairo"; font.pixelSize: 12 }
             Text {
                 objectName: "rx-sheet-heading"
                 width: parent.width
@@ -71,10 +72,12 @@ VoDialogPopup {
                 onTextEdited: if (dialog.model) dialog.model.number = text
                 onAccepted: patientField.forceActiveFocus()
             }
+            // Its room is kept while there is no error: the fields and the
+            // buttons stay where the finger is when "Required" comes.
             Text {
                 objectName: "rx-sheet-number-error"
-                visible: numberField.errorText.length > 0
                 width: parent.width
+                height: Math.ceil(errorMetrics.lineSpacing)
                 horizontalAlignment: Text.AlignLeft
                 text: numberField.errorText
                 color: "#DC2626"; font.family: "Cairo"; font.pixelSize: 12
@@ -88,10 +91,12 @@ VoDialogPopup {
                 onTextEdited: if (dialog.model) dialog.model.patient = text
                 onAccepted: doctorField.forceActiveFocus()
             }
+            // Its room is kept while there is no error: the fields and the
+            // buttons stay where the finger is when "Required" comes.
             Text {
                 objectName: "rx-sheet-patient-error"
-                visible: patientField.errorText.length > 0
                 width: parent.width
+                height: Math.ceil(errorMetrics.lineSpacing)
                 horizontalAlignment: Text.AlignLeft
                 text: patientField.errorText
                 color: "#DC2626"; font.family: "Cairo"; font.pixelSize: 12

@@ -14,7 +14,6 @@
 #include "core/observability/report_caught.h"
 #include "core/session/manager_check.h"
 #include "core/time/clock.h"
-#include "core/utils/digits.h"
 #include "core/utils/json_readers.h"
 #include "features/pharmacy/pharmacy_strings.h"
 #include "features/settings/domain/settings_manager_gate.h"
@@ -24,65 +23,47 @@ namespace {
 
 using RxJson = nlohmann::ordered_json;
 
-QString rxNotPharmacistText(bool arabic)
-{
-  return arabic ? QStringLiteral("الرمز ده مش لصيدلي. الدوا ده محتاج رمز صيدلي مسموح له يصرف الأدوية المراقبة.")
-                : QStringLiteral("That PIN is not a pharmacist's. This medicine needs a pharmacist allowed to dispense "
-                                 "controlled drugs.");
-}
-
-QString rxNoConnectionText(bool arabic)
-{
-  return arabic ? QStringLiteral("مفيش اتصال. رمز الصيدلي محتاج نت عشان يتأكد.")
-                : QStringLiteral("No connection. The pharmacist PIN needs the internet to check.");
-}
-
-QString rxGenericPinText(bool arabic)
-{
-  return arabic ? QStringLiteral("معرفناش نتأكد من الرمز، جرّب تاني") : QStringLiteral("Could not check the PIN, try again");
-}
+QString rxPinText(bool arabic, const char* key) { return PharmacyStrings::t(arabic, QString::fromLatin1(key)); }
 
 // The text of a failed check: no answer, the missing permission, the
 // server's own message, or the generic text.
 QString rxPinErrorText(const HttpResult& r, bool arabic)
 {
-  if (!r.error().status()) return rxNoConnectionText(arabic);
+  if (!r.error().status()) return rxPinText(arabic, "pinNoConnection");
   if (auto missing = SettingsManagerGate::approverMissingPermission(r.error().body(), arabic)) return *missing;
   const QString message = r.failure().message;
-  return message.isEmpty() ? rxGenericPinText(arabic) : message;
+  return message.isEmpty() ? rxPinText(arabic, "pinGeneric") : message;
 }
 
 bool rxIsContext(const QPointer<QQuickItem>& context, bool hadContext) { return !hadContext || context; }
 
-// The pharmacist PIN check of RxGate::verifyPin, on the gate's helper.
+// The pharmacist PIN check of RxGate::verifyPin, on the gate's helper. It
+// fails closed: only the pharmacist check itself approves, and an answer
+// that does not plainly say the approver may dispense is a refusal. A
+// discount approval of 0 % proves the PIN of someone who may give
+// discounts, not of a pharmacist, so it never stands in.
 QCoro::Task<std::optional<QString>> rxVerifyPin(HttpHelper& http, QString pin, QString approverId, bool arabic)
 {
   try {
-    const QString digits = normalizePinDigits(pin);
-    const HttpResult r = co_await postManagerCheck(http, QString::fromLatin1(RxGate::kPermission), approverId, pin);
+    const QString permission = QString::fromLatin1(RxGate::kPermission);
+    const HttpResult r = co_await postManagerCheck(http, permission, approverId, pin);
     if (r.ok()) {
       const RxJson& answer = r.data();
-      const RxJson& may = jsonField(answer, "can_dispense_controlled");
-      if (answer.is_object() && may.is_boolean() && !may.get<bool>()) co_return rxNotPharmacistText(arabic);
+      if (answer.is_object() && answer.contains("can_dispense_controlled")) {
+        const std::optional<bool> may = coerceBool(jsonField(answer, "can_dispense_controlled"));
+        if (!may || !*may) co_return rxPinText(arabic, "pinNotPharmacist");
+      }
       co_return std::nullopt;
     }
     const std::optional<int> status = r.error().status();
     const QString code = coerceString(jsonField(r.error().body(), "code")).value_or(QString());
     const bool refusal = code == QLatin1String("invalid_supervisor_pin") || code == QLatin1String("supervisor_pin_locked") ||
                          code == QLatin1String("approver_not_authorized") || status == 422 || status == 429;
-    if (refusal || (status != 403 && status != 404)) co_return rxPinErrorText(r, arabic);
-    RxJson fallback = RxJson::object();
-    fallback["supervisor_pin"] = digits.toStdString();
-    fallback["approver_id"] = approverId.toStdString();
-    fallback["percent"] = 0;
-    fallback["reason"] = "pharmacy_controlled_dispense";
-    const QString fallbackPath = QStringLiteral("/store/discount-approvals");
-    const HttpResult f = co_await http.postDataWithToken(http.token(), fallbackPath, HttpBody(fallback));
-    if (f.ok()) co_return std::nullopt;
-    co_return rxPinErrorText(f, arabic);
+    if (!refusal && status == 404) co_return rxPinText(arabic, "pinNoCheck");
+    co_return rxPinErrorText(r, arabic);
   } catch (...) {
     reportCaught(u"pharmacist PIN check");
-    co_return rxGenericPinText(arabic);
+    co_return rxPinText(arabic, "pinGeneric");
   }
 }
 

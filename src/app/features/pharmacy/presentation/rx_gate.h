@@ -73,10 +73,11 @@ class RxGate {
                                                          bool controlled, bool requiresPrescription);
 
   // The pharmacist PIN check: none when accepted, else the text the
-  // approval dialog shows. POST "/store/kitchen/manager-check"; a store
-  // without that check (403 or 404) is asked through
-  // "/store/discount-approvals" with 0 percent. The check does not need the
-  // gate once it has started.
+  // approval dialog shows. POST "/store/kitchen/manager-check"; accepted
+  // only on its success, and then not when "can_dispense_controlled" is
+  // there and is not true. A refusal (403 included) shows its text; a back
+  // end without the check (404) says it cannot check a pharmacist. The
+  // check does not need the gate once it has started.
   QCoro::Task<std::optional<QString>> verifyPin(QString pin, QString approverId, bool arabic);
   // The signed-in user's id in `prefs`; none when nobody is signed in.
   static std::optional<QString> signedInUserId(const CacheHelper& prefs);
