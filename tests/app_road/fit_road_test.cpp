@@ -1,6 +1,7 @@
 // Every sheet and dialog a new cashier of the demo café opens on the road
 // of a day, at 1280×720 and in the portrait width (800×1280), in Arabic and
-// in English: at each stop, every enabled control lies inside the window or
+// in English, and in German upright and French wide for their long words:
+// at each stop, every enabled control lies inside the window or
 // inside a scrolling area that is on screen, and no text is cut short. The
 // sign-in screen, the first-run shift sheet, the menu with its size, options
 // and weight sheets, the pay screen's pages and its split sheet, the paid
@@ -97,6 +98,18 @@ class FitRoad : public vtest::TillRoad, public ::testing::WithParamInterface<Fit
       ASSERT_TRUE(vtest::dragUntilInside(view.get(), item, body)) << name;
     }
   }
+  // The sign-in screen's language, as a person picks it (the store's is
+  // Arabic).
+  void pickLanguage()
+  {
+    const QString language = QString::fromLatin1(GetParam().language);
+    if (language == u"ar") return;
+    click("auth.language");
+    ASSERT_TRUE(waitFor(QStringLiteral("auth-lang-") + language));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    click(QStringLiteral("auth-lang-") + language);
+    ASSERT_TRUE(vtest::waitUntil([&] { return I18n::instance().language() == language; }));
+  }
   bool arabic() const { return QByteArray(GetParam().language) == "ar"; }
   // A sheet's title starts at the reading side of the language: mirrored in
   // Arabic, as every screen under it is.
@@ -113,13 +126,7 @@ class FitRoad : public vtest::TillRoad, public ::testing::WithParamInterface<Fit
 
 TEST_P(FitRoad, EverySheetAndDialogOfADayFitsTheWindow)
 {
-  if (QByteArray(GetParam().language) == "en") {
-    click("auth.language");
-    ASSERT_TRUE(waitFor("auth-lang-en"));
-    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-    click("auth-lang-en");
-    ASSERT_TRUE(vtest::waitUntil([] { return I18n::instance().language() == u"en"; }));
-  }
+  ASSERT_NO_FATAL_FAILURE(pickLanguage());
   expectFits("the sign-in screen");
   signInAsCashier();
 
@@ -290,13 +297,7 @@ TEST_P(FitRoad, EverySheetAndDialogOfADayFitsTheWindow)
 // in the window as it is drawn, with no scroll to find the last ones.
 TEST_P(FitRoad, TheOwnersNavigationShowsEveryEntryWithoutAScroll)
 {
-  if (QByteArray(GetParam().language) == "en") {
-    click("auth.language");
-    ASSERT_TRUE(waitFor("auth-lang-en"));
-    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-    click("auth-lang-en");
-    ASSERT_TRUE(vtest::waitUntil([] { return I18n::instance().language() == u"en"; }));
-  }
+  ASSERT_NO_FATAL_FAILURE(pickLanguage());
   ASSERT_NO_FATAL_FAILURE(signInAsTheNewOwnerUpToBranches());
   ASSERT_TRUE(waitFor("branch.card.11"));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
@@ -328,7 +329,8 @@ TEST_P(FitRoad, TheOwnersNavigationShowsEveryEntryWithoutAScroll)
 
 INSTANTIATE_TEST_SUITE_P(Windows, FitRoad,
                          ::testing::Values(FitCase{"ar", 1280, 720}, FitCase{"en", 1280, 720}, FitCase{"ar", 800, 1280},
-                                           FitCase{"en", 800, 1280}),
+                                           FitCase{"en", 800, 1280}, FitCase{"de", 800, 1280},
+                                           FitCase{"fr", 1280, 720}),
                          [](const ::testing::TestParamInfo<FitCase>& info) {
                            return std::string(info.param.language) + "_" + std::to_string(info.param.width) + "x"
                                   + std::to_string(info.param.height);

@@ -97,6 +97,10 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         text: chip.label
                         color: "white"
+                        // A long name ("À emporter") takes a smaller size
+                        // before an ellipsis.
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 9 * ScreenUtil.scaleText
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         font.pixelSize: 12 * ScreenUtil.scaleText
