@@ -1,14 +1,67 @@
 #include "app_root/modules/card_terminal_module.h"
 
+#include "core/helpers/cache_helper.h"
+#include "core/routes/app_router.h"
 #include "features/card_terminal/payment_terminal.h"
+#include "features/card_terminal/simulator_terminal.h"
 
 namespace vel {
 
-CardTerminalModule::CardTerminalModule(TillCore& core)
-    : TillModule(core), cardPayments_(core.cardPayments())
+TerminalRegistry::TerminalRegistry(TerminalSettings& settings, CacheHelper& prefs, std::shared_ptr<SimRandom> random,
+                                   std::shared_ptr<PaymentTerminal> platform)
+    : settings_(settings), prefs_(prefs), random_(std::move(random)), platform_(std::move(platform))
 {
 }
 
-CardTerminalModule::~CardTerminalModule() = default;
+TerminalRegistry::~TerminalRegistry() = default;
+
+std::shared_ptr<SimulatorTerminal> TerminalRegistry::simulator(const TerminalConfig& config)
+{
+  if (!simulator_) simulator_ = std::make_shared<SimulatorTerminal>(prefs_, random_, config);
+  else simulator_->setConfig(config);
+  return simulator_;
+}
+
+std::shared_ptr<PaymentTerminal> TerminalRegistry::current()
+{
+  const TerminalConfig config = settings_.config();
+  if (config.mode == TerminalMode::simulator) return simulator(config);
+  return platform_;
+}
+
+std::shared_ptr<PaymentTerminal> TerminalRegistry::forProvider(const QString& provider)
+{
+  if (provider == u"simulator") return simulator(settings_.config());
+  if (platform_ && platform_->provider() == provider) return platform_;
+  return nullptr;
+}
+
+CardTerminalModule::CardTerminalModule(TillCore& core)
+    : TillModule(core), cardPayments_(core.cardPayments()),
+      settings_(std::make_unique<TerminalSettings>(core.prefs())),
+      registry_(std::make_unique<TerminalRegistry>(*settings_, core.prefs(), systemSimRandom(),
+                                                   core.platform().cardTerminal))
+{
+  handed_ = core.platform().cardTerminal;
+  QObject::connect(settings_.get(), &TerminalSettings::changed, &cardPayments_, [this] { followSettings(); });
+  // A sign-in, a sign-out and a change of store all end on another page:
+  // the next card payment goes through the new store's terminal.
+  followsStore_ = QObject::connect(&core.router(), &AppRouter::locationChanged, settings_.get(),
+                                   [settings = settings_.get(), prefs = &core.prefs()] {
+                                     if (prefs->isOpen()) (void)settings->config();
+                                   });
+}
+
+CardTerminalModule::~CardTerminalModule() { QObject::disconnect(followsStore_); }
+
+void CardTerminalModule::rootViewMade() { followSettings(); }
+
+void CardTerminalModule::followSettings()
+{
+  std::shared_ptr<PaymentTerminal> terminal = registry_->current();
+  if (terminal == handed_) return;
+  handed_ = terminal;
+  cardPayments_.setTerminal(std::move(terminal));
+}
 
 }  // namespace vel
