@@ -1,18 +1,27 @@
 #pragma once
 // The card payments through the store's terminal: each store's terminal
-// settings, and the registry that turns the signed-in store's settings into
-// the terminal the card payments use.
+// settings, the registry that turns the signed-in store's settings into the
+// terminal the card payments use, and the settings panel (QML:
+// CardTerminalPanel) a manager opens from the devices screen's card
+// terminal row.
 #include <QtCore/QMetaObject>
+#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
 #include "app_root/till_core.h"
 #include "features/card_terminal/card_payment_controller.h"
+#include "features/card_terminal/presentation/card_terminal_panel.h"
 #include "features/card_terminal/sim_random.h"
 #include "features/card_terminal/terminal_settings.h"
 
+class QQmlEngine;
+class QJSEngine;
+
 namespace vel {
 
+class SettingsModule;
 class SimulatorTerminal;
 
 // The terminal for each use, from the signed-in store's settings: the one
@@ -45,12 +54,13 @@ class TerminalRegistry {
 
 class CardTerminalModule final : public TillModule {
  public:
-  explicit CardTerminalModule(TillCore& core);
+  CardTerminalModule(TillCore& core, SettingsModule& settings);
   ~CardTerminalModule() override;
 
   CardPaymentController& cardPayments() { return cardPayments_; }
   TerminalSettings& terminalSettings() { return *settings_; }
   TerminalRegistry& terminals() { return *registry_; }
+  CardTerminalPanel& panel() { return *panel_; }
 
   void rootViewMade() override;
 
@@ -62,8 +72,20 @@ class CardTerminalModule final : public TillModule {
   CardPaymentController& cardPayments_;
   std::unique_ptr<TerminalSettings> settings_;
   std::unique_ptr<TerminalRegistry> registry_;
+  std::unique_ptr<CardTerminalPanelPorts> panelPorts_;
+  std::unique_ptr<CardTerminalPanel> panel_;
   std::shared_ptr<PaymentTerminal> handed_;
   QMetaObject::Connection followsStore_;
+};
+
+// The card terminal settings panel the app shell's sheet shows.
+struct CardTerminalPanelForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::CardTerminalPanel)
+  QML_NAMED_ELEMENT(CardTerminalPanel)
+  QML_SINGLETON
+ public:
+  static CardTerminalPanel* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<CardTerminalPanel>(engine); }
 };
 
 }  // namespace vel
