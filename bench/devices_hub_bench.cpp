@@ -126,6 +126,9 @@ class BenchHubPorts final : public vel::DevicesHubPorts {
   void openReceiptLayout() override {}
   void notice(QString) override {}
   vel::PrinterDrawerPorts& drawerPorts() override { return drawer; }
+  QString cardTerminalValue() override { return QStringLiteral("Off"); }
+  bool cardTerminalOn() override { return false; }
+  void openCardTerminal() override {}
   BenchDrawerPorts drawer;
 };
 

@@ -3,7 +3,8 @@
 // refund takes the next answer in line (approved when the line is empty)
 // and is recorded. After
 // holdAnswers() each sale waits for release(), as a customer at the
-// terminal takes time.
+// terminal takes time. It keeps no journal: a status query finds nothing,
+// nothing is in flight to cancel and its batch is empty.
 #include <QCoroSignal>
 #include <QCoroTask>
 #include <QtCore/QList>
@@ -31,7 +32,7 @@ class FakePaymentTerminal final : public vel::PaymentTerminal {
 
   QString provider() override { return QStringLiteral("fake"); }
   QString terminalId() override { return QStringLiteral("T-0042"); }
-  QCoro::Task<vel::TerminalResult> sale(vel::Decimal amount, QString currency, QString ref) override
+  QCoro::Task<vel::TerminalResult> startSale(vel::Decimal amount, QString currency, QString ref) override
   {
     sales.push_back({amount, currency, ref});
     if (gate_) co_await qCoro(gate_.get(), &vel::AsyncNotifier::fired);
@@ -47,16 +48,34 @@ class FakePaymentTerminal final : public vel::PaymentTerminal {
     co_return r;
   }
 
-  QCoro::Task<vel::TerminalResult> voidSale(vel::TerminalResult sale, QString ref) override
+  QCoro::Task<vel::TerminalResult> queryStatus(QString ref) override
   {
-    reversals.push_back({QStringLiteral("void"), sale.ref, sale.amount, ref});
-    co_return nextResult(sale.amount, ref);
+    vel::TerminalResult r;
+    r.status = vel::TerminalTxnStatus::declined;
+    r.declineReason = vel::TerminalDeclineReason::notFound;
+    r.ref = ref;
+    r.terminalId = terminalId();
+    co_return r;
   }
-  QCoro::Task<vel::TerminalResult> refund(vel::TerminalResult sale, vel::Decimal amount, QString ref) override
+  QCoro::Task<bool> cancelPending() override { co_return false; }
+  QCoro::Task<vel::TerminalResult> voidSale(QString originalRef, QString ref) override
   {
-    reversals.push_back({QStringLiteral("refund"), sale.ref, amount, ref});
-    co_return nextResult(amount, ref);
+    vel::Decimal amount;
+    for (const Sale& s : sales)
+      if (s.ref == originalRef) amount = s.amount;
+    reversals.push_back({QStringLiteral("void"), originalRef, amount, ref});
+    vel::TerminalResult r = nextResult(amount, ref);
+    r.type = vel::TerminalTxnType::voidSale;
+    co_return r;
   }
+  QCoro::Task<vel::TerminalResult> refund(QString originalRef, QString ref, vel::Decimal amount) override
+  {
+    reversals.push_back({QStringLiteral("refund"), originalRef, amount, ref});
+    vel::TerminalResult r = nextResult(amount, ref);
+    r.type = vel::TerminalTxnType::refund;
+    co_return r;
+  }
+  QCoro::Task<vel::SettlementReport> settlementReport(QDateTime, QDateTime, QString) override { co_return vel::SettlementReport{}; }
 
   void holdAnswers() { gate_ = std::make_unique<vel::AsyncNotifier>(); }
   void release()

@@ -6,8 +6,8 @@ import Velmora
 // the text scale clamped to 0.9 .. 1.3 through ScreenUtil), the app-wide
 // notice host, the update gate, the sync-only banner layer, the new-order
 // alert host and the loading-overlay host, with the cart's sheets, the split
-// tender sheet, the paid success view and the manager approval dialog over
-// the pages.
+// tender sheet, the paid success view, the card terminal settings and the
+// manager approval dialog over the pages.
 Item {
     id: shell
     objectName: "appShell"
@@ -62,6 +62,7 @@ Item {
                                     RetailReceiptChoiceHost {}
                                     OrderDetailsDialogHostView { host: OrderDetailsDialogs }
                                     AcceptOrderSheetHostView { host: AcceptSheets }
+                                    CardTerminalSheetHost { panel: CardTerminalPanel }
                                     ManagerApprovalHostView { host: AppProviders.approvals; feedback: PinPadFeedback }
                                 }
                             }

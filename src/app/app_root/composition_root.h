@@ -108,8 +108,8 @@ class CompositionRoot {
   // First of all, and gone last.
   TillCore core_;
   PharmacyModule pharmacy_{core_};
-  CardTerminalModule cardTerminal_{core_};
   SettingsModule settings_{core_};
+  CardTerminalModule cardTerminal_{core_, settings_};
   OfflineSyncModule offlineSync_{core_, cardTerminal_, settings_};
   SoundsModule sounds_{core_};
   NotificationsModule notifications_{core_};
@@ -117,7 +117,7 @@ class CompositionRoot {
   OrdersModule orders_{core_, cart_};
   PrintingModule printing_{core_, sounds_, orders_};
   LabelsModule labels_{core_, printing_};
-  DevicesHubModule devicesHub_{core_, printing_, labels_, settings_};
+  DevicesHubModule devicesHub_{core_, printing_, labels_, settings_, cardTerminal_};
   HomeModule home_{core_, printing_, offlineSync_, cardTerminal_, orders_};
   AuthModule auth_{core_, offlineSync_, home_};
   BarcodesModule barcodes_{core_};

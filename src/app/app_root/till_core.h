@@ -127,8 +127,9 @@ class TillCore {
   // The yes/no questions the till's flows ask (QML: VoDialogPresenter).
   std::shared_ptr<VoDialogPresenter> dialogs() const { return platform_.dialogs; }
   ManagerApprovalHost& approvals() { return *approvals_; }
-  // The card payments through the platform's terminal: the pay screen
-  // charges through it and the order actions give a charge back through it.
+  // The card payments through the store's terminal (the card terminal
+  // module hands it over): the pay screen charges through it and the order
+  // actions give a charge back through it.
   CardPaymentController& cardPayments() { return *cardPayments_; }
   // The objects the modules show QML.
   ServedObjects& qml() { return providers_->qml(); }

@@ -45,8 +45,9 @@ struct TillPlatform {
   // The serial ports a scale is reached on: libserialport on the running
   // till; a test may serve pseudo-terminals through QSerialPort instead.
   std::shared_ptr<SerialPortBackend> serialPorts;
-  // The store's card terminal: none on this build, so the card page takes
-  // the slip details.
+  // A card terminal driver: none on this build. The card payments use it
+  // while the store's terminal mode is off (the simulator is the store's
+  // own choice), so without one the card page takes the slip details.
   std::shared_ptr<PaymentTerminal> cardTerminal;
   // Where the till's yes/no questions are answered: the dialog over the app
   // window.

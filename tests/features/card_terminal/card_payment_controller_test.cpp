@@ -60,20 +60,35 @@ class CardThrowingTerminal final : public PaymentTerminal {
  public:
   QString provider() override { return QStringLiteral("broken"); }
   QString terminalId() override { return QStringLiteral("T-9"); }
-  QCoro::Task<TerminalResult> sale(Decimal, QString, QString) override
+  QCoro::Task<TerminalResult> startSale(Decimal, QString, QString) override
   {
     throw std::runtime_error("the serial port went away");
     co_return TerminalResult{};
   }
-  QCoro::Task<TerminalResult> voidSale(TerminalResult, QString) override
+  QCoro::Task<TerminalResult> queryStatus(QString) override
   {
     throw std::runtime_error("the serial port went away");
     co_return TerminalResult{};
   }
-  QCoro::Task<TerminalResult> refund(TerminalResult, Decimal, QString) override
+  QCoro::Task<bool> cancelPending() override
+  {
+    throw std::runtime_error("the serial port went away");
+    co_return false;
+  }
+  QCoro::Task<TerminalResult> voidSale(QString, QString) override
   {
     throw std::runtime_error("the serial port went away");
     co_return TerminalResult{};
+  }
+  QCoro::Task<TerminalResult> refund(QString, QString, Decimal) override
+  {
+    throw std::runtime_error("the serial port went away");
+    co_return TerminalResult{};
+  }
+  QCoro::Task<SettlementReport> settlementReport(QDateTime, QDateTime, QString) override
+  {
+    throw std::runtime_error("the serial port went away");
+    co_return SettlementReport{};
   }
 };
 

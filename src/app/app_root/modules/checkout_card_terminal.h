@@ -1,6 +1,6 @@
 #pragma once
 // The pay screen's card page over the card terminal module's one
-// CardPaymentController (whose terminal is the platform's).
+// CardPaymentController (whose terminal is the store's).
 #include <memory>
 
 #include "features/card_terminal/card_payment_controller.h"

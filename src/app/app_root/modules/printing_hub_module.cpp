@@ -5,6 +5,7 @@
 #include <QCoroFuture>
 #include <QCoroTask>
 
+#include "app_root/modules/card_terminal_module.h"
 #include "app_root/modules/labels_module.h"
 #include "app_root/modules/printing_devices.h"
 #include "app_root/modules/printing_module.h"
@@ -116,9 +117,11 @@ class TillPrinterDrawerPorts final : public PrinterDrawerPorts {
 class TillDevicesHubPorts final : public DevicesHubPorts {
  public:
   TillDevicesHubPorts(TillCore& core, PrintingModule& printing, SettingsModule& settings,
-                      DeviceApprovalService& approvals, PrinterDrawerPorts& drawer)
-      : core_(core), printing_(printing), settings_(settings), approvals_(approvals), drawer_(drawer)
+                      CardTerminalModule& cardTerminal, DeviceApprovalService& approvals, PrinterDrawerPorts& drawer)
+      : core_(core), printing_(printing), settings_(settings), cardTerminal_(cardTerminal), approvals_(approvals),
+        drawer_(drawer)
   {
+    connect(&cardTerminal.terminalSettings(), &TerminalSettings::changed, this, &DevicesHubPorts::cardTerminalChanged);
     connect(&printing.devices().peripherals(), &LivePeripheralStatus::statusesChanged, this,
             &DevicesHubPorts::statusesChanged);
     connect(&printing.devices().publishQueue(), &DevicePublishQueue::pendingChanged, this,
@@ -214,11 +217,18 @@ class TillDevicesHubPorts final : public DevicesHubPorts {
   void openReceiptLayout() override { core_.router().pushPage(QStringLiteral("/receipt-layout")); }
   void notice(QString text) override { AppNotice::showGlobal(text, NoticeKind::info); }
   PrinterDrawerPorts& drawerPorts() override { return drawer_; }
+  QString cardTerminalValue() override
+  {
+    return CardTerminalPanel::valueLabel(cardTerminal_.terminalSettings().config());
+  }
+  bool cardTerminalOn() override { return cardTerminal_.terminalSettings().config().mode != TerminalMode::off; }
+  void openCardTerminal() override { cardTerminal_.panel().showCardTerminalSheet(); }
 
  private:
   TillCore& core_;
   PrintingModule& printing_;
   SettingsModule& settings_;
+  CardTerminalModule& cardTerminal_;
   DeviceApprovalService& approvals_;
   PrinterDrawerPorts& drawer_;
 };
@@ -226,11 +236,11 @@ class TillDevicesHubPorts final : public DevicesHubPorts {
 }  // namespace
 
 DevicesHubModule::DevicesHubModule(TillCore& core, PrintingModule& printing, LabelsModule& labels,
-                                   SettingsModule& settings)
+                                   SettingsModule& settings, CardTerminalModule& cardTerminal)
     : TillModule(core), approvals_(std::make_unique<DeviceApprovalService>(core.http(), core.prefs(), core.capabilities()))
 {
   drawerPorts_ = std::make_unique<TillPrinterDrawerPorts>(core, printing, labels);
-  ports_ = std::make_unique<TillDevicesHubPorts>(core, printing, settings, *approvals_, *drawerPorts_);
+  ports_ = std::make_unique<TillDevicesHubPorts>(core, printing, settings, cardTerminal, *approvals_, *drawerPorts_);
   core.qml().put<DevicesHubPorts>(ports_.get());
 }
 

@@ -2,7 +2,8 @@
 // The devices hub in the running till (QML: DevicesHubPorts): the device
 // approval client, and the till's side of what the hub asks: the printing
 // module's registry, tests, diagnosis and wizard, the settings' manager PIN,
-// the router and the till's dialogs and notices; and a printer drawer's:
+// the card terminal's setting and panel, the router and the till's dialogs
+// and notices; and a printer drawer's:
 // the diagnosis, the label driver, the saved profiles, the receipt copies,
 // the ledger and the pending prints.
 #include <QtQml/qqml.h>
@@ -18,6 +19,7 @@ class QJSEngine;
 
 namespace vel {
 
+class CardTerminalModule;
 class DeviceApprovalService;
 class LabelsModule;
 class PrinterDrawerPorts;
@@ -26,7 +28,8 @@ class SettingsModule;
 
 class DevicesHubModule final : public TillModule {
  public:
-  DevicesHubModule(TillCore& core, PrintingModule& printing, LabelsModule& labels, SettingsModule& settings);
+  DevicesHubModule(TillCore& core, PrintingModule& printing, LabelsModule& labels, SettingsModule& settings,
+                   CardTerminalModule& cardTerminal);
   ~DevicesHubModule() override;
 
   DeviceApprovalService& approvals() { return *approvals_; }

@@ -106,7 +106,7 @@ QCoro::Task<CardChargeOutcome> CardPaymentController::charge(Decimal amount, QSt
   const QString provider = terminal->provider();
   TerminalResult result;
   try {
-    result = co_await terminal->sale(amount, currency, ref);
+    result = co_await terminal->startSale(amount, currency, ref);
   } catch (...) {
     // A driver that fails mid-sale leaves the outcome unknown.
     reportCaught(u"charging a card on the terminal");
@@ -158,12 +158,13 @@ QCoro::Task<CardReversalOutcome> CardPaymentController::reverseForOrder(std::opt
   // A void cancels the whole sale, and only before the day's settlement;
   // once a part went back, only refunds are left.
   const bool sameDay = sale.timestamp.isValid() && sale.timestamp.toLocalTime().date() == Clock::now().toLocalTime().date();
-  const bool asVoid = found->reversedAmount.isZero() && gap <= Decimal::parse("0.0005").value_or(Decimal()) && sameDay;
+  const bool asVoid = found->reversedAmount.isZero() && gap <= terminalAmountTolerance() && sameDay;
   const QPointer<CardPaymentController> self(this);
   TerminalResult answer;
   try {
-    if (asVoid) answer = co_await terminal->voidSale(sale, key);
-    else answer = co_await terminal->refund(sale, asked, key);
+    const QString saleRef = sale.ref;
+    if (asVoid) answer = co_await terminal->voidSale(saleRef, key);
+    else answer = co_await terminal->refund(saleRef, key, asked);
   } catch (...) {
     reportCaught(u"giving a card payment back on the terminal");
     answer = TerminalResult{};

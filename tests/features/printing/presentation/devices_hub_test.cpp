@@ -145,6 +145,9 @@ class HubPorts final : public DevicesHubPorts {
   void openReceiptLayout() override {}
   void notice(QString) override {}
   PrinterDrawerPorts& drawerPorts() override { return drawer; }
+  QString cardTerminalValue() override { return QStringLiteral("Off"); }
+  bool cardTerminalOn() override { return false; }
+  void openCardTerminal() override {}
   DrawerFakePorts drawer;
 };
 

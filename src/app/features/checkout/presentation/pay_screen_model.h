@@ -43,7 +43,7 @@ struct PayPlacement {
 };
 
 // The card terminal as the card page sees it; the root passes the one of
-// the store's terminal mode (none on this build).
+// the store's terminal mode (none while the mode is off).
 struct PayTerminalAnswer {
   enum class Kind { approved, payCash, closed };
   Kind kind = Kind::closed;

@@ -314,7 +314,7 @@ Rectangle {
                     anchors.right: parent.right; anchors.rightMargin: 16
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 8
-                    DevStatePill { anchors.verticalCenter: parent.verticalCenter; label: hub.dt("devHub.terminal.off"); tint: hub.muted }
+                    DevStatePill { objectName: "devices-card-terminal-state"; anchors.verticalCenter: parent.verticalCenter; label: { void hub.rev; return model.terminalValue } tint: model.terminalOn ? hub.toneColor("warn") : hub.muted }
                     PosSecondaryButton { objectName: "devices-card-terminal"; label: hub.dt("devHub.terminal.open"); onClicked: model.openCardTerminal() }
                 }
             }

@@ -67,6 +67,7 @@ void DevicesHubModel::setPorts(DevicesHubPorts* ports)
   if (!first) return;
   connect(ports, &DevicesHubPorts::statusesChanged, this, &DevicesHubModel::rebuild);
   connect(ports, &DevicesHubPorts::publishPendingChanged, this, &DevicesHubModel::rebuild);
+  connect(ports, &DevicesHubPorts::cardTerminalChanged, this, &DevicesHubModel::changed);
   rebuild();
   runCheck(false);
   timer_ = std::make_unique<ClockTimer>();
@@ -84,6 +85,10 @@ QString DevicesHubModel::hubWord(bool arabic, const char* key, const QStringList
 bool DevicesHubModel::canApprove() const { return ports_ && ports_->canApprove(); }
 
 bool DevicesHubModel::scaleEnabled() const { return ports_ && ports_->scaleEnabled(); }
+
+QString DevicesHubModel::terminalValue() const { return ports_ ? ports_->cardTerminalValue() : QString(); }
+
+bool DevicesHubModel::terminalOn() const { return ports_ && ports_->cardTerminalOn(); }
 
 QObject* DevicesHubModel::scannerCardObject() const { return scanner_.get(); }
 
@@ -444,8 +449,7 @@ void DevicesHubModel::addPrinterByAddress()
 void DevicesHubModel::openCardTerminal()
 {
   closeAdvanced();
-  // The terminal's settings sheet is not part of this till yet: say so.
-  if (ports_) ports_->notice(DevUi::t(QStringLiteral("devHub.terminal.later")));
+  if (ports_) ports_->openCardTerminal();
 }
 
 void DevicesHubModel::openScaleSettings()

@@ -81,6 +81,10 @@ class DevicesHubModel : public QObject {
   Q_PROPERTY(QString pendingError READ pendingError NOTIFY changed)
   Q_PROPERTY(bool advancedOpen READ advancedOpen NOTIFY changed)
   Q_PROPERTY(bool scaleEnabled READ scaleEnabled NOTIFY changed)
+  // The card terminal row: the store's setting in the UI language, and
+  // whether a terminal is on.
+  Q_PROPERTY(QString terminalValue READ terminalValue NOTIFY changed)
+  Q_PROPERTY(bool terminalOn READ terminalOn NOTIFY changed)
   Q_PROPERTY(QObject* scannerCard READ scannerCardObject NOTIFY changed)
   Q_PROPERTY(QObject* printerDrawer READ printerDrawerObject NOTIFY changed)
 
@@ -116,6 +120,8 @@ class DevicesHubModel : public QObject {
   QString pendingError() const { return pendingError_.value_or(QString()); }
   bool advancedOpen() const { return advancedOpen_; }
   bool scaleEnabled() const;
+  QString terminalValue() const;
+  bool terminalOn() const;
   QObject* scannerCardObject() const;
   QObject* printerDrawerObject() const;
   PrinterDrawerModel* printerDrawer() const { return drawer_.get(); }

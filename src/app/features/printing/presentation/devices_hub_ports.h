@@ -79,10 +79,17 @@ class DevicesHubPorts : public QObject {
   virtual void notice(QString text) = 0;
   // What a printer's drawer asks of the till.
   virtual PrinterDrawerPorts& drawerPorts() = 0;
+  // The card terminal row: the store's terminal setting in the UI language,
+  // whether a terminal is on (cardTerminalChanged on each change), and its
+  // settings panel.
+  virtual QString cardTerminalValue() = 0;
+  virtual bool cardTerminalOn() = 0;
+  virtual void openCardTerminal() = 0;
 
  signals:
   void statusesChanged();
   void publishPendingChanged();
+  void cardTerminalChanged();
 };
 
 }  // namespace vel
