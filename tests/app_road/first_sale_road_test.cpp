@@ -62,14 +62,6 @@ class FirstSaleRoad : public vtest::TillRoad, public ::testing::WithParamInterfa
   bool english() const { return QByteArray(GetParam()) == "en"; }
   FirstSaleJson shifts() { return backend.seed().value("shifts", FirstSaleJson::array()); }
   FirstSaleJson orders() { return backend.seed().value("orders", FirstSaleJson::array()); }
-  int lines() { return root->core().providers().orderDetailsCubit()->lineCount(); }
-  // A product tile of the menu, tapped once the menu has settled.
-  void tapTile(const char* id)
-  {
-    ASSERT_TRUE(waitFor(QStringLiteral("product-tile-") + QLatin1String(id)));
-    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-    click(QStringLiteral("product-tile-") + QLatin1String(id));
-  }
   // The papers cut at the printer so far.
   int cuts() const { return vtest::escPosCuts(printer.allBytes()); }
 

@@ -60,12 +60,6 @@ class FitRoad : public vtest::TillRoad, public ::testing::WithParamInterface<Fit
     const QStringList wrong = vtest::outOfReach(view.get());
     EXPECT_TRUE(wrong.isEmpty()) << stop << ":\n  " << wrong.join(QStringLiteral("\n  ")).toStdString();
   }
-  void tapTile(const char* id)
-  {
-    ASSERT_TRUE(waitFor(QStringLiteral("product-tile-") + QLatin1String(id)));
-    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-    click(QStringLiteral("product-tile-") + QLatin1String(id));
-  }
   // A pane of the main screen, from the rail or, in a narrow window, from
   // the drawer its menu key opens.
   void nav(const char* pane)
@@ -120,7 +114,6 @@ class FitRoad : public vtest::TillRoad, public ::testing::WithParamInterface<Fit
     const int align = item->property("effectiveHorizontalAlignment").toInt();
     EXPECT_EQ(align, arabic() ? int(Qt::AlignRight) : int(Qt::AlignLeft)) << title;
   }
-  int lines() { return root->core().providers().orderDetailsCubit()->lineCount(); }
   FitJson orders() { return backend.seed().value("orders", FitJson::array()); }
 };
 

@@ -311,6 +311,15 @@ class TillRoad : public ::testing::Test {
     pin("pin.pad", "2468");
     ASSERT_TRUE(onPage("page.BranchSelectionScreen")) << root->core().router().location().toStdString();
   }
+  // A product tile of the menu, tapped once the menu has settled.
+  void tapTile(const char* id)
+  {
+    ASSERT_TRUE(waitFor(QStringLiteral("product-tile-") + QLatin1String(id)));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    click(QStringLiteral("product-tile-") + QLatin1String(id));
+  }
+  // The lines of the cart.
+  int lines() { return root->core().providers().orderDetailsCubit()->lineCount(); }
   void typeOnPad(const char* pad, const char* digits)
   {
     QQuickItem* keys = waitFor(QString::fromLatin1(pad) + QStringLiteral(".keypad"));
