@@ -126,9 +126,13 @@ TEST_F(DemoControlRoad, ADemoOrderRingsAtOnceWithItsBannerAndIsAcceptedThroughTh
   }));
 
   // The seed's live order feed is on: once the main screen's background
-  // work starts, the till follows the change feed.
+  // work starts, the till follows the change feed. Its first catch-up is
+  // a full load from the pulse when it holds no cursor yet (the demo order
+  // may have come before the feed started, and then nothing nudged it
+  // since), a page of changes when it does.
+  const auto changesAsked = [&] { return backend.requestsTo(QStringLiteral("/api/store/order/changes"), "GET").size(); };
   ASSERT_TRUE(stepClockUntil(clock, 4'000, [&] {
-    return !backend.requestsTo(QStringLiteral("/api/store/order/changes"), "GET").isEmpty();
+    return changesAsked() > 0 || !backend.requestsTo(QStringLiteral("/api/store/sync/pulse"), "GET").isEmpty();
   }));
 
   // The kitchen starts on it: its card says so with no one refreshing (the
@@ -146,6 +150,10 @@ TEST_F(DemoControlRoad, ADemoOrderRingsAtOnceWithItsBannerAndIsAcceptedThroughTh
   ASSERT_TRUE(server.waitForEvents(2));
   ASSERT_TRUE(vtest::waitUntil([&] { return pill() == translate(QStringLiteral("ordersScreen.bucket.preparing")); }))
       << pill().toStdString();
+  // The event nudged the feed too: it reads the page of changes from its
+  // cursor, so a change an event missed would still come.
+  const auto changesBefore = changesAsked();
+  ASSERT_TRUE(stepClockUntil(clock, 1'000, [&] { return changesAsked() > changesBefore; }));
 }
 
 }  // namespace
