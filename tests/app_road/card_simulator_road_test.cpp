@@ -6,6 +6,7 @@
 // blocked": a card sale then says why and places nothing. "Approve" next,
 // and the same cart paid by card is placed once, its "card_payment" naming
 // the simulator and its terminal. The panel is kept in Arabic and English.
+// The connect wizard's card terminal step opens the same settings.
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QTest>
@@ -172,6 +173,31 @@ TEST_F(CardSimulatorRoad, AManagerSwitchesTheSimulatorOnAndItsAnswersDecideTheCa
       << card.dump();
   EXPECT_EQ(card.value("auth_code", "").size(), 6u);
   EXPECT_EQ(card.value("last4", "").size(), 4u);
+}
+
+TEST_F(CardSimulatorRoad, TheConnectWizardsCardTerminalStepOpensTheTerminalsSettingsOverIt)
+{
+  click("pos-nav-devices");
+  ASSERT_TRUE(waitFor("page.DevicesScreen"));
+  click("devices-connect");
+  ASSERT_NO_FATAL_FAILURE(passDeviceGate("connect-kind-payment"));
+  ASSERT_TRUE(waitFor("connect-kind-payment"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("connect-kind-payment");
+  ASSERT_TRUE(waitFor("connect-payment-settings"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("connect-payment-settings");
+  ASSERT_TRUE(waitFor("settings-card-terminal-mode-off"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  // The sheet is over the wizard: its controls take the taps.
+  ASSERT_NO_FATAL_FAILURE(changeSetting("settings-card-terminal-mode-simulator",
+                                        [&] { return find("card-terminal-outcome-approve") != nullptr; }));
+  ASSERT_NO_FATAL_FAILURE(closeSheet());
+  // The wizard waits where it was, and its footer ends it.
+  ASSERT_TRUE(waitFor("connect-payment-settings"));
+  click("connect-primary");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find("connect-device-dialog"); }));
+  EXPECT_EQ(shownText("devices-card-terminal-state"), u"Simulator (demo)");
 }
 
 }  // namespace

@@ -9,6 +9,9 @@ import Velmora
 Popup {
     id: dialog
     property ConnectDeviceFlow flow: null
+    // The card terminal step's button: its settings sheet opens over the
+    // wizard, which stays where it was.
+    signal cardTerminalAsked()
     readonly property int rev: Tr.revision
     function dt(key, args) { void Tr.revision; return DevUi.t(key, args === undefined ? [] : args) }
     readonly property bool narrow: (parent ? parent.width : 0) < 640
@@ -139,7 +142,7 @@ Popup {
                     width: parent.width
                     active: dialog.flow !== null && dialog.flow.kind === "payment"
                     visible: active
-                    sourceComponent: Component { ConnectPaymentStep { flow: dialog.flow } }
+                    sourceComponent: Component { ConnectPaymentStep { flow: dialog.flow; onSettingsAsked: dialog.cardTerminalAsked() } }
                 }
 
                 Loader {

@@ -2,14 +2,15 @@ import QtQuick
 import Velmora
 
 // The wizard's card-terminal step: how card payments are taken beside the
-// till. Nothing is saved or tested here.
+// till. Nothing is saved or tested here; its button asks for the card
+// terminal's own settings sheet, which the devices screen opens.
 Column {
     id: step
     property ConnectDeviceFlow flow: null
     readonly property color ink: ColorManager.inkOr("#FF0F1B3D")
     readonly property color muted: ColorManager.mutedOr("#5F6A87")
     function dt(key) { void Tr.revision; return DevUi.t(key, []) }
-    property bool settingsAsked: false
+    signal settingsAsked()
     spacing: 12
 
     Text { width: parent.width; objectName: "connect-payment-title"; text: step.dt("connect.payment.title"); color: step.ink; font.family: "Cairo"; font.pixelSize: 18; font.weight: Font.Bold }
@@ -19,13 +20,6 @@ Column {
     PosSecondaryButton {
         objectName: "connect-payment-settings"
         label: step.dt("connect.payment.settings"); icon: "credit_card"
-        onClicked: step.settingsAsked = true
-    }
-    // The terminal's settings sheet is not in this build: say so.
-    Text {
-        objectName: "connect-payment-settings-later"
-        visible: step.settingsAsked
-        width: parent.width; wrapMode: Text.WordWrap
-        text: step.dt("connect.payment.settingsLater"); color: step.muted; font.family: "Cairo"; font.pixelSize: 13
+        onClicked: step.settingsAsked()
     }
 }

@@ -432,6 +432,7 @@ Rectangle {
 
     ConnectDeviceDialog {
         flow: hub.connect ? hub.connect.flow : null
+        onCardTerminalAsked: model.openCardTerminal()
     }
 
     // A printer's own drawer, from its row's advanced action.
