@@ -57,7 +57,8 @@ class FitRoad : public vtest::TillRoad, public ::testing::WithParamInterface<Fit
   {
     ASSERT_TRUE(vtest::waitForAnimations(view.get()));
     vtest::waitForPolish(view.get());
-    const QStringList wrong = vtest::outOfReach(view.get());
+    QStringList wrong = vtest::outOfReach(view.get());
+    wrong << vtest::leftInRightToLeft(view.get());
     EXPECT_TRUE(wrong.isEmpty()) << stop << ":\n  " << wrong.join(QStringLiteral("\n  ")).toStdString();
   }
   // A pane of the main screen, from the rail or, in a narrow window, from

@@ -354,6 +354,15 @@ TEST_F(PayScreenRoad, ASplitSaleIsPlacedOnceAndLeavesTheCartEmpty)
   // the rest by card.
   ASSERT_TRUE(waitFor("split-chip-0")) << story();
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  // Nothing above the chips moves when chips or the quick-cash block come
+  // and go: the next tap lands where the cashier saw the control.
+  const auto sceneTop = [&](const char* name) {
+    QQuickItem* item = find(QString::fromLatin1(name));
+    return item ? item->mapToScene(QPointF(0, 0)).y() : -1.0;
+  };
+  const qreal methodsAt = sceneTop("split-method-card");
+  const qreal titleAt = sceneTop("split-title");
+  ASSERT_GE(methodsAt, 0);
   click("split-chip-remove-0");
   ASSERT_TRUE(vtest::waitUntil([&] { return !find("split-chip-0"); }));
   ASSERT_TRUE(vtest::waitUntil([&] {
@@ -362,11 +371,13 @@ TEST_F(PayScreenRoad, ASplitSaleIsPlacedOnceAndLeavesTheCartEmpty)
   }));
   click("split-banknote-1");
   ASSERT_TRUE(waitFor("split-chip-0"));
-  // The new chip grows the sheet, which then sits higher: tap where the
-  // method is once it has been laid out again.
-  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  vtest::waitForPolish(view.get());
+  EXPECT_EQ(sceneTop("split-method-card"), methodsAt);
+  EXPECT_EQ(sceneTop("split-title"), titleAt);
   click("split-method-card");
   ASSERT_TRUE(waitFor("split-chip-1"));
+  vtest::waitForPolish(view.get());
+  EXPECT_EQ(sceneTop("split-method-card"), methodsAt);
   click("split-confirm");
   ASSERT_TRUE(waitFor("paid-new-order")) << story();
   EXPECT_EQ(backend.seed()["orders"][0]["payment_status"], "paid") << story();

@@ -1,7 +1,8 @@
 #pragma once
 // Whether what a screen offers lies where a finger reaches it: every
 // enabled control inside the window, or inside a scrolling area that is
-// itself on screen, and no text cut short with an ellipsis.
+// itself on screen, and no text cut short with an ellipsis; and whether a
+// right-to-left screen keeps its lines on the right.
 #include <QtCore/QRectF>
 #include <QtCore/QStringList>
 #include <QtQuick/QQuickItem>
@@ -95,6 +96,25 @@ inline void walk(const QQuickItem* item, const QRectF& window, QStringList& out)
   for (const QQuickItem* child : children) walk(child, window, out);
 }
 
+// A column places its children at its left edge in either direction: a
+// right-to-left line narrower than its column then starts on the wrong
+// side of the screen, unless it is given the column's width.
+inline void walkMirror(const QQuickItem* item, QStringList& out)
+{
+  if (!item->isVisible() || item->opacity() <= 0.01) return;
+  const QQuickItem* parent = item->parentItem();
+  if (item->inherits("QQuickText") && parent && parent->inherits("QQuickColumn") && item->x() < 1
+      && parent->width() - item->width() > 8) {
+    const QString text = item->property("text").toString();
+    const bool rtl = std::any_of(text.begin(), text.end(), [](QChar c) {
+      return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+    });
+    if (rtl) out << QStringLiteral("%1 \"%2\" sits on the left of a right-to-left screen").arg(named(item), text);
+  }
+  const QList<QQuickItem*> children = item->childItems();
+  for (const QQuickItem* child : children) walkMirror(child, out);
+}
+
 }  // namespace fit_detail
 
 // What on `window` now lies out of a finger's reach or is cut short.
@@ -103,6 +123,14 @@ inline QStringList outOfReach(QQuickWindow* window)
   QStringList out;
   const QRectF frame(0, 0, window->width(), window->height());
   fit_detail::walk(window->contentItem(), frame, out);
+  return out;
+}
+
+// The right-to-left lines on `window` that a column left on its left edge.
+inline QStringList leftInRightToLeft(QQuickWindow* window)
+{
+  QStringList out;
+  fit_detail::walkMirror(window->contentItem(), out);
   return out;
 }
 

@@ -113,23 +113,29 @@ TEST_F(CartPanelRulesTest, LinesOfOneKeyGetTheKeyAndTheKeyWithTheirIndex)
 
 TEST(CartPanelSubtitles, WeightAndVariantTexts)
 {
+  // The unit in the screen's language: one language per line.
   struct Case {
     std::optional<const char*> weight, unit;
+    bool arabic;
     std::optional<QString> expected;
   };
   const Case weights[] = {
-      {"0.5", std::nullopt, QStringLiteral("0.500 كجم")},
-      {"250", "g", QStringLiteral("250.000 جم")},
-      {"1.25", "lb", QStringLiteral("1.250 رطل")},
-      {"2", "kg", QStringLiteral("2.000 كجم")},
-      {std::nullopt, std::nullopt, std::nullopt},
+      {"0.5", std::nullopt, true, QStringLiteral("0.500 كجم")},
+      {"0.5", std::nullopt, false, QStringLiteral("0.500 kg")},
+      {"250", "g", true, QStringLiteral("250.000 جم")},
+      {"250", " G ", false, QStringLiteral("250.000 g")},
+      {"1.25", "lb", true, QStringLiteral("1.250 رطل")},
+      {"2", "kg", true, QStringLiteral("2.000 كجم")},
+      // A unit with no Arabic name keeps its own: ounces are no kilograms.
+      {"3", "oz", true, QStringLiteral("3.000 oz")},
+      {std::nullopt, std::nullopt, true, std::nullopt},
   };
   vel::I18n::instance().setCurrentLanguage("en");
   for (const Case& c : weights) {
     auto l = cpanel::line("1");
     if (c.weight) l.weight = Decimal::parse(*c.weight);
     if (c.unit) l.weightUnit = QString::fromLatin1(*c.unit);
-    EXPECT_EQ(vel::weightCartSubtitle(l), c.expected) << (c.weight ? *c.weight : "none");
+    EXPECT_EQ(vel::weightCartSubtitle(l, c.arabic), c.expected) << (c.weight ? *c.weight : "none") << c.arabic;
   }
 
   auto v = cpanel::line("1");

@@ -179,6 +179,30 @@ TEST_F(WeightEntryTest, ASettlingScaleKeepsConfirmDisabled)
   EXPECT_EQ(quiet->weightText(), "0.005");
 }
 
+// The unit in the screen's language wherever the sheet names it: one
+// language per screen.
+TEST_F(WeightEntryTest, TheUnitIsNamedInTheScreensLanguage)
+{
+  const struct {
+    const char* language;
+    const char* unit;
+    const char* label;
+    const char* priceLine;
+  } cases[] = {
+      {"en", "kg", "kg", "40.00 SAR / kg"},
+      {"ar", "kg", "كجم", "40.00 ر.س / كجم"},
+      {"ar", "g", "جم", "40.00 ر.س / جم"},
+      {"ar", "oz", "oz", "40.00 ر.س / oz"},
+  };
+  for (const auto& c : cases) {
+    vel::I18n::instance().setCurrentLanguage(c.language);
+    vel::setCurrencyLabelArabicDefault(QString::fromLatin1(c.language) == u"ar");
+    auto m = open(nullptr, c.unit);
+    EXPECT_EQ(m->unitLabel(), QString::fromUtf8(c.label)) << c.language << ' ' << c.unit;
+    EXPECT_EQ(m->unitPriceLine(), QString::fromUtf8(c.priceLine)) << c.language << ' ' << c.unit;
+  }
+}
+
 TEST_F(WeightEntryTest, RecentWeightsNewestFirstAtMostThree)
 {
   const auto confirmAt = [this](const char* typed) {

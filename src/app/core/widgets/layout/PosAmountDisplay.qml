@@ -21,7 +21,7 @@ Rectangle {
         x: 16; y: 12
         width: parent.width - 32
         spacing: 4
-        Text { text: box.label; color: box.c.body; font.pixelSize: 13; font.family: "Cairo" }
+        Text { width: parent.width; text: box.label; color: box.c.body; font.pixelSize: 13; font.family: "Cairo" }
         Item {
             width: parent.width
             height: 44
@@ -40,6 +40,6 @@ Rectangle {
                 Text { text: box.currencyLabel; color: box.c.body; font.pixelSize: 16; font.weight: Font.Bold; anchors.baseline: parent.children[0].baseline }
             }
         }
-        Text { visible: box.errorText.length > 0; text: box.errorText; color: box.danger; font.pixelSize: 13; font.weight: Font.Bold }
+        Text { visible: box.errorText.length > 0; width: parent.width; text: box.errorText; color: box.danger; font.pixelSize: 13; font.weight: Font.Bold }
     }
 }

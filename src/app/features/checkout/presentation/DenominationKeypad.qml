@@ -21,6 +21,7 @@ Rectangle {
         width: pad.width - 24
         spacing: 8
         Text {
+            width: parent.width
             text: Tr.t("Quick Cash")
             font.pixelSize: 16
             font.weight: Font.Bold

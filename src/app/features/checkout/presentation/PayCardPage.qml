@@ -46,7 +46,7 @@ Column {
                 required property var modelData
                 width: (fields.width - fields.columnSpacing) / 2
                 spacing: 4
-                Text { text: Tr.t(modelData.label); color: page.ink; font.pixelSize: 14 }
+                Text { width: parent.width; text: Tr.t(modelData.label); color: page.ink; font.pixelSize: 14 }
                 TextField {
                     objectName: "card-" + modelData.key
                     width: parent.width
@@ -68,7 +68,7 @@ Column {
         font.pixelSize: 14
         wrapMode: Text.WordWrap
     }
-    Text { text: Tr.t("Payment Note"); color: page.ink; font.pixelSize: 14; font.weight: Font.DemiBold }
+    Text { width: parent.width; text: Tr.t("Payment Note"); color: page.ink; font.pixelSize: 14; font.weight: Font.DemiBold }
     TextField {
         objectName: "card-note"
         width: parent.width

@@ -19,6 +19,7 @@ Item {
         spacing: 12
 
         Text {
+            width: parent.width
             text: Tr.t("sell.received")
             color: page.ink
             font.pixelSize: 16

@@ -23,7 +23,7 @@ Column {
         font.pixelSize: 15
         wrapMode: Text.WordWrap
     }
-    Text { text: Tr.t("Payment Note"); color: page.ink; font.pixelSize: 14; font.weight: Font.DemiBold }
+    Text { width: parent.width; text: Tr.t("Payment Note"); color: page.ink; font.pixelSize: 14; font.weight: Font.DemiBold }
     TextField {
         objectName: "qr-note"
         width: parent.width

@@ -14,7 +14,10 @@ Popup {
     focus: true
     padding: 0
     width: parent ? Math.min(parent.width, 840) : 840
-    height: Math.min(content.implicitHeight + 28, parent ? parent.height : 800)
+    // As tall as the window gives it from the start: a sheet sized to its
+    // content grew upward when a chip or the quick-cash block came, and
+    // moved the methods and chips from under the cashier's finger.
+    height: parent ? Math.min(parent.height - 24, 760) : 760
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height : 0
     closePolicy: model && model.canDismiss ? (Popup.CloseOnPressOutside | Popup.CloseOnEscape) : Popup.NoAutoClose
@@ -62,6 +65,7 @@ Popup {
 
                 Text {
                     objectName: "split-title"
+                    width: parent.width
                     text: sheet.model ? sheet.model.title : ""
                     font.pixelSize: 20
                     font.weight: Font.Bold

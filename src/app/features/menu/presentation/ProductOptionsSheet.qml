@@ -244,7 +244,7 @@ Popup {
                                 id: unitText
                                 anchors.right: parent.right; anchors.rightMargin: 8
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: sheet.m ? sheet.m.unit : ""
+                                text: sheet.m ? sheet.m.unitLabel : ""
                                 color: AppTokens.muted
                                 font.pixelSize: 13
                             }

@@ -92,7 +92,7 @@ VoSheet {
                            text: Tr.t("Scale connected"); color: "white"; font.pixelSize: 12 }
                 }
             }
-            Text { objectName: "weight-unit-price"; text: sheet.m ? sheet.m.unitPriceLine : ""; font.pixelSize: 14; color: AppTokens.inkMuted }
+            Text { objectName: "weight-unit-price"; width: parent.width; text: sheet.m ? sheet.m.unitPriceLine : ""; font.pixelSize: 14; color: AppTokens.inkMuted }
             Row {
                 width: parent.width
                 spacing: 8
@@ -126,7 +126,7 @@ VoSheet {
                         onAccepted: sheet.m.submitWeight(text)
                     }
                     Text { anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter
-                           text: sheet.m ? sheet.m.unit : ""; color: AppTokens.inkMuted; font.pixelSize: 14 }
+                           text: sheet.m ? sheet.m.unitLabel : ""; color: AppTokens.inkMuted; font.pixelSize: 14 }
                 }
                 StepButton { objectName: "weight-plus"; glyph: "+"; onTapped: sheet.m.stepBy(1) }
             }

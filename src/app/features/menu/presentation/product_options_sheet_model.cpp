@@ -5,6 +5,7 @@
 
 #include "core/currency/app_currency.h"
 #include "core/i18n/app_i18n.h"
+#include "core/scale/weight_unit_label.h"
 #include "features/menu/domain/weight_helpers.h"
 
 namespace vel {
@@ -62,6 +63,8 @@ ProductOptionsSheetModel::ProductOptionsSheetModel(ProductOptionsSetup setup, QS
 QString ProductOptionsSheetModel::amount(const Decimal& value) const {
   return value.toFixed(AppCurrency::fromCode(currencyCode_).decimals()) + QLatin1Char(' ') + currencyLabel(currencyCode_);
 }
+
+QString ProductOptionsSheetModel::unitLabel() const { return weightUnitLabel(unit(), I18n::instance().isArabic()); }
 
 QString ProductOptionsSheetModel::currencySuffix() const { return currencyLabel(currencyCode_); }
 

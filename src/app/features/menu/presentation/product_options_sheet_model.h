@@ -73,6 +73,8 @@ class ProductOptionsSheetModel : public QObject {
   Q_PROPERTY(QString weightText READ weightText NOTIFY weightTextChanged)
   Q_PROPERTY(QString amountText READ amountText NOTIFY amountTextChanged)
   Q_PROPERTY(QString unit READ unit CONSTANT)
+  // The unit in the screen's language, beside the weight typed.
+  Q_PROPERTY(QString unitLabel READ unitLabel CONSTANT)
   Q_PROPERTY(QString currencySuffix READ currencySuffix NOTIFY currencySuffixChanged)
   // "settling", "stable" or "" (nothing to show).
   Q_PROPERTY(QString scaleStatus READ scaleStatus NOTIFY scaleStatusChanged)
@@ -114,6 +116,7 @@ class ProductOptionsSheetModel : public QObject {
   QString weightText() const { return state_.weightText(); }
   QString amountText() const { return state_.amountText(); }
   QString unit() const { return state_.unit(); }
+  QString unitLabel() const;
   QString currencySuffix() const;
   QString scaleStatus() const;
   QString gramsLine() const;

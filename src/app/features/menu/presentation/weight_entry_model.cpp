@@ -5,6 +5,7 @@
 #include "core/currency/app_currency.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
+#include "core/scale/weight_unit_label.h"
 #include "features/menu/domain/weight_helpers.h"
 #include "features/menu/domain/weight_units.h"
 
@@ -64,11 +65,13 @@ QString WeightEntryModel::moneyText(double inUnit) const
   return amount.roundHalfAwayFromZero(places).toFixed(places) + QLatin1Char(' ') + currencyLabel(input_.currencyCode);
 }
 
+QString WeightEntryModel::unitLabel() const { return weightUnitLabel(unit_, I18n::instance().isArabic()); }
+
 QString WeightEntryModel::unitPriceLine() const
 {
   const int places = AppCurrency::decimalsForCode(input_.currencyCode);
   return input_.unitPrice.roundHalfAwayFromZero(places).toFixed(places) + QLatin1Char(' ') +
-         currencyLabel(input_.currencyCode) + QStringLiteral(" / ") + unit_;
+         currencyLabel(input_.currencyCode) + QStringLiteral(" / ") + unitLabel();
 }
 
 QString WeightEntryModel::estimatedPrice() const { return moneyText(weightInUnit()); }
@@ -97,7 +100,7 @@ void WeightEntryModel::showChips()
   std::vector<WeightChipRow> recent;
   for (qsizetype i = 0; i < recent_.size(); ++i) {
     const double inUnit = WeightUnits::fromKg(recent_[i], unit_);
-    recent.push_back({QString::number(i), formatWeight(inUnit) + QLatin1Char(' ') + unit_, moneyText(inUnit),
+    recent.push_back({QString::number(i), formatWeight(inUnit) + QLatin1Char(' ') + unitLabel(), moneyText(inUnit),
                       std::abs(inUnit - here) < RecentWeights::kSameWeight});
   }
   recentRows_.replace(recent);

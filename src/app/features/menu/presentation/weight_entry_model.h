@@ -43,6 +43,8 @@ class WeightEntryModel : public QObject {
   Q_OBJECT
   Q_PROPERTY(QString name READ name CONSTANT)
   Q_PROPERTY(QString unit READ unit CONSTANT)
+  // The unit in the screen's language, beside the weight typed.
+  Q_PROPERTY(QString unitLabel READ unitLabel CONSTANT)
   Q_PROPERTY(QString unitPriceLine READ unitPriceLine CONSTANT)
   Q_PROPERTY(QString currencyLabel READ currencyLabelText CONSTANT)
   Q_PROPERTY(QString weightText READ weightText NOTIFY changed)
@@ -64,6 +66,7 @@ class WeightEntryModel : public QObject {
 
   QString name() const { return input_.name; }
   QString unit() const { return unit_; }
+  QString unitLabel() const;
   QString unitPriceLine() const;
   QString currencyLabelText() const;
   double step() const { return step_; }

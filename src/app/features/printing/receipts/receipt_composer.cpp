@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "core/scale/weight_unit_label.h"
 #include "core/models/model_fields.h"
 #include "core/utils/json_readers.h"
 #include "features/sale/invoice_controller.h"
@@ -453,14 +454,7 @@ QStringList ReceiptComposer::buyerLinesFrom(const std::optional<nlohmann::ordere
 }
 
 QString ReceiptComposer::weightText(const std::optional<QString>& unit, bool arabic, const Decimal& weight) {
-  const QString given = unit && !unit->trimmed().isEmpty() ? *unit : QStringLiteral("kg");
-  QString label = given.trimmed().toLower();
-  if (arabic) {
-    if (label == QStringLiteral("kg")) label = QStringLiteral("كجم");
-    else if (label == QStringLiteral("g")) label = QStringLiteral("جم");
-    else if (label == QStringLiteral("lb")) label = QStringLiteral("رطل");
-  }
-  return (weight.toFixed(3) + QLatin1Char(' ') + label).trimmed();
+  return (weight.toFixed(3) + QLatin1Char(' ') + weightUnitLabel(unit.value_or(QString()), arabic)).trimmed();
 }
 
 std::optional<QString> ReceiptComposer::formatDeliveryInstructions(

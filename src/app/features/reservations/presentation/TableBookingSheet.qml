@@ -210,7 +210,7 @@ VoSheet {
                         LayoutMirroring.enabled: false
                         LayoutMirroring.childrenInherit: true
                     }
-                    Text { text: Tr.t("booking.notes"); color: AppTokens.ink; font.family: "Cairo"; font.pixelSize: 14; font.weight: Font.DemiBold }
+                    Text { width: parent.width; text: Tr.t("booking.notes"); color: AppTokens.ink; font.family: "Cairo"; font.pixelSize: 14; font.weight: Font.DemiBold }
                     TextArea {
                         id: notesArea
                         objectName: "tableBooking.notes"

@@ -320,6 +320,7 @@ PosFitPage {
                     width: parent.width; spacing: 8
                     Rectangle { width: parent.width; height: 1; color: page.c.border }
                     Text {
+                        width: parent.width
                         text: Tr.t("Put item on scale")
                         color: page.c.body
                         font.family: "Cairo"; font.pixelSize: 14; font.weight: Font.ExtraBold

@@ -105,6 +105,7 @@ VoDialogPopup {
                 }
                 Rectangle { width: parent.width; height: 1; color: VoDialogKit.colors.border }
                 Text {
+                    width: parent.width
                     text: Tr.t("pettyCash.movements")
                     color: VoDialogKit.colors.title
                     font.family: "Cairo"; font.pixelSize: 15; font.weight: Font.Bold
@@ -135,6 +136,7 @@ VoDialogPopup {
                     }
                     Text {
                         visible: dlg.vm && dlg.vm.movements.count === 0
+                        width: parent.width
                         text: Tr.t("pettyCash.empty")
                         color: VoDialogKit.colors.body
                         font.family: "Cairo"; font.pixelSize: 13

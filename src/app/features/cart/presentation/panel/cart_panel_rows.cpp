@@ -4,6 +4,7 @@
 
 #include "core/currency/app_currency.h"
 #include "core/i18n/app_i18n.h"
+#include "core/scale/weight_unit_label.h"
 #include "features/cart/presentation/order_details_cubit.h"
 
 namespace vel {
@@ -31,7 +32,7 @@ CartPanelRow cartPanelLineRow(const SelectOrderProductModel& line, int index, bo
   r.note = line.note.trimmed();
   r.variantText = variantCartSubtitle(line).value_or(QString());
   r.courseText = courseCartSubtitle(line).value_or(QString());
-  r.weightText = weightCartSubtitle(line).value_or(QString());
+  r.weightText = weightCartSubtitle(line, I18n::instance().isArabic()).value_or(QString());
   r.totalText = formatAmountByCode(cartPanelRowAmount(line.price), code);
   if (line.priceOverride) r.catalogPriceText = formatAmountByCode(cartPanelRowAmount(line.catalogUnitPrice), code);
   r.quantity = line.quantity;
@@ -42,14 +43,10 @@ CartPanelRow cartPanelLineRow(const SelectOrderProductModel& line, int index, bo
 
 }  // namespace
 
-std::optional<QString> weightCartSubtitle(const SelectOrderProductModel& line)
+std::optional<QString> weightCartSubtitle(const SelectOrderProductModel& line, bool arabic)
 {
   if (!line.weight) return std::nullopt;
-  const QString unit = line.weightUnit.value_or(QStringLiteral("kg"));
-  QString label = QStringLiteral("كجم");
-  if (unit == u"g") label = QStringLiteral("جم");
-  else if (unit == u"lb") label = QStringLiteral("رطل");
-  return line.weight->toFixed(3) + QStringLiteral(" ") + label;
+  return line.weight->toFixed(3) + QStringLiteral(" ") + weightUnitLabel(line.weightUnit.value_or(QString()), arabic);
 }
 
 std::optional<QString> variantCartSubtitle(const SelectOrderProductModel& line)

@@ -38,9 +38,10 @@ struct CartPanelRow {
   bool operator==(const CartPanelRow&) const = default;
 };
 
-// "0.500 كجم": the weight with three decimals and the Arabic unit label in
-// every UI language; none for a line without weight.
-std::optional<QString> weightCartSubtitle(const SelectOrderProductModel& line);
+// "0.500 كجم" on an Arabic screen, "0.500 kg" on any other: the weight with
+// three decimals and its unit in the screen's language (one language per
+// line); none for a line without weight.
+std::optional<QString> weightCartSubtitle(const SelectOrderProductModel& line, bool arabic);
 // SKU, size, colour and sell unit that are set, joined by " · ".
 std::optional<QString> variantCartSubtitle(const SelectOrderProductModel& line);
 // The course text, or none without a course.

@@ -49,6 +49,7 @@ VoDialogPopup {
                 width: parent.width
                 spacing: 10
                 Text {
+                    width: parent.width
                     horizontalAlignment: Text.AlignLeft
                     text: Tr.t("firstRun.shiftCashCaption")
                     color: AppTokens.inkMuted

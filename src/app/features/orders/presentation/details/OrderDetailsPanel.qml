@@ -205,9 +205,10 @@ Item {
                     x: 10; y: 10
                     width: parent.width - 20
                     spacing: 8
-                    Text { text: panel.dialog ? panel.dialog.itemsTitle : ""; color: panel.ink; font.family: "Cairo"; font.pixelSize: 14; font.weight: Font.Bold }
+                    Text { width: parent.width; text: panel.dialog ? panel.dialog.itemsTitle : ""; color: panel.ink; font.family: "Cairo"; font.pixelSize: 14; font.weight: Font.Bold }
                     Text {
                         visible: itemsRepeater.count === 0
+                        width: parent.width
                         text: Tr.t("No data")
                         color: panel.muted; font.family: "Cairo"; font.pixelSize: 13
                     }

@@ -2,6 +2,7 @@
 
 #include <QtCore/QDateTime>
 
+#include "core/scale/weight_unit_label.h"
 #include "core/i18n/app_i18n.h"
 #include "core/models/model_fields.h"
 #include "core/currency/app_currency.h"
@@ -96,11 +97,7 @@ QString detailsSoldAs(const orders::Items& item, bool arabic) {
   if (item.weight && *item.weight > Decimal(0)) {
     QString unit;
     if (item.product) unit = item.product->weighing.get().priceUnit.value_or(QString()).trimmed().toLower();
-    if (unit.isEmpty()) unit = QStringLiteral("kg");
-    if (arabic && unit == u"kg") unit = QStringLiteral("كجم");
-    else if (arabic && unit == u"g") unit = QStringLiteral("جم");
-    else if (arabic && unit == u"lb") unit = QStringLiteral("رطل");
-    parts << item.weight->toFixed(3) + QLatin1Char(' ') + unit;
+    parts << item.weight->toFixed(3) + QLatin1Char(' ') + weightUnitLabel(unit, arabic);
   }
   return parts.join(QStringLiteral(" · "));
 }
