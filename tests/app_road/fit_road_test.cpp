@@ -1,13 +1,15 @@
 // Every sheet and dialog a new cashier of the demo café opens on the road
 // of a day, at 1280×720 and in the portrait width (800×1280), in Arabic and
 // in English, and in German upright and French wide for their long words:
-// at each stop, every enabled control lies inside the window or
-// inside a scrolling area that is on screen, and no text is cut short. The
-// sign-in screen, the first-run shift sheet, the menu with its size, options
-// and weight sheets, the pay screen's pages and its split sheet, the paid
-// view, the orders screen with a refund through the manager's approval, the
-// shift console and its cash movements, the floor and its booking sheet,
-// the devices screen with its wizard and the scale page.
+// at each stop, every enabled control lies inside the window or inside a
+// scrolling area that is on screen, no text is cut short, nothing sticks
+// out of the card that holds it, and an Arabic screen keeps its lines on
+// the right. The sign-in screen, the first-run shift sheet, the menu with
+// its size, options and weight sheets, the pay screen's pages and its split
+// sheet, the paid view, the orders screen with a refund through the
+// manager's approval, the shift console and its cash movements, the floor
+// and its booking sheet, the devices screen with its wizard and the scale
+// page.
 #include <QQuickItem>
 #include <QTest>
 
@@ -58,7 +60,7 @@ class FitRoad : public vtest::TillRoad, public ::testing::WithParamInterface<Fit
     ASSERT_TRUE(vtest::waitForAnimations(view.get()));
     vtest::waitForPolish(view.get());
     QStringList wrong = vtest::outOfReach(view.get());
-    wrong << vtest::leftInRightToLeft(view.get());
+    wrong << vtest::leftInRightToLeft(view.get()) << vtest::outOfCards(view.get());
     EXPECT_TRUE(wrong.isEmpty()) << stop << ":\n  " << wrong.join(QStringLiteral("\n  ")).toStdString();
   }
   // A pane of the main screen, from the rail or, in a narrow window, from

@@ -5,6 +5,7 @@
 // right-to-left screen keeps its lines on the right.
 #include <QtCore/QRectF>
 #include <QtCore/QStringList>
+#include <QtGui/QColor>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
@@ -123,6 +124,57 @@ inline QStringList outOfReach(QQuickWindow* window)
   QStringList out;
   const QRectF frame(0, 0, window->width(), window->height());
   fit_detail::walk(window->contentItem(), frame, out);
+  return out;
+}
+
+namespace fit_detail {
+
+// A card is a bordered rectangle: what it holds keeps inside its border,
+// unless a scrolling or clipping area between them holds it.
+inline bool isCard(const QQuickItem* item)
+{
+  if (!item->inherits("QQuickRectangle") || item->width() < 1 || item->height() < 1) return false;
+  const QObject* pen = item->property("border").value<QObject*>();
+  if (!pen || pen->property("width").toReal() < 1) return false;
+  // A border nobody set reads as one black pixel and is never drawn.
+  const QColor color = pen->property("color").value<QColor>();
+  return color.alpha() > 0 && color != QColor(Qt::black);
+}
+
+inline void walkCards(const QQuickItem* item, const QQuickItem* card, QStringList& out)
+{
+  if (!item->isVisible() || item->opacity() <= 0.01) return;
+  const bool shows = enabledControl(item)
+                  || (item->inherits("QQuickText") && !item->property("text").toString().trimmed().isEmpty());
+  if (card && shows && item->width() >= 1 && item->height() >= 1) {
+    const QRectF box = sceneRect(card).adjusted(-1, -1, 1, 1);
+    const QRectF rect = sceneRect(item);
+    if (!box.contains(rect))
+      out << QStringLiteral("%1 at %2,%3 %4×%5 sticks out of its card at %6,%7 %8×%9")
+                 .arg(named(item))
+                 .arg(rect.x())
+                 .arg(rect.y())
+                 .arg(rect.width())
+                 .arg(rect.height())
+                 .arg(box.x() + 1)
+                 .arg(box.y() + 1)
+                 .arg(box.width() - 2)
+                 .arg(box.height() - 2);
+  }
+  const QQuickItem* inner = card;
+  if (item->inherits("QQuickFlickable") || item->clip()) inner = nullptr;
+  if (isCard(item)) inner = item;
+  const QList<QQuickItem*> children = item->childItems();
+  for (const QQuickItem* child : children) walkCards(child, inner, out);
+}
+
+}  // namespace fit_detail
+
+// What on `window` sticks out of the bordered card that holds it.
+inline QStringList outOfCards(QQuickWindow* window)
+{
+  QStringList out;
+  fit_detail::walkCards(window->contentItem(), nullptr, out);
   return out;
 }
 

@@ -56,8 +56,8 @@ PosFitPage {
 
             Column {
                 id: settingsColumn
-                x: settingsPanel.padding; y: settingsPanel.padding
-                width: settingsPanel.width - 2 * settingsPanel.padding
+                // The panel's inner frame keeps its padding already.
+                width: parent.width
                 spacing: 10
 
                 Item {
@@ -253,8 +253,7 @@ PosFitPage {
 
         Column {
             id: liveColumn
-            x: live.padding; y: live.padding
-            width: live.width - 2 * live.padding
+            width: parent.width
             spacing: 10
 
             PosStatusBanner {
@@ -280,19 +279,26 @@ PosFitPage {
             Column {
                 visible: vm.enabled
                 width: parent.width; spacing: 10
-                Row {
+                // Side by side while both labels fit, one over the other
+                // in a narrow panel (the portrait window, a long language).
+                Grid {
+                    id: liveActions
+                    readonly property bool stacked: width < 2 * Math.max(testButton.implicitWidth, tareButton.implicitWidth) + 8
                     width: parent.width; spacing: 8
+                    columns: stacked ? 1 : 2
                     PosSecondaryButton {
+                        id: testButton
                         objectName: "scale.test"
-                        width: (parent.width - 8) / 2
+                        width: liveActions.stacked ? parent.width : (parent.width - 8) / 2
                         icon: "sync"
                         label: Tr.t("Test connection")
                         enabled: !vm.testing && !vm.diagnosing
                         onClicked: vm.test()
                     }
                     PosSecondaryButton {
+                        id: tareButton
                         objectName: "scale.tare"
-                        width: (parent.width - 8) / 2
+                        width: liveActions.stacked ? parent.width : (parent.width - 8) / 2
                         icon: "refresh"
                         label: Tr.t("Tare / Zero")
                         onClicked: vm.tare()
