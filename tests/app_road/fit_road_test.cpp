@@ -278,6 +278,17 @@ TEST_P(FitRoad, EverySheetAndDialogOfADayFitsTheWindow)
   click("devices-connect");
   ASSERT_NO_FATAL_FAILURE(passDeviceGate("connect-kind-scale"));
   expectFits("the device wizard");
+  // The printer's step with its help open, then back to the kinds.
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("connect-kind-printer");
+  ASSERT_TRUE(waitFor("connect-howto"));
+  if (!shown("connect-howto-star")) click("connect-howto");
+  ASSERT_TRUE(waitFor("connect-howto-star"));
+  reveal("connect-howto-star");
+  expectFits("the printer help");
+  click("connect-back");
+  ASSERT_TRUE(waitFor("connect-kind-scale"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   click("connect-kind-scale");
   ASSERT_TRUE(waitFor("connect-scale-primary"));
   expectFits("the wizard's scale step");

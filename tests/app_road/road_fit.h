@@ -112,6 +112,21 @@ inline void walkMirror(const QQuickItem* item, QStringList& out)
     });
     if (rtl) out << QStringLiteral("%1 \"%2\" sits on the left of a right-to-left screen").arg(named(item), text);
   }
+  // A paragraph takes its direction from its first strong letter: an
+  // Arabic sentence that opens on a Latin name then reads left to right,
+  // its full stop first and its words out of order.
+  if (item->inherits("QQuickText")) {
+    const QString text = item->property("text").toString();
+    // By code point: an emoji's two halves are no Latin letter.
+    const QList<uint> points = text.toUcs4();
+    const auto strong = std::find_if(points.begin(), points.end(), [](uint c) {
+      const QChar::Direction d = QChar::direction(c);
+      return d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL;
+    });
+    const bool arabic = std::any_of(points.begin(), points.end(), [](uint c) { return QChar::direction(c) == QChar::DirAL; });
+    if (arabic && strong != points.end() && QChar::direction(*strong) == QChar::DirL)
+      out << QStringLiteral("%1 \"%2\" reads left to right").arg(named(item), text);
+  }
   const QList<QQuickItem*> children = item->childItems();
   for (const QQuickItem* child : children) walkMirror(child, out);
 }

@@ -158,7 +158,6 @@ QString translateOnScreen(bool arabic, const QString& key, const QStringList& ar
 
 QString currentUiLanguage() { return I18n::instance().language(); }
 bool isArabicUi() { return I18n::instance().isArabic(); }
-bool isEnglishUi() { return I18n::instance().language() == QLatin1String("en"); }
 
 QCoro::Task<void> switchAppLocale(CacheHelper& store, QString locale) {
   const QPointer<CacheHelper> prefs = &store;

@@ -108,10 +108,9 @@ QString translateArabicOrEnglish(bool arabic, const QString& key, const QStringL
 // peers keep translateArabicOrEnglish, whose language is theirs, not the UI's.
 QString translateOnScreen(bool arabic, const QString& key, const QStringList& args = {});
 QString currentUiLanguage();
+// Texts kept in Arabic and English only read in Arabic on an Arabic screen
+// and in English on every other, as every text a language lacks does.
 bool isArabicUi();
-// The UI language is English: for the texts that read English only then and
-// Arabic for every other language.
-bool isEnglishUi();
 
 // The language switch every picker calls: makes the language current and
 // saves it to "locale", writes its code to "lang", and redraws every text and

@@ -231,15 +231,17 @@ TEST_F(LanguageTest, BannerKeptLineOnlyWithKeptOrders)
   }
 }
 
-TEST_F(LanguageTest, DeviceScreenIsArabicOnlyForArabicWhileActionsAreEnglishOnlyForEnglish)
+// The device screen and its actions read in Arabic on an Arabic screen
+// only: any other language reads them in English, never half in Arabic.
+TEST_F(LanguageTest, DeviceScreenAndItsActionsAreArabicOnlyOnAnArabicScreen)
 {
   use("fr");
   DeviceStateModel m;
   m.setKind("revoked");
   EXPECT_EQ(m.title(), "This device was stopped");
   EXPECT_EQ(m.signInLabel(), "Sign in");
-  EXPECT_EQ(DeviceStateModel::actionText("pair"), QString::fromUtf8("عندي كود من صاحب المحل"));
-  EXPECT_EQ(DeviceStateModel::actionText("done"), QString::fromUtf8("تمام"));
+  EXPECT_EQ(DeviceStateModel::actionText("pair"), "I have a code from the owner");
+  EXPECT_EQ(DeviceStateModel::actionText("done"), "Done");
   use("en");
   EXPECT_EQ(DeviceStateModel::actionText("qr"), "QR for the owner");
   use("ar");

@@ -209,6 +209,24 @@ TEST(DevicesHubRows, WordsTonesAndQuickTestsFollowTheLines)
   EXPECT_EQ(without, QStringList({"printer:p1", "printer:p2", "receiptMissing", "display:c1"}));
 }
 
+// The device screens' texts are kept in Arabic and English: a screen in
+// another language reads them in English, as any text its language lacks,
+// never in Arabic beside its own words.
+TEST(DevicesHubRows, TheirTextsReadInEnglishOnAScreenInAnotherLanguage)
+{
+  const struct {
+    const char* language;
+    const char* title;
+  } cases[] = {{"ar", "ماكينة الفيزا / جهاز الدفع"}, {"en", "Card terminal"}, {"de", "Card terminal"},
+               {"zh", "Card terminal"}};
+  for (const auto& c : cases) {
+    I18n::instance().setCurrentLanguage(QString::fromLatin1(c.language));
+    EXPECT_EQ(DevUi::t(QStringLiteral("devHub.terminal.title")), QString::fromUtf8(c.title)) << c.language;
+    EXPECT_EQ(isArabicUi(), QString::fromLatin1(c.language) == u"ar") << c.language;
+  }
+  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+}
+
 TEST(DevicesHubRows, TheHeaderSaysHowManyNeedFixing)
 {
   I18n::instance().setCurrentLanguage(QStringLiteral("en"));

@@ -89,10 +89,14 @@ TEST(DevUiTest, RolesTitlesAndTheLanguageRule)
   EXPECT_EQ(DevUi::printerTitle(p), QStringLiteral("Receipt printer"));
   p.roles = std::vector<PrinterRole>{PrinterRole::receipt, PrinterRole::kitchen};
   EXPECT_EQ(DevUi::printerPurpose(p), QStringLiteral("Prints receipts and kitchen tickets"));
-  for (const char* lang : {"fr", "de", "es", "zh", "ar"}) {
+  // Arabic on an Arabic screen only: another language reads them in
+  // English, as every text it lacks.
+  for (const char* lang : {"fr", "de", "es", "zh"}) {
     I18n::instance().setCurrentLanguage(QString::fromLatin1(lang));
-    EXPECT_EQ(DevUi::connectionWord(PrinterTransport::network), QStringLiteral("على الشبكة")) << lang;
+    EXPECT_EQ(DevUi::connectionWord(PrinterTransport::network), QStringLiteral("On the network")) << lang;
   }
+  I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
+  EXPECT_EQ(DevUi::connectionWord(PrinterTransport::network), QStringLiteral("على الشبكة"));
   // The publish texts keep their own rule: English for these languages.
   I18n::instance().setCurrentLanguage(QStringLiteral("fr"));
   EXPECT_TRUE(DevicePublishStrings::t(QStringLiteral("savedPending")).startsWith(QStringLiteral("Saved on this device")));

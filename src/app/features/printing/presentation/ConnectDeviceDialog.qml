@@ -299,7 +299,11 @@ Popup {
                                 required property string modelData
                                 width: howTo.width
                                 Text { width: parent.width; text: dialog.dt("connect.howTo." + modelData + "Title"); color: dialog.ink; font.family: "Cairo"; font.pixelSize: 14; font.bold: true }
-                                Text { text: dialog.dt("connect.howTo." + modelData); width: parent.width; wrapMode: Text.WordWrap; color: dialog.muted; font.family: "Cairo"; font.pixelSize: 13 }
+                                Text {
+                                    objectName: "connect-howto-" + modelData
+                                    text: dialog.dt("connect.howTo." + modelData)
+                                    width: parent.width; wrapMode: Text.WordWrap; color: dialog.muted; font.family: "Cairo"; font.pixelSize: 13
+                                }
                             }
                         }
                     }

@@ -198,8 +198,10 @@ constexpr vel::TextEntry kConnectDeviceArabic[] = {
      "وصّلها ونزّل التعريف بتاعها (أو «Generic / Text Only»). هتظهر من طابعات ويندوز؛ وإحنا بنبعتلها على طول من غير "
      "ما نغيّر التعريف."},
     {"connect.howTo.starTitle", "طابعات Star"},
+    // Opens on a right-to-left mark: a paragraph takes its direction from
+    // its first letter, here the Latin of a model name.
     {"connect.howTo.star",
-     "TSP143IV و TSP100IV و mC-Print3 و TSP650II: شغّل وضع ESC/POS من Star Quick Setup Utility. الـ TSP143III "
+     "\u200FTSP143IV و TSP100IV و mC-Print3 و TSP650II: شغّل وضع ESC/POS من Star Quick Setup Utility. الـ TSP143III "
      "القديمة مش بتدعمه."},
     {"connect.printTest", "اطبع تجربة"},
     {"connect.printAgain", "اطبع تاني"},

@@ -6,9 +6,9 @@
 
 namespace vel {
 
-QString DevUi::t(const QString& key, const QStringList& args) { return translateArabicOrEnglish(!en(), key, args); }
+QString DevUi::t(const QString& key, const QStringList& args) { return translateOnScreen(isArabicUi(), key, args); }
 
-bool DevUi::en() { return isEnglishUi(); }
+bool DevUi::en() { return !isArabicUi(); }
 
 std::set<PrinterRole> DevUi::rolesOf(const PrinterProfile& p)
 {

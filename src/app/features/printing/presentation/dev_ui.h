@@ -1,6 +1,6 @@
 #pragma once
-// What every device screen shares: a text in Arabic or English (English
-// only for an English UI), a printer profile's roles, a printer's name
+// What every device screen shares: a text in the screen's language (Arabic
+// on an Arabic screen, else the language's own, else English), a printer profile's roles, a printer's name
 // without its address and transport words, and the words for a printer's
 // link, title and purpose.
 #include <QtCore/QObject>
@@ -15,7 +15,7 @@
 namespace vel {
 
 struct DevUi {
-  // The text of `key` in English when the UI language is "en", else in Arabic.
+  // The text of `key` in the screen's language, English where it has none.
   static QString t(const QString& key, const QStringList& args = {});
   static bool en();
   static std::set<PrinterRole> rolesOf(const PrinterProfile& p);

@@ -19,7 +19,7 @@ namespace {
 
 QString pendingText(const char* english, const char* arabic)
 {
-  return isEnglishUi() ? QString::fromUtf8(english) : QString::fromUtf8(arabic);
+  return !isArabicUi() ? QString::fromUtf8(english) : QString::fromUtf8(arabic);
 }
 
 }  // namespace

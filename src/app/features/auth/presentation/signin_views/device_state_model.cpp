@@ -120,7 +120,7 @@ QString DeviceStateModel::actionText(const QString& what)
   };
   const auto it = texts.constFind(what);
   if (it == texts.cend()) return what;
-  return isEnglishUi() ? it->first : it->second;
+  return !isArabicUi() ? it->first : it->second;
 }
 
 void DeviceStateModel::recount()

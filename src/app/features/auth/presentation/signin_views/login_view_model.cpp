@@ -187,9 +187,8 @@ bool LoginViewModel::isPendingDevice() const
 QString LoginViewModel::pendingHint() const
 {
   if (inlineError().isEmpty() || !isPendingDevice()) return QString();
-  return I18n::instance().language() == QLatin1String("en")
-             ? QStringLiteral("This screen opens by itself once the owner approves.")
-             : QStringLiteral("الشاشة هتفتح لوحدها أول ما صاحب المحل يوافق.");
+  return !I18n::instance().isArabic() ? QStringLiteral("This screen opens by itself once the owner approves.")
+                                      : QStringLiteral("الشاشة هتفتح لوحدها أول ما صاحب المحل يوافق.");
 }
 
 QString LoginViewModel::nextLabel() const

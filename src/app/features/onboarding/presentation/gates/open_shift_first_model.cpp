@@ -18,7 +18,7 @@
 namespace vel {
 
 namespace {
-QString openShiftFirstModelPick(const char* ar, const char* en) { return QString::fromUtf8(isEnglishUi() ? en : ar); }
+QString openShiftFirstModelPick(const char* ar, const char* en) { return QString::fromUtf8(!isArabicUi() ? en : ar); }
 }  // namespace
 
 QString openingCashAfterKey(const QString& amount, const QString& key)
@@ -100,7 +100,7 @@ namespace {
 QString carriedNotice(int count)
 {
   const QString n = QString::number(count);
-  return isEnglishUi() ? QStringLiteral("This shift took ") + n +
+  return !isArabicUi() ? QStringLiteral("This shift took ") + n +
                            QStringLiteral(" open order(s) from the last shift — see Orders.")
                      : QStringLiteral("الوردية دي استلمت ") + n +
                            QStringLiteral(" طلب مفتوح من الوردية اللي فاتت — تلاقيهم في الطلبات.");

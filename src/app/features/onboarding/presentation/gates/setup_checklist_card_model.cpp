@@ -144,7 +144,7 @@ void SetupChecklistCardModel::setExpanded(bool v)
 
 void SetupChecklistCardModel::showRows()
 {
-  const bool en = isEnglishUi();
+  const bool en = !isArabicUi();
   std::vector<SetupChecklistShownRow> out;
   for (const auto& r : setupChecklistRows(progress(), training_ && training_->isOn(), en))
     out.push_back({r.key, r.done,
@@ -155,13 +155,13 @@ void SetupChecklistCardModel::showRows()
   rows_.replace(std::move(out));
 }
 
-QString SetupChecklistCardModel::title() const { return setupChecklistCardModelPick(isEnglishUi(), "جهّز المحل", "Set up your store"); }
-QString SetupChecklistCardModel::hideTip() const { return setupChecklistCardModelPick(isEnglishUi(), "اخفيها", "Hide"); }
+QString SetupChecklistCardModel::title() const { return setupChecklistCardModelPick(!isArabicUi(), "جهّز المحل", "Set up your store"); }
+QString SetupChecklistCardModel::hideTip() const { return setupChecklistCardModelPick(!isArabicUi(), "اخفيها", "Hide"); }
 
 QString SetupChecklistCardModel::accessibleText() const
 {
   const QString n = QString::number(done()), m = QString::number(total());
-  return isEnglishUi() ? QStringLiteral("Set up your store: ") + n + QStringLiteral(" of ") + m
+  return !isArabicUi() ? QStringLiteral("Set up your store: ") + n + QStringLiteral(" of ") + m
                      : QStringLiteral("جهّز المحل: ") + n + QStringLiteral(" من ") + m;
 }
 
@@ -198,7 +198,7 @@ QCoro::Task<void> SetupChecklistCardModel::check()
 
 void SetupChecklistCardModel::tapRow(const QString& key)
 {
-  for (const auto& r : setupChecklistRows(progress(), training_ && training_->isOn(), isEnglishUi()))
+  for (const auto& r : setupChecklistRows(progress(), training_ && training_->isOn(), !isArabicUi()))
     if (r.key == key && !r.done && r.hasAction) runAction(key);
 }
 
