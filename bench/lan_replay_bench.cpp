@@ -1,7 +1,8 @@
 // The LAN link's replay memory: one claim of a new (timestamp, signature)
-// pair with close to 20,000 pairs held (goal: `p95_us` at most 200), beside
-// a bare HMAC-SHA256 over a 16 KiB body, which every signed request of the
-// largest size pays in the same check.
+// pair with close to 20,000 pairs held (goal: `p95_us` at most 200), the
+// rare claim that finds the memory full and drops its oldest half, and
+// beside them a bare HMAC-SHA256 over a 16 KiB body, which every signed
+// request of the largest size pays in the same check.
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 #include <QString>
@@ -32,15 +33,17 @@ void BM_ReplayClaim_With20000Held(benchmark::State& state)
 {
   vel::LanReplayCache cache;
   qint64 next = 0;
+  // Between 19,000 and 19,999 pairs held: a memory about to be full is
+  // made again untimed, so no timed claim meets the once-in-10,000 drop of
+  // the oldest half (BM_ReplayClaim_FindingItFull times that one).
   const auto refill = [&] {
-    while (cache.size() < vel::LanReplayCache::kMaxKeys - 1) cache.claim(QString::number(next++), kSig, kNow);
+    cache.clear();
+    while (cache.size() < vel::LanReplayCache::kMaxKeys - 1'000) cache.claim(QString::number(next++), kSig, kNow);
   };
   refill();
   std::vector<double> times;
   for (auto _ : state) {
-    // A memory that dropped its oldest half is filled again untimed, so
-    // every timed claim meets close to 20,000 pairs.
-    if (cache.size() < vel::LanReplayCache::kMaxKeys - 1'000) refill();
+    if (cache.size() >= vel::LanReplayCache::kMaxKeys - 1) refill();
     const QString ts = QString::number(next++);
     const auto start = std::chrono::steady_clock::now();
     const bool fresh = cache.claim(ts, kSig, kNow + 1);
@@ -51,7 +54,25 @@ void BM_ReplayClaim_With20000Held(benchmark::State& state)
     times.push_back(secs * 1e6);
   }
   state.counters["p95_us"] = p95Of(times);
-  state.counters["held"] = cache.size();
+}
+
+void BM_ReplayClaim_FindingItFull(benchmark::State& state)
+{
+  vel::LanReplayCache cache;
+  qint64 next = 0;
+  std::vector<double> times;
+  for (auto _ : state) {
+    while (cache.size() < vel::LanReplayCache::kMaxKeys) cache.claim(QString::number(next++), kSig, kNow);
+    const QString ts = QString::number(next++);
+    const auto start = std::chrono::steady_clock::now();
+    const bool fresh = cache.claim(ts, kSig, kNow + 1);
+    const auto end = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(fresh);
+    const double secs = std::chrono::duration<double>(end - start).count();
+    state.SetIterationTime(secs);
+    times.push_back(secs * 1e6);
+  }
+  state.counters["p95_us"] = p95Of(times);
 }
 
 void BM_ReplayClaim_BareHmac16KiB(benchmark::State& state)
@@ -76,6 +97,9 @@ void BM_ReplayClaim_BareHmac16KiB(benchmark::State& state)
 int run(int argc, char** argv)
 {
   benchmark::RegisterBenchmark("BM_ReplayClaim_With20000Held", BM_ReplayClaim_With20000Held)
+      ->Unit(benchmark::kMicrosecond)
+      ->UseManualTime();
+  benchmark::RegisterBenchmark("BM_ReplayClaim_FindingItFull", BM_ReplayClaim_FindingItFull)
       ->Unit(benchmark::kMicrosecond)
       ->UseManualTime();
   benchmark::RegisterBenchmark("BM_ReplayClaim_BareHmac16KiB", BM_ReplayClaim_BareHmac16KiB)

@@ -12,7 +12,8 @@
 #include <QtNetwork/QUdpSocket>
 
 #include "core/i18n/app_i18n.h"
-#include "core/lan_link/lan_link_protocol.h"
+#include "core/lan_link/lan_link_scope.h"
+#include "road_drag.h"
 #include "till_road_fixture.h"
 
 namespace vel {
@@ -21,8 +22,9 @@ namespace {
 using LanRoadJson = nlohmann::ordered_json;
 
 // A port of its own, fixed so that the kept screenshots show the same
-// address every run.
-constexpr quint16 kLanRoadPort = 47890;
+// address every run, and below the system's range of ports for outgoing
+// connections, so that no other test's connection has it at the moment.
+constexpr quint16 kLanRoadPort = 27890;
 
 // The codes' digits, the same every run for the screenshots.
 class LanRoadDigits final : public LanRandom {
@@ -129,7 +131,7 @@ TEST_F(LanLinkRoad, AManagerTurnsTheLinkOnReadsTheCodeAndGetsANewOne)
   ASSERT_NO_FATAL_FAILURE(flipSwitch());
   ASSERT_TRUE(stateIs(u"Port busy")) << shownText("devices-lan-state").toStdString();
   EXPECT_EQ(shownText("devices-lan-line"),
-            u"Port busy: another program uses port 47890. Close it, then turn the link off and on.");
+            u"Port busy: another program uses port 27890. Close it, then turn the link off and on.");
   EXPECT_FALSE(listener.hasPendingDatagrams());
 
   // It lets go: off and on again, and the link runs.
@@ -140,7 +142,7 @@ TEST_F(LanLinkRoad, AManagerTurnsTheLinkOnReadsTheCodeAndGetsANewOne)
   ASSERT_TRUE(stateIs(u"On")) << shownText("devices-lan-state").toStdString();
   const QString code = shownText("devices-lan-code");
   EXPECT_EQ(code, u"581 036");
-  EXPECT_EQ(shownText("devices-lan-address"), u"Address: 127.0.0.1:47890");
+  EXPECT_EQ(shownText("devices-lan-address"), u"Address: 127.0.0.1:27890");
   EXPECT_TRUE(shownText("devices-lan-line").isEmpty()) << shownText("devices-lan-line").toStdString();
 
   // The beacon names the till's port and scope.
