@@ -97,4 +97,4 @@ echo "From another terminal: scripts/demo.sh order | complaint | order-changed I
 echo "Fake receipt printer: $printer_addr"
 echo "Pictures of what it prints: $pictures"
 VELMORA_API_BASE_URL="$base/api" VELMORA_REALTIME_URL="$realtime_addr" VELMORA_REALTIME_KEY="$VELMORA_FAKE_REALTIME_KEY" \
-  VELMORA_PRINTER_SCAN_SCOPE=loopback "$build/bin/velmora_pos" ${till_args[@]+"${till_args[@]}"}
+  VELMORA_PRINTER_SCAN_SCOPE=loopback VELMORA_LAN_SCOPE=loopback "$build/bin/velmora_pos" ${till_args[@]+"${till_args[@]}"}

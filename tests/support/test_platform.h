@@ -1,8 +1,8 @@
 #pragma once
 // The platform a test's till is built over: loopback network facts, no
 // Bluetooth, an in-memory print system with no queues, probes whose every
-// connect stays on 127.0.0.1 (ScriptedTcpConnector) and a scan scope of
-// loopback addresses; the running till's other parts (no scale, no card
+// connect stays on 127.0.0.1 (ScriptedTcpConnector), a scan scope of
+// loopback addresses and a LAN link on 127.0.0.1; the running till's other parts (no scale, no card
 // terminal, the dialog over the app window). A test changes a part before it
 // hands the platform to its root.
 #include <QtCore/QHash>
@@ -97,6 +97,10 @@ inline vel::TillPlatform testPlatform()
   platform.osProbe = std::make_shared<LoopbackOsProbe>();
   platform.tcpConnector = std::make_shared<ScriptedTcpConnector>();
   platform.scanScope = loopbackScanScope();
+  // On 127.0.0.1 only, and on a port of the system's choosing, so that
+  // tills of tests running side by side never meet.
+  platform.lanLink = vel::LanLinkScope::loopbackOnly();
+  platform.lanLink.httpPort = 0;
   platform.bluetooth = std::make_shared<NoBluetoothPlugin>();
   return platform;
 }

@@ -27,6 +27,7 @@
 #include "app_root/modules/home_module.h"
 #include "app_root/modules/barcodes_module.h"
 #include "app_root/modules/labels_module.h"
+#include "app_root/modules/lan_link_module.h"
 #include "app_root/modules/menu_module.h"
 #include "app_root/modules/notifications_module.h"
 #include "app_root/modules/offline_sync_module.h"
@@ -65,6 +66,7 @@ class CompositionRoot {
   TillCore& core() { return core_; }
   PharmacyModule& pharmacy() { return pharmacy_; }
   CardTerminalModule& cardTerminal() { return cardTerminal_; }
+  LanLinkModule& lanLink() { return lanLink_; }
   SettingsModule& settings() { return settings_; }
   OfflineSyncModule& offlineSync() { return offlineSync_; }
   SoundsModule& sounds() { return sounds_; }
@@ -110,6 +112,7 @@ class CompositionRoot {
   PharmacyModule pharmacy_{core_};
   SettingsModule settings_{core_};
   CardTerminalModule cardTerminal_{core_, settings_};
+  LanLinkModule lanLink_{core_};
   OfflineSyncModule offlineSync_{core_, cardTerminal_, settings_};
   SoundsModule sounds_{core_};
   NotificationsModule notifications_{core_};

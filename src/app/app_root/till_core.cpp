@@ -61,6 +61,7 @@
 #include "features/orders/presentation/approval/manager_approval_host.h"
 #include "features/sounds/pos_sound_service.h"
 #include "features/pharmacy/data/batch_expiry.h"
+#include "features/printing/scan/os_probe.h"
 #include "features/stop_list/domain/unsent_changes.h"
 
 namespace vel {
@@ -74,6 +75,21 @@ TillModule::~TillModule() { core_.modules_.removeOne(this); }
 namespace {
 
 using Stage = AccountReset::Stage;
+
+// The LAN link reads the till's address from the machine's interfaces, the
+// ones printer discovery reads, unless its scope brings its own.
+LanLinkScope lanLinkScopeOf(const TillPlatform& platform)
+{
+  LanLinkScope scope = platform.lanLink;
+  if (!scope.interfaces && platform.netInterfaces) {
+    scope.interfaces = [facts = platform.netInterfaces] {
+      QList<LanNetInterface> out;
+      for (const NetInterfaceFacts& f : facts()) out.push_back(LanNetInterface{f.name, f.addresses, f.prefixes});
+      return out;
+    };
+  }
+  return scope;
+}
 
 // The shared client's news: reachability to the network monitor, a 426 to
 // the update gate, the error reporter started with the client, and the
@@ -251,7 +267,7 @@ TillCore::TillCore(std::unique_ptr<CacheHelper> prefs, TillPlatform platform)
       noticeRoute_(std::make_unique<AppNoticeRouteObserver>()),
       scale_(std::make_unique<ScaleService>(*prefs_, platform_.serialPorts)),
       scaleDiagnosis_(std::make_unique<ScaleDiagnosis>(*scale_)),
-      lanHub_(std::make_shared<LanHub>()),
+      lanHub_(std::make_shared<LanHub>(*prefs_, lanLinkScopeOf(platform_))),
       keepAlive_(std::make_unique<SessionKeepAlive>(*http_)),
       stateObserver_(std::make_unique<MyStateObserver>()),
       loadingOverlay_(std::make_unique<LoadingOverlay>()),

@@ -31,6 +31,7 @@ TillPlatform TillPlatform::native()
   platform.tcpConnector = std::make_shared<SocketTcpConnector>();
   platform.scanScope = ScanScope::configured();
   platform.netInterfaces = &systemNetInterfaces;
+  platform.lanLink = LanLinkScope::configured();
   platform.bluetooth = std::make_shared<ChannelBluetoothPrinterPlugin>();
   platform.usbPort = std::make_shared<DesktopUsbPrinterPort>();
   platform.serialPorts = makeLibSerialPortBackend();

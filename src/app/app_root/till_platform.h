@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/lan_link/lan_link_scope.h"
 #include "features/printing/scan/printer_scan_engine.h"
 
 class QObject;
@@ -40,6 +41,10 @@ struct TillPlatform {
   // The machine's network interfaces, which printer discovery and its
   // diagnosis read the till's own addresses from.
   std::function<QList<NetInterfaceFacts>()> netInterfaces;
+  // Where the kitchen screens' LAN link listens and beacons: every IPv4
+  // address on ports 47800 and 47801, or 127.0.0.1 alone. Its interfaces,
+  // when none are given, are the ones above.
+  LanLinkScope lanLink;
   std::shared_ptr<BluetoothPrinterPlugin> bluetooth;
   std::shared_ptr<UsbPrinterPort> usbPort;
   // The serial ports a scale is reached on: libserialport on the running

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "core/lan_link/lan_hub.h"
+#include "memory_prefs.h"
 
 namespace {
 
 class LanHubTableNames : public ::testing::Test {
  protected:
-  vel::LanHub hub;
+  vtest::MemoryPrefs prefs;
+  vel::LanHub hub{prefs, vel::LanLinkScope::loopbackOnly()};
 };
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "app_root/modules/home_main_screen.h"
+
+#include "core/lan_link/lan_hub.h"
 #include "core/helpers/cache_helper.h"
 #include "app_root/modules/auth_module.h"
 #include "app_root/modules/offline_sync_module.h"
@@ -93,7 +95,7 @@ TillMainScreenPorts::TillMainScreenPorts(TillMainScreenServices services, QObjec
     : MainScreenPorts(parent), providers_(services.providers), entitlements_(&services.entitlements),
       ordersList_(&services.orders.ordersList()), newOrders_(&services.orders.newOrderAlerts()),
       kitchens_(&services.kitchens), unseen_(&services.unseen), screenPaper_(std::move(services.screenPaper)),
-      heartbeat_(&services.heartbeat), peripherals_(&services.peripherals), offlineSync_(services.offlineSync), orders_(services.orders), realtime_(services.realtime),
+      heartbeat_(&services.heartbeat), peripherals_(&services.peripherals), lanHub_(&services.lanHub), offlineSync_(services.offlineSync), orders_(services.orders), realtime_(services.realtime),
       sync_(services.sync), stamps_(std::move(services.stamps)),
       outboxReplay_(std::make_shared<OfflineOutboxReplay>(services.offlineSync.cubit())), theme_(&services.theme),
       dialogs_(std::move(services.dialogs)),
@@ -374,6 +376,16 @@ void TillMainScreenPorts::setShiftGate(std::shared_ptr<ShiftPaymentGate> gate) {
 // About 2 s after the screen opened: the queue read again and, online, its
 // upload started.
 void TillMainScreenPorts::startOfflineSession() { offlineSync_.onSessionStarted(); }
+
+void TillMainScreenPorts::startLanSession()
+{
+  if (lanHub_) lanHub_->startSession();
+}
+
+void TillMainScreenPorts::endLanSession()
+{
+  if (lanHub_) lanHub_->endSession();
+}
 
 void TillMainScreenPorts::reloadOfflineSync() { offlineSync_.reload(); }
 

@@ -20,6 +20,7 @@ namespace vel {
 class AppProviders;
 class EntitlementsRefresher;
 class KitchenPresenceService;
+class LanHub;
 class DeviceHeartbeat;
 class LivePeripheralStatus;
 class NewOrderAlertController;
@@ -82,6 +83,9 @@ struct TillMainScreenServices {
   std::shared_ptr<FirstRunGates> firstRunGates;
   // The peripheral lines the devices dot follows.
   LivePeripheralStatus& peripherals;
+  // The kitchen screens' LAN link, which serves within the main screen's
+  // signed-in period.
+  LanHub& lanHub;
 };
 
 class TillMainScreenPorts final : public MainScreenPorts {
@@ -139,6 +143,8 @@ class TillMainScreenPorts final : public MainScreenPorts {
   void setShiftGate(std::shared_ptr<ShiftPaymentGate> gate);
   bool hasShiftGate() const { return shiftGate_ != nullptr; }
   void startOfflineSession() override;
+  void startLanSession() override;
+  void endLanSession() override;
   void reloadOfflineSync() override;
   void printOfflineReceipt(const PlacementReport& report) override;
   void printOfflineKitchenTicket(const PlacementReport& report) override;
@@ -172,6 +178,7 @@ class TillMainScreenPorts final : public MainScreenPorts {
   std::shared_ptr<TillScreenPaper> screenPaper_;
   QPointer<DeviceHeartbeat> heartbeat_;
   QPointer<LivePeripheralStatus> peripherals_;
+  QPointer<LanHub> lanHub_;
   OfflineSyncModule& offlineSync_;
   OrdersModule& orders_;
   RealtimeService& realtime_;

@@ -42,7 +42,10 @@ enum Kind : int { kString = 0, kBool = 1, kInt = 2, kDouble = 3, kStringList = 4
 const QStringList& secretKeys() {
   static const QStringList keys = {QStringLiteral("token"), QStringLiteral("pending_password_change_token"),
                                     // The till secret that keys the offline PIN record.
-                                    QStringLiteral("offline_pin_secret_v1")};
+                                    QStringLiteral("offline_pin_secret_v1"),
+                                    // The LAN link's pairing code, which the kitchen
+                                    // screens' signing key is made from.
+                                    QStringLiteral("lan_link_code_v1")};
   return keys;
 }
 

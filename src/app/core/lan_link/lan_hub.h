@@ -1,17 +1,36 @@
 #pragma once
-// The till-side LAN hub for kitchen screens (least form: its kitchen switch,
-// the table names its tickets carry and the back-end ids of sales it first
-// knew by their client order id). The composition root owns the
-// till's one; the live cart notes its tables through the cart's ports.
+// The till's side of the LAN link to kitchen screens: the on/off switch and
+// the pairing code, the scope (store, branch, this till) and the signing
+// key, the HTTP server bound while the link is on during a signed-in period,
+// the beacon that tells the shop's network where the till is, and the
+// ticket log it serves. Also the table names its tickets carry and the
+// back-end ids of sales it first knew by their client order id. The
+// composition root owns the till's one; the live cart notes its tables
+// through the cart's ports.
+#include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
 #include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QObject>
 #include <QtCore/QString>
 
+#include <memory>
 #include <optional>
+
+#include "core/lan_link/lan_link_protocol.h"
+#include "core/lan_link/lan_link_scope.h"
+#include "core/lan_link/lan_ticket_log.h"
+
+namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
 class CacheHelper;
+class ClockTimer;
+class LanHttpServer;
 class StoreCapabilities;
+struct LanHttpReply;
+struct LanHttpRequest;
 
 // A table's names as kitchen tickets show them; each side is filled from the
 // other when only one was known.
@@ -21,14 +40,96 @@ struct LanTableNames {
   bool operator==(const LanTableNames&) const = default;
 };
 
-class LanHub {
+enum class LanHubPhase { off, starting, running, portBusy, noStore, error };
+QString lanHubPhaseName(LanHubPhase phase);
+
+// A kitchen screen the hub has heard from.
+struct LanKdsDevice {
+  QString id;
+  QString address;
+  QDateTime lastSeen;
+  bool operator==(const LanKdsDevice&) const = default;
+};
+
+struct LanHubState {
+  bool enabled = false;
+  LanHubPhase phase = LanHubPhase::off;
+  std::optional<QString> code;
+  std::optional<QString> ip;
+  QList<LanKdsDevice> devices;
+  bool operator==(const LanHubState&) const = default;
+};
+
+// A kitchen screen changed a ticket's status.
+struct LanStatusEvent {
+  std::optional<QString> serverOrderId;
+  QString status;
+};
+
+// What the application's lifecycle tells the hub.
+enum class LanAppState { resumed, inactive, paused, detached };
+
+class LanHub : public QObject {
+  Q_OBJECT
+
  public:
+  static inline const QString kEnabledKey = QStringLiteral("lan_link_enabled_v1");
+  static inline const QString kCodeKey = QStringLiteral("lan_link_code_v1");
+  static constexpr qint64 kBeaconMs = 3'000;
+  // The till's address is chosen again every fifth beat.
+  static constexpr int kRefreshEveryBeats = 5;
   static constexpr int kMaxTableNames = 500;
+  static constexpr int kMaxSyncedIds = 2000;
+
+  // Keeps its switch and code in `prefs` (the code in the secret store) and
+  // reads the signed-in store there; reaches the network only as `scope`
+  // allows.
+  LanHub(CacheHelper& prefs, LanLinkScope scope, QObject* parent = nullptr);
+  ~LanHub() override;
 
   // Kitchen tickets are served only while the "kds" capability of `caps`
   // and the KITCHEN module of the user signed in with `prefs` are both
   // enabled; any failure counts as off.
   static bool kitchenSwitchOn(const CacheHelper& prefs, StoreCapabilities& caps);
+
+  const LanHubState& state() const { return state_; }
+  LanTicketLog& tickets() { return log_; }
+
+  // The signed-in period: the switch, the code and the ticket log are read
+  // at its start, and the server runs within it while the switch is on.
+  void startSession();
+  void endSession();
+  bool active() const { return active_; }
+  // The switch shows the change at once and it is kept; on serves (within
+  // the signed-in period), off stops serving.
+  void setEnabled(bool enabled);
+  // A new pairing code: the screens paired with the old one are refused
+  // until the new one is typed into them.
+  void rotateCode();
+  void didChangeAppLifecycleState(LanAppState state);
+
+  // A kitchen screen's request against the current key, clock and replay
+  // memory: the first failing check decides (no key or header, the time,
+  // the signature over the path with or without its query, a repeat).
+  LanAuthResult verify(const LanHttpRequest& request, const QString& method, const QString& body);
+
+  // The address the server listens on while running (the configured one,
+  // or the one the system gave for port 0).
+  quint16 servingPort() const;
+  int generation() const { return generation_; }
+  std::optional<QString> pos() const { return pos_; }
+  std::optional<QString> storeId() const { return store_; }
+  std::optional<QString> branchId() const { return branch_; }
+  bool hasKey() const { return key_.has_value(); }
+
+  // How well an address of an interface suits the kitchen screens: Wi-Fi
+  // and wired names up, tunnels and mobile data down, private addresses up,
+  // carrier-grade NAT down.
+  static int rank(const QString& interfaceName, const QString& address);
+  // Where the beacon goes: the limited broadcast, then the directed
+  // broadcast of the till's network (from the prefix when known, else the
+  // address's first three parts).
+  static QStringList broadcastTargets(const std::optional<QString>& ip, int prefix);
 
   // Remembers the names of a table (chosen, or its order loaded) for the
   // tickets. Blank ids and names count as absent; with no name nothing is
@@ -38,7 +139,6 @@ class LanHub {
   // The names noted for the table; none when it was never noted.
   std::optional<LanTableNames> tableNames(const QString& tableId) const;
 
-  static constexpr int kMaxSyncedIds = 2000;
   // A sale kept offline has gone up: its tickets are that back-end order's
   // from now on. Blank ids are ignored; memory only, a map past its cap
   // starts again empty.
@@ -46,7 +146,44 @@ class LanHub {
   // The back-end id noted for a client order id; none before its upload.
   std::optional<QString> serverOrderId(const QString& clientOrderId) const;
 
+ signals:
+  void stateChanged();
+  void statusEvent(const vel::LanStatusEvent& event);
+
  private:
+  void publish(LanHubState next);
+  void loadSettings();
+  QString newCode();
+  bool readScope();
+  void deriveKey();
+  QCoro::Task<void> ensureRunning(bool forceCheck);
+  void bind();
+  void completeBind(int generation);
+  void stopServing(LanHubPhase phase = LanHubPhase::off);
+  void startBeacon();
+  void beat();
+  void refreshIp();
+  void observeLifecycle();
+  LanHttpReply handle(const LanHttpRequest& request, int generation);
+
+  CacheHelper& prefs_;
+  LanLinkScope scope_;
+  LanHubState state_;
+  LanReplayCache replay_;
+  QList<LanKdsDevice> deviceMap_;
+  std::unique_ptr<LanHttpServer> server_;
+  std::unique_ptr<LanBeaconSocket> beacon_;
+  ClockTimer* beaconTimer_ = nullptr;
+  bool observing_ = false;
+  bool active_ = false;
+  int beats_ = 0;
+  int generation_ = 0;
+  std::optional<QString> store_;
+  std::optional<QString> branch_;
+  std::optional<QString> pos_;
+  std::optional<QByteArray> key_;
+  int ipPrefix_ = -1;
+  LanTicketLog log_;
   QHash<QString, LanTableNames> tableNames_;
   QHash<QString, QString> syncedIds_;
 };

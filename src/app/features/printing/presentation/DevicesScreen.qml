@@ -4,8 +4,8 @@ import Velmora
 
 // The devices hub: the devices waiting for approval, a summary with the two
 // main actions, a repair card per broken device, the other devices, the
-// card terminal and the time of the last check. All of it reads the hub's
-// state; every button calls it.
+// card terminal, the kitchen screens on the LAN and the time of the last
+// check. All of it reads the hub's state; every button calls it.
 Rectangle {
     id: hub
     objectName: "page.DevicesScreen"
@@ -28,6 +28,10 @@ Rectangle {
     DevicesHubModel {
         id: model
         ports: DevicesHubPorts
+    }
+    LanLinkRowModel {
+        id: lan
+        hub: LanLink
     }
 
     Flickable {
@@ -316,6 +320,81 @@ Rectangle {
                     spacing: 8
                     DevStatePill { objectName: "devices-card-terminal-state"; anchors.verticalCenter: parent.verticalCenter; label: { void hub.rev; return model.terminalValue } tint: model.terminalOn ? hub.toneColor("warn") : hub.muted }
                     PosSecondaryButton { objectName: "devices-card-terminal"; label: hub.dt("devHub.terminal.open"); onClicked: model.openCardTerminal() }
+                }
+            }
+
+            // The kitchen screens on the LAN: the link's switch, what it is
+            // doing, the pairing code and the till's address.
+            Rectangle {
+                objectName: "devices-lan"
+                visible: model.kitchenShown
+                width: body.width
+                height: visible ? lanColumn.implicitHeight + 32 : 0
+                radius: 20; color: hub.surface; border.width: 1; border.color: hub.border
+                Column {
+                    id: lanColumn
+                    x: 16; y: 16; width: parent.width - 32
+                    spacing: 12
+                    Item {
+                        width: parent.width
+                        height: Math.max(52, lanText.implicitHeight)
+                        DevIconTile { id: lanTile; anchors.left: parent.left; anchors.verticalCenter: parent.verticalCenter; icon: "restaurant"; chefHat: true }
+                        Column {
+                            id: lanText
+                            anchors.left: lanTile.right; anchors.leftMargin: 12
+                            anchors.right: lanEnd.left; anchors.rightMargin: 12
+                            anchors.verticalCenter: parent.verticalCenter
+                            Text { width: parent.width; text: hub.dt("lanLink.title"); elide: Text.ElideRight; color: hub.ink; font.family: "Cairo"; font.pixelSize: 16; font.bold: true }
+                            Text { width: parent.width; text: hub.dt("lanLink.subtitle"); maximumLineCount: 2; wrapMode: Text.WordWrap; elide: Text.ElideRight; color: hub.muted; font.family: "Cairo"; font.pixelSize: 13 }
+                        }
+                        Row {
+                            id: lanEnd
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 8
+                            DevStatePill { objectName: "devices-lan-state"; anchors.verticalCenter: parent.verticalCenter; label: { void hub.rev; return lan.word } tint: hub.toneColor(lan.tone) }
+                            Switch {
+                                objectName: "devices-lan-switch"
+                                anchors.verticalCenter: parent.verticalCenter
+                                Accessible.name: hub.dt("lanLink.switch")
+                                checked: lan.enabled
+                                onToggled: lan.setOn(checked)
+                            }
+                        }
+                    }
+                    Text {
+                        objectName: "devices-lan-line"
+                        visible: text.length > 0
+                        width: parent.width
+                        text: { void hub.rev; return lan.line }
+                        wrapMode: Text.WordWrap
+                        color: lan.tone === "bad" ? hub.danger : hub.muted
+                        font.family: "Cairo"; font.pixelSize: 14
+                    }
+                    Item {
+                        visible: lan.enabled
+                        width: parent.width
+                        height: visible ? Math.max(codeColumn.implicitHeight, 48) : 0
+                        Column {
+                            id: codeColumn
+                            anchors.left: parent.left
+                            anchors.right: lanRotate.left; anchors.rightMargin: 12
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 2
+                            Text { text: hub.dt("lanLink.codeLabel") + " · " + hub.dt("lanLink.codeHint"); width: parent.width; elide: Text.ElideRight; color: hub.muted; font.family: "Cairo"; font.pixelSize: 13 }
+                            Text { objectName: "devices-lan-code"; width: parent.width; text: lan.code; color: hub.ink; font.family: "Cairo"; font.pixelSize: 30; font.bold: true; font.letterSpacing: 2; horizontalAlignment: Text.AlignLeft }
+                            Text { objectName: "devices-lan-address"; text: { void hub.rev; return lan.address } width: parent.width; elide: Text.ElideRight; color: hub.muted; font.family: "Cairo"; font.pixelSize: 13 }
+                        }
+                        PosSecondaryButton {
+                            id: lanRotate
+                            objectName: "devices-lan-rotate"
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            label: hub.dt("lanLink.rotate")
+                            hasAction: lan.canRotate
+                            onClicked: lan.rotate()
+                        }
+                    }
                 }
             }
 

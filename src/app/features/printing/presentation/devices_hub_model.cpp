@@ -90,6 +90,8 @@ QString DevicesHubModel::terminalValue() const { return ports_ ? ports_->cardTer
 
 bool DevicesHubModel::terminalOn() const { return ports_ && ports_->cardTerminalOn(); }
 
+bool DevicesHubModel::kitchenShown() const { return ports_ && ports_->showKitchenSend(); }
+
 QObject* DevicesHubModel::scannerCardObject() const { return scanner_.get(); }
 
 QObject* DevicesHubModel::printerDrawerObject() const { return drawer_.get(); }

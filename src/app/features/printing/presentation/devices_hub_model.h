@@ -85,6 +85,9 @@ class DevicesHubModel : public QObject {
   // whether a terminal is on.
   Q_PROPERTY(QString terminalValue READ terminalValue NOTIFY changed)
   Q_PROPERTY(bool terminalOn READ terminalOn NOTIFY changed)
+  // Whether the kitchen's devices are the branch's: the kitchen screens'
+  // LAN card shows.
+  Q_PROPERTY(bool kitchenShown READ kitchenShown NOTIFY changed)
   Q_PROPERTY(QObject* scannerCard READ scannerCardObject NOTIFY changed)
   Q_PROPERTY(QObject* printerDrawer READ printerDrawerObject NOTIFY changed)
 
@@ -122,6 +125,7 @@ class DevicesHubModel : public QObject {
   bool scaleEnabled() const;
   QString terminalValue() const;
   bool terminalOn() const;
+  bool kitchenShown() const;
   QObject* scannerCardObject() const;
   QObject* printerDrawerObject() const;
   PrinterDrawerModel* printerDrawer() const { return drawer_.get(); }
