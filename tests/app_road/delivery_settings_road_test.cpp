@@ -19,6 +19,9 @@ class DeliverySettingsRoad : public vtest::TillRoad {
  protected:
   void SetUp() override
   {
+    // The café as the program serves it: its profile names the delivery
+    // module.
+    backend.seed()["store"]["delivery_module_enabled"] = true;
     vtest::installDemoRoutes(backend);
     TillRoad::SetUp();
   }
