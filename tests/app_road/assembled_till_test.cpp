@@ -278,6 +278,9 @@ TEST_F(AssembledTill, TheOrderTypeSegmentTurnsTheCartIntoCashOnDelivery)
   EXPECT_EQ(main->state().orderType, QStringLiteral("delivery"));
   EXPECT_EQ(p.paymentCubit()->index(), 1);
   EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/delivery/settings"), "GET").size(), 1);
+  // The locator hands out the delivery module's own clients.
+  EXPECT_EQ(p.locator().get<vel::DeliveryRepository>().get(), root->delivery().deliveryRepository().get());
+  EXPECT_EQ(p.locator().get<vel::FleetRepository>().get(), root->delivery().fleetRepository().get());
 
   putCart(1);
   ASSERT_TRUE(tapUntil("order-type-take-away", [&] { return main->orderMode() == 1; }));

@@ -63,6 +63,9 @@ class OrdersScreenRoad : public vtest::TillRoad {
   void SetUp() override
   {
     vtest::installDemoRoutes(backend);
+    // A store that delivers nothing: the screen's in-store and complaints
+    // tabs alone.
+    backend.seed()["delivery_settings"]["delivery_enabled"] = false;
     OrdersRoadJson orders = OrdersRoadJson::array();
     for (int n = 1; n <= 8; ++n) orders.push_back(ordersRoadOrder(n, n % 2 ? "placed" : "preparing", "paid"));
     for (int n = 9; n <= 11; ++n) orders.push_back(ordersRoadOrder(n, "ready", "unpaid"));

@@ -92,14 +92,16 @@ class QmlWarningWatch {
 
 class TillRoad : public ::testing::Test {
  protected:
-  // The demo café asks for an open shift before it sells and runs the live
-  // order feed; a road about something else is walked in a store without
-  // that rule and on the orders poll, and the roads of the shift, the first
-  // sale and the live feed ask for them again.
+  // The demo café asks for an open shift before it sells, runs the live
+  // order feed and its own delivery; a road about something else is walked
+  // in a store without that rule, on the orders poll and without the
+  // delivery module in its profile, and the roads of the shift, the first
+  // sale, the live feed and delivery ask for them again.
   TillRoad()
   {
     nlohmann::ordered_json& store = backend.seed()["store"];
     store["require_open_shift"] = false;
+    store.erase("delivery_module_enabled");
     if (store.contains("features") && store["features"].is_object()) {
       store["features"].erase("realtime_sync_v2");
       if (store["features"].empty()) store.erase("features");

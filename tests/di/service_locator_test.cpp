@@ -9,7 +9,6 @@
 #include "di/service_locator.h"
 #include "features/auth/data/repos/auth_repo.h"
 #include "features/auth/data/repos/login_repo.h"
-#include "features/delivery/data/delivery_sources.h"
 #include "features/menu/data/inventory_repo.h"
 #include "features/menu/data/order_types_v2_repo.h"
 #include "features/notifications/data/notifications_repo.h"
@@ -63,14 +62,13 @@ TwoLookups twice(ServiceLocator& l, const char* name) {
 
 }  // namespace
 
-TEST_F(LocatorTest, SetupMakesTheTwentyTwoRegistrationsInOrder) {
+TEST_F(LocatorTest, SetupMakesTheEighteenRegistrationsInOrder) {
   setup(*providers);
   const QStringList expected = {
       "LoginRepo", "AuthRepo", "CouponRepo", "OrderModelRepo", "CustomerRepo", "InventoryRepo",
       "MyStoreRepo", "NotificationsRepo", "ShiftRepo", "TablesRepo", "PerformanceRepo", "OrderTypesV2Repo",
       "OrderRemoteDataSource", "OrdersRepository", "GetOrdersUseCase", "UpdateOrderStatusUseCase",
-      "TableOrderRepository", "TableOrderCubit", "DeliveryRemoteDataSource", "DeliveryRepository",
-      "FleetRemoteDataSource", "FleetRepository"};
+      "TableOrderRepository", "TableOrderCubit"};
   EXPECT_EQ(l.registrationOrder(), expected);
   for (const QString& name : expected) {
     const auto want = name == "TableOrderCubit" ? ServiceLocator::Kind::Factory : ServiceLocator::Kind::LazySingleton;
@@ -80,7 +78,7 @@ TEST_F(LocatorTest, SetupMakesTheTwentyTwoRegistrationsInOrder) {
   EXPECT_FALSE(l.isBuilt<OrdersRepository>());
   // A second setup changes nothing and does not throw.
   EXPECT_NO_THROW(setup(*providers));
-  EXPECT_EQ(l.registrationOrder().size(), 22);
+  EXPECT_EQ(l.registrationOrder().size(), 18);
 }
 
 TEST_F(LocatorTest, LazyEntriesAreBuiltOnFirstLookupWithTheirDependenciesAndKept) {
@@ -127,9 +125,7 @@ TEST_F(LocatorTest, EveryRegistrationResolvesLazyOnesToOneInstanceTheFactoryToFr
       twice<PerformanceRepo>(l, "PerformanceRepo"), twice<OrderTypesV2Repo>(l, "OrderTypesV2Repo"),
       twice<OrderRemoteDataSource>(l, "OrderRemoteDataSource"), twice<OrdersRepository>(l, "OrdersRepository"),
       twice<GetOrdersUseCase>(l, "GetOrdersUseCase"), twice<UpdateOrderStatusUseCase>(l, "UpdateOrderStatusUseCase"),
-      twice<TableOrderRepository>(l, "TableOrderRepository"), twice<TableOrderCubit>(l, "TableOrderCubit"),
-      twice<DeliveryRemoteDataSource>(l, "DeliveryRemoteDataSource"), twice<DeliveryRepository>(l, "DeliveryRepository"),
-      twice<FleetRemoteDataSource>(l, "FleetRemoteDataSource"), twice<FleetRepository>(l, "FleetRepository")};
+      twice<TableOrderRepository>(l, "TableOrderRepository"), twice<TableOrderCubit>(l, "TableOrderCubit")};
   // The table names every registration, under the type it is looked up by.
   QStringList names;
   for (const TwoLookups& c : all) names << c.name;
@@ -198,16 +194,6 @@ TEST_F(LocatorTest, ASecondSetupKeepsWhatWasBuilt) {
   const auto repo = l.get<OrdersRepository>();
   setup(*providers);
   EXPECT_EQ(l.get<OrdersRepository>(), repo);
-}
-
-TEST_F(LocatorTest, DeliveryRepositoryReadsTheStoreIdPreference) {
-  setup(*providers);
-  auto repo = std::dynamic_pointer_cast<DeliveryRepositoryImpl>(l.get<DeliveryRepository>());
-  ASSERT_TRUE(repo);
-  EXPECT_FALSE(repo->storeId().has_value());
-  prefs.putString("storeId", "17");
-  EXPECT_EQ(repo->storeId(), QString("17"));
-  EXPECT_EQ(repo->remote().get(), l.get<DeliveryRemoteDataSource>().get());
 }
 
 TEST_F(LocatorTest, UnknownTypesAndFailingConstructionsReachTheCaller) {

@@ -54,6 +54,7 @@ void installDemoRoutes(FakeBackend& backend)
   installReceiptRoutes(backend);
   installPrinterTestRoutes(backend);
   installDeliveryRoutes(backend);
+  installFleetRoutes(backend);
   installPrinterSettingsRoutes(backend);
   installReceiptLabelsRoutes(backend);
   installCheckoutRoutes(backend);

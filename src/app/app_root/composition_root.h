@@ -24,6 +24,7 @@
 #include "app_root/modules/card_terminal_module.h"
 #include "app_root/modules/cart_module.h"
 #include "app_root/modules/checkout_module.h"
+#include "app_root/modules/delivery_module.h"
 #include "app_root/modules/home_module.h"
 #include "app_root/modules/barcodes_module.h"
 #include "app_root/modules/labels_module.h"
@@ -80,6 +81,7 @@ class CompositionRoot {
   OrdersScreenModule& ordersScreen() { return ordersScreen_; }
   AuthModule& auth() { return auth_; }
   HomeModule& home() { return home_; }
+  DeliveryModule& delivery() { return delivery_; }
   MenuModule& menu() { return menu_; }
   TablesModule& tables() { return tables_; }
   CheckoutModule& checkout() { return checkout_; }
@@ -124,14 +126,15 @@ class CompositionRoot {
   HomeModule home_{core_, printing_, offlineSync_, cardTerminal_, orders_};
   AuthModule auth_{core_, offlineSync_, home_};
   BarcodesModule barcodes_{core_};
-  MenuModule menu_{core_, home_, pharmacy_, printing_, notifications_, sounds_, barcodes_, labels_};
+  DeliveryModule delivery_{core_};
+  MenuModule menu_{core_, home_, pharmacy_, printing_, notifications_, sounds_, barcodes_, labels_, delivery_};
   TablesModule tables_{core_, home_, cart_};
   CheckoutModule checkout_{core_, home_, printing_, cardTerminal_, tables_};
   ShiftModule shift_{core_, home_, cart_, offlineSync_};
   // After the checkout and the shift: the order details dialog collects
   // through the split tender sheet and pays back through a shift pay-out.
   OrdersAlertsModule ordersAlerts_{core_, orders_, printing_, home_, checkout_, shift_};
-  OrdersScreenModule ordersScreen_{core_, orders_, ordersAlerts_, printing_};
+  OrdersScreenModule ordersScreen_{core_, orders_, ordersAlerts_, printing_, delivery_};
   ZReportModule zreport_{core_, printing_};
   PerformanceModule performance_{core_};
   TablesActionsModule tablesActions_{core_, tables_, checkout_, zreport_};

@@ -8,7 +8,6 @@
 #include "di/service_locator.h"
 #include "features/auth/data/repos/auth_repo.h"
 #include "features/auth/data/repos/login_repo.h"
-#include "features/delivery/data/delivery_sources.h"
 #include "features/menu/data/inventory_repo.h"
 #include "features/menu/data/order_types_v2_repo.h"
 #include "features/notifications/data/notifications_repo.h"
@@ -80,20 +79,6 @@ void setup(AppProviders& holders) {
                                                       HttpClientHandle(&h->http().client()));
   });
   l.registerFactory<TableOrderCubit>("TableOrderCubit", [&l] { return buildTableOrderCubit(l); });
-  l.registerLazySingleton<DeliveryRemoteDataSource>("DeliveryRemoteDataSource", [h]() -> Ptr<DeliveryRemoteDataSource> {
-    return std::make_shared<DeliveryRemoteDataSourceImpl>(h->prefs(), HttpClientHandle(&h->http().client()));
-  });
-  l.registerLazySingleton<DeliveryRepository>("DeliveryRepository", [&l, h]() -> Ptr<DeliveryRepository> {
-    return std::make_shared<DeliveryRepositoryImpl>(h->prefs(), l.get<DeliveryRemoteDataSource>(),
-                                                    [h] { return h->prefs().getDataString(QStringLiteral("storeId")); },
-                                                    h->capabilities());
-  });
-  l.registerLazySingleton<FleetRemoteDataSource>("FleetRemoteDataSource", [h]() -> Ptr<FleetRemoteDataSource> {
-    return std::make_shared<FleetRemoteDataSourceImpl>(HttpClientHandle(&h->http().client()));
-  });
-  l.registerLazySingleton<FleetRepository>("FleetRepository", [&l]() -> Ptr<FleetRepository> {
-    return std::make_shared<FleetRepositoryImpl>(l.get<FleetRemoteDataSource>());
-  });
 }
 
 }  // namespace vel

@@ -29,21 +29,21 @@ TEST(DeliverySettingsRead, OnlyThePresenceOfTheSwitchesCounts)
     const char* what;
     Json data;
     bool module, enabled;
-    DeliverySettings::FleetMode fleet;
+    vel::FleetMode fleet;
   } cases[] = {
-      {"nothing sent", Json::object(), true, true, DeliverySettings::FleetMode::own},
-      {"no fleet", {{"fleet_mode", "none"}}, true, false, DeliverySettings::FleetMode::none},
-      {"an unknown fleet word", {{"fleet_mode", "drones"}}, true, true, DeliverySettings::FleetMode::own},
-      {"module off", {{"delivery_module_enabled", false}}, false, false, DeliverySettings::FleetMode::own},
+      {"nothing sent", Json::object(), true, true, vel::FleetMode::own},
+      {"no fleet", {{"fleet_mode", "none"}}, true, false, vel::FleetMode::none},
+      {"an unknown fleet word", {{"fleet_mode", "drones"}}, true, true, vel::FleetMode::own},
+      {"module off", {{"delivery_module_enabled", false}}, false, false, vel::FleetMode::own},
       {"null switches read false",
        {{"delivery_module_enabled", nullptr}, {"delivery_enabled", nullptr}},
-       false, false, DeliverySettings::FleetMode::own},
+       false, false, vel::FleetMode::own},
       {"switches as text and numbers",
        {{"delivery_module_enabled", "1"}, {"delivery_enabled", 0}},
-       true, false, DeliverySettings::FleetMode::own},
+       true, false, vel::FleetMode::own},
       {"delivery on though the fleet is none",
        {{"fleet_mode", "none"}, {"delivery_enabled", true}},
-       true, true, DeliverySettings::FleetMode::none},
+       true, true, vel::FleetMode::none},
   };
   for (const auto& c : cases) {
     const auto s = DeliverySettings::fromJson(c.data);

@@ -10,7 +10,6 @@
 #include "core/scanner/hid_barcode_scanner.h"
 #include "features/labels/presentation/label_print_sheet_model.h"
 #include "features/printing/scan/peripheral_status_service.h"
-#include "features/delivery/data/delivery_sources.h"
 #include "features/menu/domain/scan_pipeline.h"
 
 namespace vel {
@@ -18,11 +17,11 @@ namespace {
 
 // The order-type segment's view of the till: the main state's mode and type,
 // the live cart, the table order, the pay page and the delivery settings of
-// the locator's repository. Read from the providers on every call, as the
+// the delivery module's repository. Read from the providers on every call, as the
 // holders are made when first read.
 class TillOrderTypes final : public OrderTypePorts {
  public:
-  explicit TillOrderTypes(AppProviders& providers) : providers_(providers) {}
+  TillOrderTypes(AppProviders& providers, DeliveryModule& delivery) : providers_(providers), delivery_(delivery) {}
   int orderMode() const override
   {
     follow();
@@ -38,7 +37,7 @@ class TillOrderTypes final : public OrderTypePorts {
   }
   std::shared_ptr<DeliveryRepository> deliveryRepository() const override
   {
-    return providers_.locator().get<DeliveryRepository>();
+    return delivery_.deliveryRepository();
   }
   StoreCapabilities* capabilities() const override { return providers_.capabilities(); }
   CacheHelper* prefs() const override { return &providers_.prefs(); }
@@ -83,18 +82,19 @@ class TillOrderTypes final : public OrderTypePorts {
   }
   mutable QList<QPointer<CubitBase>> followed_;
   AppProviders& providers_;
+  DeliveryModule& delivery_;
 };
 
 }  // namespace
 
 MenuModule::MenuModule(TillCore& core, HomeModule& home, PharmacyModule& pharmacy, PrintingModule& printing,
                        NotificationsModule& notifications, SoundsModule& sounds, BarcodesModule& barcodes,
-                       LabelsModule& labels)
+                       LabelsModule& labels, DeliveryModule& delivery)
     : TillModule(core),
       tillScale_(std::make_unique<TillScale>(TillScale{&core.scaleService()})),
       scanner_(std::make_unique<HidBarcodeScanner>()),
       labelSheet_(makeTillLabelSheet(core, labels, barcodes, *scanner_)),
-      orderTypes_(std::make_unique<TillOrderTypes>(core.providers())),
+      orderTypes_(std::make_unique<TillOrderTypes>(core.providers(), delivery)),
       salePane_(makeTillSalePane(core.providers(), home.cartPanel(), *tillScale_, pharmacy, core.setupChecklist(),
                                  core.sounds(), core.displayDefaults(), core.imageCache(), sounds.navFeedback(),
                                  *scanner_, barcodes, *labelSheet_, PublicSite::domain())),

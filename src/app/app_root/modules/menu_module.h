@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app_root/modules/barcodes_module.h"
+#include "app_root/modules/delivery_module.h"
 #include "app_root/modules/home_module.h"
 #include "app_root/modules/labels_module.h"
 #include "app_root/modules/notifications_module.h"
@@ -39,7 +40,7 @@ class MenuModule final : public TillModule {
  public:
   MenuModule(TillCore& core, HomeModule& home, PharmacyModule& pharmacy, PrintingModule& printing,
              NotificationsModule& notifications, SoundsModule& sounds, BarcodesModule& barcodes,
-             LabelsModule& labels);
+             LabelsModule& labels, DeliveryModule& delivery);
   ~MenuModule() override;
 
   void listSeams(RootSeams& out) const override;

@@ -34,12 +34,14 @@ class TillKitchenTicketPorts final : public KitchenTicketPorts {
 class TillOrdersScreenPorts final : public OrdersScreenPorts {
  public:
   TillOrdersScreenPorts(TillCore& core, OrdersModule& orders, OrdersAlertsModule& alerts, PrintingModule& printing,
-                        KitchenTicketPorts& kitchen)
-      : core_(core), orders_(orders), alerts_(alerts), printing_(printing), kitchen_(kitchen) {}
+                        DeliveryModule& delivery, KitchenTicketPorts& kitchen)
+      : core_(core), orders_(orders), alerts_(alerts), printing_(printing), delivery_(delivery), kitchen_(kitchen) {}
   QString currencyCode() override { return core_.providers().currencyCubit()->code(); }
   bool kitchenScreens() override { return core_.capabilities().kdsEnabled(); }
   bool historyScoped() override { return OrderHistoryAccess::scoped(core_.prefs()); }
   bool deliveryTab() override { return core_.providers().settingCubit()->deliveryModuleEnabled(); }
+  std::shared_ptr<DeliveryRepository> deliveryRepository() override { return delivery_.deliveryRepository(); }
+  StoreCapabilities* capabilities() override { return &core_.capabilities(); }
   void openDetails(const Orders& order) override { alerts_.orderDetails().show(order); }
   OrderDetailsDialog* embedDetails(const Orders& order, QObject* parent) override {
     return alerts_.orderDetails().embed(order, parent);
@@ -72,6 +74,7 @@ class TillOrdersScreenPorts final : public OrdersScreenPorts {
   OrdersModule& orders_;
   OrdersAlertsModule& alerts_;
   PrintingModule& printing_;
+  DeliveryModule& delivery_;
   KitchenTicketPorts& kitchen_;
   std::shared_ptr<OrderStampBook> stamps_ = std::make_shared<OrderStampsBook>(core_.sharedOrderStamps());
   // Shared with a collect still running when these ports go.
@@ -103,10 +106,10 @@ class TillOrdersScreenPorts final : public OrdersScreenPorts {
 }  // namespace
 
 OrdersScreenModule::OrdersScreenModule(TillCore& core, OrdersModule& orders, OrdersAlertsModule& alerts,
-                                       PrintingModule& printing)
+                                       PrintingModule& printing, DeliveryModule& delivery)
     : TillModule(core),
       kitchenPorts_(std::make_unique<TillKitchenTicketPorts>(alerts.detailsPorts())),
-      ports_(std::make_unique<TillOrdersScreenPorts>(core, orders, alerts, printing, *kitchenPorts_)),
+      ports_(std::make_unique<TillOrdersScreenPorts>(core, orders, alerts, printing, delivery, *kitchenPorts_)),
       till_(std::make_unique<OrdersScreenTill>(orders.ordersList(), *ports_))
 {
   OrdersScreenTill* till = till_.get();

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "app_root/modules/delivery_module.h"
 #include "app_root/modules/orders_alerts_module.h"
 #include "app_root/modules/orders_module.h"
 #include "app_root/modules/printing_module.h"
@@ -19,7 +20,8 @@ namespace vel {
 
 class OrdersScreenModule final : public TillModule {
  public:
-  OrdersScreenModule(TillCore& core, OrdersModule& orders, OrdersAlertsModule& alerts, PrintingModule& printing);
+  OrdersScreenModule(TillCore& core, OrdersModule& orders, OrdersAlertsModule& alerts, PrintingModule& printing,
+                     DeliveryModule& delivery);
   ~OrdersScreenModule() override;
 
   void listSeams(RootSeams& out) const override;

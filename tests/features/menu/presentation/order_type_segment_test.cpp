@@ -37,6 +37,51 @@ struct FixedDeliverySettings final : vel::DeliveryRepository {
     if (settings) co_return vel::DeliverySettingsResult(*settings);
     co_return vel::DeliverySettingsResult(vel::LocalFailures(QStringLiteral("no settings")));
   }
+  // The segment asks for nothing else.
+  template <class T>
+  static QCoro::Task<vel::Result<T>> unasked()
+  {
+    co_return vel::Result<T>(vel::LocalFailures(QStringLiteral("not asked")));
+  }
+  QCoro::Task<vel::Result<vel::Paged<vel::DeliveryOrder>>> getDeliveries(vel::DeliveryGroup, int,
+                                                                         std::optional<QString>) override
+  {
+    return unasked<vel::Paged<vel::DeliveryOrder>>();
+  }
+  QCoro::Task<vel::Result<vel::Paged<vel::DeliveryDriver>>> getDrivers(QString) override
+  {
+    return unasked<vel::Paged<vel::DeliveryDriver>>();
+  }
+  QCoro::Task<vel::Result<vel::DeliveryOrder>> assignDriver(QString, qint64) override
+  {
+    return unasked<vel::DeliveryOrder>();
+  }
+  QCoro::Task<vel::Result<vel::DeliveryOfferResult>> sendOffer(QString) override
+  {
+    return unasked<vel::DeliveryOfferResult>();
+  }
+  QCoro::Task<vel::Result<vel::DeliveryOrder>> convertToCod(QString) override { return unasked<vel::DeliveryOrder>(); }
+  QCoro::Task<vel::Result<vel::HandInResult>> recordHandIn(QString, vel::HandInRequest) override
+  {
+    return unasked<vel::HandInResult>();
+  }
+  QCoro::Task<vel::Result<vel::DeliveryReportPage>> getCodDrivers(std::optional<QString>, bool) override
+  {
+    return unasked<vel::DeliveryReportPage>();
+  }
+  QCoro::Task<vel::Result<vel::DeliveryReportPage>> getCodDriverLedger(qint64, QString) override
+  {
+    return unasked<vel::DeliveryReportPage>();
+  }
+  QCoro::Task<vel::Result<vel::Paged<vel::CodSettlement>>> getSettlements(std::optional<QString>, std::optional<QString>,
+                                                                          std::optional<qint64>) override
+  {
+    return unasked<vel::Paged<vel::CodSettlement>>();
+  }
+  QCoro::Task<vel::Result<vel::DeliveryReportPage>> getProfit(std::optional<QString>, std::optional<QString>) override
+  {
+    return unasked<vel::DeliveryReportPage>();
+  }
 };
 
 // The till: its mode and every step asked of it, in order.

@@ -10,7 +10,7 @@ bool DeliverySettingsState::deliveryVisible(bool fallback, StoreCapabilities* ca
 {
   if (caps && !caps->deliveryEnabled()) return false;
   if (!settings) return fallback;
-  if (settings->fleetMode == DeliverySettings::FleetMode::none || !settings->moduleEnabled) return false;
+  if (settings->fleetMode == FleetMode::none || !settings->moduleEnabled) return false;
   return settings->deliveryEnabled;
 }
 

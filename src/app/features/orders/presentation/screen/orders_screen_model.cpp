@@ -1,5 +1,6 @@
 #include "features/orders/presentation/screen/orders_screen_model.h"
 
+#include <QCoroTask>
 #include <QtCore/QTimer>
 
 #include <cmath>
@@ -165,6 +166,7 @@ OrdersScreenModel::~OrdersScreenModel()
   searchTimer_.stop();
   ageClock_.stop();
   if (panel_) delete panel_.data();
+  if (delivery_) delivery_->close();
 }
 
 void OrdersScreenModel::setTill(OrdersScreenTill* till)
@@ -172,19 +174,30 @@ void OrdersScreenModel::setTill(OrdersScreenTill* till)
   if (till_ == till) return;
   QObject::disconnect(listChanges_);
   QObject::disconnect(kitchenChanges_);
+  if (delivery_) delivery_->close();
+  delivery_.reset();
   till_ = till;
   if (till_) {
+    // The settings at hand first, then the back end's.
+    delivery_ = std::make_unique<DeliverySettingsCubit>(till_->ports().deliveryRepository(),
+                                                        till_->ports().capabilities());
+    connect(delivery_.get(), &CubitBase::stateChanged, this, &OrdersScreenModel::deliveryTabChanged);
+    delivery_->load();
     listChanges_ = connect(&till_->list(), &OrdersListCubit::stateChanged, this, [this] { follow(); });
     kitchenChanges_ = connect(till_, &OrdersScreenTill::kitchenPresenceChanged, this, [this] { follow(); });
     search_ = till_->list().state().filters.orderIdSearch.value_or(QString());
     lastOrderIdSearch_ = till_->list().state().filters.orderIdSearch;
   }
   emit tillChanged();
+  emit deliveryTabChanged();
   emit searchTextChanged();
   follow();
 }
 
-bool OrdersScreenModel::deliveryTab() const { return till_ && till_->ports().deliveryTab(); }
+bool OrdersScreenModel::deliveryTab() const
+{
+  return till_ && delivery_ && delivery_->deliveryVisible(till_->ports().deliveryTab());
+}
 
 QObject* OrdersScreenModel::panel() const { return panel_.data(); }
 

@@ -13,10 +13,12 @@
 #include <QtCore/QSet>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 #include "core/state/list_model.h"
 #include "core/time/clock.h"
+#include "features/delivery/presentation/delivery_settings_cubit.h"
 #include "features/orders/presentation/orders_list_state.h"
 #include "features/orders/presentation/screen/order_card_row.h"
 #include "features/orders/presentation/screen/orders_screen_till.h"
@@ -66,7 +68,7 @@ class OrdersScreenModel : public QObject {
   Q_PROPERTY(QString selectedId READ selectedId NOTIFY selectionChanged)
   Q_PROPERTY(QObject* panel READ panel NOTIFY selectionChanged)
   Q_PROPERTY(QString searchText READ searchText NOTIFY searchTextChanged)
-  Q_PROPERTY(bool deliveryTab READ deliveryTab NOTIFY tillChanged)
+  Q_PROPERTY(bool deliveryTab READ deliveryTab NOTIFY deliveryTabChanged)
   Q_PROPERTY(QString phase READ phase NOTIFY factsChanged)
   Q_PROPERTY(QString emptyKind READ emptyKind NOTIFY factsChanged)
   Q_PROPERTY(QString emptyIcon READ emptyIcon NOTIFY factsChanged)
@@ -151,6 +153,7 @@ class OrdersScreenModel : public QObject {
 
  signals:
   void tillChanged();
+  void deliveryTabChanged();
   void selectionChanged();
   void searchTextChanged();
   void factsChanged();
@@ -169,6 +172,8 @@ class OrdersScreenModel : public QObject {
   QPointer<OrdersScreenTill> till_;
   QMetaObject::Connection listChanges_;
   QMetaObject::Connection kitchenChanges_;
+  // The screen's own delivery settings, loaded when it gets its till.
+  std::unique_ptr<DeliverySettingsCubit> delivery_;
   // The cards whose kitchen ticket this screen prints now.
   QSet<QString> kitchenPrints_;
   ListModel<OrderCardRow> cards_;

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "features/delivery/data/delivery_sources.h"
 #include "features/orders/data/models/orders_record.h"
 #include "features/orders/presentation/screen/order_card_kitchen_print.h"
 
@@ -20,6 +21,7 @@ namespace vel {
 class HttpHelper;
 class OrderDetailsDialog;
 class OrdersListCubit;
+class StoreCapabilities;
 class VoDialogPresenter;
 
 class OrdersScreenPorts {
@@ -29,8 +31,13 @@ class OrdersScreenPorts {
   virtual bool kitchenScreens() = 0;
   // Only this shift's and unfinished orders may be seen.
   virtual bool historyScoped() = 0;
-  // The store profile's delivery module flag.
+  // The store profile's delivery module flag: whether the delivery tab
+  // shows while the screen has no delivery settings.
   virtual bool deliveryTab() = 0;
+  // The delivery settings each screen keeps a holder of (none: the flag
+  // above alone decides), and the store capabilities it follows.
+  virtual std::shared_ptr<DeliveryRepository> deliveryRepository() { return nullptr; }
+  virtual StoreCapabilities* capabilities() { return nullptr; }
   // The order details dialog over the screen.
   virtual void openDetails(const Orders& order) = 0;
   // The details form for the side panel, owned by `parent`.
