@@ -5,7 +5,7 @@
 # From a second terminal, scripts/demo.sh makes the back end act on its own.
 set -euo pipefail
 # --store KIND picks the demo store the fake back end serves (restaurant, the
-# default, retail or pharmacy); every other argument goes to the till.
+# default, retail, pharmacy or salon); every other argument goes to the till.
 store=restaurant
 till_args=()
 while [ $# -gt 0 ]; do

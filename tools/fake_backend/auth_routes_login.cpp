@@ -93,11 +93,12 @@ Json signedInUser(FakeBackend& b, const Json& user)
   // has it: its names, address and phone (a receipt's header), its VAT as a
   // fraction (which the till prices with until it has read the tax rules),
   // its VAT registration number, country and e-invoicing (the e-invoice QR
-  // of a Saudi store's receipts), its kind of business, its scanner and
-  // catalog settings, and whether a pharmacy asks its cashiers to confirm a
-  // prescription-only medicine's prescription.
+  // of a Saudi store's receipts), its kind of business and the modules it
+  // does without, its scanner and catalog settings, and whether a pharmacy
+  // asks its cashiers to confirm a prescription-only medicine's
+  // prescription.
   for (const char* key : {"name_ar", "name_en", "address", "phone", "logo", "vat", "tax_registration_number", "country",
-                          "zatca_phase2_enabled", "business_vertical", "scanner_config", "catalog_profile",
+                          "zatca_phase2_enabled", "business_vertical", "disabled_modules", "scanner_config", "catalog_profile",
                           "rx_soft_confirm"})
     if (store.contains(key)) u["store"][key] = store[key];
   return u;

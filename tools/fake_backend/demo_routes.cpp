@@ -29,6 +29,7 @@
 #include "printer_test_routes.h"
 #include "receipt_routes.h"
 #include "reservations_routes.h"
+#include "salon_routes.h"
 #include "shift_routes.h"
 #include "stop_list_routes.h"
 #include "store_routes.h"
@@ -74,6 +75,7 @@ void installDemoRoutes(FakeBackend& backend)
   installBarcodeRoutes(backend);
   installOrderIssuesRoutes(backend);
   installReservationsRoutes(backend);
+  installSalonRoutes(backend);
   installOrderChangeRoutes(backend);
 }
 

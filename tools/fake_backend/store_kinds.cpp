@@ -12,6 +12,7 @@ const std::pair<const char*, const char*> kStoreKindSeeds[] = {
     {"restaurant", nullptr},
     {"retail", ":/velmora_fake_backend/seed/retail_store.json"},
     {"pharmacy", ":/velmora_fake_backend/seed/pharmacy_store.json"},
+    {"salon", ":/velmora_fake_backend/seed/salon_store.json"},
 };
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "app_root/modules/printing_hub_module.h"
 #include "app_root/modules/printing_module.h"
 #include "app_root/modules/reservations_module.h"
+#include "app_root/modules/salon_module.h"
 #include "app_root/modules/settings_module.h"
 #include "app_root/modules/shift_module.h"
 #include "app_root/modules/shift_zreport_module.h"
@@ -89,6 +90,7 @@ class CompositionRoot {
   ZReportModule& zreport() { return zreport_; }
   PerformanceModule& performance() { return performance_; }
   ReservationsModule& reservations() { return reservations_; }
+  SalonModule& salon() { return salon_; }
 
   // The root answers the QML singletons of `engine` (the window's, or a
   // test's view): before the engine loads its first view.
@@ -139,6 +141,7 @@ class CompositionRoot {
   PerformanceModule performance_{core_};
   TablesActionsModule tablesActions_{core_, tables_, checkout_, zreport_};
   ReservationsModule reservations_{core_};
+  SalonModule salon_{core_};
 
   bool wired_ = false;
   std::unique_ptr<StartupSequence> startup_;

@@ -606,3 +606,44 @@ TEST_F(FakeBackendTest, ARefusalComesInTheAskedLanguage) {
   EXPECT_EQ(message(post("/api/refuse", "{}")), "The manager PIN is wrong.");
   EXPECT_EQ(message(post("/api/other", "{}", {{"Accept-Language", "ar"}})), "No.");
 }
+
+namespace {
+
+// A salon: its receptionist signs in to a salon store, whose day lists one
+// appointment of each status, dated today, and whose check-in is kept.
+TEST(FakeBackendProgram, TheSalonServesTodaysAppointmentsAndKeepsACheckIn) {
+  using Json = nlohmann::ordered_json;
+  QProcess p;
+  p.start(vtest::binDir() + "/velmora-fake-backend", {"--port", "0", "--store", "salon"});
+  ASSERT_TRUE(p.waitForStarted(5000));
+  ASSERT_TRUE(vtest::waitUntil([&] { return p.canReadLine(); }));
+  const QString base = QString::fromUtf8(p.readLine()).trimmed();
+  QNetworkAccessManager nam;
+  QNetworkRequest login(QUrl(base + "/api/auth/user/employee-login"));
+  login.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+  const Answer in = await(nam.post(login, R"({"store_code": "SPA42", "employee_code": "1001", "pin": "4321",
+                                             "device_id": "till-1"})"));
+  ASSERT_EQ(in.status, 200) << in.body.toStdString();
+  const Json user = Json::parse(in.body.toStdString());
+  EXPECT_EQ(user["user"]["store"].value("business_vertical", ""), "salon");
+  const QByteArray bearer = QByteArray("Bearer ") + QByteArray::fromStdString(user.value("access_token", ""));
+  QNetworkRequest today(QUrl(base + "/api/store/pos/appointments/today"));
+  today.setRawHeader("Authorization", bearer);
+  const auto statuses = [&] {
+    const Answer day = await(nam.get(today));
+    std::vector<std::string> out;
+    const Json body = Json::parse(day.body.toStdString());
+    for (const Json& a : body["data"]) out.push_back(a.value("status", ""));
+    return out;
+  };
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"booked", "confirmed", "checked_in", "completed", "no_show",
+                                                  "cancelled", "booked"}));
+  QNetworkRequest checkIn(QUrl(base + "/api/store/pos/appointments/ap-1/check-in"));
+  checkIn.setRawHeader("Authorization", bearer);
+  EXPECT_EQ(await(nam.sendCustomRequest(checkIn, "PATCH")).status, 200);
+  EXPECT_EQ(statuses()[0], "checked_in");
+  p.kill();
+  p.waitForFinished(5000);
+}
+
+}  // namespace

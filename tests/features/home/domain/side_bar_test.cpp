@@ -102,6 +102,18 @@ TEST(SideBar, VisibilityFollowsRightsModulesVerticalAndDevices)
   }
 }
 
+// A cached user that no longer reads is no salon's: Bookings goes with it.
+TEST(SideBar, ADamagedCachedUserShowsNoBookings)
+{
+  vtest::MemoryPrefs prefs;
+  vel::HttpHelper http{prefs};
+  vel::StoreCapabilities caps{http, prefs};
+  cacheSideBarStore(prefs, {.owner = true, .vertical = "salon"}, caps);
+  ASSERT_GE(vel::posNavIndexOf(QStringLiteral("appointments"), prefs, &caps), 0);
+  prefs.putString(QStringLiteral("userdata"), QStringLiteral("{\"user\": {\"store\": [")).waitForFinished();
+  EXPECT_EQ(vel::posNavIndexOf(QStringLiteral("appointments"), prefs, &caps), -1);
+}
+
 TEST(SideBar, PositionsShiftWhenTablesAreOff)
 {
   vtest::MemoryPrefs prefs;

@@ -67,6 +67,10 @@ const QHash<QString, QString>& kitIconPaths() {
       {"verified", "M12 2l8 3v6c0 5-3.5 9-8 11c-4.5-2-8-6-8-11V5z M8.5 12l2.5 2.5l4.5-5"},
       // a calendar with its day crossed out
       {"event_busy", "M4 5h16v16H4z M4 9h16 M8 3v4 M16 3v4 M10 13l4 4 M14 13l-4 4"},
+      // a walk-in: the lightning bolt
+      {"bolt", "M13 2L4 14h7l-1 8 9-12h-7z"},
+      {"add", "M12 5v14 M5 12h14"},
+      {"home", "M3 11l9-7 9 7 M5 10v10h14V10 M10 20v-6h4v6"},
       // a till: the screen over the drawer
       {"point_of_sale", "M5 3h14v8H5z M3 14h18v7H3z M8 17.5h8"},
       // The main screen's navigation entries, by their ids.

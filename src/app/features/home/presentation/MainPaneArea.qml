@@ -59,6 +59,7 @@ Item {
                        : area.pane === "performance" ? performancePane
                        : area.pane === "tables" ? tablesPane
                        : area.pane === "orders" ? ordersPane
+                       : area.pane === "appointments" ? appointmentsPane
                        : placeholderPane
     }
 
@@ -107,6 +108,11 @@ Item {
     Component {
         id: ordersPane
         OrderScreen {}
+    }
+    // The salon's day board.
+    Component {
+        id: appointmentsPane
+        AppointmentsScreen {}
     }
     // Panes whose screens are not in this build show their title.
     Component {
