@@ -9,7 +9,7 @@ namespace {
 // The UI's language decides: English for an English UI, else Arabic.
 QString lanLinkText(const char* key, const QStringList& args = {})
 {
-  return translateArabicOrEnglish(!isEnglishUi(), QString::fromLatin1(key), args);
+  return translateArabicOrEnglish(isArabicUi(), QString::fromLatin1(key), args);
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ QString LanLinkRowModel::phase() const
 QString LanLinkRowModel::word() const
 {
   if (!enabled()) return lanLinkText("lanLink.word.off");
-  return translateArabicOrEnglish(!isEnglishUi(), QStringLiteral("lanLink.word.") + phase());
+  return translateArabicOrEnglish(isArabicUi(), QStringLiteral("lanLink.word.") + phase());
 }
 
 QString LanLinkRowModel::tone() const
