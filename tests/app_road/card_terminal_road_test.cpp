@@ -139,9 +139,10 @@ TEST_F(CardTerminalRoad, AnApprovedChargeIsPlacedOnceWithTheTerminalsDataAndBoun
   EXPECT_EQ(card["scheme"], "visa");
   EXPECT_EQ(card["captured_at"], "2026-12-16T21:05:00.000Z");
   newOrder();
-  const CardPaymentController& cards = root->cardTerminal().cardPayments();
-  ASSERT_EQ(cards.bound().size(), 1u);
-  EXPECT_EQ(cards.bound()[0].serverOrderId.value_or(QString()).toStdString(), placed["id"].get<std::string>());
+  CardPaymentController& cards = root->cardTerminal().cardPayments();
+  const CardAttemptPtr bound = cards.ledger().forOrder(QString::fromStdString(placed["id"].get<std::string>()));
+  ASSERT_TRUE(bound);
+  EXPECT_EQ(bound->ref, terminal->sales[0].ref);
   EXPECT_FALSE(cards.held()) << "the approval paid its order";
 
   // The next sale of the same total is charged anew.

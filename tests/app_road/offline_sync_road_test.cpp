@@ -8,8 +8,8 @@
 #include "app_root/modules/offline_sync_module.h"
 #include "catalog_routes.h"
 #include "core/lan_link/lan_hub.h"
-#include "fake_payment_terminal.h"
-#include "features/card_terminal/card_payment_controller.h"
+#include "features/card_terminal/card_payment_ledger.h"
+#include "features/card_terminal/manual_card_entry.h"
 #include "features/printing/services/cash_drawer_service.h"
 #include "menu_catalog.h"
 #include "offers_routes.h"
@@ -109,18 +109,24 @@ TEST_F(OfflineSyncRoad, AnOfflineCashSaleIsUploadedBySyncNowOnce)
 }
 
 // The back-end id of an uploaded card sale reaches what the till keeps by
-// the sale's client id: the card approval bound to it and the LAN hub.
-TEST_F(OfflineSyncRoad, AnUploadedSalesIdReachesTheCardApprovalAndTheLanHub)
+// the sale's client id: the card approval bound to it, the card slip typed
+// for it and the LAN hub.
+TEST_F(OfflineSyncRoad, AnUploadedSalesIdReachesTheCardApprovalTheSlipAndTheLanHub)
 {
   vtest::installOrderRoutes(backend);
   vtest::installOfflineSyncRoutes(backend);
   signInAsCashier();
-  CardPaymentController& cards = root->cardTerminal().cardPayments();
-  cards.setTerminal(std::make_shared<vtest::FakePaymentTerminal>());
-  vtest::resultOf([&] { return cards.charge(Decimal(40), QStringLiteral("SAR"), false); });
-  ASSERT_TRUE(cards.held());
   const QString clientId = QStringLiteral("card-offline-1");
-  cards.onOrderPlaced(clientId, QStringLiteral("credit"), std::nullopt);
+  CardPaymentLedger& ledger = root->core().cardLedger();
+  auto approval = std::make_shared<CardAttempt>();
+  approval->ref = QStringLiteral("cart-1-1");
+  approval->orderRef = QStringLiteral("cart-1");
+  approval->state = CardPaymentState::approved;
+  approval->amount = Decimal(40);
+  approval->clientOrderId = clientId;
+  vtest::resultOf([&] { return ledger.upsert(approval); });
+  const nlohmann::ordered_json slip = {{"provider", "manual"}, {"last4", "4242"}};
+  vtest::resultOf([&] { return root->core().manualCards().save(slip, clientId, std::nullopt); });
 
   QueuedOrder sale;
   sale.clientOrderId = clientId;
@@ -141,8 +147,9 @@ TEST_F(OfflineSyncRoad, AnUploadedSalesIdReachesTheCardApprovalAndTheLanHub)
     if (o.value("client_order_id", nlohmann::ordered_json()) == clientId.toStdString())
       serverId = QString::fromStdString(o["id"].get<std::string>());
   ASSERT_TRUE(serverId);
-  ASSERT_EQ(cards.bound().size(), 1u);
-  EXPECT_EQ(cards.bound()[0].serverOrderId, serverId);
+  EXPECT_EQ(approval->serverOrderId, serverId);
+  EXPECT_EQ(ledger.forOrder(*serverId), approval);
+  EXPECT_TRUE(root->core().manualCards().forOrder(*serverId));
   EXPECT_EQ(root->core().lanHub().serverOrderId(clientId), serverId);
 }
 

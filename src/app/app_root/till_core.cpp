@@ -51,6 +51,12 @@
 #include "core/widgets/loading_overlay/loading_overlay.h"
 #include "core/widgets/notices/app_notice.h"
 #include "features/auth/data/offline_pin_verifier.h"
+#include "features/card_terminal/card_payment_ledger.h"
+#include "features/card_terminal/card_receipt_lines.h"
+#include "features/card_terminal/manual_card_entry.h"
+#include "features/card_terminal/terminal_registry.h"
+#include "features/card_terminal/terminal_settings.h"
+#include "features/shift/domain/shift_guard.h"
 #include "features/auth/presentation/signin_views/signin_links.h"
 #include "features/home/domain/side_bar.h"
 #include "features/menu/data/large/large_catalog.h"
@@ -237,6 +243,28 @@ void startRootView(AppProviders& providers, SessionKeepAlive& keepAlive, Brandin
   followCurrencyDecimals(providers);
 }
 
+// The store and the active shift a card attempt is written under, read
+// when it is made: the shift guard belongs to the holders, made after the
+// card payments.
+class TillCardAttemptScope final : public CardAttemptScope {
+ public:
+  explicit TillCardAttemptScope(TillCore& core) : core_(core) {}
+  std::optional<QString> storeId() override { return core_.cardLedger().currentStore(); }
+  std::optional<QString> shiftId() override
+  {
+    try {
+      const std::optional<ShiftEntity> shift = core_.providers().shiftGuard().current();
+      if (shift && !shift->id.isEmpty() && shift->isActive()) return shift->id;
+    } catch (...) {
+      reportCaught(u"reading the shift of a card charge");
+    }
+    return std::nullopt;
+  }
+
+ private:
+  TillCore& core_;
+};
+
 }  // namespace
 
 TillCore::TillCore(std::unique_ptr<CacheHelper> prefs, TillPlatform platform)
@@ -247,7 +275,16 @@ TillCore::TillCore(std::unique_ptr<CacheHelper> prefs, TillPlatform platform)
       codePush_(std::make_unique<ShorebirdUpdateService>()),
       capabilities_(std::make_unique<StoreCapabilities>(*http_, *prefs_)),
       approvals_(std::make_unique<ManagerApprovalHost>(*http_, *prefs_)),
-      cardPayments_(std::make_unique<CardPaymentController>(platform_.cardTerminal)),
+      terminalSettings_(std::make_unique<TerminalSettings>(*prefs_)),
+      terminalRegistry_(std::make_unique<TerminalRegistry>(*terminalSettings_, *prefs_, systemSimRandom(),
+                                                           platform_.cardTerminal)),
+      cardLedger_(std::make_unique<CardPaymentLedger>(*prefs_)),
+      manualCards_(std::make_shared<ManualCardStore>(*prefs_)),
+      manualEntry_(std::make_shared<ManualCardEntry>(manualCards_)),
+      cardReceiptLines_(std::make_shared<CardReceiptLines>(*cardLedger_, *manualCards_)),
+      cardScope_(std::make_unique<TillCardAttemptScope>(*this)),
+      cardPayments_(std::make_unique<CardPaymentController>(*cardLedger_, *terminalRegistry_, *cardScope_,
+                                                            *manualEntry_)),
       providers_(std::make_unique<AppProviders>(*http_, *prefs_,
                                                 AppProviders::Shared{codePush_.get(), capabilities_.get(), approvals_.get(),
                                                                      makeTillCardOrderReversal(*cardPayments_)})),

@@ -36,6 +36,13 @@ class AppRouter;
 class BrandingRepository;
 class BusyChipPeers;
 class CardPaymentController;
+class CardPaymentLedger;
+class CardAttemptScope;
+class CardReceiptLines;
+class ManualCardEntry;
+class ManualCardStore;
+class TerminalRegistry;
+class TerminalSettings;
 class DeviceLock;
 class EntitlementsRefresher;
 class ErrorReporter;
@@ -131,6 +138,15 @@ class TillCore {
   // module hands it over): the pay screen charges through it and the order
   // actions give a charge back through it.
   CardPaymentController& cardPayments() { return *cardPayments_; }
+  // Each store's terminal settings and the terminal they choose.
+  TerminalSettings& terminalSettings() { return *terminalSettings_; }
+  TerminalRegistry& terminals() { return *terminalRegistry_; }
+  // The card attempts, the typed card slips kept for their orders, the
+  // card page's slip entry and the receipts' card rows over both.
+  CardPaymentLedger& cardLedger() { return *cardLedger_; }
+  ManualCardStore& manualCards() { return *manualCards_; }
+  const std::shared_ptr<ManualCardEntry>& manualCardEntry() const { return manualEntry_; }
+  const std::shared_ptr<CardReceiptLines>& cardReceiptLines() const { return cardReceiptLines_; }
   // The objects the modules show QML.
   ServedObjects& qml() { return providers_->qml(); }
 
@@ -235,6 +251,13 @@ class TillCore {
   std::unique_ptr<StoreCapabilities> capabilities_;
   std::unique_ptr<ManagerApprovalHost> approvals_;
   // Before the holders: the order actions are made with its reversal.
+  std::unique_ptr<TerminalSettings> terminalSettings_;
+  std::unique_ptr<TerminalRegistry> terminalRegistry_;
+  std::unique_ptr<CardPaymentLedger> cardLedger_;
+  std::shared_ptr<ManualCardStore> manualCards_;
+  std::shared_ptr<ManualCardEntry> manualEntry_;
+  std::shared_ptr<CardReceiptLines> cardReceiptLines_;
+  std::unique_ptr<CardAttemptScope> cardScope_;
   std::unique_ptr<CardPaymentController> cardPayments_;
   std::unique_ptr<AppProviders> providers_;
   // Before every part that navigates, so it goes after them.

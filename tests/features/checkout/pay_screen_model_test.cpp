@@ -337,7 +337,10 @@ TEST_F(PayScreenTest, TheCardSlipIsCheckedBeforeAnythingIsSent)
 {
   screen.open();
   screen.selectMethod(0);
+  // A fifth digit is cut as it is typed; three are refused.
   screen.setCardField(QStringLiteral("last4"), QStringLiteral("12345"));
+  EXPECT_EQ(screen.last4(), QStringLiteral("1234"));
+  screen.setCardField(QStringLiteral("last4"), QStringLiteral("12x3"));
   vtest::resultOf([&] { return screen.confirmCardNow(); });
   EXPECT_TRUE(till->placed.empty());
   EXPECT_EQ(screen.cardError(), QStringLiteral("Enter the last 4 digits of the card (from the terminal slip)"));

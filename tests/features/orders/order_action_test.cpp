@@ -4,6 +4,7 @@
 // delivery flow, and the orders they take out of the new-order alert.
 #include <QSignalSpy>
 
+#include "card_payments_rig.h"
 #include "fake_payment_terminal.h"
 #include "order_change_routes.h"
 #include "orders_backend_fixture.h"
@@ -633,9 +634,12 @@ TEST_F(OrderActions, ACardOrderRefundedInTwoLinesGivesEachLineBackOnTheTerminal)
         {"id": "l-2", "quantity": 1, "total_price": "18.00"}])");
   }
   auto terminal = std::make_shared<vtest::FakePaymentTerminal>();
-  CardPaymentController cards(terminal);
-  vtest::resultOf([&] { return cards.charge(Decimal(30), QStringLiteral("SAR"), false); });
-  cards.onOrderPlaced(QStringLiteral("c-card"), QStringLiteral("credit"), QStringLiteral("o-card"));
+  vtest::CardPaymentsRig rig(prefs, terminal);
+  CardPaymentController& cards = rig.cards;
+  const QString saleRef = vtest::resultOf([&] { return cards.charge(Decimal(30), QStringLiteral("SAR")); })->ref;
+  vtest::resultOf([&] {
+    return cards.onOrderPlaced(QStringLiteral("c-card"), QStringLiteral("credit"), QStringLiteral("o-card"));
+  });
   auto repo = std::make_shared<OrdersRepositoryImpl>(
       std::make_shared<OrderRemoteDataSourceImpl>(prefs, HttpClientHandle(&http.client()), outcome));
   OrderActionCubit cubit{http, prefs, std::make_shared<UpdateOrderStatusUseCase>(repo), outcome,
@@ -659,8 +663,11 @@ TEST_F(OrderActions, ACardOrderRefundedInTwoLinesGivesEachLineBackOnTheTerminal)
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(terminal->reversals[i].kind, QStringLiteral("refund"));
     EXPECT_EQ(terminal->reversals[i].amount, Decimal(lines[i].amount));
-    EXPECT_EQ(terminal->reversals[i].ref, QString::fromLatin1(lines[i].key));
   }
+  // Each line is a refund of its own on the terminal.
+  EXPECT_EQ(terminal->reversals[0].ref, saleRef + QStringLiteral("-refund-1"));
+  EXPECT_EQ(terminal->reversals[1].ref, saleRef + QStringLiteral("-refund2-1"));
+  EXPECT_EQ(rig.ledger.forOrder(QStringLiteral("o-card"))->reversedAmount(), Decimal(30));
   EXPECT_EQ(order("o-card")["refunded_total"], 30.0);
 }
 

@@ -13,7 +13,7 @@
 #include "app_root/till_core.h"
 #include "features/card_terminal/card_payment_controller.h"
 #include "features/card_terminal/presentation/card_terminal_panel.h"
-#include "features/card_terminal/sim_random.h"
+#include "features/card_terminal/terminal_registry.h"
 #include "features/card_terminal/terminal_settings.h"
 
 class QQmlEngine;
@@ -22,60 +22,25 @@ class QJSEngine;
 namespace vel {
 
 class SettingsModule;
-class SimulatorTerminal;
-
-// The terminal for each use, from the signed-in store's settings: the one
-// simulated terminal of the till when the store's mode is the simulator
-// (made at its first use, handed the current settings at every call), else
-// the platform's (none on this build).
-class TerminalRegistry {
- public:
-  // `settings` and `prefs` outlive the registry.
-  TerminalRegistry(TerminalSettings& settings, CacheHelper& prefs, std::shared_ptr<SimRandom> random,
-                   std::shared_ptr<PaymentTerminal> platform);
-  ~TerminalRegistry();
-
-  // The terminal card payments go through now; none when there is none.
-  std::shared_ptr<PaymentTerminal> current();
-  // The terminal that serves earlier transactions of `provider` (the
-  // simulator whatever the mode, the platform's by its name); none for any
-  // other.
-  std::shared_ptr<PaymentTerminal> forProvider(const QString& provider);
-
- private:
-  std::shared_ptr<SimulatorTerminal> simulator(const TerminalConfig& config);
-
-  TerminalSettings& settings_;
-  CacheHelper& prefs_;
-  std::shared_ptr<SimRandom> random_;
-  std::shared_ptr<PaymentTerminal> platform_;
-  std::shared_ptr<SimulatorTerminal> simulator_;
-};
 
 class CardTerminalModule final : public TillModule {
  public:
   CardTerminalModule(TillCore& core, SettingsModule& settings);
   ~CardTerminalModule() override;
 
-  CardPaymentController& cardPayments() { return cardPayments_; }
-  TerminalSettings& terminalSettings() { return *settings_; }
-  TerminalRegistry& terminals() { return *registry_; }
+  // The core's: the order actions' reversal and the placement's binding
+  // were made over them with the holders.
+  CardPaymentController& cardPayments() { return tillCore_.cardPayments(); }
+  TerminalSettings& terminalSettings() { return tillCore_.terminalSettings(); }
+  TerminalRegistry& terminals() { return tillCore_.terminals(); }
   CardTerminalPanel& panel() { return *panel_; }
 
-  void rootViewMade() override;
-
  private:
-  // Hands the card payments the terminal of the store's settings now.
-  void followSettings();
-
-  // The core's: the order actions' reversal was made over it with the holders.
-  CardPaymentController& cardPayments_;
-  std::unique_ptr<TerminalSettings> settings_;
-  std::unique_ptr<TerminalRegistry> registry_;
+  TillCore& tillCore_;
   std::unique_ptr<CardTerminalPanelPorts> panelPorts_;
   std::unique_ptr<CardTerminalPanel> panel_;
-  std::shared_ptr<PaymentTerminal> handed_;
   QMetaObject::Connection followsStore_;
+  QMetaObject::Connection followsSettings_;
 };
 
 // The card terminal settings panel the app shell's sheet shows.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/i18n/app_i18n.h"
+#include "core/observability/report_caught.h"
 
 namespace vel {
 
@@ -21,16 +22,28 @@ class TillPayCardTerminal final : public PayCardTerminal {
     PayTerminalAnswer answer;
     QPointer<CardPaymentController> controller = controller_;
     if (!controller) co_return answer;
-    const CardChargeOutcome outcome = co_await controller->charge(total, std::move(currencyCode), isArabicUi());
-    answer.kind = outcome.status == TerminalTxnStatus::approved ? PayTerminalAnswer::Kind::approved
-                                                                : PayTerminalAnswer::Kind::closed;
-    answer.message = outcome.message;
+    const bool arabic = isArabicUi();
+    try {
+      const CardAttemptPtr attempt = co_await controller->charge(total, std::move(currencyCode));
+      answer.kind = attempt->state == CardPaymentState::approved ? PayTerminalAnswer::Kind::approved
+                                                                 : PayTerminalAnswer::Kind::closed;
+      answer.message = cardAttemptMessage(*attempt, arabic);
+    } catch (const CardChargeBlocked& blocked) {
+      answer.message = cardChargeBlockMessage(blocked.block(), arabic);
+    } catch (...) {
+      // The charge may have reached the card before the ledger failed: the
+      // cashier is told so, never that nothing was charged.
+      reportCaught(u"charging a card on the terminal");
+      answer.message = cardChargeBlockMessage(CardChargeBlock::unresolved, arabic);
+    }
     co_return answer;
   }
   std::optional<nlohmann::ordered_json> heldTender() override
   {
-    if (!controller_ || !controller_->held()) return std::nullopt;
-    return controller_->held()->tenderMeta();
+    if (!controller_) return std::nullopt;
+    const CardAttemptPtr held = controller_->held();
+    if (!held) return std::nullopt;
+    return held->tenderMeta();
   }
 
  private:

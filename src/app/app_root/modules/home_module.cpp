@@ -61,8 +61,11 @@ class TillCardPaymentBinding final : public CardPaymentBinding {
   explicit TillCardPaymentBinding(CardPaymentController& controller) : controller_(&controller) {}
   QCoro::Task<void> onOrderPlaced(QString clientOrderId, QString method, std::optional<QString> serverOrderId) override
   {
-    if (controller_) controller_->onOrderPlaced(clientOrderId, method, serverOrderId);
-    co_return;
+    QPointer<CardPaymentController> controller = controller_;
+    if (!controller) co_return;
+    const std::optional<QString> client =
+        clientOrderId.isEmpty() ? std::nullopt : std::optional<QString>(std::move(clientOrderId));
+    co_await controller->onOrderPlaced(client, std::move(method), std::move(serverOrderId));
   }
 
  private:

@@ -21,7 +21,8 @@
 #include "core/widgets/notices/app_notice.h"
 #include <QtQuick/QQuickWindow>
 #include <QtQuick/QQuickItem>
-#include "features/card_terminal/card_payment_controller.h"
+#include "features/card_terminal/card_payment_ledger.h"
+#include "features/card_terminal/manual_card_entry.h"
 #include "features/offline_sync/data/batch_sync_remote_ds.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
 #include "features/offline_sync/presentation/unsynced_guard_dialogs.h"
@@ -37,12 +38,12 @@
 namespace vel {
 
 // What the holder asks of the till. An uploaded sale's back-end id goes to
-// the card approvals bound to it and to the LAN hub (the till keeps no
-// manual card slips).
+// the card approvals bound to it, to the card slip typed for it and to the
+// LAN hub.
 class TillOfflineSyncPorts final : public OfflineSyncPorts {
  public:
-  TillOfflineSyncPorts(CacheHelper& prefs, CardPaymentController& cards, LanHub& hub)
-      : prefs_(prefs), cards_(&cards), hub_(hub)
+  TillOfflineSyncPorts(CacheHelper& prefs, CardPaymentLedger& cards, ManualCardStore& slips, LanHub& hub)
+      : prefs_(prefs), cards_(cards), slips_(slips), hub_(hub)
   {
   }
 
@@ -59,9 +60,14 @@ class TillOfflineSyncPorts final : public OfflineSyncPorts {
   }
   QCoro::Task<void> attachServerId(QString clientOrderId, QString serverOrderId) override
   {
-    if (cards_) cards_->attachServerId(clientOrderId, serverOrderId);
     hub_.noteSynced(clientOrderId, serverOrderId);
-    co_return;
+    try {
+      co_await cards_.attachServerId(clientOrderId, serverOrderId);
+    } catch (...) {
+      // The ledger in memory holds the id; only its write failed.
+      reportCaught(u"keeping an uploaded card sale's server id");
+    }
+    co_await slips_.attachServerId(clientOrderId, serverOrderId);
   }
   void warnTotalsChanged(QString title, QString detail) override
   {
@@ -72,7 +78,8 @@ class TillOfflineSyncPorts final : public OfflineSyncPorts {
 
  private:
   CacheHelper& prefs_;
-  QPointer<CardPaymentController> cards_;
+  CardPaymentLedger& cards_;
+  ManualCardStore& slips_;
   LanHub& hub_;
 };
 
@@ -122,9 +129,9 @@ QCoro::Task<void> tillOfflineSyncDetached(QCoro::Task<void> task)
 }  // namespace
 
 struct OfflineSyncModule::Parts {
-  Parts(HttpHelper& http, CacheHelper& prefs, CardPaymentController& cards, LanHub& hub, SettingsManagerGate& manager,
-        AppProviders& providers)
-      : remote(http), ports(prefs, cards, hub), unlock(manager), currency(providers), guardPorts(prefs)
+  Parts(HttpHelper& http, CacheHelper& prefs, CardPaymentLedger& cards, ManualCardStore& slips, LanHub& hub,
+        SettingsManagerGate& manager, AppProviders& providers)
+      : remote(http), ports(prefs, cards, slips, hub), unlock(manager), currency(providers), guardPorts(prefs)
   {
   }
 
@@ -142,7 +149,7 @@ struct OfflineSyncModule::Parts {
 OfflineSyncModule::OfflineSyncModule(TillCore& core, CardTerminalModule& cards, SettingsModule& settings)
     : TillModule(core),
       store_(std::make_shared<OfflineOrderStore>()),
-      parts_(std::make_unique<Parts>(core.http(), core.prefs(), cards.cardPayments(), core.lanHub(),
+      parts_(std::make_unique<Parts>(core.http(), core.prefs(), cards.cardPayments().ledger(), core.manualCards(), core.lanHub(),
                                      settings.managerGate(), core.providers()))
 {
   RiskEventQueue& risk = core.riskEvents();

@@ -297,7 +297,8 @@ PrintingModule::PrintingModule(TillCore& core, SoundsModule& sounds, OrdersModul
                                        if (auto held = store.lock()) receiptSettingsRefreshQuietly(held);
                                      });
   receiptComposer_ = std::make_shared<ReceiptComposer>(
-      std::make_shared<TillReceiptComposerSources>(prefs, storeLogo_, receiptLinks_, receiptPublicSite()));
+      std::make_shared<TillReceiptComposerSources>(prefs, storeLogo_, receiptLinks_, receiptPublicSite(),
+                                                   core.cardReceiptLines()));
   receiptPrints_ = std::make_unique<ReceiptPrintService>(ReceiptPrintParts{
       prefs, printerService_, *receiptSettings_, *pendingPrints_, *printLedger_, *printedOrders_, receiptComposer_,
       std::make_shared<TillReceiptPrintPorts>(core.providers(), *kitchenPresence_, core.sounds())});

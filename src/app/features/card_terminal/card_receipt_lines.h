@@ -1,7 +1,10 @@
 #pragma once
-// The card slip rows a receipt prints for an order. Until the till records
-// its own terminal attempts these come from the order's server card payment
-// (the first one): card tail, approval code, reference number and terminal.
+// The card slip rows a receipt prints for an order, from the best source
+// this till has: its own terminal approval bound to the order (card, auth
+// code, RRN, terminal and, for the demo terminal, that no real money
+// moved), else the slip the cashier typed for it, else the order's first
+// card payment as the back end returned it. A receipt never fails because
+// of these rows: anything unreadable gives none.
 #include <QtCore/QString>
 
 #include <vector>
@@ -11,11 +14,22 @@
 
 namespace vel {
 
+class CardPaymentLedger;
+class ManualCardStore;
+
 class CardReceiptLines {
  public:
-  // Empty when there is nothing to print or the payments cannot be read.
-  static std::vector<ReceiptCardLine> forOrder(const QString& orderId, bool arabic,
-                                               const std::vector<CardPayment>& server = {});
+  // Both outlive the lines.
+  CardReceiptLines(CardPaymentLedger& ledger, ManualCardStore& manual);
+
+  std::vector<ReceiptCardLine> forOrder(const QString& orderId, bool arabic,
+                                        const std::vector<CardPayment>& server = {});
+  // The rows of the back end's first card payment alone.
+  static std::vector<ReceiptCardLine> fromServer(const std::vector<CardPayment>& server, bool arabic);
+
+ private:
+  CardPaymentLedger& ledger_;
+  ManualCardStore& manual_;
 };
 
 }  // namespace vel

@@ -1,10 +1,5 @@
 #include "features/checkout/domain/pay_fields.h"
 
-#include <QtCore/QRegularExpression>
-#include <QtCore/QUuid>
-
-#include "core/utils/digits.h"
-
 namespace vel {
 
 QString payMethodCode(int page)
@@ -64,41 +59,5 @@ KitchenChoice shownKitchenChoice(const PayDraftFields& draft)
 QString instapayMethodText(bool englishUi) { return englishUi ? QStringLiteral("InstaPay") : QStringLiteral("إنستاباي"); }
 
 }  // namespace pay_fields
-
-ManualCardSlip ManualCardEntry::folded(const ManualCardSlip& typed)
-{
-  return {latinDigits(typed.last4).trimmed(), latinDigits(typed.rrn).trimmed(), latinDigits(typed.terminalId).trimmed(),
-          latinDigits(typed.authCode).trimmed()};
-}
-
-std::optional<QString> ManualCardEntry::validate(const ManualCardSlip& typed, bool detailsRequired, bool arabic)
-{
-  const ManualCardSlip s = folded(typed);
-  if (!detailsRequired && s.last4.isEmpty()) return std::nullopt;
-  static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
-  if (!fourDigits.match(s.last4).hasMatch())
-    return arabic ? QStringLiteral("اكتب آخر 4 أرقام من الكارت (من إيصال الماكينة)")
-                  : QStringLiteral("Enter the last 4 digits of the card (from the terminal slip)");
-  if (detailsRequired && s.rrn.isEmpty())
-    return arabic ? QStringLiteral("اكتب رقم المرجع (RRN) من إيصال الماكينة")
-                  : QStringLiteral("Enter the reference (RRN) from the terminal slip");
-  return std::nullopt;
-}
-
-std::optional<nlohmann::ordered_json> ManualCardEntry::payload(const ManualCardSlip& typed, const QString& capturedAtUtc)
-{
-  const ManualCardSlip s = folded(typed);
-  if (s.last4.isEmpty() && s.rrn.isEmpty() && s.terminalId.isEmpty() && s.authCode.isEmpty()) return std::nullopt;
-  if (key_.isEmpty()) key_ = QStringLiteral("manual-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-  nlohmann::ordered_json out;
-  out["provider"] = "manual";
-  if (!s.last4.isEmpty()) out["last4"] = s.last4.toStdString();
-  if (!s.rrn.isEmpty()) out["rrn"] = s.rrn.toStdString();
-  if (!s.terminalId.isEmpty()) out["terminal_id"] = s.terminalId.toStdString();
-  if (!s.authCode.isEmpty()) out["auth_code"] = s.authCode.toStdString();
-  out["captured_at"] = capturedAtUtc.toStdString();
-  out["idempotency_key"] = key_.toStdString();
-  return out;
-}
 
 }  // namespace vel

@@ -8,6 +8,9 @@
 
 #include <optional>
 
+// The card page's slip entry, whose card payment the draft carries.
+#include "features/card_terminal/manual_card_entry.h"
+
 namespace vel {
 
 // The pay pages' page indices and the draft's pay method codes.
@@ -52,32 +55,5 @@ KitchenChoice shownKitchenChoice(const PayDraftFields& draft);
 QString instapayMethodText(bool englishUi);
 
 }  // namespace pay_fields
-
-// The slip details of a card charged on a stand-alone machine.
-struct ManualCardSlip {
-  QString last4;
-  QString rrn;
-  QString terminalId;
-  QString authCode;
-  bool operator==(const ManualCardSlip&) const = default;
-};
-
-class ManualCardEntry {
- public:
-  // Arabic-Indic digits as Latin ones, trimmed.
-  static ManualCardSlip folded(const ManualCardSlip& typed);
-  // None when acceptable; else the message in the UI language. Without
-  // required details an empty last-4 passes; else exactly four digits, and
-  // a reference when the store requires details.
-  static std::optional<QString> validate(const ManualCardSlip& typed, bool detailsRequired, bool arabic);
-  // None when every field is empty; else the "card_payment" block with the
-  // entry's key ("manual-" and a UUID, kept until the entry is cleared).
-  std::optional<nlohmann::ordered_json> payload(const ManualCardSlip& typed, const QString& capturedAtUtc);
-  void clear() { key_.clear(); }
-  const QString& key() const { return key_; }
-
- private:
-  QString key_;
-};
 
 }  // namespace vel

@@ -37,10 +37,10 @@ Column {
         rowSpacing: 10
         Repeater {
             model: [
-                { key: "last4", label: "pay.cardLast4", max: 4 },
-                { key: "rrn", label: "pay.cardRrn", max: 32 },
-                { key: "terminalId", label: "pay.cardTerminal", max: 32 },
-                { key: "authCode", label: "pay.cardAuth", max: 32 }
+                { key: "last4", label: "pay.cardLast4", max: 4, digits: true },
+                { key: "rrn", label: "pay.cardRrn", max: 12, digits: true },
+                { key: "terminalId", label: "pay.cardTerminal", max: 16, digits: false },
+                { key: "authCode", label: "pay.cardAuth", max: 12, digits: false }
             ]
             delegate: Column {
                 required property var modelData
@@ -50,11 +50,16 @@ Column {
                 TextField {
                     objectName: "card-" + modelData.key
                     width: parent.width
-                    // A fifth digit reaches the check, which says why it is refused.
-                    maximumLength: modelData.max + 1
-                    inputMethodHints: Qt.ImhNoPredictiveText
+                    // Arabic-Indic digits count before the cut: the model keeps what
+                    // its formatter makes of the text and the field shows that.
+                    maximumLength: modelData.max * 2
+                    inputMethodHints: modelData.digits ? Qt.ImhPreferNumbers | Qt.ImhNoPredictiveText : Qt.ImhNoPredictiveText
                     text: PayScreen ? PayScreen[modelData.key] : ""
-                    onTextEdited: PayScreen.setCardField(modelData.key, text)
+                    onTextEdited: {
+                        PayScreen.setCardField(modelData.key, text)
+                        if (text !== PayScreen[modelData.key])
+                            text = Qt.binding(function() { return PayScreen ? PayScreen[modelData.key] : "" })
+                    }
                 }
             }
         }

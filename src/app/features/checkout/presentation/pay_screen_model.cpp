@@ -67,6 +67,7 @@ PayScreenModel::PayScreenModel(PayScreenParts parts, QObject* parent)
       completion_(parts.completion), split_(parts.split),
       terminal_(parts.terminal ? std::move(parts.terminal) : std::make_shared<NoPayCardTerminal>()),
       customers_(std::move(parts.customers)), retailReceipts_(parts.retailReceipts),
+      cardEntry_(parts.cardEntry ? std::move(parts.cardEntry) : std::make_shared<ManualCardEntry>()),
       methods_([](const PayMethodRow& r) { return QString::number(r.index); },
                {{"methodIndex", [](const PayMethodRow& r) { return QVariant(r.index); }},
                 {"label", [](const PayMethodRow& r) { return QVariant(r.label); }},
@@ -245,10 +246,10 @@ bool PayScreenModel::canConfirmCash()
   if (placing() || till_->totalDue() <= Decimal()) return false;
   return till_->paidText().trimmed().isEmpty() || till_->hasValidPaid();
 }
-QString PayScreenModel::last4() { return slip_.last4; }
-QString PayScreenModel::rrn() { return slip_.rrn; }
-QString PayScreenModel::terminalId() { return slip_.terminalId; }
-QString PayScreenModel::authCode() { return slip_.authCode; }
+QString PayScreenModel::last4() { return cardEntry_->slip().last4; }
+QString PayScreenModel::rrn() { return cardEntry_->slip().rrn; }
+QString PayScreenModel::terminalId() { return cardEntry_->slip().terminalId; }
+QString PayScreenModel::authCode() { return cardEntry_->slip().authCode; }
 QString PayScreenModel::cardError() { return cardError_; }
 bool PayScreenModel::cardManual() { return !terminal_->enabled(); }
 QString PayScreenModel::cardConfirmLabel()
@@ -356,8 +357,7 @@ QCoro::Task<void> PayScreenModel::placeWith(QPointer<PayScreenModel> self, PayDr
   switch (outcome.kind) {
     case PayPlacement::Kind::placed:
       if (next.method == u"credit") {
-        self->cardEntry_.clear();
-        self->slip_ = {};
+        self->cardEntry_->clear();
         self->cardError_.clear();
       }
       if (next.method == u"instapay") self->instapay_.clearReference();
@@ -396,10 +396,8 @@ QCoro::Task<void> PayScreenModel::placeWith(QPointer<PayScreenModel> self, PayDr
 
 void PayScreenModel::setCardField(const QString& field, const QString& text)
 {
-  if (field == u"last4") slip_.last4 = text;
-  else if (field == u"rrn") slip_.rrn = text;
-  else if (field == u"terminalId") slip_.terminalId = text;
-  else if (field == u"authCode") slip_.authCode = text;
+  // Kept as its formatter cleans it (digits, letters, its length).
+  cardEntry_->setField(field, text);
   refresh();
 }
 
@@ -466,7 +464,7 @@ QCoro::Task<bool> PayScreenModel::cardStep(QPointer<PayScreenModel> self, PayDra
       next.cardPayment.reset();
     }
   } else if (paidCard) {
-    if (const auto message = ManualCardEntry::validate(self->slip_, till->cardDetailsRequired(), till->arabicUi())) {
+    if (const auto message = ManualCardEntry::validate(self->cardEntry_->slip(), till->cardDetailsRequired(), till->arabicUi())) {
       // Nothing is sent; the fields say why.
       till->writeDraftFields(before);
       self->cardError_ = *message;
@@ -474,8 +472,7 @@ QCoro::Task<bool> PayScreenModel::cardStep(QPointer<PayScreenModel> self, PayDra
       co_return false;
     }
     self->cardError_.clear();
-    next.cardPayment = self->cardEntry_.payload(
-        self->slip_, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+    next.cardPayment = self->cardEntry_->payload(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
   } else {
     next.cardPayment.reset();
   }

@@ -174,6 +174,9 @@ struct PayScreenParts {
   // follows a retail sale (the root's, so it outlives the screen).
   std::shared_ptr<PayCustomerPorts> customers;
   RetailReceiptFlow* retailReceipts = nullptr;
+  // The till's slip entry, which keeps a typed slip for the placed order
+  // (one of the screen's own, keeping nothing, when none is given).
+  std::shared_ptr<ManualCardEntry> cardEntry;
 };
 
 class PayScreenModel : public QObject {
@@ -395,10 +398,9 @@ class PayScreenModel : public QObject {
   std::shared_ptr<PayCardTerminal> terminal_;
   std::shared_ptr<PayCustomerPorts> customers_;
   RetailReceiptFlow* retailReceipts_ = nullptr;
+  std::shared_ptr<ManualCardEntry> cardEntry_;
   ListModel<PayMethodRow> methods_;
   ListModel<PayNoteRow> notes_;
-  ManualCardEntry cardEntry_;
-  ManualCardSlip slip_;
   QString cardError_;
   bool optionsOpen_ = false;
   bool splitBusy_ = false;

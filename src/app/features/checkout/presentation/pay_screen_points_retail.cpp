@@ -52,8 +52,7 @@ QCoro::Task<PayPlacement> PayScreenModel::runRetail(QPointer<PayScreenModel> sel
   switch (outcome.kind) {
     case PayPlacement::Kind::placed:
       if (next.method == u"credit") {
-        self->cardEntry_.clear();
-        self->slip_ = {};
+        self->cardEntry_->clear();
         self->cardError_.clear();
       }
       if (next.method == u"instapay") self->instapay_.clearReference();

@@ -13,8 +13,10 @@ namespace vel {
 
 TillReceiptComposerSources::TillReceiptComposerSources(const CacheHelper& prefs, std::shared_ptr<StoreLogoCache> logos,
                                                        std::shared_ptr<ReceiptLinkResolver> links,
-                                                       QString publicSiteAddress)
-    : prefs_(prefs), logos_(std::move(logos)), links_(std::move(links)), site_(std::move(publicSiteAddress)) {
+                                                       QString publicSiteAddress,
+                                                       std::shared_ptr<CardReceiptLines> cards)
+    : prefs_(prefs), logos_(std::move(logos)), links_(std::move(links)), site_(std::move(publicSiteAddress)),
+      cards_(std::move(cards)) {
   while (site_.endsWith(QLatin1Char('/'))) site_.chop(1);
 }
 
@@ -46,7 +48,8 @@ QCoro::Task<std::optional<QString>> TillReceiptComposerSources::receiptLink(QStr
 
 std::vector<ReceiptCardLine> TillReceiptComposerSources::cardLines(const QString& orderId, bool arabic,
                                                                    const std::vector<CardPayment>& server) {
-  return CardReceiptLines::forOrder(orderId, arabic, server);
+  if (!cards_) return CardReceiptLines::fromServer(server, arabic);
+  return cards_->forOrder(orderId, arabic, server);
 }
 
 QString TillReceiptComposerSources::publicSiteAddress() { return site_; }

@@ -11,13 +11,16 @@ namespace vel {
 class CacheHelper;
 class StoreLogoCache;
 class ReceiptLinkResolver;
+class CardReceiptLines;
 
 class TillReceiptComposerSources final : public ReceiptComposerSources {
  public:
   // The session and the branch are read from `prefs`, which outlives the
-  // sources.
+  // sources; the card rows come from `cards` (the back end's payment alone
+  // without it).
   TillReceiptComposerSources(const CacheHelper& prefs, std::shared_ptr<StoreLogoCache> logos,
-                             std::shared_ptr<ReceiptLinkResolver> links, QString publicSiteAddress);
+                             std::shared_ptr<ReceiptLinkResolver> links, QString publicSiteAddress,
+                             std::shared_ptr<CardReceiptLines> cards = nullptr);
   std::optional<LoginModel> session() override;
   std::optional<QString> preferredBranchId() override;
   QCoro::Task<std::optional<QByteArray>> loadLogo() override;
@@ -32,6 +35,7 @@ class TillReceiptComposerSources final : public ReceiptComposerSources {
   std::shared_ptr<StoreLogoCache> logos_;
   std::shared_ptr<ReceiptLinkResolver> links_;
   QString site_;
+  std::shared_ptr<CardReceiptLines> cards_;
 };
 
 }  // namespace vel
