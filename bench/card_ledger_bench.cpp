@@ -1,8 +1,8 @@
 // The card attempt ledger's write: one upsert of a new attempt into a
 // ledger holding 2,000 (goal: `p95_ms` at most 15), timed until the
 // preference store has the whole document on disk, beside a bare write of
-// the same document through the same store in the same run (what the
-// ledger itself adds is the difference: retention and the JSON).
+// a document of the same size through the same store in the same run (what
+// the ledger itself adds is the difference: retention and the JSON).
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -104,11 +104,16 @@ void BM_Upsert_BareWriteOfTheSameDocument(benchmark::State& state)
 {
   vel::CacheHelper prefs;
   openFullStore(prefs);
+  // Two documents of the same size in turn, as each upsert writes one that
+  // differs from the last.
   const QString text = *prefs.getDataString(CardPaymentLedger::kPrefKey);
+  const QString texts[] = {text, QString(text).replace(QStringLiteral("A1B2C3"), QStringLiteral("A1B2C4"))};
+  std::size_t turn = 0;
   std::vector<double> times;
   for (auto _ : state) {
+    const QString& next = texts[turn++ % 2];
     const auto start = std::chrono::steady_clock::now();
-    prefs.putString(CardPaymentLedger::kPrefKey, text).waitForFinished();
+    prefs.putString(CardPaymentLedger::kPrefKey, next).waitForFinished();
     const auto end = std::chrono::steady_clock::now();
     const double secs = std::chrono::duration<double>(end - start).count();
     state.SetIterationTime(secs);

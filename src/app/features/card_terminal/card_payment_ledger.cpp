@@ -229,16 +229,22 @@ void CardPaymentLedger::read()
 {
   loaded_ = true;
   all_.clear();
+  texts_.clear();
   try {
     const QString text = prefs_.getDataString(kPrefKey).value_or(QString());
     if (text.isEmpty()) return;
     const LedgerJson doc = LedgerJson::parse(text.toStdString(), nullptr, false);
     if (!doc.is_array()) return;
-    for (const LedgerJson& e : doc)
-      if (std::optional<CardAttempt> a = CardAttempt::fromJson(e)) all_.push_back(std::make_shared<CardAttempt>(std::move(*a)));
+    for (const LedgerJson& e : doc) {
+      std::optional<CardAttempt> a = CardAttempt::fromJson(e);
+      if (!a) continue;
+      texts_.push_back(a->toJson().dump());
+      all_.push_back(std::make_shared<CardAttempt>(std::move(*a)));
+    }
   } catch (...) {
     reportCaught(u"reading the card attempt ledger");
     all_.clear();
+    texts_.clear();
   }
 }
 
@@ -319,34 +325,56 @@ QString CardPaymentLedger::retained()
   // An open outcome or reversal is never dropped: it still needs the
   // cashier, however old it is or however many came after it.
   const auto open = [](const CardAttempt& a) { return a.isUnresolved() || a.reversal == CardReversalState::pending; };
-  std::erase_if(all_, [&](const CardAttemptPtr& a) { return !open(*a) && a->updatedAt <= cutOff; });
-  if (all_.size() > kLimit) {
-    std::size_t over = all_.size() - kLimit;
-    std::vector<CardAttemptPtr> kept;
-    kept.reserve(kLimit);
-    for (CardAttemptPtr& a : all_) {
-      if (over > 0 && !open(*a)) {
-        --over;
-        continue;
-      }
-      kept.push_back(std::move(a));
-    }
-    all_ = std::move(kept);
+  std::vector<bool> keep(all_.size(), true);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < all_.size(); ++i) {
+    keep[i] = open(*all_[i]) || all_[i]->updatedAt > cutOff;
+    if (keep[i]) ++kept;
   }
-  LedgerJson list = LedgerJson::array();
-  for (const CardAttemptPtr& a : all_) list.push_back(a->toJson());
-  return QString::fromStdString(list.dump());
+  for (std::size_t i = 0; i < all_.size() && kept > kLimit; ++i)
+    if (keep[i] && !open(*all_[i])) {
+      keep[i] = false;
+      --kept;
+    }
+  std::vector<CardAttemptPtr> list;
+  std::vector<std::string> texts;
+  list.reserve(kept);
+  texts.reserve(kept);
+  std::size_t size = 2;
+  for (std::size_t i = 0; i < all_.size(); ++i) {
+    if (!keep[i]) continue;
+    size += texts_[i].size() + 1;
+    list.push_back(std::move(all_[i]));
+    texts.push_back(std::move(texts_[i]));
+  }
+  all_ = std::move(list);
+  texts_ = std::move(texts);
+  std::string doc;
+  doc.reserve(size);
+  doc += '[';
+  for (std::size_t i = 0; i < texts_.size(); ++i) {
+    if (i > 0) doc += ',';
+    doc += texts_[i];
+  }
+  doc += ']';
+  return QString::fromStdString(doc);
 }
 
 QCoro::Task<void> CardPaymentLedger::upsert(CardAttemptPtr attempt)
 {
   attempt->updatedAt = Clock::now();
   all();
+  std::string text = attempt->toJson().dump();
   const auto same = std::find_if(all_.begin(), all_.end(), [&](const CardAttemptPtr& a) { return a->ref == attempt->ref; });
-  if (same == all_.end()) all_.push_back(attempt);
-  else *same = attempt;
-  const QString text = retained();
-  const bool written = co_await prefs_.putString(kPrefKey, text);
+  if (same == all_.end()) {
+    all_.push_back(attempt);
+    texts_.push_back(std::move(text));
+  } else {
+    texts_[std::size_t(same - all_.begin())] = std::move(text);
+    *same = attempt;
+  }
+  const QString doc = retained();
+  const bool written = co_await prefs_.putString(kPrefKey, doc);
   if (!written) throw CardLedgerWriteError();
 }
 

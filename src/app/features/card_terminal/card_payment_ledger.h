@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -149,12 +150,16 @@ class CardPaymentLedger {
  private:
   bool mine(const CardAttempt& a, const std::optional<QString>& store) const;
   void read();
-  // Retention over `list`, kept as the new ledger; the document to write.
+  // Retention over the ledger, kept as the new ledger; the document to
+  // write.
   QString retained();
 
   CacheHelper& prefs_;
   bool loaded_ = false;
   std::vector<CardAttemptPtr> all_;
+  // Each attempt's stored form as last read or upserted, beside it: a write
+  // serialises only the attempt it upserts, not the 2,000 around it.
+  std::vector<std::string> texts_;
 };
 
 }  // namespace vel
