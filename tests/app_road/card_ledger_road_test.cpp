@@ -1,0 +1,208 @@
+// The till's journal of card charges tried as a new manager and cashier
+// would: a fresh till against the demo café's back end, in English picked
+// on the sign-in screen, the simulated terminal switched on from Devices.
+// A sale the demo terminal answers with a timeout leaves the card maybe
+// charged: after the till is closed and opened again the next card sale is
+// refused with the same warning and the terminal is not asked again (its
+// host journal holds the one sale). A card sale taken while the back end
+// is gone is bound to its client id; once uploaded, the till's journal
+// names the back end's id for it. The refused card page is kept in Arabic
+// and English.
+#include <QQuickItem>
+#include <QTest>
+
+#include "core/helpers/cache_helper.h"
+#include "core/i18n/app_i18n.h"
+#include "demo_routes.h"
+#include "features/cart/presentation/order_details_cubit.h"
+#include "features/card_terminal/card_payment_ledger.h"
+#include "features/card_terminal/simulator_terminal.h"
+#include "till_road_fixture.h"
+
+namespace vel {
+namespace {
+
+using LedgerRoadJson = nlohmann::ordered_json;
+
+class CardLedgerRoad : public vtest::TillRoad {
+ protected:
+  void SetUp() override
+  {
+    vtest::installDemoRoutes(backend);
+    // The demo's routes check the manager's PIN already.
+    deviceGateReady = true;
+    TillRoad::SetUp();
+    click("auth.language");
+    ASSERT_TRUE(waitFor("auth-lang-en"));
+    click("auth-lang-en");
+    ASSERT_TRUE(vtest::waitUntil([] { return I18n::instance().language() == u"en"; }));
+    signInAsCashier();
+    openShiftFromItsPane();
+  }
+  QString shownText(const char* name)
+  {
+    QQuickItem* item = find(QString::fromLatin1(name));
+    if (!item) return QString();
+    const QVariant label = item->property("label");
+    return label.isValid() ? label.toString() : item->property("text").toString();
+  }
+  QList<vtest::FakeRequest> placements()
+  {
+    return backend.requestsTo(QStringLiteral("/api/store/order/place-order"), "POST");
+  }
+  bool chipSelected(const char* key)
+  {
+    QQuickItem* chip = find(QStringLiteral("card-terminal-outcome-") + QLatin1String(key));
+    return chip && chip->property("selected").toBool();
+  }
+  bool panelBusy()
+  {
+    QQuickItem* modes = find(QStringLiteral("settings-card-terminal-mode"));
+    return !modes || modes->opacity() < 1;
+  }
+  // Devices, the card terminal row: the simulator on, answering after 1 s
+  // with `outcome` (the manager's PIN when the gate asks).
+  void simulatorAnswering(const char* outcome)
+  {
+    click(find("pos-panel-devices") ? QStringLiteral("pos-panel-devices") : QStringLiteral("pos-nav-devices"));
+    ASSERT_TRUE(waitFor("page.DevicesScreen"));
+    click("devices-card-terminal");
+    ASSERT_TRUE(waitFor("settings-card-terminal-mode-off"));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    const auto change = [&](const char* control, auto saved) {
+      click(QString::fromLatin1(control));
+      ASSERT_TRUE(vtest::waitUntil([&] { return find("approval.approver.101") || (saved() && !panelBusy()); },
+                                   std::chrono::seconds(20)))
+          << control;
+      if (find("approval.approver.101")) {
+        ASSERT_NO_FATAL_FAILURE(passDeviceGate("settings-card-terminal-mode"));
+      }
+      ASSERT_TRUE(vtest::waitUntil([&] { return saved() && !panelBusy(); }, std::chrono::seconds(20))) << control;
+    };
+    if (!find("card-terminal-outcome-approve")) {
+      ASSERT_NO_FATAL_FAILURE(change("settings-card-terminal-mode-simulator",
+                                     [&] { return find("card-terminal-outcome-approve") != nullptr; }));
+      ASSERT_NO_FATAL_FAILURE(
+          change("card-terminal-delay-1", [&] { return shownText("card-terminal-delay") == u"Answer after: 1 s"; }));
+    }
+    const QString chip = QStringLiteral("card-terminal-outcome-") + QLatin1String(outcome);
+    ASSERT_NO_FATAL_FAILURE(change(chip.toLatin1().constData(), [&] { return chipSelected(outcome); }));
+    stamp_ += 1000;
+    vtest::sendTap(view.get(), QPointF(view->width() / 2, 8), stamp_, 5);
+    ASSERT_TRUE(vtest::waitUntil([&] { return !find("settings-card-terminal-mode"); }));
+  }
+  // Espresso into an empty cart (a cart kept from before stays as it is),
+  // the card page.
+  void espressoOnCard()
+  {
+    OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
+    click(find("pos-panel-menu") ? QStringLiteral("pos-panel-menu") : QStringLiteral("pos-nav-menu"));
+    if (cart->lineCount() == 0) {
+      ASSERT_TRUE(waitFor("product-tile-1"));
+      ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+      click("product-tile-1");
+      ASSERT_TRUE(vtest::waitUntil([&] { return cart->lineCount() == 1; }));
+    }
+    ASSERT_TRUE(vtest::waitUntil([&] { return cart->readyToCharge(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(tapUntil("cart-pay", [&] { return find("pay-host") != nullptr; }));
+    click("pay-method-0");
+    ASSERT_TRUE(waitFor("pay-page-card"));
+    ASSERT_TRUE(vtest::waitUntil([&] { return shownText("card-confirm").startsWith(u"Pay on terminal "); }))
+        << shownText("card-confirm").toStdString();
+  }
+  // What the demo terminal's host and the till's journal hold, as stored.
+  LedgerRoadJson stored(const QString& key)
+  {
+    const std::optional<QString> text = root->core().prefs().getDataString(key);
+    return text ? LedgerRoadJson::parse(text->toStdString(), nullptr, false) : LedgerRoadJson::array();
+  }
+  // The card page refused again in each language, as a cashier of that
+  // language taps it.
+  void refusedPageShots(const char* name)
+  {
+    for (const char* lang : {"ar", "en"}) {
+      I18n::instance().setCurrentLanguage(QString::fromLatin1(lang));
+      const QString refused = QByteArray(lang) == "ar" ? unansweredAr : unanswered;
+      click("card-confirm");
+      ASSERT_TRUE(vtest::waitUntil([&] { return shownText("card-error") == refused; }, std::chrono::seconds(30)))
+          << shownText("card-error").toStdString();
+      ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+      QQuickItem* page = find(QStringLiteral("pay-page-card"));
+      ASSERT_TRUE(page);
+      const QImage whole = vtest::settledGrab(view.get());
+      const QRectF area = page->mapRectToScene(QRectF(0, 0, page->width(), page->height()));
+      const qreal dpr = whole.devicePixelRatio();
+      const QImage render = whole.copy(QRectF(area.topLeft() * dpr, area.size() * dpr).toRect());
+      const QString file = QStringLiteral("card_ledger_%1_%2.png").arg(QLatin1String(name), QLatin1String(lang));
+      EXPECT_TRUE(vtest::compareShot(render, file)) << file.toStdString();
+    }
+    I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  }
+
+  const QString unanswered = QStringLiteral(
+      "The terminal did not answer. The card may have been charged. Do not retry before checking the terminal.");
+  const QString unansweredAr =
+      QStringLiteral("الماكينة مردتش بالنتيجة. ممكن تكون الفلوس اتخصمت. متجربش الكارت تاني قبل ما نتأكد من الماكينة.");
+};
+
+TEST_F(CardLedgerRoad, AfterATimeoutAndARestartTheNextCardIsRefused)
+{
+  ASSERT_NO_FATAL_FAILURE(simulatorAnswering("timeout"));
+  ASSERT_NO_FATAL_FAILURE(espressoOnCard());
+  click("card-confirm");
+  ASSERT_TRUE(vtest::waitUntil([&] { return shownText("card-error") == unanswered; }, std::chrono::seconds(30)))
+      << shownText("card-error").toStdString();
+  EXPECT_TRUE(placements().isEmpty());
+  ASSERT_EQ(stored(SimulatorTerminal::kJournalKey).size(), 1u) << "approved at the host, lost on the way";
+
+  restartTill();
+  ASSERT_TRUE(onPage("page.PinCodeScreen")) << root->core().router().location().toStdString();
+  pin("pin.pad", "4321");
+  ASSERT_TRUE(onPage("page.LayoutScreen")) << root->core().router().location().toStdString();
+  ASSERT_NO_FATAL_FAILURE(espressoOnCard());
+  click("card-confirm");
+  ASSERT_TRUE(vtest::waitUntil([&] { return shownText("card-error") == unanswered; }, std::chrono::seconds(30)))
+      << shownText("card-error").toStdString();
+  EXPECT_EQ(stored(SimulatorTerminal::kJournalKey).size(), 1u) << "the terminal was not asked again";
+  EXPECT_TRUE(placements().isEmpty());
+  const LedgerRoadJson journal = stored(CardPaymentLedger::kPrefKey);
+  ASSERT_EQ(journal.size(), 1u);
+  EXPECT_EQ(journal[0].value("state", ""), "unknown");
+  ASSERT_NO_FATAL_FAILURE(refusedPageShots("refused"));
+  EXPECT_EQ(stored(SimulatorTerminal::kJournalKey).size(), 1u);
+}
+
+TEST_F(CardLedgerRoad, ACardSaleTakenOfflineGetsItsServerIdOnceUploaded)
+{
+  ASSERT_NO_FATAL_FAILURE(simulatorAnswering("approve"));
+  click(find("pos-panel-menu") ? QStringLiteral("pos-panel-menu") : QStringLiteral("pos-nav-menu"));
+  ASSERT_TRUE(waitFor("product-tile-1"));
+  backend.stop();
+  ASSERT_NO_FATAL_FAILURE(espressoOnCard());
+  click("card-confirm");
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("paid-new-order") != nullptr; }, std::chrono::seconds(60)))
+      << shownText("card-error").toStdString();
+  LedgerRoadJson journal = stored(CardPaymentLedger::kPrefKey);
+  ASSERT_EQ(journal.size(), 1u);
+  EXPECT_EQ(journal[0].value("state", ""), "approved");
+  const std::string clientId = journal[0].value("client_order_id", "");
+  ASSERT_FALSE(clientId.empty()) << journal.dump();
+  EXPECT_FALSE(journal[0].contains("server_order_id"));
+
+  ASSERT_TRUE(backend.start());
+  std::string serverId;
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    for (const auto& o : std::as_const(backend).seed().value("orders", LedgerRoadJson::array()))
+      if (o.value("client_order_id", "") == clientId && o.contains("id"))
+        serverId = o["id"].is_string() ? o["id"].get<std::string>() : o["id"].dump();
+    return !serverId.empty();
+  }, std::chrono::seconds(120)));
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    journal = stored(CardPaymentLedger::kPrefKey);
+    return journal.size() == 1 && journal[0].contains("server_order_id");
+  }, std::chrono::seconds(30)));
+  EXPECT_EQ(journal[0].value("server_order_id", ""), serverId) << journal.dump();
+}
+
+}  // namespace
+}  // namespace vel
