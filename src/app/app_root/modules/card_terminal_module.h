@@ -1,9 +1,9 @@
 #pragma once
-// The card payments through the store's terminal: each store's terminal
-// settings, the registry that turns the signed-in store's settings into the
-// terminal the card payments use, and the settings panel (QML:
+// The card payments through the store's terminal: the settings panel (QML:
 // CardTerminalPanel) a manager opens from the devices screen's card
-// terminal row.
+// terminal row, over the core's terminal settings, the registry that turns
+// them into the terminal the card payments use, and the card payments
+// themselves, which follow a change of the store's terminal.
 #include <QtCore/QMetaObject>
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
