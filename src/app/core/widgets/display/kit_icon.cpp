@@ -29,6 +29,8 @@ const QHash<QString, QString>& kitIconPaths() {
       {"backspace", "M8 5h12v14H8l-5-7z M11 9l6 6M17 9l-6 6"},
       {"search", "M10.5 4a6.5 6.5 0 1 0 0.01 0z M15.5 15.5L20 20"},
       {"play", "F:M8 5v14l11-7z"},
+      {"pause", "M8.5 5v14 M15.5 5v14"},
+      {"pause_circle", "M12 3a9 9 0 1 0 0.01 0z M10 8.5v7 M14 8.5v7"},
       {"flame", "M12 3c1 4 5 6 5 11a5 5 0 0 1-10 0c0-3 2-4 2-7c2 1 3 2 3 4c1-2 1-5 0-8z"},
       {"eye_off", "M2 12s4-7 10-7s10 7 10 7s-4 7-10 7S2 12 2 12z M12 9a3 3 0 1 0 0.01 0z M3 3L21 21"},
       {"arrow_back", "M20 12H5 M11 6l-6 6l6 6"},
