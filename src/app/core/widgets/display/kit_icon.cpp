@@ -56,6 +56,10 @@ const QHash<QString, QString>& kitIconPaths() {
       // three sliders
       {"tune", "M4 6h9 M17 6h3 M15 4v4 M4 12h3 M11 12h9 M9 10v4 M4 18h11 M19 18h1 M17 16v4"},
       {"credit_card", "M3 6h18v12H3z M3 10h18 M6 14.5h4"},
+      // a screen on its stand
+      {"connected_tv", "M3 5h18v11H3z M8 20h8 M12 16v4"},
+      // a megaphone: the board that calls an order's number
+      {"campaign", "M4 10v4h3l7 4V6L7 10z M17 9.5a3.5 3.5 0 0 1 0 5 M7 14l1.5 5h2L9.5 14"},
       {"payments", "M3 7h18v10H3z M12 9.5a2.5 2.5 0 1 0 0.01 0z M6 10v4 M18 10v4"},
       // a bin with its lid
       {"delete", "M5 7h14 M10 7V4h4v3 M7 7l1 13h8l1-13 M10 11v6 M14 11v6"},
