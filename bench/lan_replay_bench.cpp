@@ -29,6 +29,18 @@ double p95Of(std::vector<double> times)
   return times[std::min(times.size() - 1, size_t(0.95 * double(times.size() - 1) + 0.5))];
 }
 
+// One claim of a fresh stamp, timed alone: the refills around it are not.
+void timeOneClaim(benchmark::State& state, vel::LanReplayCache& cache, const QString& ts, std::vector<double>& times)
+{
+  const auto start = std::chrono::steady_clock::now();
+  const bool fresh = cache.claim(ts, kSig, kNow + 1);
+  const auto end = std::chrono::steady_clock::now();
+  benchmark::DoNotOptimize(fresh);
+  const double secs = std::chrono::duration<double>(end - start).count();
+  state.SetIterationTime(secs);
+  times.push_back(secs * 1e6);
+}
+
 void BM_ReplayClaim_With20000Held(benchmark::State& state)
 {
   vel::LanReplayCache cache;
@@ -44,14 +56,7 @@ void BM_ReplayClaim_With20000Held(benchmark::State& state)
   std::vector<double> times;
   for (auto _ : state) {
     if (cache.size() >= vel::LanReplayCache::kMaxKeys - 1) refill();
-    const QString ts = QString::number(next++);
-    const auto start = std::chrono::steady_clock::now();
-    const bool fresh = cache.claim(ts, kSig, kNow + 1);
-    const auto end = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(fresh);
-    const double secs = std::chrono::duration<double>(end - start).count();
-    state.SetIterationTime(secs);
-    times.push_back(secs * 1e6);
+    timeOneClaim(state, cache, QString::number(next++), times);
   }
   state.counters["p95_us"] = p95Of(times);
 }
@@ -63,14 +68,7 @@ void BM_ReplayClaim_FindingItFull(benchmark::State& state)
   std::vector<double> times;
   for (auto _ : state) {
     while (cache.size() < vel::LanReplayCache::kMaxKeys) cache.claim(QString::number(next++), kSig, kNow);
-    const QString ts = QString::number(next++);
-    const auto start = std::chrono::steady_clock::now();
-    const bool fresh = cache.claim(ts, kSig, kNow + 1);
-    const auto end = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(fresh);
-    const double secs = std::chrono::duration<double>(end - start).count();
-    state.SetIterationTime(secs);
-    times.push_back(secs * 1e6);
+    timeOneClaim(state, cache, QString::number(next++), times);
   }
   state.counters["p95_us"] = p95Of(times);
 }

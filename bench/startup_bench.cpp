@@ -1,6 +1,7 @@
 // Time from the app's entry to its first frame, offscreen, against the first
 // frame of a bare QML rectangle measured in the same program, with an empty
-// preference store and with one of 5 MB (a long offline queue). The till is
+// preference store and with one of 5 MB (a long offline queue), and a fresh
+// till's sign-in screen kept in each of its six languages. The till is
 // pointed at the fake back end on 127.0.0.1, like every test: what start-up
 // sends in the background (branding, error reports) goes nowhere else.
 #include <benchmark/benchmark.h>
@@ -69,22 +70,25 @@ void resetApp() {
 }
 
 // The store start-up opens, filled with `megabytes` of offline queue (and a
-// few hundred small keys, as a till that has run for a while has).
-void writeStore(int megabytes) {
-  if (megabytes <= 0) return;
+// few hundred small keys, as a till that has run for a while has), its
+// language `locale` (none kept when empty).
+void writeStore(int megabytes, const QString& locale) {
+  if (megabytes <= 0 && locale.isEmpty()) return;
   const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   QDir().mkpath(dir);
   // Gone when this returns, which closes the file as the till's last run did;
   // the root then opens it with a store of its own.
   vel::CacheHelper prefs;
   prefs.init(dir + QStringLiteral("/prefs.sqlite")).waitForFinished();
-  const QString order = QStringLiteral(R"({"client_order_id":"%1","lines":[{"product_id":17,"qty":2,"note":""}],"total":"23.50"},)");
-  QString queue = QStringLiteral("[");
-  for (int i = 0; queue.size() < megabytes * 1024 * 1024; ++i) queue += order.arg(i);
-  queue.back() = QLatin1Char(']');
-  prefs.putString(QStringLiteral("offline_orders_queue_v1"), queue);
-  for (int i = 0; i < 300; ++i) prefs.putString(QStringLiteral("setting_%1").arg(i), QStringLiteral("value"));
-  prefs.putString(QStringLiteral("locale"), QStringLiteral("ar")).waitForFinished();
+  if (megabytes > 0) {
+    const QString order = QStringLiteral(R"({"client_order_id":"%1","lines":[{"product_id":17,"qty":2,"note":""}],"total":"23.50"},)");
+    QString queue = QStringLiteral("[");
+    for (int i = 0; queue.size() < megabytes * 1024 * 1024; ++i) queue += order.arg(i);
+    queue.back() = QLatin1Char(']');
+    prefs.putString(QStringLiteral("offline_orders_queue_v1"), queue);
+    for (int i = 0; i < 300; ++i) prefs.putString(QStringLiteral("setting_%1").arg(i), QStringLiteral("value"));
+  }
+  if (!locale.isEmpty()) prefs.putString(QStringLiteral("locale"), locale).waitForFinished();
 }
 
 void BM_BareRectangleFirstFrame(benchmark::State& state) {
@@ -94,7 +98,13 @@ void BM_BareRectangleFirstFrame(benchmark::State& state) {
   }
 }
 
-void BM_AppEntryToFirstFrame(benchmark::State& state) {
+// The store of BM_AppEntryToFirstFrame: a filled one as a till kept it, in
+// Arabic; an empty one as on the first start.
+QString megabytesStoreLocale(int megabytes) { return megabytes > 0 ? QStringLiteral("ar") : QString(); }
+
+// From the entry to the first frame of the mounted root (a fresh till's
+// sign-in screen), beside the bare rectangle's in every round.
+void entryToFirstFrame(benchmark::State& state, int megabytes, const QString& locale) {
   double app = 0;
   double bare = 0;
   std::unique_ptr<vel::CompositionRoot> root;
@@ -104,7 +114,7 @@ void BM_AppEntryToFirstFrame(benchmark::State& state) {
     bare += firstFrameMs("import QtQuick\nRectangle { color: \"#0B2265\" }", [] {}, [] { return true; });
     root.reset();
     resetApp();
-    writeStore(int(state.range(0)));
+    writeStore(megabytes, locale);
     // A fresh program's one root, as the entry routine makes it.
     root = std::make_unique<vel::CompositionRoot>(nullptr, vel::TillPlatform::native());
     state.ResumeTiming();
@@ -118,14 +128,36 @@ void BM_AppEntryToFirstFrame(benchmark::State& state) {
   if (bare > 0) state.counters["ratio_vs_bare_qml"] = app / bare;
 }
 
+void BM_AppEntryToFirstFrame(benchmark::State& state) {
+  entryToFirstFrame(state, int(state.range(0)), megabytesStoreLocale(int(state.range(0))));
+}
+
+// The six languages of the sign-in screen's menu: the first frame is not to
+// move between them (their tables are built into the program; Chinese
+// reaches its own font).
+const char* const kStartLanguages[] = {"ar", "en", "es", "fr", "zh", "de"};
+
+void BM_SignInFirstFrameByLanguage(benchmark::State& state) {
+  const char* language = kStartLanguages[state.range(0)];
+  state.SetLabel(language);
+  entryToFirstFrame(state, 0, QString::fromLatin1(language));
+}
+
 }  // namespace
 
-// Argument: megabytes in the preference store.
+// Arguments: megabytes in the preference store; the language's place in
+// kStartLanguages.
 
 int run(int argc, char** argv)
 {
   benchmark::RegisterBenchmark("BM_BareRectangleFirstFrame", BM_BareRectangleFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
   benchmark::RegisterBenchmark("BM_AppEntryToFirstFrame", BM_AppEntryToFirstFrame)->ArgName("store_mb")->Arg(0)->Arg(5)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+  benchmark::RegisterBenchmark("BM_SignInFirstFrameByLanguage", BM_SignInFirstFrameByLanguage)
+      ->ArgName("language")
+      ->DenseRange(0, 5)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(5);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   QStandardPaths::setTestModeEnabled(true);

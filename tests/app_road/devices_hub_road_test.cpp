@@ -297,9 +297,8 @@ TEST_F(DevicesHubRoad, APrinterThatGoesOffIsFoundAgainWhereItMovedAndAWaitingTab
     ASSERT_TRUE(waitUntil([&] { return !shown("appNotice.banner"); })) << notices().join(u'\n').toStdString();
   }
 
-  // From here the till runs on the fake clock (set well past the manager's
-  // unlock of the setup, so the approval asks for the PIN again): the hub
-  // opened anew checks at once and every 30 s.
+  // From here the till runs on the fake clock: the hub opened anew checks
+  // at once and every 30 s.
   vel::FakeClock clock{QDateTime(QDate(2031, 5, 6), QTime(9, 10))};
   ASSERT_NO_FATAL_FAILURE(reopenHub());
   ASSERT_TRUE(waitOnClock(clock, [&] { return text("devices-last-check") == u"Last check 09:10"; }))
@@ -341,6 +340,15 @@ TEST_F(DevicesHubRoad, APrinterThatGoesOffIsFoundAgainWhereItMovedAndAWaitingTab
       << text("devices-last-check").toStdString();
   EXPECT_EQ(text("pending-device-title"), u"New device waiting for approval: Front tablet");
   ASSERT_NO_FATAL_FAILURE(shots("approval"));
+
+  // The manager's unlock of the setup runs out on the till's running time,
+  // which a clock set on does not move: two minutes later the approval asks
+  // for the PIN again.
+  for (int second = 0; second <= 120; ++second) {
+    clock.advance(1'000);
+    drainEvents();
+  }
+  ASSERT_TRUE(waitOnClock(clock, [&] { return shown("pending-device-row"); }));
 
   // Approved with the manager's PIN; the general path is missing, so the
   // POS-device path carries it.

@@ -9,7 +9,7 @@
 // sheet, the paid view, the orders screen with a refund through the
 // manager's approval, the shift console and its cash movements, the floor
 // and its booking sheet, the devices screen with its wizard and the scale
-// page.
+// page, the card terminal's step and its settings.
 #include <QQuickItem>
 #include <QTest>
 
@@ -59,8 +59,7 @@ class FitRoad : public vtest::TillRoad, public ::testing::WithParamInterface<Fit
   {
     ASSERT_TRUE(vtest::waitForAnimations(view.get()));
     vtest::waitForPolish(view.get());
-    QStringList wrong = vtest::outOfReach(view.get());
-    wrong << vtest::leftInRightToLeft(view.get()) << vtest::outOfCards(view.get());
+    const QStringList wrong = vtest::misfits(view.get());
     EXPECT_TRUE(wrong.isEmpty()) << stop << ":\n  " << wrong.join(QStringLiteral("\n  ")).toStdString();
   }
   // A pane of the main screen, from the rail or, in a narrow window, from
@@ -286,6 +285,20 @@ TEST_P(FitRoad, EverySheetAndDialogOfADayFitsTheWindow)
   ASSERT_TRUE(waitFor("connect-howto-star"));
   reveal("connect-howto-star");
   expectFits("the printer help");
+  click("connect-back");
+  // The card terminal's step and, over it, the terminal's settings.
+  ASSERT_TRUE(waitFor("connect-kind-payment"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("connect-kind-payment");
+  ASSERT_TRUE(waitFor("connect-payment-settings"));
+  expectFits("the wizard's card terminal step");
+  click("connect-payment-settings");
+  ASSERT_TRUE(waitFor("settings-card-terminal-mode-off"));
+  expectFits("the card terminal's settings");
+  QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(view->width() / 2, 8));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find("settings-card-terminal-mode"); }));
+  ASSERT_TRUE(waitFor("connect-payment-settings"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   click("connect-back");
   ASSERT_TRUE(waitFor("connect-kind-scale"));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));

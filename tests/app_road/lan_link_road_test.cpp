@@ -14,6 +14,7 @@
 #include "core/i18n/app_i18n.h"
 #include "core/lan_link/lan_link_scope.h"
 #include "road_drag.h"
+#include "road_fit.h"
 #include "till_road_fixture.h"
 
 namespace vel {
@@ -108,6 +109,8 @@ class LanLinkRoad : public vtest::TillRoad {
       const qreal dpr = page.devicePixelRatio();
       const QRect pixels(QPointF(area.topLeft() * dpr).toPoint(), QPointF(area.bottomRight() * dpr).toPoint());
       EXPECT_TRUE(vtest::compareShot(page.copy(pixels), file)) << file.toStdString();
+      const QStringList wrong = vtest::misfits(view.get());
+      EXPECT_TRUE(wrong.isEmpty()) << lang << ":\n  " << wrong.join(QStringLiteral("\n  ")).toStdString();
     }
     I18n::instance().setCurrentLanguage(QStringLiteral("en"));
   }

@@ -201,4 +201,13 @@ inline QStringList leftInRightToLeft(QQuickWindow* window)
   return out;
 }
 
+// Every fault of fit on `window` now: out of reach or cut short, out of its
+// card, or a right-to-left line held on the left.
+inline QStringList misfits(QQuickWindow* window)
+{
+  QStringList out = outOfReach(window);
+  out << leftInRightToLeft(window) << outOfCards(window);
+  return out;
+}
+
 }  // namespace vtest

@@ -14,6 +14,7 @@
 #include "core/i18n/app_i18n.h"
 #include "demo_routes.h"
 #include "road_drag.h"
+#include "road_fit.h"
 #include "store_kinds.h"
 #include "till_road_fixture.h"
 
@@ -96,6 +97,28 @@ class SalonBoardRoad : public vtest::TillRoad, public ::testing::WithParamInterf
     QQuickItem* item = find(QString::fromLatin1(name));
     return item ? item->mapToScene(QPointF(0, 0)).y() : -1;
   }
+  // What the board offers now lies where a finger reaches it, whole.
+  void expectFits(const char* stop)
+  {
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    vtest::waitForPolish(view.get());
+    const QStringList wrong = vtest::misfits(view.get());
+    EXPECT_TRUE(wrong.isEmpty()) << stop << ":\n  " << wrong.join(QStringLiteral("\n  ")).toStdString();
+  }
+  // Bookings, from the rail or, in a narrow window, from the drawer.
+  void openBoard()
+  {
+    if (shown("pos-nav-drawer")) {
+      click("pos-nav-drawer");
+      ASSERT_TRUE(waitFor("pos-panel-appointments"));
+      ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+      click("pos-panel-appointments");
+    } else {
+      click("pos-nav-appointments");
+    }
+    ASSERT_TRUE(waitFor("page.AppointmentsScreen"));
+    ASSERT_NO_FATAL_FAILURE(settledBoard());
+  }
   QString shotName(const char* what) const { return QStringLiteral("salon_%1_%2.png").arg(QLatin1String(what), language()); }
 };
 
@@ -103,9 +126,8 @@ TEST_P(SalonBoardRoad, TheDayBoardChecksInMarksANoShowAndCancelsAfterAsking)
 {
   ASSERT_NO_FATAL_FAILURE(pickTheLanguage());
   ASSERT_NO_FATAL_FAILURE(signIn());
-  click("pos-nav-appointments");
-  ASSERT_TRUE(waitFor("page.AppointmentsScreen"));
-  ASSERT_NO_FATAL_FAILURE(settledBoard());
+  ASSERT_NO_FATAL_FAILURE(openBoard());
+  expectFits("the day board");
 
   // Rana's manicure is the first of the day's list, so her column leads;
   // each column lists its cards by start.
@@ -152,7 +174,7 @@ TEST_P(SalonBoardRoad, TheDayBoardChecksInMarksANoShowAndCancelsAfterAsking)
   EXPECT_EQ(statusOf("ap-7"), "booked");
   click("appointment.cancel.ap-7");
   ASSERT_TRUE(waitFor("appointments.cancel.confirm"));
-  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  expectFits("the cancel question");
   click("appointments.cancel.confirm");
   ASSERT_TRUE(vtest::waitUntil([&] { return statusOf("ap-7") == "cancelled" && !shown("appointment.cancel.ap-7"); }));
   ASSERT_NO_FATAL_FAILURE(settledBoard());
@@ -176,6 +198,22 @@ TEST_P(SalonBoardRoad, TheDayBoardChecksInMarksANoShowAndCancelsAfterAsking)
   click("appointments.retry");
   ASSERT_NO_FATAL_FAILURE(settledBoard());
   EXPECT_EQ(badgeOf("ap-7"), translate(QStringLiteral("salon.status.cancelled")));
+}
+
+// Upright, the board and its cancel question fit the portrait width: the
+// columns scroll inside the screen and every action is in reach.
+TEST_P(SalonBoardRoad, TheDayBoardFitsTheUprightWindow)
+{
+  view->resize(800, 1280);
+  ASSERT_TRUE(vtest::waitUntil([&] { return view->contentItem()->width() == 800; }));
+  ASSERT_NO_FATAL_FAILURE(pickTheLanguage());
+  ASSERT_NO_FATAL_FAILURE(signIn());
+  ASSERT_NO_FATAL_FAILURE(openBoard());
+  expectFits("the day board");
+  ASSERT_TRUE(vtest::dragIntoItsBody(view.get(), find("appointment.cancel.ap-7")));
+  click("appointment.cancel.ap-7");
+  ASSERT_TRUE(waitFor("appointments.cancel.confirm"));
+  expectFits("the cancel question");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SalonBoardRoad, ::testing::Values("ar", "en"),

@@ -12,7 +12,9 @@ target_compile_definitions(${name} PRIVATE
 # virtual display (skipped where wine is missing).
 add_test(NAME Win32Runner.UnderWine
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/win32/run_under_wine.sh ${CMAKE_BINARY_DIR}/win32-runner)
-set_tests_properties(Win32Runner.UnderWine PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+# It cross-builds the runner before it runs it, the longest entry of a
+# clean clone's ctest: started first, not alone at the end.
+set_tests_properties(Win32Runner.UnderWine PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 COST 40)
 # The built till on a virtual display against the fake back end, started,
 # started again and closed as a person does it.
 add_test(NAME InstalledTill.UnderXvfb

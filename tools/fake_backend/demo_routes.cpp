@@ -2,6 +2,7 @@
 
 #include "auth_routes.h"
 #include "barcode_routes.h"
+#include "branch_availability_routes.h"
 #include "catalog_routes.h"
 #include "checkout_routes.h"
 #include "course_routes.h"
@@ -77,6 +78,7 @@ void installDemoRoutes(FakeBackend& backend)
   installReservationsRoutes(backend);
   installSalonRoutes(backend);
   installOrderChangeRoutes(backend);
+  installBranchAvailabilityRoutes(backend);
 }
 
 }  // namespace vtest

@@ -233,6 +233,7 @@ struct FakeBackend::Connection : QObject {
 };
 
 struct FakeBackend::Impl {
+  std::function<QDateTime()> clock;
   struct Route {
     QByteArray method;
     QString path;
@@ -484,6 +485,9 @@ bool FakeBackend::loadSeed(const QString& path) {
 const nlohmann::ordered_json& FakeBackend::seed() const { return d->seed; }
 nlohmann::ordered_json& FakeBackend::seed() { return d->seed; }
 QString FakeBackend::embeddedSeedPath() { return QStringLiteral(":/velmora_fake_backend/seed/demo_store.json"); }
+
+void FakeBackend::setClock(std::function<QDateTime()> now) { d->clock = std::move(now); }
+QDateTime FakeBackend::now() const { return d->clock ? d->clock().toUTC() : QDateTime::currentDateTimeUtc(); }
 
 // ---------------------------------------------------------------- wire
 

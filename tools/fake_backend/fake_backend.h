@@ -123,6 +123,12 @@ class FakeBackend : public QObject {
   nlohmann::ordered_json& seed();  // routes may change it, like a database
   static QString embeddedSeedPath();
 
+  // The back end's time for the routes that keep one (a pause's end): the
+  // wall's, unless a test whose till runs on a clock of its own gives it
+  // that clock.
+  void setClock(std::function<QDateTime()> now);
+  QDateTime now() const;
+
  signals:
   void requestReceived(const vtest::FakeRequest& request);
   void responded(const vtest::FakeRequest& request, int status);  // status 0: dropped

@@ -62,8 +62,12 @@ FakeResponse pharmacyManagerCheck(FakeBackend& b, const FakeRequest& req)
   if (pharmacists.is_null()) {
     pharmacists = PharmacyRouteJson::object();
     for (const PharmacyRouteJson& m : statusApprovers(b))
-      if (m.is_object() && m.contains("id"))
-        pharmacists[pharmacyRouteText(m["id"])] = {{"pin", m.value("supervisor_pin", PharmacyRouteJson())}};
+      if (m.is_object() && m.contains("id")) {
+        PharmacyRouteJson who{{"pin", m.value("supervisor_pin", PharmacyRouteJson())}};
+        for (const char* key : {"is_owner", "permissions"})
+          if (m.contains(key)) who[key] = m[key];
+        pharmacists[pharmacyRouteText(m["id"])] = who;
+      }
   }
   if (!pharmacists.is_object() || !pharmacists.contains(approver))
     return FakeResponse::json(403, {{"code", "approver_not_authorized"},
@@ -72,6 +76,15 @@ FakeResponse pharmacyManagerCheck(FakeBackend& b, const FakeRequest& req)
   const PharmacyRouteJson& who = pharmacists[approver];
   if (pharmacyRouteText(who.value("pin", PharmacyRouteJson())) != pharmacyRouteText(body.value("supervisor_pin", PharmacyRouteJson())))
     return FakeResponse::json(422, {{"code", "invalid_supervisor_pin"}, {"message", "The PIN is wrong."}});
+  // The owner holds every permission; an approver with a list of them only
+  // those.
+  const std::string permission = pharmacyRouteText(body.value("permission", PharmacyRouteJson()));
+  const PharmacyRouteJson granted = who.value("permissions", PharmacyRouteJson());
+  const bool owner = who.value("is_owner", PharmacyRouteJson()) == true || who.value("is_owner", PharmacyRouteJson()) == 1;
+  if (!owner && granted.is_array() && std::find(granted.begin(), granted.end(), PharmacyRouteJson(permission)) == granted.end())
+    return FakeResponse::json(403, {{"code", "approver_not_authorized"},
+                                    {"message", "This approver may not do that."},
+                                    {"required_permission", permission}});
   PharmacyRouteJson answer{{"approver_id", approver}};
   if (who.contains("can_dispense_controlled")) answer["can_dispense_controlled"] = who["can_dispense_controlled"];
   return FakeResponse::json(200, answer);

@@ -13,8 +13,10 @@
 // order routes' approvers and their supervisor PINs): a known
 // approver with the right PIN answers 200 {"approver_id", and
 // "can_dispense_controlled" when the seed has it}; a wrong PIN 422
-// {"code": "invalid_supervisor_pin"}; an approver the seed does not list
-// 403 {"code": "approver_not_authorized", "required_permission"}. With the
+// {"code": "invalid_supervisor_pin"}; an approver the seed does not list,
+// or one whose "permissions" (a list; the owner's, "is_owner", are all)
+// lack the one asked, 403 {"code": "approver_not_authorized",
+// "required_permission"}. With the
 // seed's "manager_check_mode" "404" the route answers 404 as a back end
 // without the check does (the till then approves no controlled medicine).
 namespace vtest {

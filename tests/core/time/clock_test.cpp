@@ -16,6 +16,27 @@ TEST(FakeClockTest, NowFollowsAdvance) {
   EXPECT_TRUE(vel::Clock::isFake());
 }
 
+// Running time moves with the clock's time, also inside a timer that fires
+// on the way, and not with a wall clock set back or on; it goes on from the
+// real one's value, so a span begun before a clock was installed keeps what
+// it had left.
+TEST(FakeClockTest, ElapsedTimeMovesWithAdvanceAndNotWithTheWall) {
+  const qint64 realBefore = vel::Clock::elapsedMs();
+  vel::FakeClock clock;
+  const qint64 start = vel::Clock::elapsedMs();
+  EXPECT_GE(start, realBefore);
+  qint64 seenInside = -1;
+  vel::Clock::singleShot(1'000, nullptr, [&] { seenInside = vel::Clock::elapsedMs(); });
+  clock.advance(5'000);
+  EXPECT_EQ(seenInside - start, 1'000);
+  EXPECT_EQ(vel::Clock::elapsedMs() - start, 5'000);
+  clock.setNow(vel::Clock::now().addSecs(-3600));
+  EXPECT_EQ(vel::Clock::elapsedMs() - start, 5'000);
+  clock.setNow(vel::Clock::now().addDays(2));
+  clock.advance(1);
+  EXPECT_EQ(vel::Clock::elapsedMs() - start, 5'001);
+}
+
 TEST(FakeClockTest, PeriodicTimerFiresOncePerPeriod) {
   vel::FakeClock clock;
   vel::ClockTimer timer;

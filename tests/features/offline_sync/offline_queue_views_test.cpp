@@ -600,8 +600,8 @@ TEST(SettingsManagerGateTest, APinHeldOnTheBackEndUnlocksThePermissionFor120Seco
   prompt.pins = {QStringLiteral("٢٤٦٨")};  // Arabic-Indic digits
   EXPECT_TRUE(require(ask));
   EXPECT_EQ(gate.lastApproverId(), QStringLiteral("101"));
-  EXPECT_EQ(prompt.requests.back().title, QStringLiteral("Title"));
-  EXPECT_EQ(prompt.requests.back().message, QStringLiteral("Detail"));
+  EXPECT_EQ(prompt.requests.back().title, QStringLiteral("Manager approval"));
+  EXPECT_EQ(prompt.requests.back().message, QStringLiteral("Title\nDetail"));
   EXPECT_EQ(prompt.requests.back().permission, QStringLiteral("order_void"));
   const auto checks = backend.requestsTo(QStringLiteral("/api/store/kitchen/manager-check"));
   ASSERT_FALSE(checks.isEmpty());

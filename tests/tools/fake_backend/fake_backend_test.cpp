@@ -37,6 +37,33 @@ Answer await(QNetworkReply* reply) {
   return a;
 }
 
+// The fake back end as a program, started with one store's seed, with that
+// store's cashier signed in: where each store kind's own case begins.
+struct SignedInStore {
+  QProcess process;
+  QString base;
+  json user;
+  QByteArray bearer;
+  ~SignedInStore() {
+    process.kill();
+    process.waitForFinished(5000);
+  }
+};
+
+void startAndSignIn(SignedInStore& s, const QString& kind, const QByteArray& storeCode, QNetworkAccessManager& nam) {
+  s.process.start(vtest::binDir() + "/velmora-fake-backend", {"--port", "0", "--store", kind});
+  ASSERT_TRUE(s.process.waitForStarted(5000));
+  ASSERT_TRUE(vtest::waitUntil([&] { return s.process.canReadLine(); }));
+  s.base = QString::fromUtf8(s.process.readLine()).trimmed();
+  QNetworkRequest login(QUrl(s.base + "/api/auth/user/employee-login"));
+  login.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+  const Answer in = await(nam.post(login, R"({"store_code": ")" + storeCode +
+                                              R"(", "employee_code": "1001", "pin": "4321", "device_id": "till-1"})"));
+  ASSERT_EQ(in.status, 200) << in.body.toStdString();
+  s.user = json::parse(in.body.toStdString());
+  s.bearer = QByteArray("Bearer ") + QByteArray::fromStdString(s.user.value("access_token", ""));
+}
+
 class FakeBackendTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(backend.start()); }
@@ -475,24 +502,16 @@ TEST(FakeBackendProgram, RefusesAStoreKindItHasNoSeedFor) {
 // found by their barcodes; it has no floor.
 TEST(FakeBackendProgram, TheRetailStoreSignsInAndSellsBarcodedGoods) {
   using Json = nlohmann::ordered_json;
-  QProcess p;
-  p.start(vtest::binDir() + "/velmora-fake-backend", {"--port", "0", "--store", "retail"});
-  ASSERT_TRUE(p.waitForStarted(5000));
-  ASSERT_TRUE(vtest::waitUntil([&] { return p.canReadLine(); }));
-  const QString base = QString::fromUtf8(p.readLine()).trimmed();
   QNetworkAccessManager nam;
-  QNetworkRequest login(QUrl(base + "/api/auth/user/employee-login"));
-  login.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-  const Answer in = await(nam.post(login, R"({"store_code": "SHOP42", "employee_code": "1001", "pin": "4321",
-                                             "device_id": "till-1"})"));
-  ASSERT_EQ(in.status, 200) << in.body.toStdString();
-  const Json user = Json::parse(in.body.toStdString());
+  SignedInStore store;
+  ASSERT_NO_FATAL_FAILURE(startAndSignIn(store, "retail", "SHOP42", nam));
+  const QString& base = store.base;
+  const Json& user = store.user;
   EXPECT_EQ(user["user"]["store"].value("business_vertical", ""), "retail");
-  const std::string token = user.value("access_token", "");
 
   const auto get = [&](const QString& path) {
     QNetworkRequest r(QUrl(base + path));
-    r.setRawHeader("Authorization", QByteArray("Bearer ") + QByteArray::fromStdString(token));
+    r.setRawHeader("Authorization", store.bearer);
     return await(nam.get(r));
   };
   const Answer page = get("/api/store/product");
@@ -508,9 +527,6 @@ TEST(FakeBackendProgram, TheRetailStoreSignsInAndSellsBarcodedGoods) {
   const Answer floor = get("/api/store/v2/tables");
   EXPECT_EQ(floor.status, 200);
   EXPECT_TRUE(floor.body.contains("\"data\":[]")) << floor.body.toStdString();
-
-  p.kill();
-  p.waitForFinished(5000);
 }
 
 // A pharmacy: its cashier signs in to a store that asks for the soft
@@ -520,21 +536,14 @@ TEST(FakeBackendProgram, TheRetailStoreSignsInAndSellsBarcodedGoods) {
 // prescription.
 TEST(FakeBackendProgram, ThePharmacySellsByBatchWithItsPharmacistsApproval) {
   using Json = nlohmann::ordered_json;
-  QProcess p;
-  p.start(vtest::binDir() + "/velmora-fake-backend", {"--port", "0", "--store", "pharmacy"});
-  ASSERT_TRUE(p.waitForStarted(5000));
-  ASSERT_TRUE(vtest::waitUntil([&] { return p.canReadLine(); }));
-  const QString base = QString::fromUtf8(p.readLine()).trimmed();
   QNetworkAccessManager nam;
-  QNetworkRequest login(QUrl(base + "/api/auth/user/employee-login"));
-  login.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-  const Answer in = await(nam.post(login, R"({"store_code": "MED42", "employee_code": "1001", "pin": "4321",
-                                             "device_id": "till-1"})"));
-  ASSERT_EQ(in.status, 200) << in.body.toStdString();
-  const Json user = Json::parse(in.body.toStdString());
+  SignedInStore store;
+  ASSERT_NO_FATAL_FAILURE(startAndSignIn(store, "pharmacy", "MED42", nam));
+  const QString& base = store.base;
+  const Json& user = store.user;
   EXPECT_EQ(user["user"]["store"].value("business_vertical", ""), "pharmacy");
   EXPECT_EQ(user["user"]["store"].value("rx_soft_confirm", Json()), true);
-  const QByteArray bearer = QByteArray("Bearer ") + QByteArray::fromStdString(user.value("access_token", ""));
+  const QByteArray& bearer = store.bearer;
   const auto get = [&](const QString& path) {
     QNetworkRequest r(QUrl(base + path));
     r.setRawHeader("Authorization", bearer);
@@ -583,9 +592,6 @@ TEST(FakeBackendProgram, ThePharmacySellsByBatchWithItsPharmacistsApproval) {
   EXPECT_EQ(items[0]["rx"], rx);
   EXPECT_FALSE(items[1].contains("product_batch_id"));
   EXPECT_FALSE(items[1].contains("rx"));
-
-  p.kill();
-  p.waitForFinished(5000);
 }
 
 }  // namespace
@@ -613,20 +619,13 @@ namespace {
 // appointment of each status, dated today, and whose check-in is kept.
 TEST(FakeBackendProgram, TheSalonServesTodaysAppointmentsAndKeepsACheckIn) {
   using Json = nlohmann::ordered_json;
-  QProcess p;
-  p.start(vtest::binDir() + "/velmora-fake-backend", {"--port", "0", "--store", "salon"});
-  ASSERT_TRUE(p.waitForStarted(5000));
-  ASSERT_TRUE(vtest::waitUntil([&] { return p.canReadLine(); }));
-  const QString base = QString::fromUtf8(p.readLine()).trimmed();
   QNetworkAccessManager nam;
-  QNetworkRequest login(QUrl(base + "/api/auth/user/employee-login"));
-  login.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-  const Answer in = await(nam.post(login, R"({"store_code": "SPA42", "employee_code": "1001", "pin": "4321",
-                                             "device_id": "till-1"})"));
-  ASSERT_EQ(in.status, 200) << in.body.toStdString();
-  const Json user = Json::parse(in.body.toStdString());
+  SignedInStore store;
+  ASSERT_NO_FATAL_FAILURE(startAndSignIn(store, "salon", "SPA42", nam));
+  const QString& base = store.base;
+  const Json& user = store.user;
   EXPECT_EQ(user["user"]["store"].value("business_vertical", ""), "salon");
-  const QByteArray bearer = QByteArray("Bearer ") + QByteArray::fromStdString(user.value("access_token", ""));
+  const QByteArray& bearer = store.bearer;
   QNetworkRequest today(QUrl(base + "/api/store/pos/appointments/today"));
   today.setRawHeader("Authorization", bearer);
   const auto statuses = [&] {
@@ -642,8 +641,6 @@ TEST(FakeBackendProgram, TheSalonServesTodaysAppointmentsAndKeepsACheckIn) {
   checkIn.setRawHeader("Authorization", bearer);
   EXPECT_EQ(await(nam.sendCustomRequest(checkIn, "PATCH")).status, 200);
   EXPECT_EQ(statuses()[0], "checked_in");
-  p.kill();
-  p.waitForFinished(5000);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "features/orders/presentation/approval/manager_approval_host.h"
 #include "core/widgets/dialogs/vo_dialog.h"
+#include "core/widgets/busy_chip/busy_toggle_chip_state.h"
 #include "features/settings/domain/settings_manager_gate.h"
 
 #include <QCoroTask>
@@ -25,14 +26,32 @@ class TillScaleSettingsPorts final : public ScaleSettingsPorts {
   TillCore& core_;
 };
 
+// The pause card's till: the shared client, store, capabilities and busy
+// chips, and the one manager gate.
+class TillBranchPausePorts final : public BranchPausePorts {
+ public:
+  TillBranchPausePorts(TillCore& core, SettingsManagerGate& gate) : core_(core), gate_(gate) {}
+  HttpHelper& http() override { return core_.http(); }
+  CacheHelper& prefs() override { return core_.prefs(); }
+  StoreCapabilities& capabilities() override { return core_.capabilities(); }
+  BusyChipPeers& peers() override { return core_.busyChipPeers(); }
+  QCoro::Task<bool> requireManager(ManagerGateAsk ask) override { co_return co_await gate_.require(std::move(ask)); }
+
+ private:
+  TillCore& core_;
+  SettingsManagerGate& gate_;
+};
+
 }  // namespace
 
 SettingsModule::SettingsModule(TillCore& core)
     : TillModule(core),
       gate_(std::make_unique<SettingsManagerGate>(core.approvals(), core.http())),
-      scalePorts_(std::make_unique<TillScaleSettingsPorts>(core))
+      scalePorts_(std::make_unique<TillScaleSettingsPorts>(core)),
+      pausePorts_(std::make_unique<TillBranchPausePorts>(core, *gate_))
 {
   core.qml().put<ScaleSettingsPorts>(scalePorts_.get());
+  core.qml().put<BranchPausePorts>(pausePorts_.get());
 }
 
 SettingsModule::~SettingsModule() = default;

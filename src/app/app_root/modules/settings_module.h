@@ -3,10 +3,12 @@
 // SettingsManagerGate over the till's manager approval prompt and HTTP
 // helper, for every guarded action that asks a manager's PIN for a
 // permission (the offline queue's discards and assignments among them),
-// and the scale settings page's view of the till's scale.
+// the pause of online orders over it, and the scale settings page's view of
+// the till's scale.
 #include <memory>
 
 #include "app_root/till_core.h"
+#include "features/settings/presentation/branch_busy_toggle_state.h"
 #include "features/settings/presentation/scale/scale_settings_model.h"
 
 namespace vel {
@@ -23,6 +25,17 @@ class SettingsModule final : public TillModule {
  private:
   std::unique_ptr<SettingsManagerGate> gate_;
   std::unique_ptr<ScaleSettingsPorts> scalePorts_;
+  std::unique_ptr<BranchPausePorts> pausePorts_;
+};
+
+// What the pause of online orders asks of the till.
+struct BranchPausePortsForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::BranchPausePorts)
+  QML_NAMED_ELEMENT(BranchPausePorts)
+  QML_SINGLETON
+ public:
+  static BranchPausePorts* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<BranchPausePorts>(engine); }
 };
 
 // What the scale settings page asks of the till.

@@ -1,6 +1,7 @@
 #include "core/time/clock.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QCoroSignal>
 #include <QCoroTask>
 #include <QMutex>
@@ -24,6 +25,7 @@ void drainPostedEvents() {
 
 struct FakeState {
   qint64 nowMs = 0;
+  qint64 elapsedMs = 0;
   quint64 nextOrder = 0;
   QSet<ClockTimer*> active;
 };
@@ -47,6 +49,16 @@ void markRealRunning(ClockTimer* timer, bool running) {
 }
 
 qint64 realNowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+
+// The process's running time, started at the first question.
+qint64 realElapsedMs() {
+  static const QElapsedTimer started = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return started.elapsed();
+}
 }  // namespace
 
 ClockTimer::ClockTimer(QObject* parent) : QObject(parent) {
@@ -104,6 +116,8 @@ QDateTime Clock::now() {
 
 qint64 Clock::nowMs() { return g_fake ? g_fake->nowMs : QDateTime::currentMSecsSinceEpoch(); }
 
+qint64 Clock::elapsedMs() { return g_fake ? g_fake->elapsedMs : realElapsedMs(); }
+
 bool Clock::isFake() { return g_fake != nullptr; }
 
 void Clock::singleShot(qint64 ms, QObject* ctx, std::function<void()> fn) {
@@ -127,6 +141,9 @@ FakeClock::FakeClock(QDateTime start, RunningTimers running) {
   Q_ASSERT(!g_fake);
   g_fake = new FakeState;
   g_fake->nowMs = start.toMSecsSinceEpoch();
+  // Running time goes on from where the real one stood: a span begun before
+  // the clock was installed keeps what it had left.
+  g_fake->elapsedMs = realElapsedMs();
   if (running == RunningTimers::keepRealTime) return;
   // The running timers of this thread go on with the time they had left, in
   // the order they fall due; another thread's keep real time, as a timeout
@@ -157,6 +174,8 @@ FakeClock::~FakeClock() {
 
 void FakeClock::advance(qint64 ms) {
   const qint64 target = g_fake->nowMs + qMax<qint64>(0, ms);
+  // Running time follows the wall while timers fire on the way.
+  const qint64 elapsedAtStart = g_fake->elapsedMs - g_fake->nowMs;
   for (;;) {
     ClockTimer* next = nullptr;
     for (ClockTimer* t : std::as_const(g_fake->active)) {
@@ -165,11 +184,13 @@ void FakeClock::advance(qint64 ms) {
     }
     if (!next) break;
     g_fake->nowMs = qMax(g_fake->nowMs, next->dueMs_);
+    g_fake->elapsedMs = elapsedAtStart + g_fake->nowMs;
     next->fire();
     // Work the timeout started runs before the next timer is looked at.
     drainPostedEvents();
   }
   g_fake->nowMs = target;
+  g_fake->elapsedMs = elapsedAtStart + target;
   drainPostedEvents();
 }
 

@@ -49,6 +49,10 @@ class Clock {
  public:
   static QDateTime now();
   static qint64 nowMs();  // milliseconds since the epoch, UTC
+  // Milliseconds of running time from an arbitrary start: never set back by
+  // a change of the wall clock, so a span measured on it ends when its
+  // length has passed. A fake clock moves it with advance(), not setNow().
+  static qint64 elapsedMs();
   // Runs fn once after ms; dropped when ctx is destroyed first.
   static void singleShot(qint64 ms, QObject* ctx, std::function<void()> fn);
   // Suspends the calling coroutine for ms of clock time.

@@ -53,7 +53,8 @@ FocusScope {
             color: "#FFFFFF"
             font.pixelSize: 18
             font.weight: Font.Bold
-            lineHeight: 1.4
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(font.pixelSize * 1.4)
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             LayoutMirroring.enabled: true
@@ -65,7 +66,8 @@ FocusScope {
             text: screen.updateRequired ? screen.updateRequired.messageEn : ""
             color: Qt.rgba(1, 1, 1, 0.7)
             font.pixelSize: 14
-            lineHeight: 1.4
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(font.pixelSize * 1.4)
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             LayoutMirroring.enabled: false

@@ -11,6 +11,7 @@
 #include "core/i18n/app_i18n.h"
 #include "core/scale/scale_diagnosis.h"
 #include "core/scale/scale_service.h"
+#include "core/widgets/display/kit_icon.h"
 #include "features/printing/presentation/connect_device_flow.h"
 #include "memory_prefs.h"
 #include "test_support.h"
@@ -30,7 +31,7 @@ class StepsPorts final : public ConnectDevicePorts {
   bool kitchenOrTables() override { return false; }
   bool scaleEnabled() override { return true; }
   bool signedIn() override { return true; }
-  bool showKitchenSend() override { return false; }
+  bool showKitchenSend() override { return kitchenSend; }
   ScaleService& scaleService() override { return scale_; }
   ScaleDiagnosis& scaleDiagnosis() override { return diagnosis_; }
   QCoro::Task<HwTestResult> testScale() override { co_return HwTestResult(scaleTest); }
@@ -78,6 +79,7 @@ class StepsPorts final : public ConnectDevicePorts {
   QList<PairedDisplay> displays;
   int listings = 0;
   int scansMarked = 0;
+  bool kitchenSend = false;
   QStringList pairTypes;
   std::optional<QString> pairRefusal;
   int pairTtl = 600;
@@ -428,6 +430,25 @@ TEST_F(ConnectStepsTest, TheScannerStepPassesOnAWholeTestScanAndTheCardTerminalO
 
   vtest::resultOf([&] { return flow->chooseKind(ConnectKind::payment); });
   EXPECT_EQ(flow->primaryLabel(), "Done");
+}
+
+// Each kind the first step offers (the two paired by code and the order
+// board among them) shows an icon its set draws, not the fallback dot.
+TEST_F(ConnectStepsTest, EveryKindTileShowsAnIconItsSetDraws)
+{
+  ports.kitchenSend = true;
+  // There and back: the first step is drawn again with the order board.
+  vtest::resultOf([&] { return flow->chooseKind(ConnectKind::payment); });
+  flow->back();
+  auto* model = static_cast<QAbstractItemModel*>(flow->kinds());
+  const int kindRole = model->roleNames().key("kind");
+  const int iconRole = model->roleNames().key("icon");
+  ASSERT_EQ(model->rowCount(), 7);
+  for (int row = 0; row < model->rowCount(); ++row) {
+    const QModelIndex at = model->index(row, 0);
+    const QString icon = at.data(iconRole).toString();
+    EXPECT_TRUE(KitIcon::hasIcon(icon)) << at.data(kindRole).toString().toStdString() << ": " << icon.toStdString();
+  }
 }
 
 }  // namespace

@@ -82,7 +82,11 @@ Rectangle {
                     horizontalAlignment: Text.AlignLeft
                     color: card.c.title
                     font.family: "Cairo"; font.pixelSize: 20; font.weight: Font.Bold
-                    lineHeight: 1.3
+                    // Line pitch as a share of the font's size: Cairo's own
+                    // line is near twice its size, so a proportional height
+                    // would spread the lines apart.
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: Math.round(font.pixelSize * 1.3)
                 }
                 Text {
                     objectName: "voDialog.message"
@@ -93,7 +97,8 @@ Rectangle {
                     horizontalAlignment: Text.AlignLeft
                     color: card.c.body
                     font.family: "Cairo"; font.pixelSize: 15
-                    lineHeight: 1.45
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: Math.round(font.pixelSize * 1.45)
                 }
             }
             Item {

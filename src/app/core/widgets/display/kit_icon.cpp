@@ -29,6 +29,8 @@ const QHash<QString, QString>& kitIconPaths() {
       {"backspace", "M8 5h12v14H8l-5-7z M11 9l6 6M17 9l-6 6"},
       {"search", "M10.5 4a6.5 6.5 0 1 0 0.01 0z M15.5 15.5L20 20"},
       {"play", "F:M8 5v14l11-7z"},
+      {"pause", "M8.5 5v14 M15.5 5v14"},
+      {"pause_circle", "M12 3a9 9 0 1 0 0.01 0z M10 8.5v7 M14 8.5v7"},
       {"flame", "M12 3c1 4 5 6 5 11a5 5 0 0 1-10 0c0-3 2-4 2-7c2 1 3 2 3 4c1-2 1-5 0-8z"},
       {"eye_off", "M2 12s4-7 10-7s10 7 10 7s-4 7-10 7S2 12 2 12z M12 9a3 3 0 1 0 0.01 0z M3 3L21 21"},
       {"arrow_back", "M20 12H5 M11 6l-6 6l6 6"},
@@ -54,6 +56,10 @@ const QHash<QString, QString>& kitIconPaths() {
       // three sliders
       {"tune", "M4 6h9 M17 6h3 M15 4v4 M4 12h3 M11 12h9 M9 10v4 M4 18h11 M19 18h1 M17 16v4"},
       {"credit_card", "M3 6h18v12H3z M3 10h18 M6 14.5h4"},
+      // a screen on its stand
+      {"connected_tv", "M3 5h18v11H3z M8 20h8 M12 16v4"},
+      // a megaphone: the board that calls an order's number
+      {"campaign", "M4 10v4h3l7 4V6L7 10z M17 9.5a3.5 3.5 0 0 1 0 5 M7 14l1.5 5h2L9.5 14"},
       {"payments", "M3 7h18v10H3z M12 9.5a2.5 2.5 0 1 0 0.01 0z M6 10v4 M18 10v4"},
       // a bin with its lid
       {"delete", "M5 7h14 M10 7V4h4v3 M7 7l1 13h8l1-13 M10 11v6 M14 11v6"},

@@ -87,7 +87,8 @@ Rectangle {
                 font.family: "Cairo"
                 font.pixelSize: 16
                 font.weight: Font.ExtraBold
-                lineHeight: 1.35
+                lineHeightMode: Text.FixedHeight
+                lineHeight: Math.round(font.pixelSize * 1.35)
                 maximumLineCount: 2
                 elide: Text.ElideRight
                 wrapMode: Text.Wrap
@@ -101,7 +102,8 @@ Rectangle {
                 font.family: "Cairo"
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
-                lineHeight: 1.35
+                lineHeightMode: Text.FixedHeight
+                lineHeight: Math.round(font.pixelSize * 1.35)
                 maximumLineCount: 2
                 elide: Text.ElideRight
                 wrapMode: Text.Wrap
@@ -123,7 +125,8 @@ Rectangle {
                 text: banner.notice && banner.notice.actionLabel ? banner.notice.actionLabel : ""
                 color: banner.onAccent
                 font.family: "Cairo"; font.pixelSize: 15; font.weight: Font.ExtraBold
-                lineHeight: 1.2
+                lineHeightMode: Text.FixedHeight
+                lineHeight: Math.round(font.pixelSize * 1.2)
             }
             MouseArea { anchors.fill: parent; onClicked: banner.actionRequested() }
         }

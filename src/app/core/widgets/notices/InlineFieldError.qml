@@ -15,6 +15,7 @@ Row {
         text: line.message
         color: AppTokens.danger
         font.family: "Cairo"; font.pixelSize: 14
-        lineHeight: 1.4
+        lineHeightMode: Text.FixedHeight
+        lineHeight: Math.round(font.pixelSize * 1.4)
     }
 }

@@ -35,8 +35,10 @@ constexpr vel::TextEntry kCardTerminalTextsArabic[] = {
     {"cardTerminal.title", "ماكينة الفيزا / جهاز الدفع"},
     {"cardTerminal.managerHint", "بإذن المدير"},
     {"cardTerminal.explain",
+     // The Latin names in an isolate joined by no-break spaces: a line
+     // that broke inside the brackets would set them out of order.
      "لما تكون مفعّلة، زرار الكارت بيبعت المبلغ للماكينة ومبيعملش الطلب غير لما الماكينة توافق. الماكينات الحقيقية "
-     "(Paymob / Geidea / Fawry) هتتضاف هنا."},
+     "(\u2066Paymob\u00A0/\u00A0Geidea\u00A0/\u00A0Fawry\u2069) هتتضاف هنا."},
     {"cardTerminal.mode.off", "غير مفعّل"},
     {"cardTerminal.mode.simulator", "محاكي"},
     {"cardTerminal.demoStrip", "وضع تجريبي — مفيش فلوس حقيقية"},

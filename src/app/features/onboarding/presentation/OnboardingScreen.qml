@@ -75,7 +75,8 @@ Rectangle {
                             text: Tr.t(slide.body)
                             wrapMode: Text.Wrap
                             horizontalAlignment: Text.AlignHCenter
-                            lineHeight: 1.5
+                            lineHeightMode: Text.FixedHeight
+                            lineHeight: Math.round(font.pixelSize * 1.5)
                             color: AppTokens.inkMuted
                             font.family: "Cairo"; font.pixelSize: 15 * page.s
                         }

@@ -117,10 +117,13 @@ Rectangle {
                     anchors.right: headerButtons.left; anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
                     DevIconTile { icon: model.headerIcon; tint: hub.toneColor(model.headerTone) }
+                    // As wide as its longer line, each line across it: a
+                    // mirrored screen puts the shorter one on the right too.
                     Column {
                         anchors.verticalCenter: parent.verticalCenter
-                        Text { objectName: "devices-header-title"; text: model.headerTitle; color: hub.ink; font.family: "Cairo"; font.pixelSize: 20; font.bold: true }
-                        Text { objectName: "devices-header-line"; visible: text.length > 0; text: model.headerLine; color: hub.muted; font.family: "Cairo"; font.pixelSize: 14 }
+                        width: Math.max(headerTitle.implicitWidth, headerLine.visible ? headerLine.implicitWidth : 0)
+                        Text { id: headerTitle; objectName: "devices-header-title"; width: parent.width; text: model.headerTitle; color: hub.ink; font.family: "Cairo"; font.pixelSize: 20; font.bold: true }
+                        Text { id: headerLine; objectName: "devices-header-line"; width: parent.width; visible: text.length > 0; text: model.headerLine; color: hub.muted; font.family: "Cairo"; font.pixelSize: 14 }
                     }
                 }
                 Row {

@@ -9,32 +9,42 @@
 #include "core/time/clock.h"
 #include "core/utils/json_readers.h"
 #include "core/widgets/notices/app_notice.h"
-#include "features/orders/presentation/approval/manager_approval.h"
 
 namespace vel {
 namespace {
+
+QString managerGateText(bool arabic, const char* key) { return translateArabicOrEnglish(arabic, QString::fromLatin1(key)); }
 
 // The back end's check of the approver's PIN for `permission`: none when it
 // holds, else the text the dialog shows while it stays open.
 QCoro::Task<std::optional<QString>> gateManagerCheck(QPointer<QObject> alive, HttpHelper* http, QString permission,
                                                      QString approverId, QString pin, bool arabic)
 {
-  if (!alive) co_return AppNotice::messageForText(std::nullopt, arabic);
+  if (!alive) co_return managerGateText(arabic, "managerGate.tryAgain");
   const HttpResult r = co_await postManagerCheck(*http, permission, approverId, pin);
   if (r.ok()) co_return std::nullopt;
-  if (auto missing = SettingsManagerGate::approverMissingPermission(r.error().body(), arabic)) co_return *missing;
-  co_return AppNotice::messageFor(r.failure(), arabic);
+  co_return SettingsManagerGate::refusalText(r, arabic);
 }
 
-// The same, noting the approver whose PIN held.
-QCoro::Task<std::optional<QString>> gateVerify(std::shared_ptr<std::optional<QString>> approver, QPointer<QObject> alive,
-                                               HttpHelper* http, QString permission, bool arabic,
-                                               ManagerApprovalResult result)
+using GateThen = std::function<QCoro::Task<std::optional<QString>>(ManagerApprovalResult)>;
+
+// The same, noting the approver whose PIN held, then the caller's own step.
+QCoro::Task<std::optional<QString>> gateVerify(std::shared_ptr<std::optional<QString>> approver,
+                                               std::shared_ptr<std::optional<QString>> lastApprover,
+                                               QPointer<QObject> alive, HttpHelper* http, QString permission,
+                                               bool arabic, GateThen then, ManagerApprovalResult result)
 {
   const QString approverId = result.approverId;
   std::optional<QString> refused = co_await gateManagerCheck(alive, http, permission, approverId, result.pin, arabic);
-  if (!refused) *approver = approverId;
-  co_return refused;
+  if (refused) co_return refused;
+  *lastApprover = approverId;
+  if (then) {
+    QCoro::Task<std::optional<QString>> step = then(std::move(result));
+    std::optional<QString> declined = co_await std::move(step);
+    if (declined) co_return declined;
+  }
+  *approver = approverId;
+  co_return std::nullopt;
 }
 
 }  // namespace
@@ -43,31 +53,62 @@ SettingsManagerGate::SettingsManagerGate(ManagerApprovalPrompt& prompt, HttpHelp
 {
 }
 
+bool SettingsManagerGate::isUnlockedFor(const QString& permission) const
+{
+  const auto it = unlockedUntil_.constFind(permission);
+  return it != unlockedUntil_.constEnd() && *it > Clock::elapsedMs();
+}
+
+QString SettingsManagerGate::dialogMessage(const ManagerGateAsk& ask, bool arabic)
+{
+  const QString& title = arabic ? ask.titleAr : ask.titleEn;
+  const QString& detail = arabic ? ask.detailAr : ask.detailEn;
+  return title + QLatin1Char('\n') + (detail.isEmpty() ? managerGateText(arabic, "managerGate.defaultDetail") : detail);
+}
+
 QCoro::Task<bool> SettingsManagerGate::require(ManagerGateAsk ask)
 {
-  const qint64 now = Clock::nowMs();
-  if (!ask.fresh && unlockedUntil_.value(ask.permission, 0) > now) co_return true;
+  if (!ask.fresh && isUnlockedFor(ask.permission)) co_return true;
   const bool arabic = isArabicUi();
   ManagerApprovalRequest request;
-  request.title = arabic ? ask.titleAr : ask.titleEn;
-  request.message = arabic ? ask.detailAr : ask.detailEn;
+  request.title = managerGateText(arabic, "managerGate.title");
+  request.message = dialogMessage(ask, arabic);
   request.permission = ask.permission;
   // The verifier may outlive this call's frame: it keeps what it reads.
   auto approver = std::make_shared<std::optional<QString>>();
+  const std::shared_ptr<std::optional<QString>> lastApprover = lastApproverId_;
   HttpHelper* http = &http_;
   const QPointer<QObject> alive(&http_);
   const QString permission = ask.permission;
-  const ManagerApprovalPrompt::Verifier verify = [approver, http, alive, permission, arabic](ManagerApprovalResult result) {
-    return gateVerify(approver, alive, http, permission, arabic, std::move(result));
+  const GateThen then = ask.then;
+  const ManagerApprovalPrompt::Verifier verify = [approver, lastApprover, http, alive, permission, arabic,
+                                                  then](ManagerApprovalResult result) {
+    return gateVerify(approver, lastApprover, alive, http, permission, arabic, then, std::move(result));
   };
   const bool approved = co_await prompt_.ask(std::move(request), verify);
   if (!approved || !*approver) co_return false;
-  lastApproverId_ = *approver;
-  unlockedUntil_.insert(permission, Clock::nowMs() + kUnlockMs);
+  unlockedUntil_.insert(permission, Clock::elapsedMs() + kUnlockMs);
   co_return true;
 }
 
 void SettingsManagerGate::relock() { unlockedUntil_.clear(); }
+
+QString SettingsManagerGate::refusalText(const HttpResult& failed, bool arabic)
+{
+  if (failed.ok()) return managerGateText(arabic, "managerGate.tryAgain");
+  const TransportError& error = failed.error();
+  const ServerFailure failure = failed.failure();
+  const bool answered = error.response && error.response->status > 0;
+  if (!answered && (failure.kind == FailureKind::connectivity || failure.kind == FailureKind::timeout))
+    return managerGateText(arabic, "managerGate.noConnection");
+  if (!answered) return managerGateText(arabic, "managerGate.tryAgain");
+  if (auto missing = approverMissingPermission(error.body(), arabic)) return *missing;
+  // The server's words in the screen's language, else the status's own text;
+  // nothing technical reaches the manager.
+  if (const auto shown = AppNotice::sanitize(failure.message, NoticeKind::info, arabic); shown && !shown->isEmpty())
+    return *shown;
+  return managerGateText(arabic, "managerGate.tryAgain");
+}
 
 std::optional<QString> SettingsManagerGate::approverMissingPermission(const nlohmann::ordered_json& body, bool arabic)
 {
@@ -78,8 +119,7 @@ std::optional<QString> SettingsManagerGate::approverMissingPermission(const nloh
   const nlohmann::ordered_json& many = jsonField(body, "required_permissions");
   const bool named = (one.is_string() && !one.get_ref<const std::string&>().empty()) || (many.is_array() && !many.empty());
   if (!named) return std::nullopt;
-  return arabic ? QStringLiteral("الـ PIN ده مالوش الصلاحية دي. اختار مدير عنده الصلاحية.")
-                : QStringLiteral("That PIN doesn't have this permission. Pick a manager who does.");
+  return managerGateText(arabic, "managerGate.missingPermission");
 }
 
 }  // namespace vel

@@ -73,53 +73,66 @@ Row {
     VoSheet {
         id: sheet
         parent: Overlay.overlay
-        Column {
-            width: sheet.width
-            padding: 16
-            spacing: 8
-            Rectangle { width: 44; height: 5; radius: 3; color: VoDialogKit.colors.border; anchors.horizontalCenter: parent.horizontalCenter }
-            BranchBusyToggle { width: parent.width - 32 }
-            Text {
-                visible: chipState.showHeading
-                text: Tr.t("busy.heading")
-                color: PosNavColors.text
-                font.pixelSize: 18; font.weight: Font.Bold
-            }
-            Rectangle {
-                objectName: "busy.off"
-                visible: chipState.busyActive && !chipState.paused
-                width: parent.width - 32; height: 60; radius: 12
-                color: "transparent"
-                Row {
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 12
-                    KitIcon { width: 24; height: 24; name: "play"; color: "#10B981"; anchors.verticalCenter: parent.verticalCenter }
-                    Column {
-                        Text { text: Tr.t("busy.backToNormal"); color: VoDialogKit.colors.title; font.pixelSize: 16; font.weight: Font.Bold }
-                        Text { text: chipState.label; color: VoDialogKit.colors.body; font.pixelSize: 13 }
-                    }
+        // The pause card's notices (its Undo) show in the sheet, below the
+        // card, in room kept for them: nothing moves when one comes.
+        contentItem: AppNoticeHost {
+            id: sheetNotices
+            global: false
+            onTop: sheet.visible
+            topOffset: sheetColumn.y + noticeRoom.y
+            implicitHeight: sheetColumn.implicitHeight
+            implicitWidth: sheetColumn.implicitWidth
+            reduceMotion: NavFeedback ? NavFeedback.reduceMotion() : false
+            Column {
+                id: sheetColumn
+                width: sheet.width
+                padding: 16
+                spacing: 8
+                Rectangle { width: 44; height: 5; radius: 3; color: VoDialogKit.colors.border; anchors.horizontalCenter: parent.horizontalCenter }
+                BranchBusyToggle { id: pauseCard; width: parent.width - 32 }
+                Item { id: noticeRoom; width: 1; height: pauseCard.visible ? 72 : 0 }
+                Text {
+                    visible: chipState.showHeading
+                    text: Tr.t("busy.heading")
+                    color: PosNavColors.text
+                    font.pixelSize: 18; font.weight: Font.Bold
                 }
-                MouseArea { anchors.fill: parent; onClicked: chipState.applyRow("off") }
-            }
-            Repeater {
-                model: chipState.presetRows
-                delegate: Rectangle {
-                    id: preset
-                    required property string key
-                    required property string title
-                    objectName: "busy.preset." + key
-                    width: sheet.width - 32; height: 52; radius: 12
+                Rectangle {
+                    objectName: "busy.off"
+                    visible: chipState.busyActive && !chipState.paused
+                    width: parent.width - 32; height: 60; radius: 12
                     color: "transparent"
                     Row {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 12
-                        KitIcon { width: 22; height: 22; name: "flame"; color: ColorManager.accentColor; anchors.verticalCenter: parent.verticalCenter }
-                        Text { text: preset.title; color: VoDialogKit.colors.title; font.pixelSize: 16 }
+                        KitIcon { width: 24; height: 24; name: "play"; color: "#10B981"; anchors.verticalCenter: parent.verticalCenter }
+                        Column {
+                            Text { text: Tr.t("busy.backToNormal"); color: VoDialogKit.colors.title; font.pixelSize: 16; font.weight: Font.Bold }
+                            Text { text: chipState.label; color: VoDialogKit.colors.body; font.pixelSize: 13 }
+                        }
                     }
-                    MouseArea { anchors.fill: parent; onClicked: chipState.applyRow(preset.key) }
+                    MouseArea { anchors.fill: parent; onClicked: chipState.applyRow("off") }
                 }
+                Repeater {
+                    model: chipState.presetRows
+                    delegate: Rectangle {
+                        id: preset
+                        required property string key
+                        required property string title
+                        objectName: "busy.preset." + key
+                        width: sheet.width - 32; height: 52; radius: 12
+                        color: "transparent"
+                        Row {
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 12
+                            KitIcon { width: 22; height: 22; name: "flame"; color: ColorManager.accentColor; anchors.verticalCenter: parent.verticalCenter }
+                            Text { text: preset.title; color: VoDialogKit.colors.title; font.pixelSize: 16 }
+                        }
+                        MouseArea { anchors.fill: parent; onClicked: chipState.applyRow(preset.key) }
+                    }
+                }
+                Item { width: 1; height: 8 }
             }
-            Item { width: 1; height: 8 }
         }
     }
 }

@@ -57,7 +57,8 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     color: AppTokens.inkMuted
                     font.family: "Cairo"; font.pixelSize: 16
-                    lineHeight: 1.4
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: Math.round(font.pixelSize * 1.4)
                 }
                 Rectangle {
                     objectName: "deviceState.keptNote"
