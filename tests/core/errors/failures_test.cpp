@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "core/errors/error_texts.h"
-#include "core/i18n/app_i18n.h"
-#include "core/i18n/text_tables.h"
 #include "memory_prefs.h"
 #include "test_support.h"
 #include "core/errors/failures.h"
@@ -233,24 +231,6 @@ TEST_F(FailuresTest, ErrorTextsFallBackAndFillNamedArguments)
     return std::nullopt;
   };
   EXPECT_EQ(ErrorTexts::text("test.key", {{"seconds", "5"}}, french), QStringLiteral("Attendez 5 s"));
-}
-
-// A key the text tables hold reads from them, in the UI's language or else
-// in English, before any fallback: an error keyed by a screen's own text
-// never shows its key.
-TEST_F(FailuresTest, ErrorTextsReadTheTextTablesFirst)
-{
-  CodegenLoader::addTexts(QStringLiteral("en"), {{QStringLiteral("test.tabled"), QStringLiteral("Enter {n} digits.")}});
-  CodegenLoader::addTexts(QStringLiteral("ar"), {{QStringLiteral("test.tabled"), QStringLiteral("اكتب {n} أرقام.")}});
-  ErrorTexts::addFallbacks({{"test.tabled", "fallback", "احتياطي"}});
-  I18n::instance().setCurrentLanguage(QStringLiteral("ar"));
-  EXPECT_EQ(ErrorTexts::text("test.tabled", {{"n", "4"}}), QStringLiteral("اكتب 4 أرقام."));
-  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
-  EXPECT_EQ(ErrorTexts::text("test.tabled", {{"n", "4"}}), QStringLiteral("Enter 4 digits."));
-  // French has no text of its own: English, as every screen text.
-  I18n::instance().setCurrentLanguage(QStringLiteral("fr"));
-  EXPECT_EQ(ErrorTexts::text("test.tabled", {{"n", "4"}}), QStringLiteral("Enter 4 digits."));
-  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <QtCore/QHash>
 
-#include "core/i18n/app_i18n.h"
-#include "core/i18n/text_tables.h"
 #include "core/network/api_language.h"
 
 namespace vel {
@@ -50,10 +48,6 @@ QString ErrorTexts::text(const QString& key, const TrArgs& args, const Translato
 {
   std::optional<QString> found;
   if (translator) found = translator(key);
-  // A key of the text tables reads as every screen text does: in the UI's
-  // language, else in English.
-  if (!found) found = CodegenLoader::find(I18n::instance().language(), key);
-  if (!found) found = CodegenLoader::find(QStringLiteral("en"), key);
   if (!found) found = fallback(key, englishUi());
   return fill(found.value_or(key), args);
 }

@@ -1,9 +1,8 @@
 #pragma once
 // Texts of error values. Error values carry a translation key and named
 // arguments; the text is looked up when it is shown, so a language switch
-// changes it. Until a translation answers for a key (the caller's, else the
-// text tables'), the English or Arabic fallback registered here is used
-// (Arabic unless the UI is not Arabic).
+// changes it. Until a translation answers for a key, the English or Arabic
+// fallback registered here is used (Arabic unless the UI is not Arabic).
 //
 // The fallbacks are a fixed table: each file that owns keys registers its
 // literal texts once, as the library loads, and nothing changes them after.
@@ -33,10 +32,8 @@ class ErrorTexts {
   static void addFallbacks(std::initializer_list<FallbackText> texts);
   static std::optional<QString> fallback(const QString& key, bool english);
 
-  // The translation of `key` with "{name}" replaced by each named argument
-  // (the translator's, else the text tables' in the UI's language or in
-  // English); the fallback text when there is no translation; the key itself
-  // last.
+  // The translation of `key` with "{name}" replaced by each named argument;
+  // the fallback text when there is no translation; the key itself last.
   static QString text(const QString& key, const TrArgs& args = {}, const Translator& translator = {});
   // True when the texts shown now are English (the request language is "en").
   static bool englishUi();

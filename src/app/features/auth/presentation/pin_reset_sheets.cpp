@@ -1,4 +1,7 @@
 #include "features/auth/presentation/pin_reset_sheets.h"
+
+#include "core/i18n/app_i18n.h"
+#include "core/i18n/text_tables.h"
 #include "core/helpers/cache_helper.h"
 
 #include <QCoroTask>
@@ -78,6 +81,16 @@ const bool kPinResetSheetsTexts = [] {
   return true;
 }();
 }  // namespace
+
+QString SheetMessage::text() const
+{
+  if (verbatim) return key;
+  const ErrorTexts::Translator tables = [](const QString& k) -> std::optional<QString> {
+    if (auto own = CodegenLoader::find(I18n::instance().language(), k)) return own;
+    return CodegenLoader::find(QStringLiteral("en"), k);
+  };
+  return ErrorTexts::text(key, args, tables);
+}
 
 QString Approver::label() const
 {

@@ -35,7 +35,9 @@ struct SheetMessage {
   QString key;
   TrArgs args;
   bool verbatim = false;
-  QString text() const { return verbatim ? key : ErrorTexts::text(key, args); }
+  // A key of the text tables reads from them (the UI's language, else
+  // English) before the fallbacks, so no error shows its key.
+  QString text() const;
   bool operator==(const SheetMessage&) const = default;
 };
 
