@@ -222,12 +222,8 @@ class BranchPauseShots : public BranchPauseRoad, public ::testing::WithParamInte
   {
     QQuickItem* item = waitFor(QString::fromLatin1(itemName));
     ASSERT_TRUE(item) << itemName;
-    QTest::mouseMove(view.get(), QPoint(1, 1));
-    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-    const QImage whole = vtest::settledGrab(view.get());
-    const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    const qreal dpr = whole.devicePixelRatio();
-    const QImage render = whole.copy(QRectF(area.topLeft() * dpr, area.size() * dpr).toRect());
+    QImage render;
+    ASSERT_NO_FATAL_FAILURE(settledShotOf(item, render));
     const QString name = QStringLiteral("branch_pause_%1_%2.png").arg(QLatin1String(what), QLatin1String(GetParam()));
     EXPECT_TRUE(vtest::compareShot(render, name)) << name.toStdString();
   }

@@ -183,6 +183,17 @@ class TillRoad : public ::testing::Test {
   {
     return waitUntil([&] { return shown(QStringLiteral("shift.view.") + QLatin1String(name)); }, std::chrono::seconds(10));
   }
+  // The picture of `item` as the window shows it once settled, the pointer
+  // off every control, for the view's reference.
+  void settledShotOf(QQuickItem* item, QImage& shot)
+  {
+    QTest::mouseMove(view.get(), QPoint(1, 1));
+    ASSERT_TRUE(waitForAnimations(view.get()));
+    const QImage whole = settledGrab(view.get());
+    const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const qreal dpr = whole.devicePixelRatio();
+    shot = whole.copy(QRectF(area.topLeft() * dpr, area.size() * dpr).toRect());
+  }
   QQuickItem* waitFor(const QString& name)
   {
     QQuickItem* hit = nullptr;

@@ -179,6 +179,17 @@ std::optional<QDateTime> coerceDateTime(const Json& v)
   return std::nullopt;
 }
 
+std::optional<QDateTime> localDateTimeOfText(const QString& text)
+{
+  const QString s = text.trimmed();
+  if (s.isEmpty()) return std::nullopt;
+  QDateTime t = QDateTime::fromString(s, Qt::ISODateWithMs);
+  if (!t.isValid()) t = QDateTime::fromString(s, Qt::ISODate);
+  if (!t.isValid()) t = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  if (!t.isValid()) return std::nullopt;
+  return t.toLocalTime();
+}
+
 const Json& jsonField(const Json& obj, std::string_view key)
 {
   static const Json kNull;

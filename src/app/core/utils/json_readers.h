@@ -71,6 +71,11 @@ std::vector<nlohmann::ordered_json> coerceMapList(const nlohmann::ordered_json& 
 // (the instant in UTC); a non-empty trimmed text is ISO 8601. Else none.
 std::optional<QDateTime> coerceDateTime(const nlohmann::ordered_json& v);
 
+// A date-time text as the branch's busy and availability answers write it:
+// trimmed, ISO 8601 (with or without milliseconds) or "yyyy-MM-dd
+// HH:mm:ss", in local time. Empty or unreadable text gives none.
+std::optional<QDateTime> localDateTimeOfText(const QString& text);
+
 // The member `key` of `obj`, or a JSON null when `obj` is not an object or has
 // no such member. Lets a model write coerceInt(jsonField(j, "id")) without
 // first checking what the server sent.

@@ -14,6 +14,7 @@
 #include "core/network/net_status.h"
 #include "core/session/store_capabilities.h"
 #include "core/time/clock.h"
+#include "core/utils/json_readers.h"
 #include "core/widgets/notices/app_notice.h"
 
 namespace vel {
@@ -24,13 +25,7 @@ QString busyToggleChipStateText(const QVariant& v) { return v.toString(); }
 
 std::optional<QDateTime> parseTime(const QVariant& v) {
   if (v.typeId() != QMetaType::QString) return std::nullopt;
-  const QString s = v.toString().trimmed();
-  if (s.isEmpty()) return std::nullopt;
-  QDateTime t = QDateTime::fromString(s, Qt::ISODateWithMs);
-  if (!t.isValid()) t = QDateTime::fromString(s, Qt::ISODate);
-  if (!t.isValid()) t = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  if (!t.isValid()) return std::nullopt;
-  return t.toLocalTime();
+  return localDateTimeOfText(v.toString());
 }
 
 QString hhmm(const QDateTime& t) { return localTimeText(t, QStringLiteral("HH:mm")); }
@@ -147,13 +142,15 @@ bool BusyToggleChipState::paused() const {
 bool BusyToggleChipState::resumeTimerActive() const { return resumeTimer_->isActive(); }
 
 void BusyToggleChipState::armResumeTimer() {
-  resumeTimer_->stop();
-  if (!entry_ || !paused()) return;
-  const auto until = busyUntil();
+  startResumeTimer(*resumeTimer_, entry_ && paused() ? busyUntil() : std::nullopt);
+}
+
+void BusyToggleChipState::startResumeTimer(ClockTimer& timer, const std::optional<QDateTime>& until) {
+  timer.stop();
   if (!until) return;
   const qint64 d = until->toMSecsSinceEpoch() - Clock::nowMs();
   if (d < 0 || d > kMaxResumeMs) return;
-  resumeTimer_->start(d + 1000);
+  timer.start(d + 1000);
 }
 
 void BusyToggleChipState::onResume() {

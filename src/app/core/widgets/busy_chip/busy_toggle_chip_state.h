@@ -100,6 +100,11 @@ class BusyToggleChipState : public QObject {
 
   // The main screen's busy-toggle permission test.
   static bool busyAllowed(const CacheHelper& prefs);
+  // The timer of every view of a pause that flips back when the pause ends,
+  // so that all flip at the same second: started for a second past `until`;
+  // stopped when `until` is none, has passed or lies more than kMaxResumeMs
+  // ahead (a later read sees that one end).
+  static void startResumeTimer(ClockTimer& timer, const std::optional<QDateTime>& until);
 
   QCoro::Task<void> load();
   // Applies a preset (by its "key") or, for "off", back to normal.

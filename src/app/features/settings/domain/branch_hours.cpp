@@ -2,6 +2,8 @@
 
 #include <QtCore/QRegularExpression>
 
+#include "core/utils/json_readers.h"
+
 namespace vel {
 namespace {
 
@@ -14,26 +16,6 @@ QString hoursTextOf(const HoursJson& value)
   if (value.is_string()) return QString::fromStdString(value.get<std::string>());
   if (value.is_null() || value.is_discarded()) return QString();
   return QString::fromStdString(value.dump());
-}
-
-const HoursJson& hoursField(const HoursJson& object, const char* key)
-{
-  static const HoursJson none;
-  if (!object.is_object()) return none;
-  const auto it = object.find(key);
-  return it == object.end() ? none : *it;
-}
-
-// A date-time in any of the forms the back end writes, in local time.
-std::optional<QDateTime> hoursDateTime(const QString& text)
-{
-  const QString s = text.trimmed();
-  if (s.isEmpty()) return std::nullopt;
-  QDateTime t = QDateTime::fromString(s, Qt::ISODateWithMs);
-  if (!t.isValid()) t = QDateTime::fromString(s, Qt::ISODate);
-  if (!t.isValid()) t = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  if (!t.isValid()) return std::nullopt;
-  return t.toLocalTime();
 }
 
 QDateTime hoursMidnight(const QDateTime& now) { return QDateTime(now.date(), QTime(0, 0), Qt::LocalTime); }
@@ -79,27 +61,27 @@ std::optional<QDateTime> BranchBusyToggle::closingTime(const HoursJson& availabi
 {
   const QDateTime local = now.toLocalTime();
   std::optional<QDateTime> candidate;
-  HoursJson given = hoursField(availability, "closes_at");
-  if (given.is_null()) given = hoursField(availability, "closing_at");
+  HoursJson given = jsonField(availability, "closes_at");
+  if (given.is_null()) given = jsonField(availability, "closing_at");
   const QString givenText = hoursTextOf(given);
-  if (const auto at = hoursDateTime(givenText)) {
+  if (const auto at = localDateTimeOfText(givenText)) {
     candidate = at;
   } else if (const auto minutes = minutesOf(given)) {
     const QDateTime today = hoursMidnight(local).addSecs(60LL * *minutes);
     candidate = today > local ? today : today.addDays(1);
   } else {
-    const HoursJson& exceptions = hoursField(availability, "exceptions");
+    const HoursJson& exceptions = jsonField(availability, "exceptions");
     const QString day = local.date().toString(QStringLiteral("yyyy-MM-dd"));
     const HoursJson* todays = nullptr;
     if (exceptions.is_array())
       for (const HoursJson& e : exceptions)
-        if (e.is_object() && hoursTextOf(hoursField(e, "date")).startsWith(day)) todays = &e;
+        if (e.is_object() && hoursTextOf(jsonField(e, "date")).startsWith(day)) todays = &e;
     if (todays) {
-      const QString closed = hoursTextOf(hoursField(*todays, "is_closed"));
+      const QString closed = hoursTextOf(jsonField(*todays, "is_closed"));
       if (closed != QLatin1String("true") && closed != QLatin1String("1"))
-        candidate = rangeEnd(local, hoursField(*todays, "open_time"), hoursField(*todays, "close_time"));
+        candidate = rangeEnd(local, jsonField(*todays, "open_time"), jsonField(*todays, "close_time"));
     } else {
-      const HoursJson& ranges = hoursField(hoursField(availability, "weekly_hours"), hoursWeekday(local.date()));
+      const HoursJson& ranges = jsonField(jsonField(availability, "weekly_hours"), hoursWeekday(local.date()));
       if (ranges.is_array())
         for (const HoursJson& range : ranges) {
           if (!range.is_array() || range.size() < 2) continue;
@@ -116,15 +98,15 @@ std::optional<QDateTime> BranchBusyToggle::closingTime(const HoursJson& availabi
 
 std::optional<QDateTime> BranchBusyToggle::parseUntil(const HoursJson& value, const QDateTime& now)
 {
-  const auto at = hoursDateTime(hoursTextOf(value));
+  const auto at = localDateTimeOfText(hoursTextOf(value));
   if (!at || *at <= now) return std::nullopt;
   return at;
 }
 
 std::optional<QString> BranchBusyToggle::label(const HoursJson& availability, const HoursJson& data)
 {
-  HoursJson given = hoursField(availability, "customer_label");
-  if (given.is_null()) given = hoursField(data, "customer_label");
+  HoursJson given = jsonField(availability, "customer_label");
+  if (given.is_null()) given = jsonField(data, "customer_label");
   const QString text = hoursTextOf(given).trimmed();
   if (text.isEmpty() || text == QLatin1String("null")) return std::nullopt;
   return text;

@@ -96,18 +96,25 @@ void SettingsManagerGate::relock() { unlockedUntil_.clear(); }
 QString SettingsManagerGate::refusalText(const HttpResult& failed, bool arabic)
 {
   if (failed.ok()) return managerGateText(arabic, "managerGate.tryAgain");
+  if (noAnswer(failed)) return managerGateText(arabic, "managerGate.noConnection");
   const TransportError& error = failed.error();
+  if (!error.response || error.response->status <= 0) return managerGateText(arabic, "managerGate.tryAgain");
   const ServerFailure failure = failed.failure();
-  const bool answered = error.response && error.response->status > 0;
-  if (!answered && (failure.kind == FailureKind::connectivity || failure.kind == FailureKind::timeout))
-    return managerGateText(arabic, "managerGate.noConnection");
-  if (!answered) return managerGateText(arabic, "managerGate.tryAgain");
   if (auto missing = approverMissingPermission(error.body(), arabic)) return *missing;
   // The server's words in the screen's language, else the status's own text;
   // nothing technical reaches the manager.
   if (const auto shown = AppNotice::sanitize(failure.message, NoticeKind::info, arabic); shown && !shown->isEmpty())
     return *shown;
   return managerGateText(arabic, "managerGate.tryAgain");
+}
+
+bool SettingsManagerGate::noAnswer(const HttpResult& result)
+{
+  if (result.ok()) return false;
+  const TransportError& error = result.error();
+  if (error.response && error.response->status > 0) return false;
+  const FailureKind kind = result.failure().kind;
+  return kind == FailureKind::connectivity || kind == FailureKind::timeout;
 }
 
 std::optional<QString> SettingsManagerGate::approverMissingPermission(const nlohmann::ordered_json& body, bool arabic)

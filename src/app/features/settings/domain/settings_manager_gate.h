@@ -67,6 +67,10 @@ class SettingsManagerGate {
   // answer at all, the missing permission, the server's words (or the fixed
   // text of the status), the gate's own "try again".
   static QString refusalText(const HttpResult& failed, bool arabic);
+  // A request that met no answer at all (no connection, or a timeout before
+  // any status): the link, not the back end, which the till's guarded
+  // actions tell apart from a refusal.
+  static bool noAnswer(const HttpResult& result);
   // The till's text when `body` is an object whose "code" is
   // "approver_not_authorized" and which names the missing permission (a
   // non-empty "required_permission" text or "required_permissions" list);

@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include "core/env/app_environment.h"
-#include "core/errors/failures.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/i18n/time_text.h"
@@ -47,16 +46,6 @@ HttpHeaders pauseKeyHeader()
   HttpHeaders h;
   h.set("Idempotency-Key", QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8());
   return h;
-}
-
-// No answer at all: the link, not the back end.
-bool pauseUnanswered(const HttpResult& r)
-{
-  if (r.ok()) return false;
-  const TransportError& e = r.error();
-  if (e.response && e.response->status > 0) return false;
-  const FailureKind kind = r.failure().kind;
-  return kind == FailureKind::connectivity || kind == FailureKind::timeout;
 }
 
 }  // namespace
@@ -177,14 +166,7 @@ void BranchBusyToggleState::onExternalChange()
   if (!busy_) reload();
 }
 
-void BranchBusyToggleState::armResume()
-{
-  resumeTimer_->stop();
-  if (!until_) return;
-  const qint64 left = until_->toMSecsSinceEpoch() - Clock::nowMs();
-  if (left < 0 || left > kMaxResumeMs) return;
-  resumeTimer_->start(left + 1000);
-}
+void BranchBusyToggleState::armResume() { BusyToggleChipState::startResumeTimer(*resumeTimer_, until_); }
 
 void BranchBusyToggleState::onResumeTimer()
 {
@@ -322,7 +304,7 @@ QCoro::Task<void> BranchBusyToggleState::pause(PausePreset preset)
       AppNotice::show(context_, pauseText("branchPause.locked"), {.kind = NoticeKind::info});
       co_return;
     }
-    errorText_ = pauseText(pauseUnanswered(r) ? "branchPause.error.noInternet" : "branchPause.error.pause");
+    errorText_ = pauseText(SettingsManagerGate::noAnswer(r) ? "branchPause.error.noInternet" : "branchPause.error.pause");
     emit changed();
     co_return;
   }

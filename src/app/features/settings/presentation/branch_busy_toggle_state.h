@@ -78,7 +78,6 @@ class BranchBusyToggleState : public QObject {
   Q_PROPERTY(QQuickItem* context MEMBER context_)
 
  public:
-  static constexpr qint64 kMaxResumeMs = 48LL * 3600 * 1000;
   static constexpr int kPresetMinutes[] = {15, 30, 60, 120};
 
   explicit BranchBusyToggleState(QObject* parent = nullptr);
