@@ -349,14 +349,20 @@ QString CardPaymentLedger::retained()
   }
   all_ = std::move(list);
   texts_ = std::move(texts);
+  // Blanks after the list up to the next whole step: a ledger of one size
+  // from write to write (a full one drops an attempt as it adds one) is
+  // overwritten in place by the store, while a document that changes size
+  // frees and allocates all its pages again, which took twice as long.
+  const std::size_t padded = (size + kSizeStep - 1) / kSizeStep * kSizeStep;
   std::string doc;
-  doc.reserve(size);
+  doc.reserve(padded);
   doc += '[';
   for (std::size_t i = 0; i < texts_.size(); ++i) {
     if (i > 0) doc += ',';
     doc += texts_[i];
   }
   doc += ']';
+  doc.append(padded - doc.size(), ' ');
   return QString::fromStdString(doc);
 }
 

@@ -108,6 +108,8 @@ class CardPaymentLedger {
   static inline const QString kPrefKey = QStringLiteral("card_terminal_ledger_v1");
   static constexpr std::size_t kLimit = 2000;
   static constexpr qint64 kKeepSeconds = 60LL * 24 * 3600;
+  // The written document's length is a whole number of these bytes.
+  static constexpr std::size_t kSizeStep = 16384;
 
   // `prefs` outlives the ledger.
   explicit CardPaymentLedger(CacheHelper& prefs);
