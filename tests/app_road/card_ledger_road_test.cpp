@@ -6,8 +6,10 @@
 // refused with the same warning and the terminal is not asked again (its
 // host journal holds the one sale). A card sale taken while the back end
 // is gone is bound to its client id; once uploaded, the till's journal
-// names the back end's id for it. The refused card page is kept in Arabic
-// and English.
+// names the back end's id for it. Two of a card sale's lines given back
+// one after the other, each through the manager, both reach the terminal
+// as refunds of their own. The refused card page is kept in Arabic and
+// English.
 #include <QQuickItem>
 #include <QTest>
 
@@ -17,6 +19,7 @@
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/card_terminal/card_payment_ledger.h"
 #include "features/card_terminal/simulator_terminal.h"
+#include "road_drag.h"
 #include "till_road_fixture.h"
 
 namespace vel {
@@ -29,6 +32,7 @@ class CardLedgerRoad : public vtest::TillRoad {
   void SetUp() override
   {
     vtest::installDemoRoutes(backend);
+    adjustSeed();
     // The demo's routes check the manager's PIN already.
     deviceGateReady = true;
     TillRoad::SetUp();
@@ -39,6 +43,7 @@ class CardLedgerRoad : public vtest::TillRoad {
     signInAsCashier();
     openShiftFromItsPane();
   }
+  virtual void adjustSeed() {}
   QString shownText(const char* name)
   {
     QQuickItem* item = find(QString::fromLatin1(name));
@@ -139,6 +144,71 @@ class CardLedgerRoad : public vtest::TillRoad {
     I18n::instance().setCurrentLanguage(QStringLiteral("en"));
   }
 
+  // The paid sale opened from the finished orders, its lines' refund sheet
+  // with `line` given back whole, approved by the manager with her PIN.
+  void refundLine(const QString& orderId, const QString& line)
+  {
+    click("pos-nav-orders");
+    click("orders-chip-5");
+    const QString card = QStringLiteral("order-card-") + orderId;
+    for (int i = 0; i < 5 && !shown(card); ++i) {
+      ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+      click("orders-refresh");
+      vtest::waitUntil([&] { return shown(card); }, std::chrono::seconds(3));
+    }
+    ASSERT_TRUE(shown(card));
+    click(card);
+    // The details' actions sit at the foot of their column, below the fold;
+    // the refund is a tile of its own there, or in the "more" menu when the
+    // tiles are many.
+    ASSERT_TRUE(vtest::waitUntil([&] { return shownAt("order.refund") || shownAt("order.more"); }));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    if (!shownAt("order.refund")) {
+      ASSERT_TRUE(vtest::dragIntoItsBody(view.get(), find(QStringLiteral("order.more"))));
+      click("order.more");
+    }
+    ASSERT_TRUE(waitFor("order.refund"));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    click("order.refund");
+    ASSERT_TRUE(waitFor("refund.lines"));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    click("refund.lines");
+    ASSERT_TRUE(waitFor(QStringLiteral("refund.more.") + line));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    click(QStringLiteral("refund.more.") + line);
+    click("refund.lines.confirm");
+    ASSERT_TRUE(waitFor("approval.approver.101"));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    click("approval.reason.customer_cancel");
+    click("approval.approver.101");
+    QQuickItem* lastKey = waitFor(QStringLiteral("approval.key.8"));
+    ASSERT_TRUE(lastKey && vtest::dragIntoItsBody(view.get(), lastKey));
+    for (const char* key : {"2", "4", "6", "8"}) click(QStringLiteral("approval.key.") + QLatin1String(key));
+    ASSERT_TRUE(vtest::waitUntil([&] { return find("approval.approve")->isEnabled(); }));
+    click("approval.approve");
+  }
+  bool shownAt(const char* name)
+  {
+    QQuickItem* item = find(QString::fromLatin1(name));
+    return item && item->isVisible();
+  }
+  // The demo terminal's refunds as its host holds them: approved, by amount.
+  std::vector<std::string> terminalRefunds()
+  {
+    std::vector<std::string> out;
+    for (const LedgerRoadJson& e : stored(SimulatorTerminal::kJournalKey))
+      if (e.value("type", "") == "refund")
+        out.push_back(e.value("status", "") + " " + amountText(e.value("amount", LedgerRoadJson())));
+    return out;
+  }
+  // An amount as a number or a text, at two decimals.
+  static std::string amountText(const LedgerRoadJson& v)
+  {
+    const QString text = QString::fromStdString(v.is_string() ? v.get<std::string>() : v.dump());
+    const std::optional<Decimal> d = Decimal::parse(text);
+    return d ? d->toString().toStdString() : text.toStdString();
+  }
+
   const QString unanswered = QStringLiteral(
       "The terminal did not answer. The card may have been charged. Do not retry before checking the terminal.");
   const QString unansweredAr =
@@ -202,6 +272,57 @@ TEST_F(CardLedgerRoad, ACardSaleTakenOfflineGetsItsServerIdOnceUploaded)
     return journal.size() == 1 && journal[0].contains("server_order_id");
   }, std::chrono::seconds(30)));
   EXPECT_EQ(journal[0].value("server_order_id", ""), serverId) << journal.dump();
+}
+
+// A cashier who takes payments gives them back too, each refund through
+// the manager.
+class CardRefundRoad : public CardLedgerRoad {
+ protected:
+  void adjustSeed() override
+  {
+    for (auto& user : backend.seed()["users"])
+      if (user.value("employee_number", "") == "1001") user["permission_names"].push_back("payment_create");
+  }
+};
+
+TEST_F(CardRefundRoad, TwoLineRefundsOfACardSaleEachReachTheTerminal)
+{
+  ASSERT_NO_FATAL_FAILURE(simulatorAnswering("approve"));
+  OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
+  click(find("pos-panel-menu") ? QStringLiteral("pos-panel-menu") : QStringLiteral("pos-nav-menu"));
+  ASSERT_TRUE(waitFor("product-tile-2"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("product-tile-1");
+  ASSERT_TRUE(vtest::waitUntil([&] { return cart->lineCount() == 1; }));
+  click("product-tile-2");
+  ASSERT_TRUE(vtest::waitUntil([&] { return cart->lineCount() == 2; }));
+  ASSERT_NO_FATAL_FAILURE(espressoOnCard());
+  click("card-confirm");
+  ASSERT_TRUE(vtest::waitUntil([&] { return placements().size() == 1; }, std::chrono::seconds(30)))
+      << shownText("card-error").toStdString();
+  if (waitFor("paid-new-order")) click("paid-new-order");
+  const LedgerRoadJson sale = backend.seed()["orders"].back();
+  ASSERT_EQ(sale["items"].size(), 2u) << sale.dump();
+  const auto idOf = [](const LedgerRoadJson& v) { return QString::fromStdString(v.is_string() ? v.get<std::string>() : v.dump()); };
+  const QString orderId = idOf(sale["id"]);
+
+  const auto refunds = [&] { return backend.seed().value("refunds", LedgerRoadJson::array()).size(); };
+  ASSERT_NO_FATAL_FAILURE(refundLine(orderId, idOf(sale["items"][0]["id"])));
+  ASSERT_TRUE(vtest::waitUntil([&] { return refunds() == 1 && terminalRefunds().size() == 1; }, std::chrono::seconds(30)))
+      << stored(SimulatorTerminal::kJournalKey).dump();
+  click("order-details-close");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find("order.details"); }));
+
+  ASSERT_NO_FATAL_FAILURE(refundLine(orderId, idOf(sale["items"][1]["id"])));
+  ASSERT_TRUE(vtest::waitUntil([&] { return refunds() == 2 && terminalRefunds().size() == 2; }, std::chrono::seconds(30)))
+      << stored(SimulatorTerminal::kJournalKey).dump();
+  const std::vector<std::string> atTheTerminal = terminalRefunds();
+  for (const std::string& r : atTheTerminal) EXPECT_TRUE(r.rfind("approved ", 0) == 0) << r;
+  // Each line's own amount, not the sale's, nor the first refund's twice.
+  const LedgerRoadJson given = backend.seed()["refunds"];
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(atTheTerminal[size_t(i)], "approved " + amountText(given[i]["amount"])) << given.dump();
+  EXPECT_EQ(backend.seed()["orders"].back().value("payment_status", LedgerRoadJson()), "refunded");
 }
 
 }  // namespace
