@@ -19,7 +19,6 @@
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/card_terminal/card_payment_ledger.h"
 #include "features/card_terminal/simulator_terminal.h"
-#include "road_drag.h"
 #include "till_road_fixture.h"
 
 namespace vel {
@@ -144,54 +143,6 @@ class CardLedgerRoad : public vtest::TillRoad {
     I18n::instance().setCurrentLanguage(QStringLiteral("en"));
   }
 
-  // The paid sale opened from the finished orders, its lines' refund sheet
-  // with `line` given back whole, approved by the manager with her PIN.
-  void refundLine(const QString& orderId, const QString& line)
-  {
-    click("pos-nav-orders");
-    click("orders-chip-5");
-    const QString card = QStringLiteral("order-card-") + orderId;
-    for (int i = 0; i < 5 && !shown(card); ++i) {
-      ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-      click("orders-refresh");
-      vtest::waitUntil([&] { return shown(card); }, std::chrono::seconds(3));
-    }
-    ASSERT_TRUE(shown(card));
-    click(card);
-    // The details' actions sit at the foot of their column, below the fold;
-    // the refund is a tile of its own there, or in the "more" menu when the
-    // tiles are many.
-    ASSERT_TRUE(vtest::waitUntil([&] { return shownAt("order.refund") || shownAt("order.more"); }));
-    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-    if (!shownAt("order.refund")) {
-      ASSERT_TRUE(vtest::dragIntoItsBody(view.get(), find(QStringLiteral("order.more"))));
-      click("order.more");
-    }
-    ASSERT_TRUE(waitFor("order.refund"));
-    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-    click("order.refund");
-    ASSERT_TRUE(waitFor("refund.lines"));
-    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-    click("refund.lines");
-    ASSERT_TRUE(waitFor(QStringLiteral("refund.more.") + line));
-    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-    click(QStringLiteral("refund.more.") + line);
-    click("refund.lines.confirm");
-    ASSERT_TRUE(waitFor("approval.approver.101"));
-    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-    click("approval.reason.customer_cancel");
-    click("approval.approver.101");
-    QQuickItem* lastKey = waitFor(QStringLiteral("approval.key.8"));
-    ASSERT_TRUE(lastKey && vtest::dragIntoItsBody(view.get(), lastKey));
-    for (const char* key : {"2", "4", "6", "8"}) click(QStringLiteral("approval.key.") + QLatin1String(key));
-    ASSERT_TRUE(vtest::waitUntil([&] { return find("approval.approve")->isEnabled(); }));
-    click("approval.approve");
-  }
-  bool shownAt(const char* name)
-  {
-    QQuickItem* item = find(QString::fromLatin1(name));
-    return item && item->isVisible();
-  }
   // The demo terminal's refunds as its host holds them: approved, by amount.
   std::vector<std::string> terminalRefunds()
   {
@@ -307,13 +258,15 @@ TEST_F(CardRefundRoad, TwoLineRefundsOfACardSaleEachReachTheTerminal)
   const QString orderId = idOf(sale["id"]);
 
   const auto refunds = [&] { return backend.seed().value("refunds", LedgerRoadJson::array()).size(); };
-  ASSERT_NO_FATAL_FAILURE(refundLine(orderId, idOf(sale["items"][0]["id"])));
+  ASSERT_NO_FATAL_FAILURE(openFinishedOrder(orderId));
+  ASSERT_NO_FATAL_FAILURE(refundLineThroughTheManager(idOf(sale["items"][0]["id"])));
   ASSERT_TRUE(vtest::waitUntil([&] { return refunds() == 1 && terminalRefunds().size() == 1; }, std::chrono::seconds(30)))
       << stored(SimulatorTerminal::kJournalKey).dump();
   click("order-details-close");
   ASSERT_TRUE(vtest::waitUntil([&] { return !find("order.details"); }));
 
-  ASSERT_NO_FATAL_FAILURE(refundLine(orderId, idOf(sale["items"][1]["id"])));
+  ASSERT_NO_FATAL_FAILURE(openFinishedOrder(orderId));
+  ASSERT_NO_FATAL_FAILURE(refundLineThroughTheManager(idOf(sale["items"][1]["id"])));
   ASSERT_TRUE(vtest::waitUntil([&] { return refunds() == 2 && terminalRefunds().size() == 2; }, std::chrono::seconds(30)))
       << stored(SimulatorTerminal::kJournalKey).dump();
   const std::vector<std::string> atTheTerminal = terminalRefunds();

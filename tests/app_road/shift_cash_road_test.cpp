@@ -15,7 +15,6 @@
 #include "core/money/decimal.h"
 #include "demo_routes.h"
 #include "menu_catalog.h"
-#include "road_drag.h"
 #include "till_road_fixture.h"
 
 namespace vel {
@@ -42,13 +41,6 @@ class ShiftCashRoad : public vtest::TillRoad {
     I18n::instance().setCurrentLanguage("ar");
     setCurrencyLabelArabicDefault(true);
     TillRoad::TearDown();
-  }
-  // Drags the body that clips `name` until it shows whole, as a finger does.
-  void scrollTo(const QString& name)
-  {
-    QQuickItem* item = waitFor(name);
-    ASSERT_TRUE(item);
-    ASSERT_TRUE(vtest::dragIntoItsBody(view.get(), item)) << name.toStdString();
   }
   CashRoadJson shift() { return backend.seed().value("shifts", CashRoadJson::array()).back(); }
   size_t movementRows()
@@ -92,40 +84,8 @@ TEST_F(ShiftCashRoad, TheExpectedCashCountsAPartlyRefundedSaleItsRefundAndTheDra
 
   // One of its lines given back in cash, through the manager.
   // A paid sale is listed among the finished ones.
-  click("pos-nav-orders");
-  click("orders-chip-5");
-  const QString card = QStringLiteral("order-card-") + id;
-  for (int i = 0; i < 5 && !shown(card); ++i) {
-    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-    click("orders-refresh");
-    vtest::waitUntil([&] { return shown(card); }, std::chrono::seconds(3));
-  }
-  ASSERT_TRUE(shown(card));
-
-  click(card);
-  ASSERT_TRUE(vtest::waitUntil([&] { return shown("order.more"); }));
-  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-  ASSERT_NO_FATAL_FAILURE(scrollTo("order.more"));
-  click("order.more");
-  ASSERT_TRUE(waitFor("order.refund"));
-  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-  click("order.refund");
-  ASSERT_TRUE(waitFor("refund.lines"));
-  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-  click("refund.tender.cash");
-  click("refund.lines");
-  ASSERT_TRUE(waitFor(QStringLiteral("refund.more.") + line));
-  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-  click(QStringLiteral("refund.more.") + line);
-  click("refund.lines.confirm");
-  ASSERT_TRUE(waitFor("approval.approver.101"));
-  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-  click("approval.reason.customer_cancel");
-  click("approval.approver.101");
-  ASSERT_NO_FATAL_FAILURE(scrollTo("approval.key.8"));
-  for (const char* key : {"2", "4", "6", "8"}) click(QStringLiteral("approval.key.") + QLatin1String(key));
-  ASSERT_TRUE(vtest::waitUntil([&] { return find("approval.approve")->isEnabled(); }));
-  click("approval.approve");
+  ASSERT_NO_FATAL_FAILURE(openFinishedOrder(id));
+  ASSERT_NO_FATAL_FAILURE(refundLineThroughTheManager(line, "cash"));
   ASSERT_TRUE(vtest::waitUntil([&] { return backend.seed().value("refunds", CashRoadJson::array()).size() == 1; },
                                std::chrono::seconds(20)));
   ASSERT_EQ(backend.seed()["orders"][0].value("payment_status", CashRoadJson()), "partially_refunded");

@@ -36,6 +36,7 @@
 #include "fake_printer.h"
 #include "person_typing.h"
 #include "qml_view_host.h"
+#include "road_drag.h"
 #include "test_platform.h"
 #include "test_support.h"
 #include "core/ui/app_window.h"
@@ -382,6 +383,54 @@ class TillRoad : public ::testing::Test {
     ASSERT_TRUE(waitFor(next));
   }
   bool deviceGateReady = false;
+  // The orders screen's finished orders, refreshed until they list the
+  // card of `orderId`; the card opened on its details.
+  void openFinishedOrder(const QString& orderId)
+  {
+    click("pos-nav-orders");
+    click("orders-chip-5");
+    const QString card = QStringLiteral("order-card-") + orderId;
+    for (int i = 0; i < 5 && !shown(card); ++i) {
+      ASSERT_TRUE(waitForAnimations(view.get()));
+      click("orders-refresh");
+      waitUntil([&] { return shown(card); }, std::chrono::seconds(3));
+    }
+    ASSERT_TRUE(shown(card));
+    click(card);
+  }
+  // From an order's details: its refund sheet, the lines' refund with
+  // `line` given back whole (on `tender` when one is named, else the
+  // sheet's own), approved by the store's manager 101 for a customer's
+  // cancel with her PIN.
+  void refundLineThroughTheManager(const QString& line, const char* tender = nullptr)
+  {
+    // The details' actions sit at the foot of their column, below the fold.
+    QQuickItem* more = waitFor(QStringLiteral("order.more"));
+    ASSERT_TRUE(more);
+    ASSERT_TRUE(waitForAnimations(view.get()));
+    ASSERT_TRUE(dragIntoItsBody(view.get(), more));
+    click("order.more");
+    ASSERT_TRUE(waitFor("order.refund"));
+    ASSERT_TRUE(waitForAnimations(view.get()));
+    click("order.refund");
+    ASSERT_TRUE(waitFor("refund.lines"));
+    ASSERT_TRUE(waitForAnimations(view.get()));
+    if (tender) click(QStringLiteral("refund.tender.") + QLatin1String(tender));
+    click("refund.lines");
+    ASSERT_TRUE(waitFor(QStringLiteral("refund.more.") + line));
+    ASSERT_TRUE(waitForAnimations(view.get()));
+    click(QStringLiteral("refund.more.") + line);
+    click("refund.lines.confirm");
+    ASSERT_TRUE(waitFor("approval.approver.101"));
+    ASSERT_TRUE(waitForAnimations(view.get()));
+    click("approval.reason.customer_cancel");
+    click("approval.approver.101");
+    QQuickItem* lastKey = waitFor(QStringLiteral("approval.key.8"));
+    ASSERT_TRUE(lastKey && dragIntoItsBody(view.get(), lastKey));
+    for (const char* key : {"2", "4", "6", "8"}) click(QStringLiteral("approval.key.") + QLatin1String(key));
+    ASSERT_TRUE(waitUntil([&] { return find("approval.approve")->isEnabled(); }));
+    click("approval.approve");
+  }
   // The printer at `printer` (a fake one on loopback), connected as a
   // manager sets up a new till: the devices pane's "Connect a device", the
   // printer's typed address, its role ("receipt", "kitchen", "both") and the
