@@ -8,13 +8,18 @@
 // is gone is bound to its client id; once uploaded, the till's journal
 // names the back end's id for it. Two of a card sale's lines given back
 // one after the other, each through the manager, both reach the terminal
-// as refunds of their own. The refused card page is kept in Arabic and
-// English.
+// as refunds of their own. A card approved by the terminal whose till is
+// killed while it places the order is left charged with no order: after
+// the restart the card page's attention panel lists it, in Arabic and
+// English, and the cashier voids it there. The refused card page is kept
+// in Arabic and English.
 #include <QQuickItem>
 #include <QTest>
 
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
+#include "core/time/clock.h"
+#include "core/widgets/notices/app_notice.h"
 #include "demo_routes.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/card_terminal/card_payment_ledger.h"
@@ -159,6 +164,33 @@ class CardLedgerRoad : public vtest::TillRoad {
     const std::optional<Decimal> d = Decimal::parse(text);
     return d ? d->toString().toStdString() : text.toStdString();
   }
+  QStringList notices()
+  {
+    QStringList out;
+    if (AppNoticeHostState* host = AppNoticeHostState::globalHost())
+      for (const auto& n : host->shown()) out << n.text;
+    return out;
+  }
+  // The card page's attention panel in each language.
+  void attentionShots(const char* name)
+  {
+    for (const char* lang : {"ar", "en"}) {
+      I18n::instance().setCurrentLanguage(QString::fromLatin1(lang));
+      const QString tail = QByteArray(lang) == "ar" ? QStringLiteral(") — محتاجة إلغاء") : QStringLiteral(") — needs a void");
+      ASSERT_TRUE(vtest::waitUntil([&] { return shownText("card-attention-text-0").endsWith(tail); }))
+          << shownText("card-attention-text-0").toStdString();
+      ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+      QQuickItem* panel = find(QStringLiteral("card-attention"));
+      ASSERT_TRUE(panel);
+      const QImage whole = vtest::settledGrab(view.get());
+      const QRectF area = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+      const qreal dpr = whole.devicePixelRatio();
+      const QImage render = whole.copy(QRectF(area.topLeft() * dpr, area.size() * dpr).toRect());
+      const QString file = QStringLiteral("card_attention_%1_%2.png").arg(QLatin1String(name), QLatin1String(lang));
+      EXPECT_TRUE(vtest::compareShot(render, file)) << file.toStdString();
+    }
+    I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  }
 
   const QString unanswered = QStringLiteral(
       "The terminal did not answer. The card may have been charged. Do not retry before checking the terminal.");
@@ -223,6 +255,56 @@ TEST_F(CardLedgerRoad, ACardSaleTakenOfflineGetsItsServerIdOnceUploaded)
     return journal.size() == 1 && journal[0].contains("server_order_id");
   }, std::chrono::seconds(30)));
   EXPECT_EQ(journal[0].value("server_order_id", ""), serverId) << journal.dump();
+}
+
+TEST_F(CardLedgerRoad, AnApprovalLeftByAKilledTillIsVoidedFromTheAttentionPanel)
+{
+  ASSERT_NO_FATAL_FAILURE(simulatorAnswering("approve"));
+  // The order goes out and the till is killed before any answer comes.
+  vtest::FakeResponse never;
+  never.held = true;
+  backend.enqueue("POST", QStringLiteral("/api/store/order/place-order"), never);
+  ASSERT_NO_FATAL_FAILURE(espressoOnCard());
+  EXPECT_EQ(find("card-attention-orphan-0"), nullptr);
+  {
+    // The sale at a known time of today, so that the panel reads the same
+    // time every day.
+    FakeClock at(QDateTime(QDate::currentDate(), QTime(9, 30)));
+    click("card-confirm");
+    ASSERT_TRUE(vtest::waitUntil([&] {
+      at.advance(250);
+      return !placements().isEmpty();
+    }, std::chrono::seconds(30)));
+  }
+  LedgerRoadJson journal = stored(CardPaymentLedger::kPrefKey);
+  ASSERT_EQ(journal.size(), 1u);
+  ASSERT_EQ(journal[0].value("state", ""), "approved");
+  EXPECT_FALSE(journal[0].contains("client_order_id")) << journal.dump();
+
+  restartTill();
+  ASSERT_TRUE(onPage("page.PinCodeScreen")) << root->core().router().location().toStdString();
+  pin("pin.pad", "4321");
+  ASSERT_TRUE(onPage("page.LayoutScreen")) << root->core().router().location().toStdString();
+  ASSERT_NO_FATAL_FAILURE(espressoOnCard());
+  ASSERT_TRUE(waitFor("card-attention-orphan-0"));
+  EXPECT_TRUE(shownText("card-attention-text-0").contains(u" was charged with no order (09:30) — needs a void"))
+      << shownText("card-attention-text-0").toStdString();
+  EXPECT_EQ(shownText("card-attention-action-0"), u"Void");
+  EXPECT_EQ(find("card-attention-orphan-1"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(attentionShots("orphan"));
+
+  click("card-attention-action-0");
+  ASSERT_TRUE(waitFor("voDialog.primary"));
+  EXPECT_TRUE(shownText("voDialog.message").startsWith(u"This returns ")) << shownText("voDialog.message").toStdString();
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("voDialog.primary");
+  ASSERT_TRUE(vtest::waitUntil([&] { return notices().contains(u"Payment voided ✓"); }, std::chrono::seconds(30)))
+      << notices().join(u'\n').toStdString();
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("card-attention-orphan-0") == nullptr; }));
+  journal = stored(CardPaymentLedger::kPrefKey);
+  ASSERT_EQ(journal.size(), 1u);
+  EXPECT_EQ(journal[0].value("reversal", ""), "done") << journal.dump();
+  EXPECT_TRUE(placements().size() == 1) << "the killed till's one placement, never answered, never sent again";
 }
 
 // A cashier who takes payments gives them back too, each refund through

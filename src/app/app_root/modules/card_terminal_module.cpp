@@ -3,6 +3,9 @@
 #include <QCoroTask>
 
 #include "app_root/modules/settings_module.h"
+#include "core/currency/currency_cubit.h"
+#include "core/i18n/app_i18n.h"
+#include "core/widgets/dialogs/vo_dialog.h"
 #include "core/helpers/cache_helper.h"
 #include "core/routes/app_router.h"
 #include "core/widgets/notices/app_notice.h"
@@ -30,12 +33,52 @@ class TillCardTerminalPanelPorts final : public CardTerminalPanelPorts {
   SettingsManagerGate& gate_;
 };
 
+class TillTerminalAttentionPorts final : public TerminalAttentionPorts {
+ public:
+  TillTerminalAttentionPorts(AppProviders& providers, std::shared_ptr<VoDialogPresenter> dialogs)
+      : providers_(providers), dialogs_(std::move(dialogs))
+  {
+  }
+  bool arabic() override { return isArabicUi(); }
+  QString currencyCode() override { return providers_.currencyCubit()->code(); }
+  QCoro::Task<bool> confirmVoid(QString title, QString message, QString confirmLabel) override
+  {
+    ConfirmRequest r;
+    r.title = std::move(title);
+    r.message = std::move(message);
+    r.confirmLabel = std::move(confirmLabel);
+    r.icon = QStringLiteral("warning");
+    r.tone = VoTone::danger;
+    const std::shared_ptr<VoDialogPresenter> dialogs = dialogs_;
+    if (!dialogs) co_return false;
+    co_return co_await dialogs->confirm(std::move(r));
+  }
+  void notice(QString kind, QString text, QString detail, std::optional<QString> actionLabel,
+              std::function<void()> action) override
+  {
+    AppNoticeHostState* host = AppNoticeHostState::globalHost();
+    if (!host) return;
+    NoticeOptions options;
+    options.kind = noticeKindFromName(kind).value_or(NoticeKind::info);
+    options.detail = std::move(detail);
+    options.actionLabel = std::move(actionLabel);
+    options.onAction = std::move(action);
+    AppNotice::show(host->hostItem(), text, std::move(options));
+  }
+
+ private:
+  AppProviders& providers_;
+  std::shared_ptr<VoDialogPresenter> dialogs_;
+};
+
 }  // namespace
 
 CardTerminalModule::CardTerminalModule(TillCore& core, SettingsModule& settings)
     : TillModule(core), tillCore_(core),
       panelPorts_(std::make_unique<TillCardTerminalPanelPorts>(settings.managerGate())),
-      panel_(std::make_unique<CardTerminalPanel>(core.terminalSettings(), *panelPorts_))
+      panel_(std::make_unique<CardTerminalPanel>(core.terminalSettings(), *panelPorts_)),
+      attentionPorts_(std::make_unique<TillTerminalAttentionPorts>(core.providers(), core.dialogs())),
+      attention_(std::make_unique<TerminalAttentionPanel>(core.cardPayments(), *attentionPorts_))
 {
   TerminalSettings* terminalSettings = &core.terminalSettings();
   // A change of the store's mode switches the card page between the
@@ -49,12 +92,16 @@ CardTerminalModule::CardTerminalModule(TillCore& core, SettingsModule& settings)
                                      if (prefs->isOpen()) (void)terminalSettings->config();
                                    });
   core.qml().put<CardTerminalPanel>(panel_.get());
+  attentionFollowsLanguage_ = QObject::connect(&I18n::instance(), &I18n::localeChanged, attention_.get(),
+                                               &TerminalAttentionPanel::refresh);
+  core.qml().put<TerminalAttentionPanel>(attention_.get());
 }
 
 CardTerminalModule::~CardTerminalModule()
 {
   QObject::disconnect(followsStore_);
   QObject::disconnect(followsSettings_);
+  QObject::disconnect(attentionFollowsLanguage_);
 }
 
 }  // namespace vel

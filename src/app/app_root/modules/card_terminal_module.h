@@ -13,6 +13,7 @@
 #include "app_root/till_core.h"
 #include "features/card_terminal/card_payment_controller.h"
 #include "features/card_terminal/presentation/card_terminal_panel.h"
+#include "features/card_terminal/presentation/terminal_attention_panel.h"
 #include "features/card_terminal/terminal_registry.h"
 #include "features/card_terminal/terminal_settings.h"
 
@@ -34,13 +35,17 @@ class CardTerminalModule final : public TillModule {
   TerminalSettings& terminalSettings() { return tillCore_.terminalSettings(); }
   TerminalRegistry& terminals() { return tillCore_.terminals(); }
   CardTerminalPanel& panel() { return *panel_; }
+  TerminalAttentionPanel& attention() { return *attention_; }
 
  private:
   TillCore& tillCore_;
   std::unique_ptr<CardTerminalPanelPorts> panelPorts_;
   std::unique_ptr<CardTerminalPanel> panel_;
+  std::unique_ptr<TerminalAttentionPorts> attentionPorts_;
+  std::unique_ptr<TerminalAttentionPanel> attention_;
   QMetaObject::Connection followsStore_;
   QMetaObject::Connection followsSettings_;
+  QMetaObject::Connection attentionFollowsLanguage_;
 };
 
 // The card terminal settings panel the app shell's sheet shows.
@@ -51,6 +56,19 @@ struct CardTerminalPanelForeign {
   QML_SINGLETON
  public:
   static CardTerminalPanel* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<CardTerminalPanel>(engine); }
+};
+
+// The attention panel atop the card pay page.
+struct TerminalAttentionForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::TerminalAttentionPanel)
+  QML_NAMED_ELEMENT(TerminalAttention)
+  QML_SINGLETON
+ public:
+  static TerminalAttentionPanel* create(QQmlEngine* engine, QJSEngine*)
+  {
+    return servedToQml<TerminalAttentionPanel>(engine);
+  }
 };
 
 }  // namespace vel

@@ -4,12 +4,15 @@ import Velmora
 
 // The card page: without a terminal the slip details of a card charged on a
 // stand-alone machine, the payment note and the confirm; with one the
-// confirm charges it on the terminal.
+// confirm charges it on the terminal, under the attention panel of the
+// charges that need the cashier first.
 Column {
     id: page
     objectName: "pay-page-card"
     spacing: 12
     readonly property color ink: ColorManager.inkColor
+
+    TerminalAttentionPanel { width: parent.width }
 
     Rectangle {
         width: parent.width

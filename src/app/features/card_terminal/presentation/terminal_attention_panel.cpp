@@ -1,0 +1,236 @@
+#include "features/card_terminal/presentation/terminal_attention_panel.h"
+
+#include <QCoroTask>
+#include <QtCore/QPointer>
+
+#include <utility>
+
+#include "core/currency/app_currency.h"
+#include "core/observability/report_caught.h"
+#include "features/card_terminal/card_display.h"
+
+namespace vel {
+
+namespace {
+
+QString attentionKindName(AttentionRow::Kind kind)
+{
+  switch (kind) {
+    case AttentionRow::Kind::unresolved: return QStringLiteral("unresolved");
+    case AttentionRow::Kind::orphan: return QStringLiteral("orphan");
+    case AttentionRow::Kind::reversal: return QStringLiteral("reversal");
+    case AttentionRow::Kind::held: return QStringLiteral("held");
+  }
+  return QString();
+}
+
+}  // namespace
+
+TerminalAttentionPanel::TerminalAttentionPanel(CardPaymentController& cards, TerminalAttentionPorts& ports,
+                                               QObject* parent)
+    : QObject(parent), cards_(cards), ports_(ports),
+      rows_([](const AttentionRow& r) { return attentionKindName(r.kind) + u'|' + r.ref; },
+            {{"kind", [](const AttentionRow& r) { return QVariant(attentionKindName(r.kind)); }},
+             {"tone", [](const AttentionRow& r) { return QVariant(r.tone); }},
+             {"icon", [](const AttentionRow& r) { return QVariant(r.icon); }},
+             {"text", [](const AttentionRow& r) { return QVariant(r.text); }},
+             {"actionLabel", [](const AttentionRow& r) { return QVariant(r.actionLabel); }}})
+{
+  follows_ = connect(&cards_, &CardPaymentController::changed, this, &TerminalAttentionPanel::refresh);
+}
+
+TerminalAttentionPanel::~TerminalAttentionPanel() { disconnect(follows_); }
+
+void TerminalAttentionPanel::viewShown()
+{
+  ++views_;
+  refresh();
+}
+
+void TerminalAttentionPanel::viewGone()
+{
+  if (views_ > 0) --views_;
+}
+
+QString TerminalAttentionPanel::amountOf(const CardAttempt& attempt)
+{
+  const QString code = attempt.currency.trimmed().isEmpty() ? ports_.currencyCode() : attempt.currency;
+  return formatAmountByCode(attempt.amount.toDouble(), code);
+}
+
+void TerminalAttentionPanel::refresh()
+{
+  const bool active = cards_.enabled();
+  std::vector<AttentionRow> next;
+  if (active) {
+    const bool ar = ports_.arabic();
+    for (const CardAttemptPtr& a : cards_.unresolved()) {
+      AttentionRow row;
+      row.kind = AttentionRow::Kind::unresolved;
+      row.ref = a->ref;
+      row.tone = QStringLiteral("warning");
+      row.icon = QStringLiteral("info");
+      row.text = ar ? QStringLiteral("عملية ") + amountOf(*a) + QStringLiteral(" الماكينة مردتش عليها — لازم نتأكد قبل أي كارت جديد")
+                    : amountOf(*a) + QStringLiteral(" has no answer from the terminal — check it before any new card");
+      row.actionLabel = ar ? QStringLiteral("اتأكد") : QStringLiteral("Check");
+      next.push_back(std::move(row));
+    }
+    for (const CardAttemptPtr& a : cards_.orphans()) {
+      AttentionRow row;
+      row.kind = AttentionRow::Kind::orphan;
+      row.ref = a->ref;
+      row.tone = QStringLiteral("danger");
+      row.icon = QStringLiteral("warning");
+      const QString at = cardTime(a->result ? a->result->timestamp : a->updatedAt);
+      row.text = ar ? QStringLiteral("عملية ") + amountOf(*a) + QStringLiteral(" اتخصمت ومش مربوطة بطلب (") + at +
+                          QStringLiteral(") — محتاجة إلغاء")
+                    : amountOf(*a) + QStringLiteral(" was charged with no order (") + at +
+                          QStringLiteral(") — needs a void");
+      row.actionLabel = ar ? QStringLiteral("الغيها") : QStringLiteral("Void");
+      next.push_back(std::move(row));
+    }
+    for (const CardAttemptPtr& a : cards_.pendingReversals()) {
+      AttentionRow row;
+      row.kind = AttentionRow::Kind::reversal;
+      row.ref = a->ref;
+      row.tone = QStringLiteral("danger");
+      row.icon = QStringLiteral("error");
+      row.text = ar ? QStringLiteral("استرجاع ") + amountOf(*a) + QStringLiteral(" على الماكينة لسه متمش")
+                    : QStringLiteral("Terminal reversal of ") + amountOf(*a) + QStringLiteral(" is not done yet");
+      row.actionLabel = ar ? QStringLiteral("جرّب تاني") : QStringLiteral("Retry");
+      next.push_back(std::move(row));
+    }
+    if (const CardAttemptPtr a = cards_.held()) {
+      AttentionRow row;
+      row.kind = AttentionRow::Kind::held;
+      row.ref = a->ref;
+      row.tone = QStringLiteral("success");
+      row.icon = QStringLiteral("check_circle");
+      row.text = ar ? QStringLiteral("الكارت اتخصم ") + amountOf(*a) + QStringLiteral(" — اضغط تأكيد عشان تكمّل الطلب")
+                    : QStringLiteral("Card charged ") + amountOf(*a) + QStringLiteral(" — press confirm to place the order");
+      next.push_back(std::move(row));
+    }
+  }
+  rows_.replace(next);
+  if (active != active_) {
+    active_ = active;
+  }
+  emit changed();
+}
+
+CardAttemptPtr TerminalAttentionPanel::find(AttentionRow::Kind kind, const QString& ref)
+{
+  std::vector<CardAttemptPtr> list;
+  switch (kind) {
+    case AttentionRow::Kind::unresolved: list = cards_.unresolved(); break;
+    case AttentionRow::Kind::orphan: list = cards_.orphans(); break;
+    case AttentionRow::Kind::reversal: list = cards_.pendingReversals(); break;
+    case AttentionRow::Kind::held: return nullptr;
+  }
+  for (const CardAttemptPtr& a : list)
+    if (a->ref == ref) return a;
+  return nullptr;
+}
+
+void TerminalAttentionPanel::act(int index) { actNow(index); }
+
+QCoro::Task<void> TerminalAttentionPanel::actNow(int index)
+{
+  if (index < 0 || index >= rows_.rowCount()) co_return;
+  const AttentionRow row = rows_.at(index);
+  const CardAttemptPtr attempt = find(row.kind, row.ref);
+  if (!attempt) co_return;
+  CardPaymentController* cards = &cards_;
+  switch (row.kind) {
+    case AttentionRow::Kind::unresolved: {
+      std::function<QCoro::Task<void>()> check = [cards, attempt]() -> QCoro::Task<void> {
+        CardAttemptPtr asked = attempt;
+        (void)co_await cards->resolve(asked);
+      };
+      co_await run(std::move(check));
+      break;
+    }
+    case AttentionRow::Kind::orphan: co_await voidOrphan(attempt); break;
+    case AttentionRow::Kind::reversal: {
+      std::function<QCoro::Task<void>()> retry = [cards, attempt]() -> QCoro::Task<void> {
+        CardAttemptPtr asked = attempt;
+        (void)co_await cards->retryReversal(asked);
+      };
+      co_await run(std::move(retry));
+      break;
+    }
+    case AttentionRow::Kind::held: break;
+  }
+}
+
+QCoro::Task<void> TerminalAttentionPanel::run(std::function<QCoro::Task<void>()> action)
+{
+  const QPointer<TerminalAttentionPanel> self(this);
+  bool failed = false;
+  try {
+    co_await action();
+  } catch (...) {
+    reportCaught(u"settling a card charge from the attention panel");
+    failed = true;
+  }
+  if (!failed || !self || !self->shown()) co_return;
+  const bool ar = self->ports_.arabic();
+  self->ports_.notice(QStringLiteral("error"),
+                      ar ? QStringLiteral("ماكينة الكارت مش بترد") : QStringLiteral("The card terminal is not answering"),
+                      ar ? QStringLiteral("اتأكد إنها شغالة وعلى نفس الواي فاي، وجرّب تاني")
+                         : QStringLiteral("Check it is on and on the same Wi-Fi, then try again"),
+                      ar ? QStringLiteral("جرّب تاني") : QStringLiteral("Try again"), [self, action] {
+                        if (self && self->shown()) self->run(action);
+                      });
+}
+
+QCoro::Task<void> TerminalAttentionPanel::voidOrphan(CardAttemptPtr attempt)
+{
+  const QPointer<TerminalAttentionPanel> self(this);
+  const bool ar = ports_.arabic();
+  const QString amount = amountOf(*attempt);
+  const QString card = attempt->result ? cardLabel(attempt->result->last4.value_or(QString()),
+                                                   attempt->result->scheme.value_or(QString()))
+                                       : QString();
+  // Named before the wait (g++ 12 and temporaries in a co_await).
+  QString title = ar ? QStringLiteral("إلغاء العملية على الماكينة") : QStringLiteral("Void on the terminal");
+  QString message = ar ? QStringLiteral("هنرجّع ") + amount + QStringLiteral(" للكارت ") + card +
+                             QStringLiteral(". اتأكد إن العميل مدفعش بيها طلب.")
+                       : QStringLiteral("This returns ") + amount + QStringLiteral(" to ") + card +
+                             QStringLiteral(". Make sure it paid no order.");
+  QString confirmLabel = ar ? QStringLiteral("الغيها") : QStringLiteral("Void");
+  const bool confirmed = co_await ports_.confirmVoid(std::move(title), std::move(message), std::move(confirmLabel));
+  if (!confirmed || !self || !self->shown()) co_return;
+  CardReversalOutcome outcome = CardReversalOutcome::unknown;
+  bool failed = false;
+  try {
+    outcome = co_await self->cards_.voidOrphan(attempt);
+  } catch (...) {
+    // The void may have reached the terminal before the ledger failed: it
+    // is reported as not answered, never as done.
+    reportCaught(u"voiding an orphan card charge");
+    failed = true;
+  }
+  if (!self || !self->shown()) co_return;
+  if (failed) outcome = CardReversalOutcome::unknown;
+  switch (outcome) {
+    case CardReversalOutcome::done:
+      self->ports_.notice(QStringLiteral("success"), ar ? QStringLiteral("العملية اتلغت ✓") : QStringLiteral("Payment voided ✓"),
+                          ar ? QStringLiteral("المبلغ رجع للكارت") : QStringLiteral("The amount went back to the card"));
+      break;
+    case CardReversalOutcome::declined:
+      self->ports_.notice(QStringLiteral("error"),
+                          ar ? QStringLiteral("الماكينة رفضت الإلغاء") : QStringLiteral("The terminal refused the void"),
+                          ar ? QStringLiteral("الغي العملية من الماكينة نفسها") : QStringLiteral("Void it on the terminal itself"));
+      break;
+    case CardReversalOutcome::unknown:
+    case CardReversalOutcome::notTerminal:
+      self->ports_.notice(QStringLiteral("warning"),
+                          ar ? QStringLiteral("الماكينة مردتش على الإلغاء") : QStringLiteral("No answer from the terminal"),
+                          ar ? QStringLiteral("استنى لحظة وجرّب تاني — الفلوس مارجعتش لسه")
+                             : QStringLiteral("Wait a moment and try again — nothing was refunded yet"));
+      break;
+  }
+}
+
+}  // namespace vel
