@@ -138,10 +138,8 @@ class CardLedgerRoad : public vtest::TillRoad {
       ASSERT_TRUE(vtest::waitForAnimations(view.get()));
       QQuickItem* page = find(QStringLiteral("pay-page-card"));
       ASSERT_TRUE(page);
-      const QImage whole = vtest::settledGrab(view.get());
-      const QRectF area = page->mapRectToScene(QRectF(0, 0, page->width(), page->height()));
-      const qreal dpr = whole.devicePixelRatio();
-      const QImage render = whole.copy(QRectF(area.topLeft() * dpr, area.size() * dpr).toRect());
+      QImage render;
+      ASSERT_NO_FATAL_FAILURE(settledShotOf(page, render));
       const QString file = QStringLiteral("card_ledger_%1_%2.png").arg(QLatin1String(name), QLatin1String(lang));
       EXPECT_TRUE(vtest::compareShot(render, file)) << file.toStdString();
     }
@@ -182,10 +180,8 @@ class CardLedgerRoad : public vtest::TillRoad {
       ASSERT_TRUE(vtest::waitForAnimations(view.get()));
       QQuickItem* panel = find(QStringLiteral("card-attention"));
       ASSERT_TRUE(panel);
-      const QImage whole = vtest::settledGrab(view.get());
-      const QRectF area = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
-      const qreal dpr = whole.devicePixelRatio();
-      const QImage render = whole.copy(QRectF(area.topLeft() * dpr, area.size() * dpr).toRect());
+      QImage render;
+      ASSERT_NO_FATAL_FAILURE(settledShotOf(panel, render));
       const QString file = QStringLiteral("card_attention_%1_%2.png").arg(QLatin1String(name), QLatin1String(lang));
       EXPECT_TRUE(vtest::compareShot(render, file)) << file.toStdString();
     }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/currency/app_currency.h"
+#include "core/i18n/app_i18n.h"
 #include "core/observability/report_caught.h"
 #include "features/card_terminal/card_display.h"
 
@@ -22,6 +23,11 @@ QString attentionKindName(AttentionRow::Kind kind)
     case AttentionRow::Kind::held: return QStringLiteral("held");
   }
   return QString();
+}
+
+QString attentionText(bool arabic, const char* key, const QStringList& args = {})
+{
+  return translateArabicOrEnglish(arabic, QString::fromLatin1(key), args);
 }
 
 }  // namespace
@@ -70,9 +76,8 @@ void TerminalAttentionPanel::refresh()
       row.ref = a->ref;
       row.tone = QStringLiteral("warning");
       row.icon = QStringLiteral("info");
-      row.text = ar ? QStringLiteral("عملية ") + amountOf(*a) + QStringLiteral(" الماكينة مردتش عليها — لازم نتأكد قبل أي كارت جديد")
-                    : amountOf(*a) + QStringLiteral(" has no answer from the terminal — check it before any new card");
-      row.actionLabel = ar ? QStringLiteral("اتأكد") : QStringLiteral("Check");
+      row.text = attentionText(ar, "cardAttention.unresolved", {amountOf(*a)});
+      row.actionLabel = attentionText(ar, "cardAttention.check");
       next.push_back(std::move(row));
     }
     for (const CardAttemptPtr& a : cards_.orphans()) {
@@ -82,11 +87,8 @@ void TerminalAttentionPanel::refresh()
       row.tone = QStringLiteral("danger");
       row.icon = QStringLiteral("warning");
       const QString at = cardTime(a->result ? a->result->timestamp : a->updatedAt);
-      row.text = ar ? QStringLiteral("عملية ") + amountOf(*a) + QStringLiteral(" اتخصمت ومش مربوطة بطلب (") + at +
-                          QStringLiteral(") — محتاجة إلغاء")
-                    : amountOf(*a) + QStringLiteral(" was charged with no order (") + at +
-                          QStringLiteral(") — needs a void");
-      row.actionLabel = ar ? QStringLiteral("الغيها") : QStringLiteral("Void");
+      row.text = attentionText(ar, "cardAttention.orphan", {amountOf(*a), at});
+      row.actionLabel = attentionText(ar, "cardAttention.void");
       next.push_back(std::move(row));
     }
     for (const CardAttemptPtr& a : cards_.pendingReversals()) {
@@ -95,9 +97,8 @@ void TerminalAttentionPanel::refresh()
       row.ref = a->ref;
       row.tone = QStringLiteral("danger");
       row.icon = QStringLiteral("error");
-      row.text = ar ? QStringLiteral("استرجاع ") + amountOf(*a) + QStringLiteral(" على الماكينة لسه متمش")
-                    : QStringLiteral("Terminal reversal of ") + amountOf(*a) + QStringLiteral(" is not done yet");
-      row.actionLabel = ar ? QStringLiteral("جرّب تاني") : QStringLiteral("Retry");
+      row.text = attentionText(ar, "cardAttention.reversal", {amountOf(*a)});
+      row.actionLabel = attentionText(ar, "cardAttention.retry");
       next.push_back(std::move(row));
     }
     if (const CardAttemptPtr a = cards_.held()) {
@@ -106,8 +107,7 @@ void TerminalAttentionPanel::refresh()
       row.ref = a->ref;
       row.tone = QStringLiteral("success");
       row.icon = QStringLiteral("check_circle");
-      row.text = ar ? QStringLiteral("الكارت اتخصم ") + amountOf(*a) + QStringLiteral(" — اضغط تأكيد عشان تكمّل الطلب")
-                    : QStringLiteral("Card charged ") + amountOf(*a) + QStringLiteral(" — press confirm to place the order");
+      row.text = attentionText(ar, "cardAttention.held", {amountOf(*a)});
       next.push_back(std::move(row));
     }
   }
@@ -175,11 +175,9 @@ QCoro::Task<void> TerminalAttentionPanel::run(std::function<QCoro::Task<void>()>
   }
   if (!failed || !self || !self->shown()) co_return;
   const bool ar = self->ports_.arabic();
-  self->ports_.notice(QStringLiteral("error"),
-                      ar ? QStringLiteral("ماكينة الكارت مش بترد") : QStringLiteral("The card terminal is not answering"),
-                      ar ? QStringLiteral("اتأكد إنها شغالة وعلى نفس الواي فاي، وجرّب تاني")
-                         : QStringLiteral("Check it is on and on the same Wi-Fi, then try again"),
-                      ar ? QStringLiteral("جرّب تاني") : QStringLiteral("Try again"), [self, action] {
+  self->ports_.notice(QStringLiteral("error"), attentionText(ar, "cardAttention.notAnswering"),
+                      attentionText(ar, "cardAttention.notAnsweringDetail"), attentionText(ar, "cardAttention.tryAgain"),
+                      [self, action] {
                         if (self && self->shown()) self->run(action);
                       });
 }
@@ -193,12 +191,9 @@ QCoro::Task<void> TerminalAttentionPanel::voidOrphan(CardAttemptPtr attempt)
                                                    attempt->result->scheme.value_or(QString()))
                                        : QString();
   // Named before the wait (g++ 12 and temporaries in a co_await).
-  QString title = ar ? QStringLiteral("إلغاء العملية على الماكينة") : QStringLiteral("Void on the terminal");
-  QString message = ar ? QStringLiteral("هنرجّع ") + amount + QStringLiteral(" للكارت ") + card +
-                             QStringLiteral(". اتأكد إن العميل مدفعش بيها طلب.")
-                       : QStringLiteral("This returns ") + amount + QStringLiteral(" to ") + card +
-                             QStringLiteral(". Make sure it paid no order.");
-  QString confirmLabel = ar ? QStringLiteral("الغيها") : QStringLiteral("Void");
+  QString title = attentionText(ar, "cardAttention.voidTitle");
+  QString message = attentionText(ar, "cardAttention.voidMessage", {amount, card});
+  QString confirmLabel = attentionText(ar, "cardAttention.void");
   const bool confirmed = co_await ports_.confirmVoid(std::move(title), std::move(message), std::move(confirmLabel));
   if (!confirmed || !self || !self->shown()) co_return;
   CardReversalOutcome outcome = CardReversalOutcome::unknown;
@@ -215,20 +210,17 @@ QCoro::Task<void> TerminalAttentionPanel::voidOrphan(CardAttemptPtr attempt)
   if (failed) outcome = CardReversalOutcome::unknown;
   switch (outcome) {
     case CardReversalOutcome::done:
-      self->ports_.notice(QStringLiteral("success"), ar ? QStringLiteral("العملية اتلغت ✓") : QStringLiteral("Payment voided ✓"),
-                          ar ? QStringLiteral("المبلغ رجع للكارت") : QStringLiteral("The amount went back to the card"));
+      self->ports_.notice(QStringLiteral("success"), attentionText(ar, "cardAttention.voided"),
+                          attentionText(ar, "cardAttention.voidedDetail"));
       break;
     case CardReversalOutcome::declined:
-      self->ports_.notice(QStringLiteral("error"),
-                          ar ? QStringLiteral("الماكينة رفضت الإلغاء") : QStringLiteral("The terminal refused the void"),
-                          ar ? QStringLiteral("الغي العملية من الماكينة نفسها") : QStringLiteral("Void it on the terminal itself"));
+      self->ports_.notice(QStringLiteral("error"), attentionText(ar, "cardAttention.voidRefused"),
+                          attentionText(ar, "cardAttention.voidRefusedDetail"));
       break;
     case CardReversalOutcome::unknown:
     case CardReversalOutcome::notTerminal:
-      self->ports_.notice(QStringLiteral("warning"),
-                          ar ? QStringLiteral("الماكينة مردتش على الإلغاء") : QStringLiteral("No answer from the terminal"),
-                          ar ? QStringLiteral("استنى لحظة وجرّب تاني — الفلوس مارجعتش لسه")
-                             : QStringLiteral("Wait a moment and try again — nothing was refunded yet"));
+      self->ports_.notice(QStringLiteral("warning"), attentionText(ar, "cardAttention.voidUnanswered"),
+                          attentionText(ar, "cardAttention.voidUnansweredDetail"));
       break;
   }
 }
