@@ -13,6 +13,8 @@
 // the restart the card page's attention panel lists it, in Arabic and
 // English, and the cashier voids it there. The refused card page is kept
 // in Arabic and English.
+#include <functional>
+
 #include <QQuickItem>
 #include <QTest>
 
@@ -129,19 +131,26 @@ class CardLedgerRoad : public vtest::TillRoad {
   // language taps it.
   void refusedPageShots(const char* name)
   {
+    shotsInEachLanguage("pay-page-card", QStringLiteral("card_ledger_%1_%2.png").arg(QLatin1String(name)), [&](bool ar) {
+      const QString refused = ar ? unansweredAr : unanswered;
+      click("card-confirm");
+      return vtest::waitUntil([&] { return shownText("card-error") == refused; }, std::chrono::seconds(30));
+    });
+  }
+  // `item` kept in Arabic and English, each once `reached` (given whether
+  // the language is Arabic) holds; `file` names the picture by its language.
+  void shotsInEachLanguage(const char* item, const QString& file, const std::function<bool(bool)>& reached)
+  {
     for (const char* lang : {"ar", "en"}) {
       I18n::instance().setCurrentLanguage(QString::fromLatin1(lang));
-      const QString refused = QByteArray(lang) == "ar" ? unansweredAr : unanswered;
-      click("card-confirm");
-      ASSERT_TRUE(vtest::waitUntil([&] { return shownText("card-error") == refused; }, std::chrono::seconds(30)))
-          << shownText("card-error").toStdString();
+      ASSERT_TRUE(reached(QByteArray(lang) == "ar")) << lang << ": " << item;
       ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-      QQuickItem* page = find(QStringLiteral("pay-page-card"));
-      ASSERT_TRUE(page);
+      QQuickItem* shown = find(QString::fromLatin1(item));
+      ASSERT_TRUE(shown);
       QImage render;
-      ASSERT_NO_FATAL_FAILURE(settledShotOf(page, render));
-      const QString file = QStringLiteral("card_ledger_%1_%2.png").arg(QLatin1String(name), QLatin1String(lang));
-      EXPECT_TRUE(vtest::compareShot(render, file)) << file.toStdString();
+      ASSERT_NO_FATAL_FAILURE(settledShotOf(shown, render));
+      const QString name = file.arg(QLatin1String(lang));
+      EXPECT_TRUE(vtest::compareShot(render, name)) << name.toStdString();
     }
     I18n::instance().setCurrentLanguage(QStringLiteral("en"));
   }
@@ -172,20 +181,10 @@ class CardLedgerRoad : public vtest::TillRoad {
   // The card page's attention panel in each language.
   void attentionShots(const char* name)
   {
-    for (const char* lang : {"ar", "en"}) {
-      I18n::instance().setCurrentLanguage(QString::fromLatin1(lang));
-      const QString tail = QByteArray(lang) == "ar" ? QStringLiteral(") — محتاجة إلغاء") : QStringLiteral(") — needs a void");
-      ASSERT_TRUE(vtest::waitUntil([&] { return shownText("card-attention-text-0").endsWith(tail); }))
-          << shownText("card-attention-text-0").toStdString();
-      ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-      QQuickItem* panel = find(QStringLiteral("card-attention"));
-      ASSERT_TRUE(panel);
-      QImage render;
-      ASSERT_NO_FATAL_FAILURE(settledShotOf(panel, render));
-      const QString file = QStringLiteral("card_attention_%1_%2.png").arg(QLatin1String(name), QLatin1String(lang));
-      EXPECT_TRUE(vtest::compareShot(render, file)) << file.toStdString();
-    }
-    I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+    shotsInEachLanguage("card-attention", QStringLiteral("card_attention_%1_%2.png").arg(QLatin1String(name)), [&](bool ar) {
+      const QString tail = ar ? QStringLiteral(") — محتاجة إلغاء") : QStringLiteral(") — needs a void");
+      return vtest::waitUntil([&] { return shownText("card-attention-text-0").endsWith(tail); });
+    });
   }
 
   const QString unanswered = QStringLiteral(

@@ -66,55 +66,31 @@ QString TerminalAttentionPanel::amountOf(const CardAttempt& attempt)
 
 void TerminalAttentionPanel::refresh()
 {
-  const bool active = cards_.enabled();
+  active_ = cards_.enabled();
   std::vector<AttentionRow> next;
-  if (active) {
+  if (active_) {
     const bool ar = ports_.arabic();
-    for (const CardAttemptPtr& a : cards_.unresolved()) {
-      AttentionRow row;
-      row.kind = AttentionRow::Kind::unresolved;
-      row.ref = a->ref;
-      row.tone = QStringLiteral("warning");
-      row.icon = QStringLiteral("info");
-      row.text = attentionText(ar, "cardAttention.unresolved", {amountOf(*a)});
-      row.actionLabel = attentionText(ar, "cardAttention.check");
-      next.push_back(std::move(row));
-    }
+    const auto add = [&](AttentionRow::Kind kind, const CardAttempt& a, const char* tone, const char* icon,
+                         QString text, QString actionLabel) {
+      next.push_back({kind, a.ref, QString::fromLatin1(tone), QString::fromLatin1(icon), std::move(text),
+                      std::move(actionLabel)});
+    };
+    for (const CardAttemptPtr& a : cards_.unresolved())
+      add(AttentionRow::Kind::unresolved, *a, "warning", "info",
+          attentionText(ar, "cardAttention.unresolved", {amountOf(*a)}), attentionText(ar, "cardAttention.check"));
     for (const CardAttemptPtr& a : cards_.orphans()) {
-      AttentionRow row;
-      row.kind = AttentionRow::Kind::orphan;
-      row.ref = a->ref;
-      row.tone = QStringLiteral("danger");
-      row.icon = QStringLiteral("warning");
       const QString at = cardTime(a->result ? a->result->timestamp : a->updatedAt);
-      row.text = attentionText(ar, "cardAttention.orphan", {amountOf(*a), at});
-      row.actionLabel = attentionText(ar, "cardAttention.void");
-      next.push_back(std::move(row));
+      add(AttentionRow::Kind::orphan, *a, "danger", "warning",
+          attentionText(ar, "cardAttention.orphan", {amountOf(*a), at}), attentionText(ar, "cardAttention.void"));
     }
-    for (const CardAttemptPtr& a : cards_.pendingReversals()) {
-      AttentionRow row;
-      row.kind = AttentionRow::Kind::reversal;
-      row.ref = a->ref;
-      row.tone = QStringLiteral("danger");
-      row.icon = QStringLiteral("error");
-      row.text = attentionText(ar, "cardAttention.reversal", {amountOf(*a)});
-      row.actionLabel = attentionText(ar, "cardAttention.retry");
-      next.push_back(std::move(row));
-    }
-    if (const CardAttemptPtr a = cards_.held()) {
-      AttentionRow row;
-      row.kind = AttentionRow::Kind::held;
-      row.ref = a->ref;
-      row.tone = QStringLiteral("success");
-      row.icon = QStringLiteral("check_circle");
-      row.text = attentionText(ar, "cardAttention.held", {amountOf(*a)});
-      next.push_back(std::move(row));
-    }
+    for (const CardAttemptPtr& a : cards_.pendingReversals())
+      add(AttentionRow::Kind::reversal, *a, "danger", "error",
+          attentionText(ar, "cardAttention.reversal", {amountOf(*a)}), attentionText(ar, "cardAttention.retry"));
+    if (const CardAttemptPtr a = cards_.held())
+      add(AttentionRow::Kind::held, *a, "success", "check_circle", attentionText(ar, "cardAttention.held", {amountOf(*a)}),
+          QString());
   }
   rows_.replace(next);
-  if (active != active_) {
-    active_ = active;
-  }
   emit changed();
 }
 
