@@ -38,7 +38,6 @@ class CardLedgerRoad : public vtest::TillRoad {
   void SetUp() override
   {
     vtest::installDemoRoutes(backend);
-    adjustSeed();
     // The demo's routes check the manager's PIN already.
     deviceGateReady = true;
     TillRoad::SetUp();
@@ -49,7 +48,6 @@ class CardLedgerRoad : public vtest::TillRoad {
     signInAsCashier();
     openShiftFromItsPane();
   }
-  virtual void adjustSeed() {}
   QString shownText(const char* name)
   {
     QQuickItem* item = find(QString::fromLatin1(name));
@@ -302,18 +300,9 @@ TEST_F(CardLedgerRoad, AnApprovalLeftByAKilledTillIsVoidedFromTheAttentionPanel)
   EXPECT_TRUE(placements().size() == 1) << "the killed till's one placement, never answered, never sent again";
 }
 
-// A cashier who takes payments gives them back too, each refund through
-// the manager.
-class CardRefundRoad : public CardLedgerRoad {
- protected:
-  void adjustSeed() override
-  {
-    for (auto& user : backend.seed()["users"])
-      if (user.value("employee_number", "") == "1001") user["permission_names"].push_back("payment_create");
-  }
-};
-
-TEST_F(CardRefundRoad, TwoLineRefundsOfACardSaleEachReachTheTerminal)
+// The demo cashier takes payments and gives them back, each refund
+// through the manager.
+TEST_F(CardLedgerRoad, TwoLineRefundsOfACardSaleEachReachTheTerminal)
 {
   ASSERT_NO_FATAL_FAILURE(simulatorAnswering("approve"));
   OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();

@@ -198,7 +198,7 @@ FakeResponse placeOrder(FakeBackend& b, Json& placements, const FakeRequest& req
                 {"payment_status", body.value("payment_status", body.value("paymentStatus", Json("paid")))},
                 {"method", body.value("method", Json())}};
   for (const auto& [key, value] : priced.totals.items()) order[key] = value;
-  order["created_at"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+  order["created_at"] = b.now().toString(Qt::ISODate).toStdString();
   // A new record: changed when it was made.
   order["updated_at"] = order["created_at"];
   if (body.contains("client_order_id")) order["client_order_id"] = body["client_order_id"];
