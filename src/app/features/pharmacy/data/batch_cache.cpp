@@ -4,6 +4,8 @@
 
 #include <QCoroTask>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "core/async/async.h"
@@ -18,10 +20,13 @@ namespace {
 // A kept list is read again at every use: a box that expired since the list
 // was fetched (the day turned, or it was kept stale through a failed read)
 // is no longer offered.
-PharmacyBatchCache::Batches batchCacheSellableNow(PharmacyBatchCache::Batches batches)
+PharmacyBatchCache::Batches batchCacheSellableNow(const PharmacyBatchCache::Batches& kept)
 {
   const QDate today = Clock::now().toLocalTime().date();
-  std::erase_if(batches, [&today](const nlohmann::ordered_json& b) { return !isSellableBatchOn(b, today); });
+  PharmacyBatchCache::Batches batches;
+  batches.reserve(kept.size());
+  std::copy_if(kept.begin(), kept.end(), std::back_inserter(batches),
+               [&today](const nlohmann::ordered_json& b) { return isSellableBatchOn(b, today); });
   return batches;
 }
 

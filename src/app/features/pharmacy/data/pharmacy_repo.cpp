@@ -1,5 +1,6 @@
 #include "features/pharmacy/data/pharmacy_repo.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QCoroTask>
@@ -87,15 +88,19 @@ QCoro::Task<std::vector<PharmacyJson>> PharmacyRepo::batchesForProduct(HttpHelpe
                         {QStringLiteral("per_page"), QString::number(kBatchPageSize)},
                         {QStringLiteral("sellable"), QStringLiteral("1")}};
   const QString path = QStringLiteral("/store/pharmacy/batches");
-  const HttpResult r = co_await http.getDataWithToken(http.token(), path, query);
+  HttpResult r = co_await http.getDataWithToken(http.token(), path, query);
   if (!r.ok()) throw PharmacyBatchReadFailed();
   std::vector<PharmacyJson> out;
-  const PharmacyJson& body = r.data();
-  const PharmacyJson& list = body.is_object() ? jsonField(body, "data") : body;
-  if (!body.is_object() || !list.is_array()) co_return out;
+  PharmacyJson& body = r.response().data;
+  if (!body.is_object()) co_return out;
+  const auto list = body.find("data");
+  if (list == body.end() || !list->is_array()) co_return out;
+  // The answer is ours alone: its boxes move into the list rather than
+  // being copied, which is most of what a read costs beside the request.
   const QDate today = Clock::now().toLocalTime().date();
-  for (const PharmacyJson& b : list)
-    if (b.is_object() && int(out.size()) < kBatchPageSize && isSellableBatchOn(b, today)) out.push_back(b);
+  out.reserve(std::min<std::size_t>(list->size(), std::size_t(kBatchPageSize)));
+  for (PharmacyJson& b : *list)
+    if (b.is_object() && int(out.size()) < kBatchPageSize && isSellableBatchOn(b, today)) out.push_back(std::move(b));
   co_return out;
 }
 
