@@ -20,6 +20,9 @@ namespace {
 constexpr quint32 kWedgeKeyA = 30 + 8;
 constexpr quint32 kWedgeBracketRight = 27 + 8;
 
+// More than the longest pause a burst allows.
+qint64 pastBurstGap() { return vel::ScanBurstDetector::burstGap + 1; }
+
 class WedgeTest : public ::testing::Test {
  protected:
   // One key press: true when the scanner swallowed it.
@@ -273,6 +276,69 @@ TEST_F(WedgeTest, OneApplicationWideFilterSeesTheKeysBeforeTheWindow)
   }
   QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
   QCoreApplication::sendEvent(&item, &e);
+  EXPECT_EQ(delivered().size(), 1);
+}
+
+// A burst that proves to be no scan was a person typing fast: the keys it
+// swallowed reach the window again, in order, before the key that ended
+// it; a scan's keys never do.
+TEST_F(WedgeTest, AFastPersonsKeysComeBackWhenTheirBurstIsNoScan)
+{
+  WedgeWindow window;
+  window.resize(100, 100);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  scanner.start();
+  const auto typeFast = [&](const char* keys) {
+    for (const char* k = keys; *k; ++k) {
+      clock.advance(20);
+      QTest::keyClick(&window, *k);
+    }
+  };
+
+  // An amount typed fast and confirmed: all of it, then the Enter.
+  typeFast("150");
+  clock.advance(20);
+  QTest::keyClick(&window, Qt::Key_Return);
+  EXPECT_EQ(window.got, "150⏎");
+
+  // Typed fast and left: the pause gives the keys back by itself.
+  window.got.clear();
+  clock.advance(1000);
+  typeFast("2750");
+  EXPECT_EQ(window.got, "27");
+  clock.advance(pastBurstGap());
+  ASSERT_TRUE(vtest::waitUntil([&] { return window.got == "2750"; })) << window.got.toStdString();
+
+  // Typed fast, then a key after a pause: the held keys come first.
+  window.got.clear();
+  clock.advance(1000);
+  typeFast("483");
+  clock.advance(pastBurstGap());
+  QTest::keyClick(&window, '9');
+  EXPECT_EQ(window.got, "4839");
+
+  // A symbology's first key typed alone is a person's too.
+  window.got.clear();
+  clock.advance(1000);
+  typeFast("]");
+  EXPECT_EQ(window.got, "");
+  clock.advance(pastBurstGap());
+  ASSERT_TRUE(vtest::waitUntil([&] { return window.got == "]"; })) << window.got.toStdString();
+
+  // A scan keeps its keys; switched off mid-burst, the keys come back.
+  window.got.clear();
+  clock.advance(1000);
+  typeFast("4006381333931");
+  clock.advance(20);
+  QTest::keyClick(&window, Qt::Key_Return);
+  EXPECT_EQ(window.got, "40");
+  EXPECT_EQ(delivered(), QStringList{"4006381333931"});
+  window.got.clear();
+  clock.advance(1000);
+  typeFast("9876");
+  scanner.setEnabled(false);
+  EXPECT_EQ(window.got, "9876");
   EXPECT_EQ(delivered().size(), 1);
 }
 

@@ -1,10 +1,12 @@
 #include "core/scanner/hid_barcode_scanner.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QWindow>
 
 #include <array>
+#include <utility>
 
 #include "core/time/clock.h"
 
@@ -74,7 +76,72 @@ bool scannerTerminator(int key) { return key == Qt::Key_Return || key == Qt::Key
 
 }  // namespace
 
-HidBarcodeScanner::HidBarcodeScanner(QObject* parent) : QObject(parent) {}
+HidBarcodeScanner::HidBarcodeScanner(QObject* parent) : QObject(parent), heldPause_(new QTimer(this))
+{
+  // A little past the longest pause a burst allows: by then the held keys
+  // are a person's, unless a key or a terminator came first.
+  heldPause_->setSingleShot(true);
+  heldPause_->setInterval(int(ScanBurstDetector::burstGap) + 20);
+  connect(heldPause_, &QTimer::timeout, this, &HidBarcodeScanner::onHeldPause);
+}
+
+void HidBarcodeScanner::setEnabled(bool on)
+{
+  // Keys held from a burst cut short by the switch were a person's.
+  if (!on && enabled_) {
+    detector_.reset();
+    giveBackHeld();
+  }
+  enabled_ = on;
+}
+
+void HidBarcodeScanner::hold(const QKeyEvent& event, QWindow* window)
+{
+  if (!window) return;
+  if (heldIn_ != window) {
+    // Keys are given back where they were typed; a burst moving to another
+    // window keeps only its new window's.
+    held_.clear();
+    heldIn_ = window;
+  }
+  held_.append({event.key(), event.modifiers(), event.nativeScanCode(), event.nativeVirtualKey(),
+                event.nativeModifiers(), event.text()});
+  heldPause_->start();
+}
+
+void HidBarcodeScanner::dropHeld()
+{
+  held_.clear();
+  heldIn_ = nullptr;
+  heldPause_->stop();
+}
+
+void HidBarcodeScanner::giveBackHeld()
+{
+  const QList<HeldKey> keys = std::exchange(held_, {});
+  const QPointer<QWindow> window = std::exchange(heldIn_, nullptr);
+  heldPause_->stop();
+  if (!window || keys.isEmpty()) return;
+  givingBack_ = true;
+  for (const HeldKey& k : keys) {
+    QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.nativeScanCode, k.nativeVirtualKey, k.nativeModifiers,
+                    k.text);
+    QCoreApplication::sendEvent(window, &press);
+    if (!window) break;
+    QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, k.nativeScanCode, k.nativeVirtualKey,
+                      k.nativeModifiers, k.text);
+    QCoreApplication::sendEvent(window, &release);
+    if (!window) break;
+  }
+  givingBack_ = false;
+}
+
+void HidBarcodeScanner::onHeldPause()
+{
+  if (held_.isEmpty() || !detector_.pausedTooLong(Clock::nowMs())) return;
+  detector_.reset();
+  giveBackHeld();
+}
 
 void HidBarcodeScanner::start()
 {
@@ -102,17 +169,20 @@ bool HidBarcodeScanner::eventFilter(QObject* watched, QEvent* event)
   // A key press reaches the window first and is then handed on to its
   // items: read once, at the window.
   if (event->type() == QEvent::KeyPress && watched->isWindowType())
-    return handleKeyEvent(static_cast<QKeyEvent*>(event));
+    return handleKeyEvent(static_cast<QKeyEvent*>(event), static_cast<QWindow*>(watched));
   return false;
 }
 
-bool HidBarcodeScanner::handleKeyEvent(QKeyEvent* event)
+bool HidBarcodeScanner::handleKeyEvent(QKeyEvent* event, QWindow* window)
 {
-  if (!enabled_ || event->type() != QEvent::KeyPress || event->isAutoRepeat()) return false;
+  if (givingBack_ || !enabled_ || event->type() != QEvent::KeyPress || event->isAutoRepeat()) return false;
   const qint64 now = Clock::nowMs();
+  // Keys held from a burst that has lapsed go back before this one.
+  if (!held_.isEmpty() && detector_.pausedTooLong(now)) giveBackHeld();
   if (scannerTerminator(event->key())) {
     const ScanKeyResult r = detector_.onTerminator(now);
     if (r.action == ScanKeyAction::complete) {
+      dropHeld();
       if (capture_) {
         // A copy: the capture may clear itself.
         const Capture capture = capture_;
@@ -126,10 +196,13 @@ bool HidBarcodeScanner::handleKeyEvent(QKeyEvent* event)
       return true;
     }
     if (r.action == ScanKeyAction::rejected) {
+      dropHeld();
       QPointer<HidBarcodeScanner> self(this);
       QMetaObject::invokeMethod(this, [self] { if (self) emit self->rejects(); }, Qt::QueuedConnection);
       return true;
     }
+    // No scan: the keys held reach the field before the terminator does.
+    giveBackHeld();
     return false;
   }
   const bool control = event->modifiers().testFlag(Qt::ControlModifier);
@@ -137,13 +210,19 @@ bool HidBarcodeScanner::handleKeyEvent(QKeyEvent* event)
   const bool gsKey = event->text() == QString(QChar(0x1D)) ||
                      (control && ((usage && *usage == kHidBracketRight) || event->key() == Qt::Key_BracketRight ||
                                   event->key() == Qt::Key_BraceRight));
+  QString c;
   if (gsKey) {
     if (!detector_.inBurst() && !detector_.overflowing()) return false;
-    return detector_.onCharacter(QString(QChar(0x1D)), now).action == ScanKeyAction::consume;
+    c = QString(QChar(0x1D));
+  } else {
+    c = latinCharFor(*event);
+    if (c.isEmpty()) return false;
   }
-  const QString c = latinCharFor(*event);
-  if (c.isEmpty()) return false;
-  return detector_.onCharacter(c, now).action == ScanKeyAction::consume;
+  if (detector_.onCharacter(c, now).action != ScanKeyAction::consume) return false;
+  // Past its longest a burst is a scanner's alone: its keys are not kept.
+  if (detector_.overflowing()) dropHeld();
+  else hold(*event, window);
+  return true;
 }
 
 ScanCodeSet HidBarcodeScanner::nativeScanCodes()

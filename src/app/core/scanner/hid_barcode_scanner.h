@@ -3,12 +3,15 @@
 // code as a fast burst of keys ended by Enter or Tab. One application-wide
 // key filter sees every key press before the focused control does, hands
 // it to the burst detector (key timing on vel::Clock), swallows the keys of
-// a scan and reports each finished scan once. The root makes one for the
-// till's life; whoever shows a screen that takes scans starts it.
+// a scan and reports each finished scan once. A burst that ends as no scan
+// (a cashier typing an amount fast) gets its swallowed keys back in its
+// window, in order, before the key that ended it. The root makes one for
+// the till's life; whoever shows a screen that takes scans starts it.
 //
 // With the Arabic layout active the system turns the scanner's US key
 // positions into Arabic letters and digits: each key is read back by its
 // physical key.
+#include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -19,6 +22,8 @@
 #include "core/scanner/scan_burst_detector.h"
 
 class QKeyEvent;
+class QTimer;
+class QWindow;
 
 namespace vel {
 
@@ -41,7 +46,7 @@ class HidBarcodeScanner : public QObject {
   // While off, every key passes and nothing is detected: a dialog that needs
   // the keyboard to itself turns it off and puts back what it found.
   bool enabled() const { return enabled_; }
-  void setEnabled(bool on) { enabled_ = on; }
+  void setEnabled(bool on);
 
   // While a capture is set, finished scans go to it, at once, instead of to
   // `scans`. setCapture answers a handle; clearCapture clears only the
@@ -50,8 +55,11 @@ class HidBarcodeScanner : public QObject {
   void clearCapture(quint64 handle);
   bool hasCapture() const { return bool(capture_); }
 
-  // One key event: true when it is swallowed.
-  bool handleKeyEvent(QKeyEvent* event);
+  // One key event: true when it is swallowed. A key swallowed in `window`
+  // is given back to that window when its burst proves to be no scan (an
+  // Enter after too few keys, or a pause), so that a person typing fast
+  // loses none of the keys; without a window it is only swallowed.
+  bool handleKeyEvent(QKeyEvent* event, QWindow* window = nullptr);
 
   // The character a key event stands for, in Latin form: Arabic-Indic
   // digits as ASCII digits, any other character beyond ASCII by its
@@ -74,7 +82,26 @@ class HidBarcodeScanner : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // A swallowed key, as it came, to give back.
+  struct HeldKey {
+    int key = 0;
+    Qt::KeyboardModifiers modifiers;
+    quint32 nativeScanCode = 0;
+    quint32 nativeVirtualKey = 0;
+    quint32 nativeModifiers = 0;
+    QString text;
+  };
+  void hold(const QKeyEvent& event, QWindow* window);
+  void dropHeld();
+  // Sends the held keys to their window, past this filter, in order.
+  void giveBackHeld();
+  void onHeldPause();
+
   ScanBurstDetector detector_;
+  QList<HeldKey> held_;
+  QPointer<QWindow> heldIn_;
+  QTimer* heldPause_ = nullptr;
+  bool givingBack_ = false;
   bool started_ = false;
   bool enabled_ = true;
   Capture capture_;

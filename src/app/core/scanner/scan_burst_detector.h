@@ -34,10 +34,11 @@ class ScanBurstDetector {
 
   bool inBurst() const { return inBurst_; }
   bool overflowing() const { return overflow_; }
-
- private:
+  // Whether a key at `atMs` would start afresh: the pause since the last
+  // key is longer than the one allowed now.
   bool pausedTooLong(qint64 atMs) const;
 
+ private:
   QString buffer_;
   std::optional<qint64> lastAt_;
   bool inBurst_ = false;
