@@ -2,17 +2,18 @@
 // would: a fresh till against the demo café's back end, in English picked
 // on the sign-in screen, the simulated terminal switched on from Devices.
 // A sale the demo terminal answers with a timeout leaves the card maybe
-// charged: after the till is closed and opened again the next card sale is
-// refused with the same warning and the terminal is not asked again (its
-// host journal holds the one sale). A card sale taken while the back end
+// charged: the card terminal sheet says so, and after the till is closed
+// and opened again the next card sale opens the sheet on that charge at
+// once, and the terminal is not asked again (its host journal holds the
+// one sale). A card sale taken while the back end
 // is gone is bound to its client id; once uploaded, the till's journal
-// names the back end's id for it. Two of a card sale's lines given back
-// one after the other, each through the manager, both reach the terminal
-// as refunds of their own. A card approved by the terminal whose till is
-// killed while it places the order is left charged with no order: after
-// the restart the card page's attention panel lists it, in Arabic and
-// English, and the cashier voids it there. The refused card page is kept
-// in Arabic and English.
+// names the back end's id for it. The unanswered sheet is kept in Arabic
+// and English. Two of a card sale's lines given back one after the other,
+// each through the manager, both reach the terminal as refunds of their
+// own. A card approved by the terminal whose till is killed while it places
+// the order is left charged with no order: after the restart the card
+// page's attention panel lists it, in Arabic and English, and the cashier
+// voids it there.
 #include <functional>
 
 #include <QQuickItem>
@@ -125,15 +126,27 @@ class CardLedgerRoad : public vtest::TillRoad {
     const std::optional<QString> text = root->core().prefs().getDataString(key);
     return text ? LedgerRoadJson::parse(text->toStdString(), nullptr, false) : LedgerRoadJson::array();
   }
-  // The card page refused again in each language, as a cashier of that
-  // language taps it.
-  void refusedPageShots(const char* name)
+  // The card page's charge again in each language: the sheet opens on the
+  // unanswered charge, and the cashier closes it to check later.
+  void unansweredSheetShots(const char* name)
   {
-    shotsInEachLanguage("pay-page-card", QStringLiteral("card_ledger_%1_%2.png").arg(QLatin1String(name)), [&](bool ar) {
-      const QString refused = ar ? unansweredAr : unanswered;
+    for (const char* lang : {"ar", "en"}) {
+      I18n::instance().setCurrentLanguage(QString::fromLatin1(lang));
+      const QString heading = QByteArray(lang) == "ar" ? QStringLiteral("الماكينة مردتش بالنتيجة")
+                                                       : QStringLiteral("The terminal did not answer");
       click("card-confirm");
-      return vtest::waitUntil([&] { return shownText("card-error") == refused; }, std::chrono::seconds(30));
-    });
+      ASSERT_TRUE(vtest::waitUntil([&] { return shownText("card-terminal-heading") == heading; },
+                                   std::chrono::seconds(30)))
+          << shownText("card-terminal-heading").toStdString();
+      // The pay page's busy confirm turns on behind the sheet while the
+      // charge waits on it: the sheet, opaque, is the picture.
+      const QImage render = vtest::settledGrab(view.get());
+      const QString file = QStringLiteral("card_ledger_%1_%2.png").arg(QLatin1String(name), QLatin1String(lang));
+      EXPECT_TRUE(vtest::compareShot(render, file)) << file.toStdString();
+      click("card-terminal-secondary");
+      ASSERT_TRUE(vtest::waitUntil([&] { return !root->cardTerminal().chargeSheet().shown(); }));
+    }
+    I18n::instance().setCurrentLanguage(QStringLiteral("en"));
   }
   // `item` kept in Arabic and English, each once `reached` (given whether
   // the language is Arabic) holds; `file` names the picture by its language.
@@ -184,38 +197,42 @@ class CardLedgerRoad : public vtest::TillRoad {
       return vtest::waitUntil([&] { return shownText("card-attention-text-0").endsWith(tail); });
     });
   }
-
-  const QString unanswered = QStringLiteral(
-      "The terminal did not answer. The card may have been charged. Do not retry before checking the terminal.");
-  const QString unansweredAr =
-      QStringLiteral("الماكينة مردتش بالنتيجة. ممكن تكون الفلوس اتخصمت. متجربش الكارت تاني قبل ما نتأكد من الماكينة.");
 };
 
 TEST_F(CardLedgerRoad, AfterATimeoutAndARestartTheNextCardIsRefused)
 {
   ASSERT_NO_FATAL_FAILURE(simulatorAnswering("timeout"));
   ASSERT_NO_FATAL_FAILURE(espressoOnCard());
-  click("card-confirm");
-  ASSERT_TRUE(vtest::waitUntil([&] { return shownText("card-error") == unanswered; }, std::chrono::seconds(30)))
-      << shownText("card-error").toStdString();
+  {
+    // The sale at a known time of today, so that the sheet reads the same
+    // time every day.
+    FakeClock at(QDateTime(QDate::currentDate(), QTime(9, 30)));
+    click("card-confirm");
+    ASSERT_TRUE(vtest::waitUntil([&] {
+      at.advance(250);
+      return shownText("card-terminal-heading") == u"The terminal did not answer";
+    }, std::chrono::seconds(30))) << shownText("card-terminal-heading").toStdString();
+  }
+  EXPECT_EQ(shownText("card-terminal-body"),
+            u"The card may have been charged. Do not retry before checking the terminal.");
   EXPECT_TRUE(placements().isEmpty());
   ASSERT_EQ(stored(SimulatorTerminal::kJournalKey).size(), 1u) << "approved at the host, lost on the way";
+  click("card-terminal-secondary");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !root->cardTerminal().chargeSheet().shown(); }));
+  EXPECT_TRUE(shownText("card-error").isEmpty()) << "the sheet said it";
 
   restartTill();
   ASSERT_TRUE(onPage("page.PinCodeScreen")) << root->core().router().location().toStdString();
   pin("pin.pad", "4321");
   ASSERT_TRUE(onPage("page.LayoutScreen")) << root->core().router().location().toStdString();
   ASSERT_NO_FATAL_FAILURE(espressoOnCard());
-  click("card-confirm");
-  ASSERT_TRUE(vtest::waitUntil([&] { return shownText("card-error") == unanswered; }, std::chrono::seconds(30)))
-      << shownText("card-error").toStdString();
+  ASSERT_TRUE(waitFor("card-attention-unresolved-0")) << "the panel lists the unanswered charge";
+  ASSERT_NO_FATAL_FAILURE(unansweredSheetShots("unanswered"));
   EXPECT_EQ(stored(SimulatorTerminal::kJournalKey).size(), 1u) << "the terminal was not asked again";
   EXPECT_TRUE(placements().isEmpty());
   const LedgerRoadJson journal = stored(CardPaymentLedger::kPrefKey);
   ASSERT_EQ(journal.size(), 1u);
   EXPECT_EQ(journal[0].value("state", ""), "unknown");
-  ASSERT_NO_FATAL_FAILURE(refusedPageShots("refused"));
-  EXPECT_EQ(stored(SimulatorTerminal::kJournalKey).size(), 1u);
 }
 
 TEST_F(CardLedgerRoad, ACardSaleTakenOfflineGetsItsServerIdOnceUploaded)
@@ -227,7 +244,7 @@ TEST_F(CardLedgerRoad, ACardSaleTakenOfflineGetsItsServerIdOnceUploaded)
   ASSERT_NO_FATAL_FAILURE(espressoOnCard());
   click("card-confirm");
   ASSERT_TRUE(vtest::waitUntil([&] { return find("paid-new-order") != nullptr; }, std::chrono::seconds(60)))
-      << shownText("card-error").toStdString();
+      << shownText("card-terminal-heading").toStdString();
   LedgerRoadJson journal = stored(CardPaymentLedger::kPrefKey);
   ASSERT_EQ(journal.size(), 1u);
   EXPECT_EQ(journal[0].value("state", ""), "approved");

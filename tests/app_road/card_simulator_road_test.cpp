@@ -138,16 +138,18 @@ TEST_F(CardSimulatorRoad, AManagerSwitchesTheSimulatorOnAndItsAnswersDecideTheCa
   I18n::instance().setCurrentLanguage(QStringLiteral("en"));
   ASSERT_NO_FATAL_FAILURE(closeSheet());
 
-  // A blocked card: the page says why and nothing is placed.
+  // A blocked card: the sheet says why and nothing is placed.
   ASSERT_NO_FATAL_FAILURE(espressoOnCard());
   click("card-confirm");
-  ASSERT_TRUE(vtest::waitUntil([&] {
-    return shownText("card-error") ==
-           u"Payment not completed. This card is blocked by the bank. Ask for another card or cash.";
-  }, std::chrono::seconds(20)))
-      << shownText("card-error").toStdString();
+  ASSERT_TRUE(vtest::waitUntil([&] { return shownText("card-terminal-heading") == u"Payment not completed"; },
+                               std::chrono::seconds(20)))
+      << shownText("card-terminal-heading").toStdString();
+  EXPECT_EQ(shownText("card-terminal-body"), u"This card is blocked by the bank. Ask for another card or cash.");
+  EXPECT_EQ(shownText("card-terminal-title"), u"Card terminal (demo)");
   EXPECT_TRUE(placements().isEmpty());
   EXPECT_EQ(orders(), 0);
+  click("card-terminal-close");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !root->cardTerminal().chargeSheet().shown(); }));
 
   // The demo terminal approves now: the same cart is placed once.
   click("pay-back");

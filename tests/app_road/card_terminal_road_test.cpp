@@ -154,27 +154,44 @@ TEST_F(CardTerminalRoad, AnApprovedChargeIsPlacedOnceWithTheTerminalsDataAndBoun
   EXPECT_EQ(placements().back().json()["card_payment"]["idempotency_key"], terminal->sales[1].ref.toStdString());
 }
 
-TEST_F(CardTerminalRoad, ADeclinedCardPlacesNothingAndThePageSaysWhy)
+TEST_F(CardTerminalRoad, ADeclinedCardPlacesNothingAndTheSheetSaysWhy)
 {
   terminal->answers.push_back({TerminalTxnStatus::declined, TerminalDeclineReason::insufficientFunds});
   sellOneOnCard();
   click("card-confirm");
-  ASSERT_TRUE(vtest::waitUntil([&] {
-    return shownText("card-error") == u"Payment not completed. Insufficient funds. Ask for another card or cash.";
-  })) << shownText("card-error").toStdString() << " after " << terminal->sales.size() << " sales, "
-       << placements().size() << " placements";
+  ASSERT_TRUE(vtest::waitUntil([&] { return shownText("card-terminal-heading") == u"Payment not completed"; }))
+      << shownText("card-terminal-heading").toStdString() << " after " << terminal->sales.size() << " sales, "
+      << placements().size() << " placements";
+  EXPECT_EQ(shownText("card-terminal-body"), u"Insufficient funds. Ask for another card or cash.");
   EXPECT_EQ(terminal->sales.size(), 1);
   EXPECT_TRUE(placements().empty());
   EXPECT_EQ(orders(), 0);
   EXPECT_FALSE(root->cardTerminal().cardPayments().held());
   EXPECT_FALSE(root->core().providers().orderDetailsCubit()->cart().cardPayment) << "the draft carries no charge";
 
-  // Another card: approved, placed once.
-  click("card-confirm");
+  // Another card from the sheet: approved, shown, then placed once.
+  click("card-terminal-primary");
+  ASSERT_TRUE(vtest::waitUntil([&] { return shownText("card-terminal-heading") == u"Approved"; }));
+  EXPECT_EQ(shownText("card-terminal-detail-0"), u"\u2066Card: •••• 4242 · visa\u2069");
   ASSERT_TRUE(vtest::waitUntil([&] { return orders() == 1; }, std::chrono::seconds(20)));
   EXPECT_EQ(terminal->sales.size(), 2);
   EXPECT_EQ(placements().size(), 1);
+  EXPECT_FALSE(root->cardTerminal().chargeSheet().shown());
   EXPECT_TRUE(shownText("card-error").isEmpty());
+}
+
+TEST_F(CardTerminalRoad, PayCashFromTheSheetShowsTheCashPage)
+{
+  terminal->answers.push_back({TerminalTxnStatus::cancelled, std::nullopt});
+  sellOneOnCard();
+  click("card-confirm");
+  ASSERT_TRUE(vtest::waitUntil([&] { return shownText("card-terminal-heading") == u"Payment cancelled"; }));
+  EXPECT_EQ(shownText("card-terminal-body"), u"Nothing was charged.");
+  click("card-terminal-secondary");
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("pay-page-cash") != nullptr; }));
+  EXPECT_FALSE(root->cardTerminal().chargeSheet().shown());
+  EXPECT_EQ(root->core().providers().layoutCubit()->state().paymentMethod, "cash");
+  EXPECT_TRUE(placements().empty());
 }
 
 TEST_F(CardTerminalRoad, ARefusedPlacementKeepsTheChargeAndTheRetryDoesNotChargeAgain)

@@ -63,6 +63,7 @@ Item {
                                     OrderDetailsDialogHostView { host: OrderDetailsDialogs }
                                     AcceptOrderSheetHostView { host: AcceptSheets }
                                     CardTerminalSheetHost { panel: CardTerminalPanel }
+                                    CardChargeSheetHost {}
                                     ManagerApprovalHostView { host: AppProviders.approvals; feedback: PinPadFeedback }
                                 }
                             }

@@ -3,6 +3,7 @@
 #include <QCoroTask>
 
 #include "app_root/modules/settings_module.h"
+#include "core/currency/app_currency.h"
 #include "core/currency/currency_cubit.h"
 #include "core/i18n/app_i18n.h"
 #include "core/widgets/dialogs/vo_dialog.h"
@@ -71,6 +72,15 @@ class TillTerminalAttentionPorts final : public TerminalAttentionPorts {
   std::shared_ptr<VoDialogPresenter> dialogs_;
 };
 
+class TillCardChargeSheetPorts final : public CardChargeSheetPorts {
+ public:
+  bool arabic() override { return isArabicUi(); }
+  QString amountText(const Decimal& amount, const QString& currency) override
+  {
+    return formatAmountByCode(amount.toDouble(), currency);
+  }
+};
+
 }  // namespace
 
 CardTerminalModule::CardTerminalModule(TillCore& core, SettingsModule& settings)
@@ -78,7 +88,9 @@ CardTerminalModule::CardTerminalModule(TillCore& core, SettingsModule& settings)
       panelPorts_(std::make_unique<TillCardTerminalPanelPorts>(settings.managerGate())),
       panel_(std::make_unique<CardTerminalPanel>(core.terminalSettings(), *panelPorts_)),
       attentionPorts_(std::make_unique<TillTerminalAttentionPorts>(core.providers(), core.dialogs())),
-      attention_(std::make_unique<TerminalAttentionPanel>(core.cardPayments(), *attentionPorts_))
+      attention_(std::make_unique<TerminalAttentionPanel>(core.cardPayments(), *attentionPorts_)),
+      chargeSheetPorts_(std::make_unique<TillCardChargeSheetPorts>()),
+      chargeSheet_(std::make_unique<CardChargeSheet>(core.cardPayments(), *chargeSheetPorts_))
 {
   TerminalSettings* terminalSettings = &core.terminalSettings();
   // A change of the store's mode switches the card page between the
@@ -95,6 +107,8 @@ CardTerminalModule::CardTerminalModule(TillCore& core, SettingsModule& settings)
   attentionFollowsLanguage_ = QObject::connect(&I18n::instance(), &I18n::localeChanged, attention_.get(),
                                                &TerminalAttentionPanel::refresh);
   core.qml().put<TerminalAttentionPanel>(attention_.get());
+  QObject::connect(&I18n::instance(), &I18n::localeChanged, chargeSheet_.get(), &CardChargeSheet::changed);
+  core.qml().put<CardChargeSheet>(chargeSheet_.get());
 }
 
 CardTerminalModule::~CardTerminalModule()

@@ -12,6 +12,7 @@
 
 #include "app_root/till_core.h"
 #include "features/card_terminal/card_payment_controller.h"
+#include "features/card_terminal/presentation/card_charge_sheet.h"
 #include "features/card_terminal/presentation/card_terminal_panel.h"
 #include "features/card_terminal/presentation/terminal_attention_panel.h"
 #include "features/card_terminal/terminal_registry.h"
@@ -36,6 +37,8 @@ class CardTerminalModule final : public TillModule {
   TerminalRegistry& terminals() { return tillCore_.terminals(); }
   CardTerminalPanel& panel() { return *panel_; }
   TerminalAttentionPanel& attention() { return *attention_; }
+  // The sheet a card charge of the pay page runs in.
+  CardChargeSheet& chargeSheet() { return *chargeSheet_; }
 
  private:
   TillCore& tillCore_;
@@ -43,6 +46,8 @@ class CardTerminalModule final : public TillModule {
   std::unique_ptr<CardTerminalPanel> panel_;
   std::unique_ptr<TerminalAttentionPorts> attentionPorts_;
   std::unique_ptr<TerminalAttentionPanel> attention_;
+  std::unique_ptr<CardChargeSheetPorts> chargeSheetPorts_;
+  std::unique_ptr<CardChargeSheet> chargeSheet_;
   QMetaObject::Connection followsStore_;
   QMetaObject::Connection followsSettings_;
   QMetaObject::Connection attentionFollowsLanguage_;
@@ -69,6 +74,16 @@ struct TerminalAttentionForeign {
   {
     return servedToQml<TerminalAttentionPanel>(engine);
   }
+};
+
+// The card terminal sheet of a charge.
+struct CardChargeSheetForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::CardChargeSheet)
+  QML_NAMED_ELEMENT(CardChargeSheet)
+  QML_SINGLETON
+ public:
+  static CardChargeSheet* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<CardChargeSheet>(engine); }
 };
 
 }  // namespace vel

@@ -5,36 +5,31 @@
 
 #include <utility>
 
-#include "core/i18n/app_i18n.h"
-#include "core/observability/report_caught.h"
-
 namespace vel {
 
 namespace {
 
 class TillPayCardTerminal final : public PayCardTerminal {
  public:
-  explicit TillPayCardTerminal(CardPaymentController& controller) : controller_(&controller) {}
+  TillPayCardTerminal(CardPaymentController& controller, CardChargeSheet& sheet)
+      : controller_(&controller), sheet_(&sheet)
+  {
+  }
   bool enabled() override { return controller_ && controller_->enabled(); }
   bool heldFor(const Decimal& total) override { return controller_ && controller_->heldFor(total); }
   QCoro::Task<PayTerminalAnswer> charge(Decimal total, QString currencyCode) override
   {
     PayTerminalAnswer answer;
-    QPointer<CardPaymentController> controller = controller_;
-    if (!controller) co_return answer;
-    const bool arabic = isArabicUi();
-    try {
-      const CardAttemptPtr attempt = co_await controller->charge(total, std::move(currencyCode));
-      answer.kind = attempt->state == CardPaymentState::approved ? PayTerminalAnswer::Kind::approved
-                                                                 : PayTerminalAnswer::Kind::closed;
-      answer.message = cardAttemptMessage(*attempt, arabic);
-    } catch (const CardChargeBlocked& blocked) {
-      answer.message = cardChargeBlockMessage(blocked.block(), arabic);
-    } catch (...) {
-      // The charge may have reached the card before the ledger failed: the
-      // cashier is told so, never that nothing was charged.
-      reportCaught(u"charging a card on the terminal");
-      answer.message = cardChargeBlockMessage(CardChargeBlock::unresolved, arabic);
+    QPointer<CardChargeSheet> sheet = sheet_;
+    if (!sheet || !controller_) co_return answer;
+    // The sheet tells the cashier how the charge went (a failure on the way
+    // there shows the unanswered view, never that nothing was charged): the
+    // page adds no words of its own.
+    const CardSheetResult result = co_await sheet->show(std::move(total), std::move(currencyCode));
+    switch (result.action) {
+      case CardSheetAction::approved: answer.kind = PayTerminalAnswer::Kind::approved; break;
+      case CardSheetAction::payCash: answer.kind = PayTerminalAnswer::Kind::payCash; break;
+      case CardSheetAction::closed: answer.kind = PayTerminalAnswer::Kind::closed; break;
     }
     co_return answer;
   }
@@ -48,13 +43,14 @@ class TillPayCardTerminal final : public PayCardTerminal {
 
  private:
   QPointer<CardPaymentController> controller_;
+  QPointer<CardChargeSheet> sheet_;
 };
 
 }  // namespace
 
-std::shared_ptr<PayCardTerminal> makeTillPayCardTerminal(CardPaymentController& controller)
+std::shared_ptr<PayCardTerminal> makeTillPayCardTerminal(CardPaymentController& controller, CardChargeSheet& sheet)
 {
-  return std::make_shared<TillPayCardTerminal>(controller);
+  return std::make_shared<TillPayCardTerminal>(controller, sheet);
 }
 
 }  // namespace vel
