@@ -64,6 +64,7 @@ Item {
                                     AcceptOrderSheetHostView { host: AcceptSheets }
                                     CardTerminalSheetHost { panel: CardTerminalPanel }
                                     CardChargeSheetHost {}
+                                    CardReconciliationSheetHost {}
                                     ManagerApprovalHostView { host: AppProviders.approvals; feedback: PinPadFeedback }
                                 }
                             }

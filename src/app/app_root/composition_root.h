@@ -132,7 +132,7 @@ class CompositionRoot {
   MenuModule menu_{core_, home_, pharmacy_, printing_, notifications_, sounds_, barcodes_, labels_, delivery_};
   TablesModule tables_{core_, home_, cart_};
   CheckoutModule checkout_{core_, home_, printing_, cardTerminal_, tables_};
-  ShiftModule shift_{core_, home_, cart_, offlineSync_};
+  ShiftModule shift_{core_, home_, cart_, offlineSync_, cardTerminal_};
   // After the checkout and the shift: the order details dialog collects
   // through the split tender sheet and pays back through a shift pay-out.
   OrdersAlertsModule ordersAlerts_{core_, orders_, printing_, home_, checkout_, shift_};

@@ -99,6 +99,14 @@ class FakeShiftPorts final : public vel::ShiftConsolePorts {
     }
     co_return answer;
   }
+  QCoro::Task<std::optional<vel::ShiftCardReconciliation>> reconcileCards(QString shiftId,
+                                                                          std::optional<QDateTime>) override
+  {
+    reconciled.push_back(shiftId);
+    co_return cardAnswer;
+  }
+  QStringList reconciled;
+  std::optional<vel::ShiftCardReconciliation> cardAnswer = vel::ShiftCardReconciliation{};
   QCoro::Task<bool> approveUnsentSales(QString title, QString) override
   {
     unsentGates.push_back(title);

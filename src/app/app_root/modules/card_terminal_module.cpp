@@ -81,6 +81,55 @@ class TillCardChargeSheetPorts final : public CardChargeSheetPorts {
   }
 };
 
+class TillCardReconciliationSheetPorts final : public CardReconciliationSheetPorts {
+ public:
+  TillCardReconciliationSheetPorts(AppProviders& providers, std::shared_ptr<VoDialogPresenter> dialogs,
+                                   SettingsManagerGate& gate)
+      : providers_(providers), dialogs_(std::move(dialogs)), gate_(gate)
+  {
+  }
+  bool arabic() override { return isArabicUi(); }
+  QString amountText(const Decimal& amount) override
+  {
+    return formatAmountByCode(amount.toDouble(), providers_.currencyCubit()->code());
+  }
+  QCoro::Task<std::optional<QString>> askReason(QString title, QString message, QString confirmLabel) override
+  {
+    ReasonRequest r;
+    r.title = std::move(title);
+    r.message = std::move(message);
+    r.confirmLabel = std::move(confirmLabel);
+    r.icon = QStringLiteral("warning");
+    r.tone = VoTone::warning;
+    r.noteRequired = true;
+    const std::shared_ptr<VoDialogPresenter> dialogs = dialogs_;
+    if (!dialogs) co_return std::nullopt;
+    const std::optional<VoReasonResult> answer = co_await dialogs->askReason(std::move(r));
+    if (!answer) co_return std::nullopt;
+    co_return answer->note;
+  }
+  QCoro::Task<std::optional<QString>> managerApproval(QString title, QString detail) override
+  {
+    // Asked afresh every time, and the approval opens nothing else.
+    gate_.relock();
+    ManagerGateAsk ask;
+    ask.titleAr = title;
+    ask.titleEn = title;
+    ask.detailAr = detail;
+    ask.detailEn = detail;
+    const bool approved = co_await gate_.require(std::move(ask));
+    const std::optional<QString> approver = gate_.lastApproverId();
+    gate_.relock();
+    if (!approved) co_return std::nullopt;
+    co_return approver.value_or(QString());
+  }
+
+ private:
+  AppProviders& providers_;
+  std::shared_ptr<VoDialogPresenter> dialogs_;
+  SettingsManagerGate& gate_;
+};
+
 }  // namespace
 
 CardTerminalModule::CardTerminalModule(TillCore& core, SettingsModule& settings)
@@ -90,7 +139,11 @@ CardTerminalModule::CardTerminalModule(TillCore& core, SettingsModule& settings)
       attentionPorts_(std::make_unique<TillTerminalAttentionPorts>(core.providers(), core.dialogs())),
       attention_(std::make_unique<TerminalAttentionPanel>(core.cardPayments(), *attentionPorts_)),
       chargeSheetPorts_(std::make_unique<TillCardChargeSheetPorts>()),
-      chargeSheet_(std::make_unique<CardChargeSheet>(core.cardPayments(), *chargeSheetPorts_))
+      chargeSheet_(std::make_unique<CardChargeSheet>(core.cardPayments(), *chargeSheetPorts_)),
+      reconStore_(std::make_unique<CardReconciliationStore>(core.prefs(), core.cardPayments().ledger(), core.terminals())),
+      reconSheetPorts_(std::make_unique<TillCardReconciliationSheetPorts>(core.providers(), core.dialogs(),
+                                                                          settings.managerGate())),
+      reconSheet_(std::make_unique<CardReconciliationSheet>(*reconStore_, *reconSheetPorts_))
 {
   TerminalSettings* terminalSettings = &core.terminalSettings();
   // A change of the store's mode switches the card page between the
@@ -109,6 +162,8 @@ CardTerminalModule::CardTerminalModule(TillCore& core, SettingsModule& settings)
   core.qml().put<TerminalAttentionPanel>(attention_.get());
   QObject::connect(&I18n::instance(), &I18n::localeChanged, chargeSheet_.get(), &CardChargeSheet::changed);
   core.qml().put<CardChargeSheet>(chargeSheet_.get());
+  QObject::connect(&I18n::instance(), &I18n::localeChanged, reconSheet_.get(), &CardReconciliationSheet::refresh);
+  core.qml().put<CardReconciliationSheet>(reconSheet_.get());
 }
 
 CardTerminalModule::~CardTerminalModule()

@@ -12,7 +12,9 @@
 
 #include "app_root/till_core.h"
 #include "features/card_terminal/card_payment_controller.h"
+#include "features/card_terminal/card_reconciliation.h"
 #include "features/card_terminal/presentation/card_charge_sheet.h"
+#include "features/card_terminal/presentation/card_reconciliation_sheet.h"
 #include "features/card_terminal/presentation/card_terminal_panel.h"
 #include "features/card_terminal/presentation/terminal_attention_panel.h"
 #include "features/card_terminal/terminal_registry.h"
@@ -39,6 +41,8 @@ class CardTerminalModule final : public TillModule {
   TerminalAttentionPanel& attention() { return *attention_; }
   // The sheet a card charge of the pay page runs in.
   CardChargeSheet& chargeSheet() { return *chargeSheet_; }
+  // The sheet a shift close reconciles the card takings in.
+  CardReconciliationSheet& reconciliationSheet() { return *reconSheet_; }
 
  private:
   TillCore& tillCore_;
@@ -48,6 +52,9 @@ class CardTerminalModule final : public TillModule {
   std::unique_ptr<TerminalAttentionPanel> attention_;
   std::unique_ptr<CardChargeSheetPorts> chargeSheetPorts_;
   std::unique_ptr<CardChargeSheet> chargeSheet_;
+  std::unique_ptr<CardReconciliationStore> reconStore_;
+  std::unique_ptr<CardReconciliationSheetPorts> reconSheetPorts_;
+  std::unique_ptr<CardReconciliationSheet> reconSheet_;
   QMetaObject::Connection followsStore_;
   QMetaObject::Connection followsSettings_;
   QMetaObject::Connection attentionFollowsLanguage_;
@@ -84,6 +91,19 @@ struct CardChargeSheetForeign {
   QML_SINGLETON
  public:
   static CardChargeSheet* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<CardChargeSheet>(engine); }
+};
+
+// The card reconciliation sheet of a shift close.
+struct CardReconciliationSheetForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::CardReconciliationSheet)
+  QML_NAMED_ELEMENT(CardReconciliationSheet)
+  QML_SINGLETON
+ public:
+  static CardReconciliationSheet* create(QQmlEngine* engine, QJSEngine*)
+  {
+    return servedToQml<CardReconciliationSheet>(engine);
+  }
 };
 
 }  // namespace vel

@@ -5,11 +5,12 @@
 
 namespace vel {
 
-ShiftModule::ShiftModule(TillCore& core, HomeModule& home, CartModule& cart, OfflineSyncModule& offlineSync)
+ShiftModule::ShiftModule(TillCore& core, HomeModule& home, CartModule& cart, OfflineSyncModule& offlineSync,
+                         CardTerminalModule& cards)
     : TillModule(core),
       client_(core.providers().shiftRepo()),
       guard_(core.providers().shiftGuard()),
-      ports_(std::make_shared<TillShiftPorts>(core, home, offlineSync)),
+      ports_(std::make_shared<TillShiftPorts>(core, home, offlineSync, cards)),
       gate_(std::make_shared<ShiftPaymentGate>(ports_))
 {
   core.qml().put<ShiftGuard>(&guard_);

@@ -31,7 +31,8 @@ class TillShiftPorts;
 
 class ShiftModule final : public TillModule {
  public:
-  ShiftModule(TillCore& core, HomeModule& home, CartModule& cart, OfflineSyncModule& offlineSync);
+  ShiftModule(TillCore& core, HomeModule& home, CartModule& cart, OfflineSyncModule& offlineSync,
+              CardTerminalModule& cards);
   ~ShiftModule() override;
 
   void listSeams(RootSeams& out) const override;

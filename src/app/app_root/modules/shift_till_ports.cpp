@@ -1,5 +1,7 @@
 #include "app_root/modules/shift_till_ports.h"
 
+#include "app_root/modules/card_terminal_module.h"
+
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
@@ -68,8 +70,10 @@ void TillShiftMachine::revealCartPanel() { home_.cartPanel().revealIfHidden(); }
 
 int TillShiftMachine::currencyDecimals() const { return core_.providers().currencyCubit()->decimals(); }
 
-TillShiftPorts::TillShiftPorts(TillCore& core, HomeModule& home, OfflineSyncModule& offlineSync, QObject* parent)
-    : ShiftConsolePorts(parent), core_(core), home_(home), offlineSync_(offlineSync), machine_(core, home)
+TillShiftPorts::TillShiftPorts(TillCore& core, HomeModule& home, OfflineSyncModule& offlineSync,
+                               CardTerminalModule& cards, QObject* parent)
+    : ShiftConsolePorts(parent), core_(core), home_(home), offlineSync_(offlineSync), machine_(core, home),
+      cards_(cards)
 {
   connect(core.providers().currencyCubit(), &CubitBase::stateChanged, this, &ShiftConsolePorts::currencyChanged);
 }
@@ -111,6 +115,17 @@ QCoro::Task<bool> TillShiftPorts::askManager(ShiftManagerAsk ask, Verifier verif
 }
 
 // The unsent sales' gate asks afresh each time: no earlier unlock counts.
+QCoro::Task<std::optional<ShiftCardReconciliation>> TillShiftPorts::reconcileCards(QString shiftId,
+                                                                                   std::optional<QDateTime> openedAt)
+{
+  const QPointer<CardReconciliationSheet> sheet(&cards_.reconciliationSheet());
+  const std::optional<CardReconciliationAnswer> answer = co_await sheet->run(std::move(shiftId), std::move(openedAt));
+  if (!answer) co_return std::nullopt;
+  ShiftCardReconciliation out;
+  if (answer->result) out.json = answer->result->toJson();
+  co_return out;
+}
+
 QCoro::Task<bool> TillShiftPorts::approveUnsentSales(QString title, QString detail)
 {
   ManagerApprovalRequest request;

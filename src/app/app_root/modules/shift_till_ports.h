@@ -13,6 +13,7 @@
 
 namespace vel {
 
+class CardTerminalModule;
 class HomeModule;
 class OfflineSyncModule;
 class TillCore;
@@ -34,7 +35,8 @@ class TillShiftPorts final : public ShiftConsolePorts, public ShiftGatePorts {
   Q_OBJECT
 
  public:
-  TillShiftPorts(TillCore& core, HomeModule& home, OfflineSyncModule& offlineSync, QObject* parent = nullptr);
+  TillShiftPorts(TillCore& core, HomeModule& home, OfflineSyncModule& offlineSync, CardTerminalModule& cards,
+                 QObject* parent = nullptr);
 
   // Both the console's and the gate's.
   ShiftGuard& guard() override;
@@ -56,6 +58,8 @@ class TillShiftPorts final : public ShiftConsolePorts, public ShiftGatePorts {
   QCoro::Task<void> uploadUnsentSales() override;
   QCoro::Task<bool> confirm(ConfirmRequest request) override;
   QCoro::Task<bool> approveUnsentSales(QString title, QString detail) override;
+  QCoro::Task<std::optional<ShiftCardReconciliation>> reconcileCards(QString shiftId,
+                                                                     std::optional<QDateTime> openedAt) override;
   QCoro::Task<std::optional<ShiftOpenOrdersChoice>> openOrdersSheet(ShiftOpenOrdersBlock block,
                                                                     QString currencyCode) override;
   QCoro::Task<void> cashMovements(QString currencyCode, QString shiftId) override;
@@ -79,6 +83,7 @@ class TillShiftPorts final : public ShiftConsolePorts, public ShiftGatePorts {
   HomeModule& home_;
   OfflineSyncModule& offlineSync_;
   TillShiftMachine machine_;
+  CardTerminalModule& cards_;
   bool rootGone_ = false;
 };
 

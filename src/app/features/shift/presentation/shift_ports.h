@@ -53,6 +53,10 @@ class CashMovementPorts {
 };
 
 // What the shift console asks of the till (QML: ShiftConsolePorts).
+struct ShiftCardReconciliation {
+  std::optional<nlohmann::ordered_json> json;
+};
+
 class ShiftConsolePorts : public QObject, public CashMovementPorts {
   Q_OBJECT
   QML_ELEMENT
@@ -85,6 +89,12 @@ class ShiftConsolePorts : public QObject, public CashMovementPorts {
   virtual QCoro::Task<std::optional<ShiftOpenOrdersChoice>> openOrdersSheet(ShiftOpenOrdersBlock block,
                                                                             QString currencyCode) = 0;
   virtual QCoro::Task<void> cashMovements(QString currencyCode, QString shiftId) = 0;
+  // The card takings of the shift reconciled against the terminal's batch
+  // before it closes: none when the cashier backed out (the shift stays
+  // open); else what the close carries as "card_reconciliation" (none when
+  // there was nothing to reconcile).
+  virtual QCoro::Task<std::optional<ShiftCardReconciliation>> reconcileCards(QString shiftId,
+                                                                             std::optional<QDateTime> openedAt) = 0;
 
  signals:
   // The store currency changed.

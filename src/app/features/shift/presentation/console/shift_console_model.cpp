@@ -459,8 +459,6 @@ QCoro::Task<void> ShiftConsoleModel::runClose(Self self)
     }
     if (!self->entryStill(*amount)) co_return;
   }
-  // No card terminal is part of this till, so there is nothing to reconcile
-  // and the close carries no card reconciliation.
   ConfirmRequest confirm;
   confirm.title = consoleText("shiftConsole.closeTitle");
   confirm.message = consoleText("shiftConsole.closeMessage");
@@ -473,10 +471,16 @@ QCoro::Task<void> ShiftConsoleModel::runClose(Self self)
   if (!confirmed || !self || !self->alive() || !self->entryStill(*amount)) co_return;
   const QString key =
       self->idempotency_.keyFor(QStringLiteral("shift-close"), shift.id + u'|' + amount->toString());
+  // The card takings are reconciled first; backing out of it keeps the
+  // shift open.
+  const QString shiftId = shift.id;
+  const std::optional<QDateTime> openedAt = shift.openedAt;
+  const std::optional<ShiftCardReconciliation> cards = co_await ports->reconcileCards(shiftId, openedAt);
+  if (!cards || !self || !self->alive() || !self->entryStill(*amount)) co_return;
   const QPointer<ShiftCubit> cubit = self->cubit_.get();
-  const std::optional<Json> noCards;
+  const std::optional<Json> cardJson = cards->json;
   const Decimal closing = *amount;
-  co_await cubit->closeShift(shift.id, noCards, key, closing);
+  co_await cubit->closeShift(shift.id, cardJson, key, closing);
 }
 
 QCoro::Task<bool> ShiftConsoleModel::offlineQueueGuard(Self self)
