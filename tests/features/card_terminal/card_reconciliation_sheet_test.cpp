@@ -55,8 +55,9 @@ struct RcsSource final : CardTerminalSource {
 
 class RcsPorts final : public CardReconciliationSheetPorts {
  public:
-  bool arabic() override { return false; }
+  bool arabic() override { return ar; }
   QString amountText(const Decimal& amount) override { return QStringLiteral("SAR ") + amount.toString(); }
+  bool ar = false;
   QCoro::Task<std::optional<QString>> askReason(QString title, QString, QString) override
   {
     asked << title;
@@ -223,6 +224,26 @@ TEST(CardReconciliationSheet, AnUnreachableTerminalOffersTryAgain)
   EXPECT_TRUE(rig.sheet.reachable());
   EXPECT_FALSE(rig.sheet.red());
   EXPECT_EQ(rig.source.terminal->windows.size(), 2u);
+}
+
+TEST(CardReconciliationSheet, ArabicWords)
+{
+  RcsRig rig;
+  rig.ports.ar = true;
+  rig.strayTerminalSale();
+  rig.run();
+  ASSERT_TRUE(rig.sheet.ready());
+  EXPECT_EQ(rig.sheet.texts().value(QStringLiteral("title")).toString(), u"مطابقة الكارت قبل قفل الوردية");
+  EXPECT_EQ(rig.sheet.texts().value(QStringLiteral("main")).toString(), u"اقفل بإذن المدير");
+  ASSERT_EQ(rig.sheet.shownRows().size(), 1u);
+  EXPECT_EQ(rig.sheet.shownRows()[0].status, u"🔴 على الماكينة بس");
+  EXPECT_EQ(rig.sheet.shownRows()[0].type, u"بيع");
+  ASSERT_EQ(rig.sheet.shownChips().size(), 5u);
+  EXPECT_EQ(rig.sheet.shownChips()[4].text, u"صافي الماكينة: SAR 20");
+  rig.ports.reasons.push_back(std::nullopt);
+  vtest::resultOf([&] { return rig.sheet.continueNow(); });
+  EXPECT_EQ(rig.ports.asked, QStringList{QStringLiteral("سبب القفل مع فرق في الكارت")});
+  rig.sheet.back();
 }
 
 TEST(CardReconciliationSheet, AShiftWithNoOpeningTimeReconcilesTheLast24Hours)

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "core/i18n/app_i18n.h"
 #include "core/observability/report_caught.h"
 #include "core/time/clock.h"
 #include "core/utils/uuid_v4.h"
@@ -14,22 +15,15 @@ namespace vel {
 
 QString cardDeclineMessage(std::optional<TerminalDeclineReason> reason, bool arabic)
 {
+  const char* key = "cardSheet.decline.other";
   switch (reason.value_or(TerminalDeclineReason::other)) {
-    case TerminalDeclineReason::insufficientFunds:
-      return arabic ? QStringLiteral("الرصيد مش كفاية. اطلب من العميل كارت تاني أو يدفع كاش.")
-                    : QStringLiteral("Insufficient funds. Ask for another card or cash.");
-    case TerminalDeclineReason::cardBlocked:
-      return arabic ? QStringLiteral("الكارت ده موقوف من البنك. اطلب كارت تاني أو كاش.")
-                    : QStringLiteral("This card is blocked by the bank. Ask for another card or cash.");
-    case TerminalDeclineReason::notAllowed:
-      return arabic ? QStringLiteral("الماكينة مقبلتش العملية دي. جرّب تاني بعد لحظة.")
-                    : QStringLiteral("The terminal refused this operation. Try again in a moment.");
+    case TerminalDeclineReason::insufficientFunds: key = "cardSheet.decline.insufficientFunds"; break;
+    case TerminalDeclineReason::cardBlocked: key = "cardSheet.decline.cardBlocked"; break;
+    case TerminalDeclineReason::notAllowed: key = "cardSheet.decline.notAllowed"; break;
     case TerminalDeclineReason::notFound:
-    case TerminalDeclineReason::other:
-      break;
+    case TerminalDeclineReason::other: break;
   }
-  return arabic ? QStringLiteral("البنك رفض العملية. مفيش فلوس اتخصمت.")
-                : QStringLiteral("The bank declined. Nothing was charged.");
+  return translateArabicOrEnglish(arabic, QString::fromLatin1(key));
 }
 
 namespace {

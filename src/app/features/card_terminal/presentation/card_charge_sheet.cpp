@@ -8,12 +8,21 @@
 #include <utility>
 
 #include "core/async/async_notifier.h"
+#include "core/i18n/app_i18n.h"
 #include "core/observability/report_caught.h"
 #include "core/time/clock.h"
 #include "features/card_terminal/card_display.h"
 
 namespace vel {
 
+namespace {
+
+QString chargeSheetText(bool arabic, const char* key, const QStringList& args = {})
+{
+  return translateArabicOrEnglish(arabic, QString::fromLatin1(key), args);
+}
+
+}  // namespace
 
 CardChargeSheet::CardChargeSheet(CardPaymentController& cards, CardChargeSheetPorts& ports, QObject* parent)
     : QObject(parent), cards_(cards), ports_(ports), ticker_(std::make_unique<ClockTimer>())
@@ -226,16 +235,14 @@ bool CardChargeSheet::earlierPayment()
 QVariantMap CardChargeSheet::view()
 {
   const bool ar = ports_.arabic();
-  const auto t = [ar](const char* en, const char* arabic) {
-    return ar ? QString::fromUtf8(arabic) : QString::fromUtf8(en);
-  };
+  const auto t = [ar](const char* key, const QStringList& args = {}) { return chargeSheetText(ar, key, args); };
   const bool demo = cards_.enabled();
   QVariantMap v;
-  v[QStringLiteral("title")] = demo ? t("Card terminal (demo)", "ماكينة الدفع (تجريبي)") : t("Card terminal", "ماكينة الدفع");
+  v[QStringLiteral("title")] = demo ? t("cardSheet.titleDemo") : t("cardSheet.title");
   v[QStringLiteral("demo")] = demo;
   v[QStringLiteral("closeShown")] =
       phase_ == Phase::declined || phase_ == Phase::cancelled || phase_ == Phase::unknown;
-  v[QStringLiteral("closeTip")] = t("Close", "إغلاق");
+  v[QStringLiteral("closeTip")] = t("cardSheet.close");
   const QString amount = ports_.amountText(amount_, currency_);
   v[QStringLiteral("amount")] = amount;
   QStringList details;
@@ -244,24 +251,23 @@ QVariantMap CardChargeSheet::view()
     case Phase::waiting:
       v[QStringLiteral("icon")] = QStringLiteral("credit_card");
       v[QStringLiteral("tone")] = QString();
-      v[QStringLiteral("heading")] = t("Tap or insert the card", "قرّب الكارت");
-      v[QStringLiteral("body")] = ar ? QStringLiteral("أو دخّله في الماكينة · مستنيين الماكينة (%1 ث)").arg(seconds_)
-                                     : QStringLiteral("or insert it · waiting for the terminal (%1s)").arg(seconds_);
+      v[QStringLiteral("heading")] = t("cardSheet.tap");
+      v[QStringLiteral("body")] = t("cardSheet.waiting", {QString::number(seconds_)});
       v[QStringLiteral("primary")] = QString();
-      v[QStringLiteral("secondary")] = cancelling_ ? t("Cancelling…", "بنلغي…") : t("Customer cancelled", "العميل لغى");
+      v[QStringLiteral("secondary")] = cancelling_ ? t("cardSheet.cancelling") : t("cardSheet.customerCancelled");
       v[QStringLiteral("secondaryOn")] = !cancelling_;
       break;
     case Phase::approved: {
       v[QStringLiteral("icon")] = QStringLiteral("check_circle");
       v[QStringLiteral("tone")] = QStringLiteral("success");
-      v[QStringLiteral("heading")] = t("Approved", "تمت الموافقة");
+      v[QStringLiteral("heading")] = t("cardSheet.approved");
       v[QStringLiteral("body")] = QString();
       if (attempt_ && attempt_->result) {
         const TerminalResult& r = *attempt_->result;
         const QString card = cardLabel(r.last4.value_or(QString()), r.scheme.value_or(QString()));
-        if (!card.isEmpty()) details << t("Card", "الكارت") + QStringLiteral(": ") + card;
-        if (r.authCode && !r.authCode->isEmpty()) details << t("Auth code", "رقم الموافقة") + QStringLiteral(": ") + *r.authCode;
-        if (r.rrn && !r.rrn->isEmpty()) details << QStringLiteral("RRN: ") + *r.rrn;
+        if (!card.isEmpty()) details << t("cardSheet.detail.card", {card});
+        if (r.authCode && !r.authCode->isEmpty()) details << t("cardSheet.detail.authCode", {*r.authCode});
+        if (r.rrn && !r.rrn->isEmpty()) details << t("cardSheet.detail.rrn", {*r.rrn});
       }
       v[QStringLiteral("primary")] = QString();
       v[QStringLiteral("secondary")] = QString();
@@ -273,21 +279,19 @@ QVariantMap CardChargeSheet::view()
       v[QStringLiteral("icon")] = phase_ == Phase::cancelled ? QStringLiteral("cancel") : QStringLiteral("error");
       v[QStringLiteral("tone")] = QStringLiteral("danger");
       if (earlier) {
-        v[QStringLiteral("heading")] = t("The earlier payment was charged", "العملية القديمة طلعت متخصمة");
-        v[QStringLiteral("body")] = t(
-            "It is listed on the card tab under «needs a void» — void it there. This order is still unpaid.",
-            "هتلاقيها في «الكارت» تحت «عمليات محتاجة إلغاء» — الغيها من هناك. الطلب ده لسه مدفعش.");
+        v[QStringLiteral("heading")] = t("cardSheet.earlier");
+        v[QStringLiteral("body")] = t("cardSheet.earlierBody");
       } else if (phase_ == Phase::cancelled) {
-        v[QStringLiteral("heading")] = t("Payment cancelled", "العملية اتلغت");
-        v[QStringLiteral("body")] = t("Nothing was charged.", "مفيش فلوس اتخصمت.");
+        v[QStringLiteral("heading")] = t("cardSheet.cancelled");
+        v[QStringLiteral("body")] = t("cardSheet.nothingCharged");
       } else {
-        v[QStringLiteral("heading")] = t("Payment not completed", "العملية متمتش");
+        v[QStringLiteral("heading")] = t("cardSheet.notCompleted");
         const std::optional<TerminalDeclineReason> reason =
             attempt_ && attempt_->result ? attempt_->result->declineReason : std::nullopt;
         v[QStringLiteral("body")] = cardDeclineMessage(reason, ar);
       }
-      v[QStringLiteral("primary")] = t("Try again", "جرّب تاني");
-      v[QStringLiteral("secondary")] = t("Pay cash", "ادفع كاش");
+      v[QStringLiteral("primary")] = t("cardSheet.tryAgain");
+      v[QStringLiteral("secondary")] = t("cardSheet.payCash");
       v[QStringLiteral("secondaryOn")] = true;
       break;
     }
@@ -295,18 +299,16 @@ QVariantMap CardChargeSheet::view()
     case Phase::resolving: {
       v[QStringLiteral("icon")] = QStringLiteral("info");
       v[QStringLiteral("tone")] = QStringLiteral("warning");
-      v[QStringLiteral("heading")] = t("The terminal did not answer", "الماكينة مردتش بالنتيجة");
-      v[QStringLiteral("body")] = t("The card may have been charged. Do not retry before checking the terminal.",
-                                    "ممكن تكون الفلوس اتخصمت. متجربش الكارت تاني قبل ما نتأكد من الماكينة.");
+      v[QStringLiteral("heading")] = t("cardSheet.noAnswer");
+      v[QStringLiteral("body")] = t("cardSheet.noAnswerBody");
       if (attempt_) {
         const QString code = attempt_->currency.trimmed().isEmpty() ? currency_ : attempt_->currency;
         details << ports_.amountText(attempt_->amount, code) + QStringLiteral(" · ") + cardTime(attempt_->createdAt);
       }
       const bool resolving = phase_ == Phase::resolving;
-      v[QStringLiteral("primary")] = resolving ? t("Asking the terminal…", "بنسأل الماكينة…")
-                                               : t("Check the terminal", "اتأكد من الماكينة");
+      v[QStringLiteral("primary")] = resolving ? t("cardSheet.asking") : t("cardSheet.checkTerminal");
       v[QStringLiteral("primaryOn")] = !resolving;
-      v[QStringLiteral("secondary")] = t("Close — check later", "إغلاق — هتأكد بعدين");
+      v[QStringLiteral("secondary")] = t("cardSheet.closeLater");
       v[QStringLiteral("secondaryOn")] = !resolving;
       break;
     }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/async/async_notifier.h"
+#include "core/i18n/app_i18n.h"
 #include "core/observability/report_caught.h"
 #include "core/time/clock.h"
 #include "features/card_terminal/card_display.h"
@@ -15,9 +16,9 @@ namespace vel {
 
 namespace {
 
-QString reconSheetText(bool ar, const char* arabic, const char* english)
+QString reconSheetText(bool ar, const char* key)
 {
-  return ar ? QString::fromUtf8(arabic) : QString::fromUtf8(english);
+  return translateArabicOrEnglish(ar, QString::fromLatin1(key));
 }
 
 }  // namespace
@@ -128,10 +129,9 @@ QCoro::Task<void> CardReconciliationSheet::continueNow()
   busy_ = true;
   refresh();
   try {
-    QString title = reconSheetText(ar, "سبب القفل مع فرق في الكارت", "Reason to close with a card mismatch");
-    QString message = reconSheetText(ar, "فيه عمليات كارت مش متطابقة. اكتب السبب، وبعدها رمز المدير.",
-                                     "Some card lines do not match. Write the reason, then the manager PIN.");
-    QString next = reconSheetText(ar, "التالي", "Next");
+    QString title = reconSheetText(ar, "cardRecon.reason.title");
+    QString message = reconSheetText(ar, "cardRecon.reason.message");
+    QString next = reconSheetText(ar, "cardRecon.reason.next");
     const std::optional<QString> note =
         co_await ports_.askReason(std::move(title), std::move(message), std::move(next));
     const QString reason = note ? note->trimmed() : QString();
@@ -142,9 +142,8 @@ QCoro::Task<void> CardReconciliationSheet::continueNow()
       }
       co_return;
     }
-    QString gateTitle = reconSheetText(ar, "قفل الوردية مع فرق في عمليات الكارت", "Close the shift with a card mismatch");
-    QString gateDetail = reconSheetText(ar, "القفل مع فرق بين الكاشير والماكينة محتاج رمز المدير.",
-                                        "Closing with a POS/terminal mismatch needs a manager PIN.");
+    QString gateTitle = reconSheetText(ar, "cardRecon.gate.title");
+    QString gateDetail = reconSheetText(ar, "cardRecon.gate.detail");
     const std::optional<QString> approver =
         co_await self->ports_.managerApproval(std::move(gateTitle), std::move(gateDetail));
     if (!self || !self->live(session) || !approver) {
@@ -180,55 +179,53 @@ void CardReconciliationSheet::finish(std::optional<CardReconciliation> result)
 QVariantMap CardReconciliationSheet::texts()
 {
   const bool ar = ports_.arabic();
-  const auto t = [ar](const char* arabic, const char* english) { return reconSheetText(ar, arabic, english); };
+  const auto t = [ar](const char* key) { return reconSheetText(ar, key); };
   QVariantMap v;
-  v[QStringLiteral("title")] = t("مطابقة الكارت قبل قفل الوردية", "Card reconciliation before closing");
-  v[QStringLiteral("back")] = t("رجوع", "Back");
+  v[QStringLiteral("title")] = t("cardRecon.title");
+  v[QStringLiteral("back")] = t("cardRecon.back");
   v[QStringLiteral("window")] = terminalId_ + QStringLiteral(" · ") + cardDateTime(from_) + QStringLiteral(" → ") +
                                 cardDateTime(to_);
-  v[QStringLiteral("fetching")] = t("بنجيب تقرير الماكينة…", "Fetching the terminal batch…");
-  v[QStringLiteral("empty")] = t("مفيش عمليات كارت في الوردية دي.", "No card payments in this shift.");
-  v[QStringLiteral("retry")] = t("جرّب تاني", "Try again");
+  v[QStringLiteral("fetching")] = t("cardRecon.fetching");
+  v[QStringLiteral("empty")] = t("cardRecon.empty");
+  v[QStringLiteral("retry")] = t("cardRecon.tryAgain");
   const bool isRed = red();
-  v[QStringLiteral("main")] = isRed ? t("اقفل بإذن المدير", "Close with manager approval")
-                                    : t("متطابق — كمّل القفل", "Matched — continue closing");
+  v[QStringLiteral("main")] = isRed ? t("cardRecon.closeWithManager") : t("cardRecon.continue");
   v[QStringLiteral("mainIcon")] = isRed ? QStringLiteral("lock") : QStringLiteral("check");
-  v[QStringLiteral("status")] = t("الحالة", "Status");
-  v[QStringLiteral("type")] = t("النوع", "Type");
-  v[QStringLiteral("amount")] = t("المبلغ", "Amount");
-  v[QStringLiteral("time")] = t("الوقت", "Time");
-  v[QStringLiteral("card")] = t("الكارت", "Card");
-  v[QStringLiteral("rrn")] = QStringLiteral("RRN");
+  v[QStringLiteral("status")] = t("cardRecon.col.status");
+  v[QStringLiteral("type")] = t("cardRecon.col.type");
+  v[QStringLiteral("amount")] = t("cardRecon.col.amount");
+  v[QStringLiteral("time")] = t("cardRecon.col.time");
+  v[QStringLiteral("card")] = t("cardRecon.col.card");
+  v[QStringLiteral("rrn")] = t("cardRecon.col.rrn");
   return v;
 }
 
 void CardReconciliationSheet::refresh()
 {
   const bool ar = ports_.arabic();
-  const auto t = [ar](const char* arabic, const char* english) { return reconSheetText(ar, arabic, english); };
+  const auto t = [ar](const char* key) { return reconSheetText(ar, key); };
+  const auto amount = [this](const Decimal& value) { return ports_.amountText(value); };
   std::vector<ReconChipRow> chips;
   std::vector<ReconTableRow> table;
   if (rec_) {
     const CardReconciliation& r = *rec_;
     if (!r.terminalReachable)
-      chips.push_back({QStringLiteral("unreachable"),
-                       t("🔴 الماكينة مش متاحة — مفيش تقرير", "🔴 Terminal unreachable — no batch"),
-                       QStringLiteral("red")});
-    chips.push_back({QStringLiteral("matched"), QStringLiteral("🟢 ") + t("متطابق", "Matched") + QStringLiteral(": ") +
-                                                    QString::number(r.matched()),
+      chips.push_back({QStringLiteral("unreachable"), t("cardRecon.unreachable"), QStringLiteral("red")});
+    chips.push_back({QStringLiteral("matched"),
+                     QStringLiteral("🟢 ") + t("cardRecon.matched") + QStringLiteral(": ") + QString::number(r.matched()),
                      QStringLiteral("green")});
-    chips.push_back({QStringLiteral("posOnly"), QStringLiteral("🔴 ") + t("على الكاشير بس", "POS only") +
-                                                    QStringLiteral(": ") + QString::number(r.posOnly()),
+    chips.push_back({QStringLiteral("posOnly"),
+                     QStringLiteral("🔴 ") + t("cardRecon.posOnly") + QStringLiteral(": ") + QString::number(r.posOnly()),
                      r.posOnly() > 0 ? QStringLiteral("red") : QStringLiteral("border")});
-    chips.push_back({QStringLiteral("terminalOnly"), QStringLiteral("🔴 ") + t("على الماكينة بس", "Terminal only") +
-                                                         QStringLiteral(": ") + QString::number(r.terminalOnly()),
+    chips.push_back({QStringLiteral("terminalOnly"),
+                     QStringLiteral("🔴 ") + t("cardRecon.terminalOnly") + QStringLiteral(": ") +
+                         QString::number(r.terminalOnly()),
                      r.terminalOnly() > 0 ? QStringLiteral("red") : QStringLiteral("border")});
-    chips.push_back({QStringLiteral("posNet"),
-                     t("صافي الكاشير", "POS net") + QStringLiteral(": ") + ports_.amountText(r.posNet()),
+    chips.push_back({QStringLiteral("posNet"), t("cardRecon.posNet") + QStringLiteral(": ") + amount(r.posNet()),
                      QStringLiteral("border")});
     if (r.terminalReachable)
       chips.push_back({QStringLiteral("terminalNet"),
-                       t("صافي الماكينة", "Terminal net") + QStringLiteral(": ") + ports_.amountText(r.terminalNet()),
+                       t("cardRecon.terminalNet") + QStringLiteral(": ") + amount(r.terminalNet()),
                        QStringLiteral("border")});
     int index = 0;
     for (const ReconRow& row : r.rows) {
@@ -236,17 +233,16 @@ void CardReconciliationSheet::refresh()
       ReconTableRow out;
       out.index = index++;
       switch (row.match) {
-        case ReconMatch::posOnly: out.status = QStringLiteral("🔴 ") + t("على الكاشير بس", "POS only"); break;
-        case ReconMatch::terminalOnly: out.status = QStringLiteral("🔴 ") + t("على الماكينة بس", "Terminal only"); break;
+        case ReconMatch::posOnly: out.status = QStringLiteral("🔴 ") + t("cardRecon.posOnly"); break;
+        case ReconMatch::terminalOnly: out.status = QStringLiteral("🔴 ") + t("cardRecon.terminalOnly"); break;
         case ReconMatch::matched:
-          out.status = QStringLiteral("🟢 ") + (row.byRrn ? t("متطابق", "Matched")
-                                                          : t("متطابق (مبلغ + وقت)", "Matched (amount + time)"));
+          out.status = QStringLiteral("🟢 ") + (row.byRrn ? t("cardRecon.matched") : t("cardRecon.matchedByAmount"));
           break;
       }
       switch (line.type) {
-        case TerminalTxnType::sale: out.type = t("بيع", "Sale"); break;
-        case TerminalTxnType::refund: out.type = t("استرجاع", "Refund"); break;
-        case TerminalTxnType::voidSale: out.type = t("إلغاء", "Void"); break;
+        case TerminalTxnType::sale: out.type = t("cardRecon.type.sale"); break;
+        case TerminalTxnType::refund: out.type = t("cardRecon.type.refund"); break;
+        case TerminalTxnType::voidSale: out.type = t("cardRecon.type.void"); break;
       }
       out.amount = ports_.amountText(line.amount);
       out.time = cardTime(line.timestamp);
