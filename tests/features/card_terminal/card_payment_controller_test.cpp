@@ -202,6 +202,34 @@ TEST(CardPaymentController, AHeldApprovalPaysItsCartOnceAndAnotherAmountStartsAN
   EXPECT_TRUE(rig.cards.isHeldFor(std::nullopt, Decimal(5)));
 }
 
+// The approval held for a cart pays that cart only: another cart of the
+// same amount is charged anew and leaves the approval as an orphan to void.
+TEST(CardPaymentController, AHeldApprovalPaysOnlyTheCartItWasChargedFor)
+{
+  CpcRig rig;
+  auto terminal = rig.fake();
+  const auto charge = [&](const char* amount, std::optional<QString> key) {
+    return vtest::resultOf([&] { return rig.cards.charge(*Decimal::parse(amount), QStringLiteral("SAR"), key); });
+  };
+  const CardAttemptPtr first = charge("20", QStringLiteral("k1"));
+  EXPECT_EQ(first->cartKey, QStringLiteral("k1")) << "the attempt names its cart";
+  const QString cart = rig.cards.cartRef();
+  EXPECT_EQ(charge("20", QStringLiteral("k1")), first) << "the same cart: no new charge";
+  EXPECT_EQ(charge("20", std::nullopt), first) << "no key given: the amount decides";
+  EXPECT_EQ(terminal->sales.size(), 1);
+  EXPECT_TRUE(rig.cards.isHeldFor(QStringLiteral("k1"), Decimal(20)));
+  EXPECT_FALSE(rig.cards.isHeldFor(QStringLiteral("k2"), Decimal(20)));
+
+  const CardAttemptPtr second = charge("20", QStringLiteral("k2"));
+  EXPECT_NE(second, first);
+  EXPECT_EQ(terminal->sales.size(), 2);
+  EXPECT_NE(rig.cards.cartRef(), cart) << "another cart";
+  EXPECT_EQ(second->cartKey, QStringLiteral("k2"));
+  ASSERT_EQ(rig.cards.orphans().size(), 1u);
+  EXPECT_EQ(rig.cards.orphans()[0], first);
+  EXPECT_EQ(rig.cards.held(), second);
+}
+
 TEST(CardPaymentController, APlacementBindsTheApprovalOnlyWhenPaidByCard)
 {
   CpcRig rig;

@@ -5,18 +5,21 @@
 
 #include <utility>
 
+#include "app_root/app_providers.h"
+#include "features/card_terminal/card_cart_key.h"
+
 namespace vel {
 
 namespace {
 
 class TillPayCardTerminal final : public PayCardTerminal {
  public:
-  TillPayCardTerminal(CardPaymentController& controller, CardChargeSheet& sheet)
-      : controller_(&controller), sheet_(&sheet)
+  TillPayCardTerminal(CardPaymentController& controller, CardChargeSheet& sheet, AppProviders& providers)
+      : controller_(&controller), sheet_(&sheet), providers_(providers)
   {
   }
   bool enabled() override { return controller_ && controller_->enabled(); }
-  bool heldFor(const Decimal& total) override { return controller_ && controller_->heldFor(total); }
+  bool heldFor(const Decimal& total) override { return controller_ && controller_->isHeldFor(cartKey(), total); }
   QCoro::Task<PayTerminalAnswer> charge(Decimal total, QString currencyCode) override
   {
     PayTerminalAnswer answer;
@@ -25,7 +28,8 @@ class TillPayCardTerminal final : public PayCardTerminal {
     // The sheet tells the cashier how the charge went (a failure on the way
     // there shows the unanswered view, never that nothing was charged): the
     // page adds no words of its own.
-    const CardSheetResult result = co_await sheet->show(std::move(total), std::move(currencyCode));
+    std::optional<QString> key = cartKey();
+    const CardSheetResult result = co_await sheet->show(std::move(total), std::move(currencyCode), std::move(key));
     switch (result.action) {
       case CardSheetAction::approved: answer.kind = PayTerminalAnswer::Kind::approved; break;
       case CardSheetAction::payCash: answer.kind = PayTerminalAnswer::Kind::payCash; break;
@@ -42,15 +46,25 @@ class TillPayCardTerminal final : public PayCardTerminal {
   }
 
  private:
+  // The live cart's content key.
+  std::optional<QString> cartKey()
+  {
+    const OrderDetailsCubit* cart = providers_.orderDetailsCubit();
+    if (!cart) return std::nullopt;
+    return cardCartKey(cart->cart());
+  }
+
   QPointer<CardPaymentController> controller_;
   QPointer<CardChargeSheet> sheet_;
+  AppProviders& providers_;
 };
 
 }  // namespace
 
-std::shared_ptr<PayCardTerminal> makeTillPayCardTerminal(CardPaymentController& controller, CardChargeSheet& sheet)
+std::shared_ptr<PayCardTerminal> makeTillPayCardTerminal(CardPaymentController& controller, CardChargeSheet& sheet,
+                                                         AppProviders& providers)
 {
-  return std::make_shared<TillPayCardTerminal>(controller, sheet);
+  return std::make_shared<TillPayCardTerminal>(controller, sheet, providers);
 }
 
 }  // namespace vel

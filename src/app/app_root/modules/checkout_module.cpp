@@ -331,7 +331,7 @@ CheckoutModule::CheckoutModule(TillCore& core, HomeModule& home, PrintingModule&
   core.qml().put<QrWaitHost>(qrWait_.get());
   payScreen_ = std::make_unique<PayScreenModel>(PayScreenParts{
       makeTillPayScreen(till_), *p.paymentCubit(), *instapay_, *paySale_, *splitTender_,
-      makeTillPayCardTerminal(cards.cardPayments(), cards.chargeSheet()), makeTillPayCustomers(p), retailReceipts_.get(),
+      makeTillPayCardTerminal(cards.cardPayments(), cards.chargeSheet(), p), makeTillPayCustomers(p), retailReceipts_.get(),
       core.manualCardEntry()});
   core.qml().put<PayScreenModel>(payScreen_.get());
 }

@@ -137,15 +137,17 @@ QCoro::Task<void> CardPaymentController::write(CardAttemptPtr attempt)
   if (self) emit self->changed();
 }
 
-QCoro::Task<CardAttemptPtr> CardPaymentController::charge(Decimal amount, QString currency)
+QCoro::Task<CardAttemptPtr> CardPaymentController::charge(Decimal amount, QString currency,
+                                                        std::optional<QString> cartKey)
 {
   const std::shared_ptr<PaymentTerminal> terminal = terminals_.current();
   if (!terminal) throw CardChargeBlocked(CardChargeBlock::noTerminal);
   if (amount <= Decimal()) throw CardChargeBlocked(CardChargeBlock::invalidAmount);
   if (!ledger_.unresolved().empty()) throw CardChargeBlocked(CardChargeBlock::unresolved);
   if (const CardAttemptPtr h = held()) {
-    if (isHeldFor(std::nullopt, amount)) co_return h;
-    // The cart changed after its charge: that approval now paid nothing.
+    if (isHeldFor(cartKey, amount)) co_return h;
+    // The cart changed after its charge (its amount or its content): that
+    // approval now paid nothing.
     cartRef_ = generateUuidV4();
     emit changed();
   }
@@ -158,6 +160,8 @@ QCoro::Task<CardAttemptPtr> CardPaymentController::charge(Decimal amount, QStrin
   attempt->attempt = n;
   attempt->amount = amount;
   attempt->currency = currency;
+  // The cart it is charged for: the approval pays that cart only.
+  attempt->cartKey = std::move(cartKey);
   // The terminal's own name ("simulator" for the till's simulated one), so
   // that a reversal later finds the terminal that took the charge.
   attempt->provider = terminal->provider();

@@ -94,10 +94,13 @@ class CardPaymentController : public QObject {
   // Approvals that paid no order, for any cart but the current one.
   std::vector<CardAttemptPtr> orphans();
 
-  // Charges `amount` for the current cart (a held approval of the same
-  // amount is returned as it is); throws CardChargeBlocked. A terminal that
+  // Charges `amount` for the current cart, whose content key is `cartKey`
+  // when given (cardCartKey): a held approval of the same amount, and of the
+  // same key when both carry one, is returned as it is; any other held
+  // approval is left behind as an orphan and a new cart starts. The new
+  // attempt carries the key. Throws CardChargeBlocked. A terminal that
   // fails leaves the attempt unknown.
-  QCoro::Task<CardAttemptPtr> charge(Decimal amount, QString currency);
+  QCoro::Task<CardAttemptPtr> charge(Decimal amount, QString currency, std::optional<QString> cartKey = std::nullopt);
   // Asks the terminal what became of the attempt; unchanged while it does
   // not know.
   QCoro::Task<CardAttemptPtr> resolve(CardAttemptPtr attempt);

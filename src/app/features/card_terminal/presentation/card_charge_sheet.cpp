@@ -55,7 +55,7 @@ QString CardChargeSheet::phase() const
   return QString();
 }
 
-QCoro::Task<CardSheetResult> CardChargeSheet::show(Decimal amount, QString currency)
+QCoro::Task<CardSheetResult> CardChargeSheet::show(Decimal amount, QString currency, std::optional<QString> cartKey)
 {
   if (shown_) co_return CardSheetResult{};
   const QPointer<CardChargeSheet> self(this);
@@ -63,6 +63,7 @@ QCoro::Task<CardSheetResult> CardChargeSheet::show(Decimal amount, QString curre
   const int session = session_;
   amount_ = amount;
   currency_ = std::move(currency);
+  cartKey_ = std::move(cartKey);
   phase_ = Phase::starting;
   attempt_.reset();
   seconds_ = 0;
@@ -101,7 +102,7 @@ QCoro::Task<void> CardChargeSheet::charge(int session)
   std::optional<CardChargeBlock> blocked;
   bool failed = false;
   try {
-    attempt = co_await cards_.charge(amount_, currency_);
+    attempt = co_await cards_.charge(amount_, currency_, cartKey_);
   } catch (const CardChargeBlocked& refused) {
     blocked = refused.block();
   } catch (...) {

@@ -16,6 +16,7 @@
 #include <QtCore/QVariantMap>
 
 #include <memory>
+#include <optional>
 
 #include "core/money/decimal.h"
 #include "features/card_terminal/card_payment_controller.h"
@@ -65,9 +66,10 @@ class CardChargeSheet : public QObject {
   CardChargeSheet(CardPaymentController& cards, CardChargeSheetPorts& ports, QObject* parent = nullptr);
   ~CardChargeSheet() override;
 
-  // Opens the sheet for `amount` and waits until it ends; a sheet already
-  // open ends this one closed at once.
-  QCoro::Task<CardSheetResult> show(Decimal amount, QString currency);
+  // Opens the sheet for `amount` of the cart whose content key is `cartKey`
+  // (see CardPaymentController::charge) and waits until it ends; a sheet
+  // already open ends this one closed at once.
+  QCoro::Task<CardSheetResult> show(Decimal amount, QString currency, std::optional<QString> cartKey = std::nullopt);
 
   // The buttons.
   Q_INVOKABLE void tryAgain();
@@ -107,6 +109,7 @@ class CardChargeSheet : public QObject {
   int session_ = 0;
   Decimal amount_;
   QString currency_;
+  std::optional<QString> cartKey_;
   Phase phase_ = Phase::starting;
   CardAttemptPtr attempt_;
   int seconds_ = 0;
