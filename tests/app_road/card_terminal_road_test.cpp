@@ -172,7 +172,7 @@ TEST_F(CardTerminalRoad, ADeclinedCardPlacesNothingAndTheSheetSaysWhy)
   // Another card from the sheet: approved, shown, then placed once.
   click("card-terminal-primary");
   ASSERT_TRUE(vtest::waitUntil([&] { return shownText("card-terminal-heading") == u"Approved"; }));
-  EXPECT_EQ(shownText("card-terminal-detail-0"), u"\u2066Card: •••• 4242 · visa\u2069");
+  EXPECT_EQ(shownText("card-terminal-detail-0"), u"Card: \u2066•••• 4242 · visa\u2069");
   ASSERT_TRUE(vtest::waitUntil([&] { return orders() == 1; }, std::chrono::seconds(20)));
   EXPECT_EQ(terminal->sales.size(), 2);
   EXPECT_EQ(placements().size(), 1);

@@ -136,8 +136,8 @@ TEST(CardChargeSheet, AnApprovalShowsFor1400MsThenEndsApproved)
   ASSERT_EQ(rig.sheet->phase(), u"approved");
   EXPECT_EQ(rig.text("heading"), u"Approved");
   EXPECT_EQ(rig.sheet->view().value(QStringLiteral("details")).toStringList(),
-            (QStringList{QStringLiteral("Card: •••• 4242 · visa"), QStringLiteral("Auth code: A1B2C3"),
-                         QStringLiteral("RRN: 612345678901")}));
+            (QStringList{QStringLiteral("Card: \u2066•••• 4242 · visa\u2069"), QStringLiteral("Auth code: \u2066A1B2C3\u2069"),
+                         QStringLiteral("RRN: \u2066612345678901\u2069")}));
   EXPECT_FALSE(rig.sheet->view().value(QStringLiteral("closeShown")).toBool());
   rig.sheet->close();
   rig.sheet->payCash();
@@ -207,7 +207,7 @@ TEST(CardChargeSheet, AnUnansweredChargeIsShownAtOnceAndNothingIsCharged)
   EXPECT_EQ(rig.fake->sales.size(), 1) << "no second charge";
   const QStringList details = rig.sheet->view().value(QStringLiteral("details")).toStringList();
   ASSERT_EQ(details.size(), 1);
-  EXPECT_TRUE(details[0].startsWith(u"EGP 7 · ")) << details[0].toStdString();
+  EXPECT_TRUE(details[0].startsWith(u"\u2066EGP 7\u2069 · \u2066")) << details[0].toStdString();
   EXPECT_EQ(rig.text("primary"), u"Check the terminal");
   // The fake finds nothing: declined, shown as the decline it is.
   vtest::resultOf([&] { return rig.sheet->checkTerminalNow(); });
@@ -283,6 +283,27 @@ TEST(CardChargeSheet, ArabicWords)
   EXPECT_EQ(rig.text("body"), u"الماكينة مقبلتش العملية دي. جرّب تاني بعد لحظة.");
   EXPECT_EQ(rig.text("secondary"), u"ادفع كاش");
   rig.sheet->close();
+}
+
+// An Arabic line of the sheet reads right to left with each value in its
+// own order: the unanswered charge's amount with its currency, then its
+// time; a sale's card, auth code and RRN after their labels.
+TEST(CardChargeSheet, ArabicLinesKeepEachValueInItsOwnOrder)
+{
+  EXPECT_EQ(unansweredLine(true, QStringLiteral("10.35 ر.س"), QStringLiteral("09:30")),
+            QStringLiteral("\u200F\u206610.35 ر.س\u2069 · \u206609:30\u2069"));
+  EXPECT_EQ(unansweredLine(false, QStringLiteral("10.35 SAR"), QStringLiteral("09:30")),
+            QStringLiteral("\u206610.35 SAR\u2069 · \u206609:30\u2069"));
+  CcsRig rig;
+  rig.ports.ar = true;
+  rig.open("25");
+  ASSERT_EQ(rig.sheet->phase(), u"approved");
+  EXPECT_EQ(rig.sheet->view().value(QStringLiteral("details")).toStringList(),
+            (QStringList{QStringLiteral("الكارت: \u2066•••• 4242 · visa\u2069"),
+                         QStringLiteral("رقم الموافقة: \u2066A1B2C3\u2069"),
+                         QStringLiteral("\u200FRRN: \u2066612345678901\u2069")}));
+  rig.clock.advance(CardChargeSheet::kApprovedShownMs);
+  ASSERT_TRUE(rig.endedSoon());
 }
 
 }  // namespace

@@ -161,8 +161,8 @@ TEST(CardReconciliationSheet, ARedOneNeedsAReasonThenAManagerPin)
   QStringList chips;
   for (const ReconChipRow& c : rig.sheet.shownChips()) chips << c.text + u'|' + c.tone;
   EXPECT_EQ(chips, (QStringList{QStringLiteral("🟢 Matched: 0|green"), QStringLiteral("🔴 POS only: 0|border"),
-                                QStringLiteral("🔴 Terminal only: 1|red"), QStringLiteral("POS net: SAR 0|border"),
-                                QStringLiteral("Terminal net: SAR 20|border")}));
+                                QStringLiteral("🔴 Terminal only: 1|red"), QStringLiteral("POS net: \u2066SAR 0\u2069|border"),
+                                QStringLiteral("Terminal net: \u2066SAR 20\u2069|border")}));
 
   const struct {
     const char* name;
@@ -239,7 +239,7 @@ TEST(CardReconciliationSheet, ArabicWords)
   EXPECT_EQ(rig.sheet.shownRows()[0].status, u"🔴 على الماكينة بس");
   EXPECT_EQ(rig.sheet.shownRows()[0].type, u"بيع");
   ASSERT_EQ(rig.sheet.shownChips().size(), 5u);
-  EXPECT_EQ(rig.sheet.shownChips()[4].text, u"صافي الماكينة: SAR 20");
+  EXPECT_EQ(rig.sheet.shownChips()[4].text, u"صافي الماكينة: \u2066SAR 20\u2069");
   rig.ports.reasons.push_back(std::nullopt);
   vtest::resultOf([&] { return rig.sheet.continueNow(); });
   EXPECT_EQ(rig.ports.asked, QStringList{QStringLiteral("سبب القفل مع فرق في الكارت")});

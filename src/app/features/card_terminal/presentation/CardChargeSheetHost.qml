@@ -136,7 +136,9 @@ Item {
                         objectName: "card-terminal-detail-" + index
                         width: body.width
                         horizontalAlignment: Text.AlignHCenter
-                        text: "\u2066" + modelData + "\u2069"
+                        // Composed in the language's direction, each value
+                        // in its own order.
+                        text: modelData
                         color: page.colors.body
                         font.family: "Cairo"; font.pixelSize: 16
                     }

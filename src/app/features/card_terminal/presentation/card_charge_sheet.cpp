@@ -9,6 +9,7 @@
 
 #include "core/async/async_notifier.h"
 #include "core/i18n/app_i18n.h"
+#include "core/i18n/locale_rules.h"
 #include "core/observability/report_caught.h"
 #include "core/time/clock.h"
 #include "features/card_terminal/card_display.h"
@@ -23,6 +24,12 @@ QString chargeSheetText(bool arabic, const char* key, const QStringList& args = 
 }
 
 }  // namespace
+
+QString unansweredLine(bool arabic, const QString& amount, const QString& time)
+{
+  const QString line = ltrIsolate(amount) + QStringLiteral(" · ") + ltrIsolate(time);
+  return arabic ? QChar(0x200F) + line : line;
+}
 
 CardChargeSheet::CardChargeSheet(CardPaymentController& cards, CardChargeSheetPorts& ports, QObject* parent)
     : QObject(parent), cards_(cards), ports_(ports), ticker_(std::make_unique<ClockTimer>())
@@ -264,11 +271,12 @@ QVariantMap CardChargeSheet::view()
       v[QStringLiteral("heading")] = t("cardSheet.approved");
       v[QStringLiteral("body")] = QString();
       if (attempt_ && attempt_->result) {
+        // Each value keeps its own order inside the line of the language.
         const TerminalResult& r = *attempt_->result;
         const QString card = cardLabel(r.last4.value_or(QString()), r.scheme.value_or(QString()));
-        if (!card.isEmpty()) details << t("cardSheet.detail.card", {card});
-        if (r.authCode && !r.authCode->isEmpty()) details << t("cardSheet.detail.authCode", {*r.authCode});
-        if (r.rrn && !r.rrn->isEmpty()) details << t("cardSheet.detail.rrn", {*r.rrn});
+        if (!card.isEmpty()) details << t("cardSheet.detail.card", {ltrIsolate(card)});
+        if (r.authCode && !r.authCode->isEmpty()) details << t("cardSheet.detail.authCode", {ltrIsolate(*r.authCode)});
+        if (r.rrn && !r.rrn->isEmpty()) details << t("cardSheet.detail.rrn", {ltrIsolate(*r.rrn)});
       }
       v[QStringLiteral("primary")] = QString();
       v[QStringLiteral("secondary")] = QString();
@@ -304,7 +312,7 @@ QVariantMap CardChargeSheet::view()
       v[QStringLiteral("body")] = t("cardSheet.noAnswerBody");
       if (attempt_) {
         const QString code = attempt_->currency.trimmed().isEmpty() ? currency_ : attempt_->currency;
-        details << ports_.amountText(attempt_->amount, code) + QStringLiteral(" · ") + cardTime(attempt_->createdAt);
+        details << unansweredLine(ar, ports_.amountText(attempt_->amount, code), cardTime(attempt_->createdAt));
       }
       const bool resolving = phase_ == Phase::resolving;
       v[QStringLiteral("primary")] = resolving ? t("cardSheet.asking") : t("cardSheet.checkTerminal");

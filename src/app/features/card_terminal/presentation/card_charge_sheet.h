@@ -30,6 +30,11 @@ class ClockTimer;
 
 enum class CardSheetAction { approved, payCash, closed };
 
+// The unanswered view's line of a charge: its amount, " · " and the time it
+// was made, each kept in its own left-to-right order, the line read in the
+// language's direction (in Arabic the amount stands on the right).
+QString unansweredLine(bool arabic, const QString& amount, const QString& time);
+
 struct CardSheetResult {
   CardSheetAction action = CardSheetAction::closed;
   // The approved attempt, with `approved`.

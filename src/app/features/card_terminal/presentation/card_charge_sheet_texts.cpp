@@ -47,7 +47,8 @@ constexpr vel::TextEntry kCardChargeSheetTextsArabic[] = {
     {"cardSheet.approved", "تمت الموافقة"},
     {"cardSheet.detail.card", "الكارت: {}"},
     {"cardSheet.detail.authCode", "رقم الموافقة: {}"},
-    {"cardSheet.detail.rrn", "RRN: {}"},
+    // The slip's Latin label; the line still reads right to left.
+    {"cardSheet.detail.rrn", "\u200FRRN: {}"},
     {"cardSheet.earlier", "العملية القديمة طلعت متخصمة"},
     {"cardSheet.earlierBody", "هتلاقيها في «الكارت» تحت «عمليات محتاجة إلغاء» — الغيها من هناك. الطلب ده لسه مدفعش."},
     {"cardSheet.cancelled", "العملية اتلغت"},

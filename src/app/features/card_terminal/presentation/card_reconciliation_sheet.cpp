@@ -8,6 +8,7 @@
 
 #include "core/async/async_notifier.h"
 #include "core/i18n/app_i18n.h"
+#include "core/i18n/locale_rules.h"
 #include "core/observability/report_caught.h"
 #include "core/time/clock.h"
 #include "features/card_terminal/card_display.h"
@@ -204,7 +205,8 @@ void CardReconciliationSheet::refresh()
 {
   const bool ar = ports_.arabic();
   const auto t = [ar](const char* key) { return reconSheetText(ar, key); };
-  const auto amount = [this](const Decimal& value) { return ports_.amountText(value); };
+  // A chip's amount keeps its own order inside the chip's line.
+  const auto amount = [this](const Decimal& value) { return ltrIsolate(ports_.amountText(value)); };
   std::vector<ReconChipRow> chips;
   std::vector<ReconTableRow> table;
   if (rec_) {
