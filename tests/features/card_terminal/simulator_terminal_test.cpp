@@ -373,6 +373,29 @@ TEST_F(SimulatorTerminalTest, TheBatchHoldsThisTerminalsApprovalsOfTheWindow)
   EXPECT_TRUE(batch(opened, Clock::now(), QStringLiteral("SIM-OTHER")).entries.empty());
 }
 
+// Set to time out, the terminal answers no batch either: the request fails
+// once the timeout has passed; set to answer, it gives its batch again.
+TEST_F(SimulatorTerminalTest, ATerminalSetToTimeOutAnswersNoBatch)
+{
+  const QDateTime opened = Clock::now();
+  approvedSale("n-1", Decimal(30));
+  make(SimOutcome::timeout, 2);
+  auto batch = vtest::start([this, opened] {
+    return terminal->settlementReport(opened, Clock::now(), QStringLiteral("SIM-T1"));
+  });
+  clock.advance(3999);
+  vtest::drainEvents();
+  EXPECT_FALSE(batch->done) << "no answer before the timeout";
+  clock.advance(1);
+  ASSERT_TRUE(vtest::finish(batch));
+  EXPECT_TRUE(batch->error != nullptr) << "no batch";
+  make(SimOutcome::approve);
+  const SettlementReport report =
+      after(800, [this, opened] { return terminal->settlementReport(opened, Clock::now(), QStringLiteral("SIM-T1")); });
+  ASSERT_EQ(report.entries.size(), 1u);
+  EXPECT_EQ(report.entries[0].ref, QStringLiteral("n-1"));
+}
+
 TEST_F(SimulatorTerminalTest, AJournalThatCannotBeWrittenLeavesTheSaleUnknownAndRefusesAReversal)
 {
   QTemporaryDir dir;

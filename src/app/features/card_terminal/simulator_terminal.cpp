@@ -341,6 +341,10 @@ QCoro::Task<TerminalResult> SimulatorTerminal::reverse(TerminalTxnType type, QSt
 QCoro::Task<SettlementReport> SimulatorTerminal::settlementReport(QDateTime from, QDateTime to, QString terminalId)
 {
   const std::weak_ptr<bool> alive = alive_;
+  if (config_.simOutcome == SimOutcome::timeout) {
+    co_await Clock::sleep(2 * qint64(config_.simDelaySeconds) * 1000);
+    throw TerminalNoAnswerError();
+  }
   co_await Clock::sleep(800);
   SettlementReport report;
   if (!alive.lock()) co_return report;

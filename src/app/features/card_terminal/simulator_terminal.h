@@ -15,7 +15,9 @@
 // the way (the caller gets unknown); a customer's cancel after D; a network
 // drop after D/2 + 0.3 s, approved or declined at the host with equal
 // chance, lost on the way. A void or refund answers after D, a status query
-// after 0.6 s, the batch after 0.8 s.
+// after 0.6 s, the batch after 0.8 s. A terminal set to time out answers no
+// batch either: the request fails after 2 x D, as one to a terminal off the
+// network, so a shift close meets a terminal that does not answer.
 //
 // One sale at a time. A cancel finishes the sale in flight as cancelled;
 // its timer, when it fires later, finds the sale finished and records
@@ -50,6 +52,12 @@ class AsyncNotifier;
 class TerminalJournalError : public std::runtime_error {
  public:
   TerminalJournalError() : std::runtime_error("the simulated host's journal could not be written") {}
+};
+
+// The terminal gave no answer in time.
+class TerminalNoAnswerError : public std::runtime_error {
+ public:
+  TerminalNoAnswerError() : std::runtime_error("the simulated terminal did not answer") {}
 };
 
 class SimulatorTerminal final : public PaymentTerminal {
