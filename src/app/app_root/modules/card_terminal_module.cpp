@@ -101,7 +101,9 @@ class TillCardReconciliationSheetPorts final : public CardReconciliationSheetPor
     r.confirmLabel = std::move(confirmLabel);
     r.icon = QStringLiteral("warning");
     r.tone = VoTone::warning;
+    // The cashier writes why; no preset reason fits a card mismatch.
     r.noteRequired = true;
+    r.presetReasons = false;
     const std::shared_ptr<VoDialogPresenter> dialogs = dialogs_;
     if (!dialogs) co_return std::nullopt;
     const std::optional<VoReasonResult> answer = co_await dialogs->askReason(std::move(r));

@@ -239,6 +239,7 @@ QCoro::Task<std::optional<VoReasonResult>> reasonInWindow(ReasonRequest request)
   const char* type = "VoReasonDialog";
   const char* answered = SIGNAL(answered(QVariant));
   QVariantMap extra{{QStringLiteral("noteRequired"), request.noteRequired}};
+  if (!request.presetReasons) extra.insert(QStringLiteral("reasons"), QVariantList());
   const std::optional<QVariant> answer = co_await answerInWindow(type, answered, request, std::move(extra));
   const QVariantMap given = answer ? answer->toMap() : QVariantMap();
   if (given.isEmpty()) co_return std::nullopt;

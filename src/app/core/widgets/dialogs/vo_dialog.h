@@ -147,6 +147,8 @@ struct ConfirmRequest {
 // A question that wants a reason (one of the default five) and a note.
 struct ReasonRequest : ConfirmRequest {
   bool noteRequired = false;
+  // False: no reasons to pick from, the note alone.
+  bool presetReasons = true;
 };
 
 // How C++ flows ask the cashier a yes/no question or a reason. The
