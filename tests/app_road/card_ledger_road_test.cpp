@@ -13,9 +13,15 @@
 // own. A card approved by the terminal whose till is killed while it places
 // the order is left charged with no order: after the restart the card
 // page's attention panel lists it, in Arabic and English, and the cashier
-// voids it there.
+// voids it there. The shift's close reconciles the day's cards with the
+// terminal's batch: a card sale matched closes at once; a card the terminal
+// took while the till heard nothing meets "Try again" while the terminal
+// still times out, and once it answers closes only with a written reason and
+// a manager's PIN, both carried to the back end. The reconciliation sheet,
+// matched and red, is kept in Arabic and English.
 #include <functional>
 
+#include <QPainter>
 #include <QQuickItem>
 #include <QTest>
 
@@ -26,6 +32,7 @@
 #include "demo_routes.h"
 #include "features/cart/presentation/order_details_cubit.h"
 #include "features/card_terminal/card_payment_ledger.h"
+#include "features/card_terminal/presentation/card_reconciliation_sheet.h"
 #include "features/card_terminal/simulator_terminal.h"
 #include "till_road_fixture.h"
 
@@ -59,47 +66,6 @@ class CardLedgerRoad : public vtest::TillRoad {
   QList<vtest::FakeRequest> placements()
   {
     return backend.requestsTo(QStringLiteral("/api/store/order/place-order"), "POST");
-  }
-  bool chipSelected(const char* key)
-  {
-    QQuickItem* chip = find(QStringLiteral("card-terminal-outcome-") + QLatin1String(key));
-    return chip && chip->property("selected").toBool();
-  }
-  bool panelBusy()
-  {
-    QQuickItem* modes = find(QStringLiteral("settings-card-terminal-mode"));
-    return !modes || modes->opacity() < 1;
-  }
-  // Devices, the card terminal row: the simulator on, answering after 1 s
-  // with `outcome` (the manager's PIN when the gate asks).
-  void simulatorAnswering(const char* outcome)
-  {
-    click(find("pos-panel-devices") ? QStringLiteral("pos-panel-devices") : QStringLiteral("pos-nav-devices"));
-    ASSERT_TRUE(waitFor("page.DevicesScreen"));
-    click("devices-card-terminal");
-    ASSERT_TRUE(waitFor("settings-card-terminal-mode-off"));
-    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-    const auto change = [&](const char* control, auto saved) {
-      click(QString::fromLatin1(control));
-      ASSERT_TRUE(vtest::waitUntil([&] { return find("approval.approver.101") || (saved() && !panelBusy()); },
-                                   std::chrono::seconds(20)))
-          << control;
-      if (find("approval.approver.101")) {
-        ASSERT_NO_FATAL_FAILURE(passDeviceGate("settings-card-terminal-mode"));
-      }
-      ASSERT_TRUE(vtest::waitUntil([&] { return saved() && !panelBusy(); }, std::chrono::seconds(20))) << control;
-    };
-    if (!find("card-terminal-outcome-approve")) {
-      ASSERT_NO_FATAL_FAILURE(change("settings-card-terminal-mode-simulator",
-                                     [&] { return find("card-terminal-outcome-approve") != nullptr; }));
-      ASSERT_NO_FATAL_FAILURE(
-          change("card-terminal-delay-1", [&] { return shownText("card-terminal-delay") == u"Answer after: 1 s"; }));
-    }
-    const QString chip = QStringLiteral("card-terminal-outcome-") + QLatin1String(outcome);
-    ASSERT_NO_FATAL_FAILURE(change(chip.toLatin1().constData(), [&] { return chipSelected(outcome); }));
-    stamp_ += 1000;
-    vtest::sendTap(view.get(), QPointF(view->width() / 2, 8), stamp_, 5);
-    ASSERT_TRUE(vtest::waitUntil([&] { return !find("settings-card-terminal-mode"); }));
   }
   // Espresso into an empty cart (a cart kept from before stays as it is),
   // the card page.
@@ -150,7 +116,10 @@ class CardLedgerRoad : public vtest::TillRoad {
   }
   // `item` kept in Arabic and English, each once `reached` (given whether
   // the language is Arabic) holds; `file` names the picture by its language.
-  void shotsInEachLanguage(const char* item, const QString& file, const std::function<bool(bool)>& reached)
+  // The items inside it named in `paintedOver` (what reads the clock or a
+  // random draw) are painted over in the picture.
+  void shotsInEachLanguage(const char* item, const QString& file, const std::function<bool(bool)>& reached,
+                           const QStringList& paintedOver = {})
   {
     for (const char* lang : {"ar", "en"}) {
       I18n::instance().setCurrentLanguage(QString::fromLatin1(lang));
@@ -160,10 +129,63 @@ class CardLedgerRoad : public vtest::TillRoad {
       ASSERT_TRUE(shown);
       QImage render;
       ASSERT_NO_FATAL_FAILURE(settledShotOf(shown, render));
+      paintOver(shown, render, paintedOver);
       const QString name = file.arg(QLatin1String(lang));
       EXPECT_TRUE(vtest::compareShot(render, name)) << name.toStdString();
     }
     I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  }
+
+  // The items below `shot` named in `names`, filled in one colour on its
+  // picture.
+  static void paintOver(QQuickItem* shot, QImage& picture, const QStringList& names)
+  {
+    if (names.isEmpty()) return;
+    const qreal dpr = picture.devicePixelRatio();
+    const QPointF origin = shot->mapToScene(QPointF(0, 0));
+    QPainter painter(&picture);
+    const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+      if (!item->isVisible()) return;
+      if (names.contains(item->objectName())) {
+        const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        painter.fillRect(QRectF((area.topLeft() - origin) * dpr, area.size() * dpr), QColor(255, 0, 255));
+      }
+      for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    walk(shot);
+  }
+  CardReconciliationSheet& reconciliation() { return root->cardTerminal().reconciliationSheet(); }
+  // The shift close's card reconciliation once the sheet shows one.
+  bool reconciled()
+  {
+    return vtest::waitUntil([&] {
+      return reconciliation().shown() && reconciliation().ready() && shown("card-reconciliation-main");
+    }, std::chrono::seconds(30));
+  }
+  LedgerRoadJson shiftRecord() { return backend.seed()["shifts"].back(); }
+  QList<vtest::FakeRequest> closes()
+  {
+    const LedgerRoadJson id = shiftRecord()["id"];
+    const QString shift = QString::fromStdString(id.is_string() ? id.get<std::string>() : id.dump());
+    return backend.requestsTo(QStringLiteral("/api/store/shift/%1/close").arg(shift), "POST");
+  }
+  // The reconciliation sheet in each language: its window's times, the
+  // lines' times and the demo terminal's cards and references read the
+  // clock and a random draw, and are painted over.
+  void reconciliationShots(const char* name)
+  {
+    // Once the sale's notices have gone from over the sheet.
+    ASSERT_TRUE(vtest::waitUntil([&] { return notices().isEmpty(); }, std::chrono::seconds(20)))
+        << notices().join(u'\n').toStdString();
+    shotsInEachLanguage(
+        "card-reconciliation", QStringLiteral("card_recon_%1_%2.png").arg(QLatin1String(name)),
+        [&](bool ar) {
+          const QString title = ar ? QStringLiteral("مطابقة الكارت قبل قفل الوردية")
+                                   : QStringLiteral("Card reconciliation before closing");
+          return vtest::waitUntil([&] { return shownText("card-reconciliation-title") == title; });
+        },
+        {QStringLiteral("card-reconciliation-window"), QStringLiteral("card-reconciliation-cell-3"),
+         QStringLiteral("card-reconciliation-cell-4"), QStringLiteral("card-reconciliation-cell-5")});
   }
 
   // The demo terminal's refunds as its host holds them: approved, by amount.
@@ -359,6 +381,123 @@ TEST_F(CardLedgerRoad, TwoLineRefundsOfACardSaleEachReachTheTerminal)
   for (int i = 0; i < 2; ++i)
     EXPECT_EQ(atTheTerminal[size_t(i)], "approved " + amountText(given[i]["amount"])) << given.dump();
   EXPECT_EQ(backend.seed()["orders"].back().value("payment_status", LedgerRoadJson()), "refunded");
+}
+
+// The day's card sale matches the terminal's batch: the shift's close shows
+// the reconciliation matched, in Arabic and English, and goes on at once,
+// carrying it to the back end.
+TEST_F(CardLedgerRoad, ACardSaleMatchingTheBatchClosesTheShiftAtOnce)
+{
+  ASSERT_NO_FATAL_FAILURE(simulatorAnswering("approve"));
+  ASSERT_NO_FATAL_FAILURE(espressoOnCard());
+  click("card-confirm");
+  ASSERT_TRUE(vtest::waitUntil([&] { return placements().size() == 1; }, std::chrono::seconds(30)))
+      << shownText("card-terminal-heading").toStdString();
+  if (waitFor("paid-new-order")) click("paid-new-order");
+
+  ASSERT_NO_FATAL_FAILURE(closeTheShift());
+  ASSERT_TRUE(reconciled());
+  EXPECT_FALSE(reconciliation().red());
+  EXPECT_EQ(shownText("card-reconciliation-main"), u"Matched — continue closing");
+  EXPECT_FALSE(shown("card-reconciliation-retry"));
+  EXPECT_EQ(shownText("card-reconciliation-chip-matched"), u"🟢 Matched: 1");
+  ASSERT_EQ(reconciliation().shownRows().size(), 1u);
+  EXPECT_EQ(reconciliation().shownRows()[0].status, u"🟢 Matched") << "paired by the terminal's reference";
+  ASSERT_NO_FATAL_FAILURE(reconciliationShots("matched"));
+
+  click("card-reconciliation-main");
+  ASSERT_TRUE(viewShown("closed"));
+  EXPECT_EQ(find("voReasonDialog"), nullptr) << "nothing asked";
+  const QList<vtest::FakeRequest> sent = closes();
+  ASSERT_EQ(sent.size(), 1);
+  const LedgerRoadJson rec = sent[0].json()["card_reconciliation"];
+  EXPECT_EQ(rec["terminal_reachable"], true) << rec.dump();
+  EXPECT_EQ(rec["summary"]["matched"], 1);
+  EXPECT_EQ(rec["summary"]["pos_only"], 0);
+  EXPECT_EQ(rec["summary"]["terminal_only"], 0);
+  EXPECT_EQ(rec["summary"]["pos_net"], rec["summary"]["terminal_net"]);
+  EXPECT_FALSE(rec.contains("manager_reason"));
+  EXPECT_FALSE(rec.contains("approver_id"));
+  EXPECT_EQ(shiftRecord()["status"], "closed");
+  EXPECT_EQ(shiftRecord()["card_reconciliation"], rec) << "the back end keeps what the close carried";
+}
+
+// A card the terminal took while the till heard nothing (a timeout), the
+// sale then paid in cash: while the terminal still times out, the close
+// finds no batch and offers "Try again", and the cashier backs out; set to
+// answer again, its batch holds a sale the till has no line for, and the
+// shift closes only with a written reason and then a manager's PIN, both
+// carried to the back end.
+TEST_F(CardLedgerRoad, ASaleOnlyTheTerminalKnowsClosesTheShiftOnlyWithAReasonAndAManagersPin)
+{
+  ASSERT_NO_FATAL_FAILURE(simulatorAnswering("timeout"));
+  ASSERT_NO_FATAL_FAILURE(espressoOnCard());
+  click("card-confirm");
+  ASSERT_TRUE(vtest::waitUntil([&] { return shownText("card-terminal-heading") == u"The terminal did not answer"; },
+                               std::chrono::seconds(30)))
+      << shownText("card-terminal-heading").toStdString();
+  click("card-terminal-secondary");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !root->cardTerminal().chargeSheet().shown(); }));
+  click("pay-method-1");
+  ASSERT_TRUE(waitFor("pay-page-cash"));
+  click("cash-confirm");
+  ASSERT_TRUE(vtest::waitUntil([&] { return placements().size() == 1; }, std::chrono::seconds(30)));
+  EXPECT_EQ(placements()[0].json().value("method", ""), "cash");
+  if (waitFor("paid-new-order")) click("paid-new-order");
+
+  // The terminal still times out: no batch.
+  ASSERT_NO_FATAL_FAILURE(closeTheShift());
+  ASSERT_TRUE(reconciled());
+  EXPECT_FALSE(reconciliation().reachable());
+  EXPECT_TRUE(reconciliation().red());
+  EXPECT_EQ(shownText("card-reconciliation-chip-unreachable"), u"🔴 Terminal unreachable — no batch");
+  EXPECT_EQ(shownText("card-reconciliation-retry"), u"Try again");
+  click("card-reconciliation-retry");
+  ASSERT_TRUE(vtest::waitUntil([&] { return reconciliation().loading(); }));
+  EXPECT_TRUE(shown("card-reconciliation-fetching"));
+  ASSERT_TRUE(reconciled());
+  EXPECT_FALSE(reconciliation().reachable()) << "asked again, still no answer";
+  click("card-reconciliation-back");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !reconciliation().shown(); }));
+  EXPECT_TRUE(closes().isEmpty()) << "backing out keeps the shift open";
+  EXPECT_NE(shiftRecord()["status"], "closed");
+
+  // Answering again, the terminal's batch holds the card it took.
+  ASSERT_NO_FATAL_FAILURE(simulatorAnswering("approve"));
+  ASSERT_NO_FATAL_FAILURE(closeTheShift());
+  ASSERT_TRUE(reconciled());
+  EXPECT_TRUE(reconciliation().reachable());
+  EXPECT_TRUE(reconciliation().red());
+  EXPECT_EQ(shownText("card-reconciliation-main"), u"Close with manager approval");
+  EXPECT_EQ(shownText("card-reconciliation-chip-terminalOnly"), u"🔴 Terminal only: 1");
+  ASSERT_EQ(reconciliation().shownRows().size(), 1u);
+  EXPECT_EQ(reconciliation().shownRows()[0].status, u"🔴 Terminal only");
+  ASSERT_NO_FATAL_FAILURE(reconciliationShots("terminal_only"));
+
+  click("card-reconciliation-main");
+  ASSERT_TRUE(waitFor("voReasonDialog"));
+  EXPECT_EQ(find("voReason.other"), nullptr) << "no preset reason: the cashier writes it";
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  const QString reason = QStringLiteral("The terminal took the card, the customer paid cash");
+  typeInto("voReason.note", reason);
+  click("voDialog.primary", find("voReasonDialog"));
+  ASSERT_TRUE(waitFor("approval.approver.101")) << "then a manager's PIN";
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("approval.approver.101");
+  for (const char* key : {"2", "4", "6", "8"}) click(QStringLiteral("approval.key.") + QLatin1String(key));
+  ASSERT_TRUE(vtest::waitUntil([&] { return find("approval.approve") && find("approval.approve")->isEnabled(); }));
+  click("approval.approve");
+  ASSERT_TRUE(viewShown("closed"));
+  const QList<vtest::FakeRequest> sent = closes();
+  ASSERT_EQ(sent.size(), 1);
+  const LedgerRoadJson rec = sent[0].json()["card_reconciliation"];
+  EXPECT_EQ(rec["terminal_reachable"], true) << rec.dump();
+  EXPECT_EQ(rec["summary"]["terminal_only"], 1);
+  EXPECT_EQ(rec["summary"]["matched"], 0);
+  EXPECT_EQ(rec["manager_reason"], reason.toStdString());
+  EXPECT_EQ(rec["approver_id"], "101");
+  EXPECT_EQ(shiftRecord()["card_reconciliation"]["manager_reason"], reason.toStdString());
+  EXPECT_EQ(shiftRecord()["card_reconciliation"]["approver_id"], "101");
 }
 
 }  // namespace

@@ -13,9 +13,13 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <algorithm>
+
 #include "core/i18n/app_i18n.h"
 #include "core/currency/app_currency.h"
 #include "demo_routes.h"
+#include "features/card_terminal/presentation/card_charge_sheet.h"
+#include "features/card_terminal/presentation/card_reconciliation_sheet.h"
 #include "features/home/domain/side_bar.h"
 #include "road_drag.h"
 #include "road_fit.h"
@@ -54,10 +58,23 @@ class FitRoad : public vtest::TillRoad, public ::testing::WithParamInterface<Fit
     I18n::instance().setCurrentLanguage("en");
     setCurrencyLabelArabicDefault(false);
   }
-  // What the screen offers now, where a finger reaches it.
-  void expectFits(const char* stop)
+  // What the screen offers now, where a finger reaches it. Over a busy
+  // button that spins on while a sheet is up (the pay page's confirm under
+  // the card terminal sheet, the shift console's close under the card
+  // reconciliation), only the animations that end are waited for.
+  void expectFits(const char* stop, bool overASpinner = false)
   {
-    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    if (overASpinner) {
+      ASSERT_TRUE(vtest::waitUntil([&] {
+        const QList<QObject*> all = view->contentItem()->findChildren<QObject*>();
+        return std::none_of(all.cbegin(), all.cend(), [](const QObject* o) {
+          return o->inherits("QQuickAbstractAnimation") && o->property("running").toBool() &&
+                 o->property("loops").toInt() != -1;
+        });
+      }));
+    } else {
+      ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    }
     vtest::waitForPolish(view.get());
     const QStringList wrong = vtest::misfits(view.get());
     EXPECT_TRUE(wrong.isEmpty()) << stop << ":\n  " << wrong.join(QStringLiteral("\n  ")).toStdString();
@@ -83,6 +100,7 @@ class FitRoad : public vtest::TillRoad, public ::testing::WithParamInterface<Fit
     }
     click(QStringLiteral("pos-nav-") + QLatin1String(pane));
   }
+  void openPane(const char* pane) override { nav(pane); }
   // Drags the body a control scrolls in, if any, until it shows whole.
   void reveal(const char* name)
   {
@@ -312,6 +330,75 @@ TEST_P(FitRoad, EverySheetAndDialogOfADayFitsTheWindow)
   click("scale.type.simulator");
   expectFits("the scale page");
 }
+
+// The card terminal sheet of a charge the terminal does not answer, and the
+// card reconciliation sheet of the shift's close while the terminal gives no
+// batch (its chips and both buttons) and once it gives one that lacks the
+// till's line (its table), in the two windows.
+class CardSheetsFit : public FitRoad {};
+
+TEST_P(CardSheetsFit, TheCardTerminalAndReconciliationSheetsFitTheWindow)
+{
+  ASSERT_NO_FATAL_FAILURE(pickLanguage());
+  signInAsCashier();
+  ASSERT_TRUE(waitFor("firstRun.shift.key.1"));
+  for (const char* k : {"firstRun.shift.key.1", "firstRun.shift.key.0", "firstRun.shift.key.0"}) click(k);
+  click("firstRun.shift.open");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find("firstRun.shift.key.1"); }, std::chrono::seconds(10)));
+  deviceGateReady = true;
+  ASSERT_NO_FATAL_FAILURE(simulatorAnswering("timeout"));
+
+  nav("menu");
+  ASSERT_NO_FATAL_FAILURE(tapTile("1"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return lines() == 1; }));
+  OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
+  ASSERT_TRUE(vtest::waitUntil([&] { return cart->readyToCharge(); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(tapUntil("cart-pay", [&] { return find("pay-host") != nullptr; }));
+  click("pay-method-0");
+  ASSERT_TRUE(waitFor("card-confirm"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("card-confirm");
+  CardChargeSheet& sheet = root->cardTerminal().chargeSheet();
+  ASSERT_TRUE(vtest::waitUntil([&] { return sheet.shown() && sheet.phase() == u"unknown"; }, std::chrono::seconds(30)));
+  // The pay page's confirm spins on behind the sheet while the charge waits.
+  expectFits("the card terminal sheet unanswered", true);
+  click("card-terminal-secondary");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !sheet.shown(); }));
+  click("pay-method-1");
+  ASSERT_TRUE(waitFor("pay-page-cash"));
+  click("cash-confirm");
+  ASSERT_TRUE(waitFor("paid-new-order"));
+  click("paid-new-order");
+
+  CardReconciliationSheet& recon = root->cardTerminal().reconciliationSheet();
+  const auto reconciled = [&] {
+    return vtest::waitUntil([&] { return recon.shown() && recon.ready() && shown("card-reconciliation-main"); },
+                            std::chrono::seconds(30));
+  };
+  ASSERT_NO_FATAL_FAILURE(closeTheShift());
+  ASSERT_TRUE(reconciled());
+  ASSERT_FALSE(recon.reachable());
+  expectFits("the reconciliation sheet with no batch", true);
+  click("card-reconciliation-back");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !recon.shown(); }));
+
+  ASSERT_NO_FATAL_FAILURE(simulatorAnswering("approve"));
+  ASSERT_NO_FATAL_FAILURE(closeTheShift());
+  ASSERT_TRUE(reconciled());
+  ASSERT_TRUE(recon.reachable());
+  ASSERT_EQ(recon.shownRows().size(), 1u);
+  expectFits("the reconciliation sheet with its table", true);
+  click("card-reconciliation-back");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !recon.shown(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CardSheetsFit,
+                         ::testing::Values(FitCase{"ar", 1280, 720}, FitCase{"en", 1280, 720}, FitCase{"ar", 800, 1280},
+                                           FitCase{"en", 800, 1280}),
+                         [](const ::testing::TestParamInfo<FitCase>& info) {
+                           return std::string(info.param.language) + "_" + std::to_string(info.param.width) + "x"
+                                  + std::to_string(info.param.height);
+                         });
 
 // The owner's navigation holds every entry of the store: each of them lies
 // in the window as it is drawn, with no scroll to find the last ones.

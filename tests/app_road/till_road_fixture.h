@@ -325,6 +325,81 @@ class TillRoad : public ::testing::Test {
     pin("pin.pad", "2468");
     ASSERT_TRUE(onPage("page.BranchSelectionScreen")) << root->core().router().location().toStdString();
   }
+  // A pane of the main screen, from its rail (a road in a narrow window
+  // opens it from the drawer instead).
+  virtual void openPane(const char* pane)
+  {
+    const QString panel = QStringLiteral("pos-panel-") + QLatin1String(pane);
+    click(find(panel) ? panel : QStringLiteral("pos-nav-") + QLatin1String(pane));
+  }
+  // Devices, the card terminal row: the simulated terminal switched on,
+  // answering after 1 s with `outcome` ("approve", "timeout", ...), as a
+  // manager sets it up (the manager's PIN when the gate asks for it); the
+  // settings put away again.
+  void simulatorAnswering(const char* outcome)
+  {
+    const auto chipSelected = [&](const char* key) {
+      QQuickItem* chip = find(QStringLiteral("card-terminal-outcome-") + QLatin1String(key));
+      return chip && chip->property("selected").toBool();
+    };
+    const auto panelBusy = [&] {
+      QQuickItem* modes = find(QStringLiteral("settings-card-terminal-mode"));
+      return !modes || modes->opacity() < 1;
+    };
+    openPane("devices");
+    ASSERT_TRUE(waitFor("page.DevicesScreen"));
+    click("devices-card-terminal");
+    ASSERT_TRUE(waitFor("settings-card-terminal-mode-off"));
+    ASSERT_TRUE(waitForAnimations(view.get()));
+    const auto change = [&](const char* control, auto saved) {
+      click(QString::fromLatin1(control));
+      ASSERT_TRUE(waitUntil([&] { return find("approval.approver.101") || (saved() && !panelBusy()); },
+                            std::chrono::seconds(20)))
+          << control;
+      if (find("approval.approver.101")) {
+        ASSERT_NO_FATAL_FAILURE(passDeviceGate("settings-card-terminal-mode"));
+      }
+      ASSERT_TRUE(waitUntil([&] { return saved() && !panelBusy(); }, std::chrono::seconds(20))) << control;
+    };
+    if (!find("card-terminal-outcome-approve")) {
+      ASSERT_NO_FATAL_FAILURE(change("settings-card-terminal-mode-simulator",
+                                     [&] { return find("card-terminal-outcome-approve") != nullptr; }));
+      ASSERT_NO_FATAL_FAILURE(change("card-terminal-delay-1", [&] {
+        return root->core().terminalSettings().config().simDelaySeconds == 1;
+      }));
+    }
+    const QString chip = QStringLiteral("card-terminal-outcome-") + QLatin1String(outcome);
+    ASSERT_NO_FATAL_FAILURE(change(chip.toLatin1().constData(), [&] { return chipSelected(outcome); }));
+    stamp_ += 1000;
+    sendTap(view.get(), QPointF(view->width() / 2, 8), stamp_, 5);
+    ASSERT_TRUE(waitUntil([&] { return !find("settings-card-terminal-mode"); }));
+  }
+  // The shift pane's close as a cashier ends the day: the drawer counted at
+  // its opening 100 while it is still to be counted (card takings are not
+  // in it), then Close and its confirmation; what the close asks next
+  // follows it (the card reconciliation when the shift took cards).
+  void closeTheShift()
+  {
+    openPane("shift");
+    ASSERT_TRUE(waitUntil([&] { return shown("shift.view.open") || shown("shift.view.reconcile"); },
+                          std::chrono::seconds(10)));
+    if (shown("shift.view.open")) {
+      ASSERT_NO_FATAL_FAILURE(typeOnPad("shift.countedCash", "100"));
+      click("shift.reconcileButton");
+      ASSERT_TRUE(viewShown("reconcile"));
+    }
+    // The closing cash reads the count unless the cashier cleared it.
+    QQuickItem* closing = waitFor("shift.closingCash.keypad");
+    ASSERT_TRUE(closing);
+    if (closing->property("text").toString().isEmpty()) {
+      ASSERT_NO_FATAL_FAILURE(typeOnPad("shift.closingCash", "100"));
+    }
+    ASSERT_TRUE(waitForAnimations(view.get()));
+    click("shift.closeButton");
+    ASSERT_TRUE(waitFor("shift.closeConfirm"));
+    ASSERT_TRUE(waitForAnimations(view.get()));
+    click("shift.closeConfirm");
+  }
   // A product tile of the menu, tapped once the menu has settled.
   void tapTile(const char* id)
   {

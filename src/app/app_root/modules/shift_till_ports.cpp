@@ -114,7 +114,6 @@ QCoro::Task<bool> TillShiftPorts::askManager(ShiftManagerAsk ask, Verifier verif
   co_return co_await approvals->ask(std::move(request), verifier);
 }
 
-// The unsent sales' gate asks afresh each time: no earlier unlock counts.
 QCoro::Task<std::optional<ShiftCardReconciliation>> TillShiftPorts::reconcileCards(QString shiftId,
                                                                                    std::optional<QDateTime> openedAt)
 {
@@ -126,6 +125,7 @@ QCoro::Task<std::optional<ShiftCardReconciliation>> TillShiftPorts::reconcileCar
   co_return out;
 }
 
+// The unsent sales' gate asks afresh each time: no earlier unlock counts.
 QCoro::Task<bool> TillShiftPorts::approveUnsentSales(QString title, QString detail)
 {
   ManagerApprovalRequest request;

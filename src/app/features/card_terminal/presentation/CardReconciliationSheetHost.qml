@@ -32,6 +32,11 @@ Item {
         MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: function(w) { w.accepted = true } }
 
         function toneColor(tone) { return tone === "red" ? page.red : tone === "green" ? page.green : page.colors.border }
+        // A chip's or a status's leading 🔴 or 🟢 is drawn as a dot of its
+        // colour beside the words: a till without a colour emoji face would
+        // show an empty box.
+        function markOf(t) { return t.startsWith("\uD83D\uDD34") ? page.red : t.startsWith("\uD83D\uDFE2") ? page.green : "" }
+        function unmarked(t) { return markOf(t) !== "" ? t.substring(2).replace(/^ +/, "") : t }
 
         Flickable {
             id: scroller
@@ -104,19 +109,30 @@ Item {
                             required property string text
                             required property string tone
                             readonly property color ink: page.toneColor(tone)
+                            readonly property string mark: page.markOf(text)
                             objectName: "card-reconciliation-chip-" + key
-                            width: chipText.implicitWidth + 24
+                            width: chipRow.implicitWidth + 24
                             height: chipText.implicitHeight + 12
                             radius: height / 2
                             color: Qt.rgba(ink.r, ink.g, ink.b, 0.1)
                             border.width: 1
                             border.color: Qt.rgba(ink.r, ink.g, ink.b, 0.55)
-                            Text {
-                                id: chipText
+                            Row {
+                                id: chipRow
                                 anchors.centerIn: parent
-                                text: parent.text
-                                color: page.colors.title
-                                font.family: "Cairo"; font.pixelSize: 14; font.bold: true
+                                spacing: 6
+                                Rectangle {
+                                    visible: parent.parent.mark !== ""
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 10; height: 10; radius: 5
+                                    color: parent.parent.mark !== "" ? parent.parent.mark : "transparent"
+                                }
+                                Text {
+                                    id: chipText
+                                    text: page.unmarked(parent.parent.text)
+                                    color: page.colors.title
+                                    font.family: "Cairo"; font.pixelSize: 14; font.bold: true
+                                }
                             }
                         }
                     }
@@ -172,19 +188,17 @@ Item {
                         readonly property var weights: [4, 2, 3, 2, 3, 4]
                         readonly property real unit: width / 18
                         Row {
-                            height: 36
                             Repeater {
                                 model: ["status", "type", "amount", "time", "card", "rrn"]
                                 delegate: Text {
                                     required property string modelData
                                     required property int index
                                     width: table.unit * table.weights[index]
-                                    height: 36
+                                    topPadding: 9; bottomPadding: 9
                                     leftPadding: 8; rightPadding: 8
-                                    verticalAlignment: Text.AlignVCenter
                                     text: page.t[modelData] || ""
                                     color: page.colors.title
-                                    elide: Text.ElideRight
+                                    wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                                     font.family: "Cairo"; font.pixelSize: 14; font.bold: true
                                 }
                             }
@@ -203,25 +217,41 @@ Item {
                                 required property bool red
                                 objectName: "card-reconciliation-row-" + index
                                 width: table.width
-                                height: 40
+                                // A cell too long for its column (a long
+                                // card name in a narrow window) wraps, and
+                                // its row grows with it.
+                                height: Math.max(40, cells.height)
                                 color: red ? Qt.rgba(page.red.r, page.red.g, page.red.b, 0.06) : "transparent"
                                 Rectangle { width: parent.width; height: 1; color: page.colors.border }
                                 Row {
-                                    anchors.fill: parent
+                                    id: cells
+                                    width: parent.width
+                                    anchors.verticalCenter: parent.verticalCenter
                                     Repeater {
                                         model: [line.status, line.type, "\u2066" + line.amount + "\u2069", "\u2066" + line.time + "\u2069",
                                                 "\u2066" + line.card + "\u2069", "\u2066" + line.rrn + "\u2069"]
                                         delegate: Text {
                                             required property string modelData
                                             required property int index
+                                            objectName: "card-reconciliation-cell-" + index
                                             width: table.unit * table.weights[index]
-                                            height: 40
-                                            leftPadding: 8; rightPadding: 8
-                                            verticalAlignment: Text.AlignVCenter
-                                            text: modelData
+                                            topPadding: 10; bottomPadding: 10
+                                            readonly property string mark: index === 0 ? page.markOf(modelData) : ""
+                                            // Room for the status's dot on the reading side.
+                                            leftPadding: mark !== "" && !I18n.isRtl ? 26 : 8
+                                            rightPadding: mark !== "" && I18n.isRtl ? 26 : 8
+                                            text: index === 0 ? page.unmarked(modelData) : modelData
                                             color: page.colors.title
-                                            elide: Text.ElideRight
+                                            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                                             font.family: "Cairo"; font.pixelSize: 14; font.bold: index === 0
+                                            Rectangle {
+                                                visible: parent.mark !== ""
+                                                anchors.left: parent.left
+                                                anchors.leftMargin: 8
+                                                anchors.verticalCenter: parent.verticalCenter
+                                                width: 10; height: 10; radius: 5
+                                                color: parent.mark !== "" ? parent.mark : "transparent"
+                                            }
                                         }
                                     }
                                 }
