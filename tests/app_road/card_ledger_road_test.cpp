@@ -500,5 +500,64 @@ TEST_F(CardLedgerRoad, ASaleOnlyTheTerminalKnowsClosesTheShiftOnlyWithAReasonAnd
   EXPECT_EQ(shiftRecord()["card_reconciliation"]["approver_id"], "101");
 }
 
+// The demo's walk (README): a card the terminal took while the till heard
+// nothing, the sale paid in cash; the next card sale opens on it, "Check the
+// terminal" finds it charged for the earlier cart and "Try again" charges
+// this one; the card page's panel lists the earlier charge, voided there;
+// the shift then closes matched: both sales and the void.
+TEST_F(CardLedgerRoad, ACardChargedWithNoOrderIsVoidedFromThePanelAndTheShiftClosesMatched)
+{
+  ASSERT_NO_FATAL_FAILURE(simulatorAnswering("timeout"));
+  ASSERT_NO_FATAL_FAILURE(espressoOnCard());
+  click("card-confirm");
+  ASSERT_TRUE(vtest::waitUntil([&] { return shownText("card-terminal-heading") == u"The terminal did not answer"; },
+                               std::chrono::seconds(30)));
+  click("card-terminal-secondary");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !root->cardTerminal().chargeSheet().shown(); }));
+  click("pay-method-1");
+  ASSERT_TRUE(waitFor("pay-page-cash"));
+  click("cash-confirm");
+  ASSERT_TRUE(vtest::waitUntil([&] { return placements().size() == 1; }, std::chrono::seconds(30)));
+  if (waitFor("paid-new-order")) click("paid-new-order");
+
+  ASSERT_NO_FATAL_FAILURE(simulatorAnswering("approve"));
+  ASSERT_NO_FATAL_FAILURE(espressoOnCard());
+  click("card-confirm");
+  ASSERT_TRUE(vtest::waitUntil([&] { return shownText("card-terminal-heading") == u"The terminal did not answer"; }))
+      << "the sheet opens on the earlier charge";
+  click("card-terminal-primary");
+  ASSERT_TRUE(vtest::waitUntil([&] { return shownText("card-terminal-heading") == u"The earlier payment was charged"; },
+                               std::chrono::seconds(30)))
+      << shownText("card-terminal-heading").toStdString();
+  click("card-terminal-primary");
+  ASSERT_TRUE(vtest::waitUntil([&] { return placements().size() == 2; }, std::chrono::seconds(30)))
+      << shownText("card-terminal-heading").toStdString();
+  EXPECT_EQ(placements()[1].json().value("method", ""), "credit");
+  if (waitFor("paid-new-order")) click("paid-new-order");
+
+  ASSERT_NO_FATAL_FAILURE(espressoOnCard());
+  ASSERT_TRUE(waitFor("card-attention-orphan-0")) << "the earlier charge needs a void";
+  EXPECT_TRUE(shownText("card-attention-text-0").endsWith(u") — needs a void"));
+  click("card-attention-action-0");
+  ASSERT_TRUE(waitFor("voDialog.primary"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("voDialog.primary");
+  ASSERT_TRUE(vtest::waitUntil([&] { return notices().contains(u"Payment voided ✓"); }, std::chrono::seconds(30)))
+      << notices().join(u'\n').toStdString();
+
+  ASSERT_NO_FATAL_FAILURE(closeTheShift());
+  ASSERT_TRUE(reconciled());
+  EXPECT_FALSE(reconciliation().red());
+  EXPECT_EQ(shownText("card-reconciliation-chip-matched"), u"🟢 Matched: 3");
+  click("card-reconciliation-main");
+  ASSERT_TRUE(viewShown("closed"));
+  const QList<vtest::FakeRequest> sent = closes();
+  ASSERT_EQ(sent.size(), 1);
+  const LedgerRoadJson rec = sent[0].json()["card_reconciliation"];
+  EXPECT_EQ(rec["summary"]["matched"], 3) << rec.dump();
+  EXPECT_EQ(rec["summary"]["pos_only"], 0);
+  EXPECT_EQ(rec["summary"]["terminal_only"], 0);
+}
+
 }  // namespace
 }  // namespace vel
