@@ -375,6 +375,48 @@ TEST_F(PayScreenTest, ACardSaleWithoutSlipOrInTrainingCarriesNoBlock)
   EXPECT_FALSE(till->placed.at(1).cardPayment);
 }
 
+// The store's terminal as the card page sees it: it counts its charges and
+// approves each.
+class PstCountingTerminal final : public PayCardTerminal {
+ public:
+  bool enabled() override { return true; }
+  bool heldFor(const Decimal&) override { return false; }
+  QCoro::Task<PayTerminalAnswer> charge(Decimal total, QString) override
+  {
+    charged.push_back(total);
+    PayTerminalAnswer answer;
+    answer.kind = PayTerminalAnswer::Kind::approved;
+    co_return answer;
+  }
+  std::optional<nlohmann::ordered_json> heldTender() override { return nlohmann::ordered_json{{"provider", "fake"}}; }
+  std::vector<Decimal> charged;
+};
+
+// Nothing to charge: the card's pay button asks the terminal for nothing
+// and places nothing.
+TEST_F(PayScreenTest, ATotalOfNothingOrLessChargesNoCard)
+{
+  const struct {
+    const char* total;
+    bool charges;
+  } cases[] = {{"0", false}, {"-1", false}, {"12.50", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.total);
+    auto terminal = std::make_shared<PstCountingTerminal>();
+    auto payTill = std::make_shared<vtest::PayTillDouble>();
+    payTill->draft = till->draft;
+    payTill->placesAs("903");
+    payTill->total = *Decimal::parse(c.total);
+    PayScreenModel cardScreen{PayScreenParts{payTill, pages, instapay, completion, split, terminal}};
+    cardScreen.open();
+    cardScreen.selectMethod(0);
+    vtest::resultOf([&] { return cardScreen.confirmCardNow(); });
+    EXPECT_EQ(terminal->charged.size(), c.charges ? 1u : 0u);
+    EXPECT_EQ(payTill->placed.size(), c.charges ? 1u : 0u);
+    EXPECT_FALSE(cardScreen.canConfirmCard() && !c.charges);
+  }
+}
+
 TEST_F(PayScreenTest, InstapayConfirmsWithTheReferenceInThePaymentNotes)
 {
   withInstapay();
