@@ -15,6 +15,7 @@
 #include "core/images/store_logo_disk_cache.h"
 #include "core/kitchen_send/kitchen_send.h"
 #include "core/lan_link/lan_hub.h"
+#include "core/lan_link/lan_hub_ports.h"
 #include "core/network/error_report_upload.h"
 #include "core/network/http_helper.h"
 #include "core/network/net_status.h"
@@ -59,6 +60,8 @@
 #include "features/shift/domain/shift_guard.h"
 #include "features/auth/presentation/signin_views/signin_links.h"
 #include "features/home/domain/side_bar.h"
+#include "features/orders/data/order_remote_data_source.h"
+#include "features/orders/data/orders_repository.h"
 #include "features/menu/data/large/large_catalog.h"
 #include "features/menu/data/product_catalog_index.h"
 #include "features/offline_sync/data/risk_event_queue.h"
@@ -155,6 +158,39 @@ std::shared_ptr<RefusalWordings> tillRefusalWordings()
   book->add(std::make_shared<BatchExpiryWording>());
   return book;
 }
+
+// The LAN hub's kitchen switch and the back end's reach, read when asked,
+// and the kitchen screens' statuses put on the back end's order through the
+// orders' own status update over the till's shared client, made at the
+// first status (the start-up settles the back end's address after the core
+// is made).
+class TillLanHubPorts final : public LanHubPorts {
+ public:
+  explicit TillLanHubPorts(TillCore& core) : core_(core) {}
+  bool kitchenOn() override { return LanHub::kitchenSwitchOn(core_.prefs(), core_.capabilities()); }
+  bool online() override { return core_.netStatus().isOnline(); }
+  QCoro::Task<LanStatusPost> postStatus(QString serverOrderId, QString status) override
+  {
+    if (!orders_)
+      orders_ = std::make_shared<OrdersRepositoryImpl>(std::make_shared<OrderRemoteDataSourceImpl>(
+          core_.prefs(), HttpClientHandle(&core_.http().client()), core_.providers().paymentOutcome()));
+    const std::shared_ptr<OrdersRepository> orders = orders_;
+    UpdateOrderStatusParams params;
+    params.orderId = std::move(serverOrderId);
+    params.status = std::move(status);
+    const Result<Unit> r = co_await orders->updateOrderStatus(std::move(params));
+    LanStatusPost out;
+    out.ok = r.ok();
+    if (!r.ok())
+      if (const auto* server = dynamic_cast<const ServerFailure*>(&r.failure())) out.httpStatus = server->statusCode;
+    co_return out;
+  }
+
+ private:
+  // The root's, outliving the hub.
+  TillCore& core_;
+  std::shared_ptr<OrdersRepository> orders_;
+};
 
 // The profile refresh compares the side bar before and after and brings the
 // store's tax rules and the core's theme along.
@@ -304,7 +340,8 @@ TillCore::TillCore(std::unique_ptr<CacheHelper> prefs, TillPlatform platform)
       noticeRoute_(std::make_unique<AppNoticeRouteObserver>()),
       scale_(std::make_unique<ScaleService>(*prefs_, platform_.serialPorts)),
       scaleDiagnosis_(std::make_unique<ScaleDiagnosis>(*scale_)),
-      lanHub_(std::make_shared<LanHub>(*prefs_, lanLinkScopeOf(platform_))),
+      lanPorts_(std::make_unique<TillLanHubPorts>(*this)),
+      lanHub_(std::make_shared<LanHub>(*prefs_, lanLinkScopeOf(platform_), *lanPorts_, *kitchenSend_)),
       keepAlive_(std::make_unique<SessionKeepAlive>(*http_)),
       stateObserver_(std::make_unique<MyStateObserver>()),
       loadingOverlay_(std::make_unique<LoadingOverlay>()),

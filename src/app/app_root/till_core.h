@@ -49,6 +49,7 @@ class ErrorReporter;
 class KeyboardPresence;
 class KitchenSend;
 class LanHub;
+class LanHubPorts;
 class LoadingOverlay;
 class MyStateObserver;
 class NetStatus;
@@ -277,6 +278,9 @@ class TillCore {
   std::unique_ptr<AppNoticeRouteObserver> noticeRoute_;
   std::unique_ptr<ScaleService> scale_;
   std::unique_ptr<ScaleDiagnosis> scaleDiagnosis_;
+  // What the hub asks of the till: the kitchen switch, the back end's
+  // reach and the order status update.
+  std::unique_ptr<LanHubPorts> lanPorts_;
   std::shared_ptr<LanHub> lanHub_;
   std::unique_ptr<SessionKeepAlive> keepAlive_;
   std::unique_ptr<MyStateObserver> stateObserver_;

@@ -13,6 +13,7 @@
 #include "core/lan_link/lan_http_server.h"
 #include "core/lan_link/lan_hub.h"
 #include "core/time/clock.h"
+#include "lan_hub_rig.h"
 #include "memory_prefs.h"
 #include "test_support.h"
 
@@ -67,7 +68,7 @@ class LanHubLifecycle : public ::testing::Test {
     s.interfaces = [this] { return interfaces; };
     return s;
   }
-  void make(vel::LanLinkScope s) { hub = std::make_unique<LanHub>(prefs, std::move(s)); }
+  void make(vel::LanLinkScope s) { hub = std::make_unique<LanHub>(prefs, std::move(s), ports, kitchen); }
   void make() { make(scope()); }
   bool reaches(LanHubPhase phase)
   {
@@ -98,6 +99,9 @@ class LanHubLifecycle : public ::testing::Test {
 
   vel::FakeClock clock;
   vtest::MemoryPrefs prefs;
+  vel::HttpHelper http{prefs};
+  vel::KitchenSend kitchen{http, prefs};
+  vtest::FakeLanPorts ports;
   std::shared_ptr<ScriptedLanRandom> random = std::make_shared<ScriptedLanRandom>();
   std::shared_ptr<QList<BeaconSent>> sent = std::make_shared<QList<BeaconSent>>();
   QList<LanNetInterface> interfaces{{QStringLiteral("lo"), {QStringLiteral("127.0.0.1")}, {8}}};
@@ -144,7 +148,7 @@ TEST_F(LanHubLifecycle, NoSignedInStoreServesNothing)
   for (const char* user : {"", R"j({"user":{"store":{"id":"  "}}})j", R"j({"user":{}})j", "[1]"}) {
     vtest::MemoryPrefs own;
     if (*user) (void)own.putString(QStringLiteral("userdata"), QString::fromLatin1(user));
-    LanHub lone(own, scope());
+    LanHub lone(own, scope(), ports, kitchen);
     lone.startSession();
     lone.setEnabled(true);
     QCoreApplication::processEvents();
@@ -206,7 +210,7 @@ TEST_F(LanHubLifecycle, ADamagedStoredCodeIsReplacedInTheSecretStore)
   for (const char* stored : {"12345", "abcdef", " 123456", "1234567"}) {
     vtest::MemoryPrefs own;
     (void)own.putString(LanHub::kCodeKey, QString::fromLatin1(stored));
-    LanHub lone(own, scope());
+    LanHub lone(own, scope(), ports, kitchen);
     lone.startSession();
     const auto code = lone.state().code;
     ASSERT_TRUE(code) << stored;
@@ -368,7 +372,7 @@ TEST_F(LanHubLifecycle, RequestsAreCheckedInOrder)
             LanAuthResult::ok);
 }
 
-TEST_F(LanHubLifecycle, EveryPathIsNotFoundOverHttp)
+TEST_F(LanHubLifecycle, RoutesAreAnsweredOverHttpAndIdleConnectionsClose)
 {
   make();
   hub->startSession();
@@ -387,14 +391,15 @@ TEST_F(LanHubLifecycle, EveryPathIsNotFoundOverHttp)
       return head >= 0 && got.endsWith('}');
     });
   };
-  ASSERT_TRUE(answer("GET /lan/v1/ping HTTP/1.1\r\nHost: x\r\n\r\n"));
+  ASSERT_TRUE(answer("GET /lan/v1/pong HTTP/1.1\r\nHost: x\r\n\r\n"));
   EXPECT_TRUE(got.startsWith("HTTP/1.1 404 ")) << got.toStdString();
   EXPECT_TRUE(got.contains("Content-Type: application/json; charset=utf-8\r\n"));
   EXPECT_TRUE(got.contains("Cache-Control: no-store\r\n"));
   EXPECT_TRUE(got.endsWith(R"({"ok":false,"error":"not_found"})")) << got.toStdString();
   // Kept alive: a body in chunks is read to its end, then answered.
   ASSERT_TRUE(answer("POST /lan/v1/status HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n4\r\n{\"a\"\r\n2\r\n:1\r\n0\r\n\r\n"));
-  EXPECT_TRUE(got.startsWith("HTTP/1.1 404 ")) << got.toStdString();
+  EXPECT_TRUE(got.startsWith("HTTP/1.1 401 ")) << got.toStdString();
+  EXPECT_TRUE(got.contains(R"("error":"unsigned")")) << got.toStdString();
   // A kept-alive connection closes after 15 s of silence.
   clock.advance(vel::LanHttpServer::kIdleMs);
   EXPECT_TRUE(vtest::waitUntil([&] { return client.state() == QAbstractSocket::UnconnectedState; }));

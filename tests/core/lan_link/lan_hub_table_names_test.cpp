@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "core/lan_link/lan_hub.h"
-#include "memory_prefs.h"
+#include "lan_hub_rig.h"
 
 namespace {
 
 class LanHubTableNames : public ::testing::Test {
  protected:
   vtest::MemoryPrefs prefs;
-  vel::LanHub hub{prefs, vel::LanLinkScope::loopbackOnly()};
+  vel::HttpHelper http{prefs};
+  vel::KitchenSend kitchen{http, prefs};
+  vtest::FakeLanPorts ports;
+  vel::LanHub hub{prefs, vel::LanLinkScope::loopbackOnly(), ports, kitchen};
 };
 
 }  // namespace
@@ -55,4 +57,18 @@ TEST_F(LanHubTableNames, AnUploadedSaleIsKnownByItsBackEndId) {
   for (int i = 0; i < vel::LanHub::kMaxSyncedIds; ++i) hub.noteSynced(QStringLiteral("x-%1").arg(i), QStringLiteral("1"));
   EXPECT_FALSE(hub.serverOrderId(QStringLiteral("c-1"))) << "past the cap the map starts again";
   EXPECT_EQ(hub.serverOrderId(QStringLiteral("x-1999")), QStringLiteral("1"));
+}
+
+// The uploaded sale's ticket takes its back-end id too, and is served again.
+TEST_F(LanHubTableNames, AnUploadedSalesTicketTakesItsBackEndId) {
+  hub.tickets().add([](qint64 seq) {
+    vel::LanTicket t;
+    t.seq = seq;
+    t.clientOrderId = QStringLiteral("c-1");
+    t.createdAt = t.updatedAt = QDateTime::currentDateTime();
+    return t;
+  });
+  hub.noteSynced(QStringLiteral(" c-1 "), QStringLiteral(" 901 "));
+  EXPECT_EQ(hub.tickets().byClientId(QStringLiteral("c-1"))->serverOrderId, QStringLiteral("901"));
+  EXPECT_EQ(hub.tickets().seq(), 2);
 }

@@ -4,6 +4,7 @@
 #include <QtNetwork/QTcpSocket>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/time/clock.h"
 
@@ -80,19 +81,28 @@ class LanHttpServer::Connection : public QObject {
       return;
     }
     buffer_ += socket_->readAll();
-    timer_.start(kReadSilenceMs);
+    // A refused request's body has its 3 s in all; any other read waits
+    // 5 s for its next bytes.
+    if (!refusal_) timer_.start(kReadSilenceMs);
     process();
-    if (stage_ == Stage::head && buffer_.isEmpty()) timer_.start(kIdleMs);
+    if (!closing_ && stage_ == Stage::head && buffer_.isEmpty()) timer_.start(kIdleMs);
   }
 
   // Silence: between requests the connection has idled out; inside one the
-  // body read has failed, which counts as an empty body.
+  // body read has failed, which counts as an empty body, and a refused
+  // request's body is given up on.
   void silence()
   {
     if (closing_) return;
     if (stage_ != Stage::head) {
-      request_.body.clear();
       keepAlive_ = false;
+      stage_ = Stage::head;
+      if (refusal_) {
+        const LanHttpReply reply = *std::exchange(refusal_, std::nullopt);
+        send(reply);
+        return;
+      }
+      request_.body.clear();
       answer();
       return;
     }
@@ -105,6 +115,7 @@ class LanHttpServer::Connection : public QObject {
     socket_->disconnectFromHost();
     buffer_.clear();
     closing_ = true;
+    timer_.stop();
   }
 
   void process()
@@ -112,8 +123,8 @@ class LanHttpServer::Connection : public QObject {
     while (!closing_) {
       if (stage_ == Stage::head) {
         const qsizetype end = buffer_.indexOf("\r\n\r\n");
-        if (end < 0) {
-          if (buffer_.size() > kMaxHead) fail(lanHttpRefusal(413, "too_large"));
+        if (end < 0 || end > kMaxHead) {
+          if (end > kMaxHead || buffer_.size() > kMaxHead) fail(lanHttpRefusal(500, "server"));
           return;
         }
         const QByteArray head = buffer_.left(end);
@@ -124,50 +135,79 @@ class LanHttpServer::Connection : public QObject {
         }
       } else if (stage_ == Stage::body) {
         const qsizetype take = std::min<qsizetype>(remaining_, buffer_.size());
-        if (!request_.tooLarge) request_.body += buffer_.left(take);
+        if (!refusal_) request_.body += buffer_.left(take);
         buffer_.remove(0, take);
         remaining_ -= take;
         if (remaining_ > 0) return;
-        answer();
-      } else {
-        const qsizetype lineEnd = buffer_.indexOf("\r\n");
-        if (lineEnd < 0) {
-          if (buffer_.size() > 64) fail(lanHttpRefusal(500, "server"));
-          return;
-        }
-        bool ok = false;
-        const qint64 size = buffer_.left(lineEnd).split(';').first().trimmed().toLongLong(&ok, 16);
-        if (!ok || size < 0) {
-          fail(lanHttpRefusal(500, "server"));
-          return;
-        }
-        if (size == 0) {
-          // The last chunk, then trailer lines up to an empty one.
-          const qsizetype trailerAt = buffer_.indexOf("\r\n\r\n", lineEnd);
-          if (trailerAt < 0) return;
-          const qsizetype trailerEnd = trailerAt + 4;
-          buffer_.remove(0, trailerEnd);
-          answer();
-          continue;
-        }
-        if (buffer_.size() < lineEnd + 2 + size + 2) return;
-        if (!request_.tooLarge) {
-          if (request_.body.size() + size > kMaxBody) {
-            request_.tooLarge = true;
-            request_.body.clear();
-          } else {
-            request_.body += buffer_.mid(lineEnd + 2, size);
-          }
-        }
-        buffer_.remove(0, lineEnd + 2 + size + 2);
+        finish();
+      } else if (!readChunks()) {
+        return;
       }
     }
+  }
+
+  // Takes what is there of a chunked body; false while more must come (or
+  // the connection failed).
+  bool readChunks()
+  {
+    if (dataLeft_ > 0) {
+      const qsizetype take = std::min<qsizetype>(dataLeft_, buffer_.size());
+      if (!refusal_) request_.body += buffer_.left(take);
+      buffer_.remove(0, take);
+      dataLeft_ -= take;
+      if (dataLeft_ > 0) return false;
+      needCrlf_ = true;
+    }
+    if (needCrlf_) {
+      if (buffer_.size() < 2) return false;
+      if (!buffer_.startsWith("\r\n")) {
+        fail(lanHttpRefusal(500, "server"));
+        return false;
+      }
+      buffer_.remove(0, 2);
+      needCrlf_ = false;
+    }
+    const qsizetype lineEnd = buffer_.indexOf("\r\n");
+    if (lineEnd < 0) {
+      if (buffer_.size() > 64) fail(lanHttpRefusal(500, "server"));
+      return false;
+    }
+    bool ok = false;
+    const qint64 size = buffer_.left(lineEnd).split(';').first().trimmed().toLongLong(&ok, 16);
+    if (!ok || size < 0) {
+      fail(lanHttpRefusal(500, "server"));
+      return false;
+    }
+    if (size == 0) {
+      // The last chunk, then trailer lines up to an empty one.
+      const qsizetype trailerAt = buffer_.indexOf("\r\n\r\n", lineEnd);
+      if (trailerAt < 0) {
+        if (buffer_.size() > kMaxHead) fail(lanHttpRefusal(500, "server"));
+        return false;
+      }
+      buffer_.remove(0, trailerAt + 4);
+      finish();
+      return true;
+    }
+    // Past the cap the rest is not waited for: the answer goes at once and
+    // the connection with it, since its stream can no longer be followed.
+    if (!refusal_ && request_.body.size() + size > kMaxBody) {
+      fail(lanHttpRefusal(413, "too_large"));
+      return false;
+    }
+    buffer_.remove(0, lineEnd + 2);
+    dataLeft_ = size;
+    return true;
   }
 
   bool startRequest(const QByteArray& head)
   {
     request_ = LanHttpRequest{};
+    refusal_.reset();
+    dataLeft_ = 0;
+    needCrlf_ = false;
     const QList<QByteArray> lines = head.split('\n');
+    if (lines.size() - 1 > kMaxHeadLines) return false;
     const QList<QByteArray> first = lines.first().trimmed().split(' ');
     if (first.size() != 3 || !first.at(2).startsWith("HTTP/1.")) return false;
     request_.method = first.at(0).toUpper();
@@ -185,32 +225,52 @@ class LanHttpServer::Connection : public QObject {
     request_.remoteAddress = socket_->peerAddress().toString();
     const QString connection = request_.header("connection").value_or(QString()).toLower();
     keepAlive_ = first.at(2) == "HTTP/1.1" ? connection != u"close" : connection == u"keep-alive";
+    if (server_.headCheck_) refusal_ = server_.headCheck_(request_);
     if (request_.header("transfer-encoding").value_or(QString()).toLower().contains(u"chunked")) {
       stage_ = Stage::chunked;
-      return true;
+    } else {
+      // Two lengths could be read two ways.
+      if (request_.headerCount("content-length") > 1) return false;
+      bool ok = true;
+      remaining_ = request_.headerCount("content-length") == 0 ? 0 : request_.header("content-length")->toLongLong(&ok);
+      if (!ok || remaining_ < 0) return false;
+      if (!refusal_ && remaining_ > kMaxBody) refusal_ = lanHttpRefusal(413, "too_large");
+      stage_ = Stage::body;
     }
-    bool ok = true;
-    remaining_ = request_.headerCount("content-length") == 0
-                     ? 0
-                     : request_.header("content-length")->toLongLong(&ok);
-    if (!ok || remaining_ < 0) return false;
-    request_.tooLarge = remaining_ > kMaxBody;
-    stage_ = Stage::body;
+    if (refusal_) timer_.start(kDrainMs);
     return true;
+  }
+
+  // The body is in (or discarded).
+  void finish()
+  {
+    stage_ = Stage::head;
+    if (refusal_) {
+      const LanHttpReply reply = *std::exchange(refusal_, std::nullopt);
+      send(reply);
+      return;
+    }
+    answer();
   }
 
   void answer()
   {
-    stage_ = Stage::head;
     LanHttpReply reply;
     try {
       reply = server_.handler_(request_);
     } catch (...) {
       reply = lanHttpRefusal(500, "server");
     }
+    send(reply);
+  }
+
+  void send(const LanHttpReply& reply)
+  {
+    if (closing_) return;
     socket_->write(replyBytes(reply, keepAlive_));
     if (!keepAlive_) {
       closing_ = true;
+      timer_.stop();
       socket_->disconnectFromHost();
       return;
     }
@@ -223,13 +283,18 @@ class LanHttpServer::Connection : public QObject {
   QByteArray buffer_;
   Stage stage_ = Stage::head;
   qint64 remaining_ = 0;
+  qint64 dataLeft_ = 0;
+  bool needCrlf_ = false;
   LanHttpRequest request_;
+  // The answer of a request refused from its head, sent once its body is
+  // discarded.
+  std::optional<LanHttpReply> refusal_;
   bool keepAlive_ = true;
   bool closing_ = false;
 };
 
-LanHttpServer::LanHttpServer(Handler handler, QObject* parent)
-    : QObject(parent), handler_(std::move(handler)), server_(new QTcpServer(this))
+LanHttpServer::LanHttpServer(Handler handler, HeadCheck headCheck, QObject* parent)
+    : QObject(parent), handler_(std::move(handler)), headCheck_(std::move(headCheck)), server_(new QTcpServer(this))
 {
   connect(server_, &QTcpServer::newConnection, this, [this] { accept(); });
 }
@@ -253,7 +318,15 @@ int LanHttpServer::connectionCount() const { return int(connections_.size()); }
 
 void LanHttpServer::accept()
 {
-  while (QTcpSocket* socket = server_->nextPendingConnection()) connections_.push_back(new Connection(*this, socket));
+  while (QTcpSocket* socket = server_->nextPendingConnection()) {
+    // A screen has no need of more; past them a connection is closed at once.
+    if (connections_.size() >= kMaxConnections) {
+      socket->abort();
+      socket->deleteLater();
+      continue;
+    }
+    connections_.push_back(new Connection(*this, socket));
+  }
 }
 
 void LanHttpServer::drop(Connection* connection)

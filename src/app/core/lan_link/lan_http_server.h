@@ -3,7 +3,10 @@
 // It reads one request at a time per connection (the head, then a body of
 // a declared length or in chunks), hands it whole to its handler and writes
 // the JSON answer; kept-alive connections close after 15 s of silence, and
-// closing the server aborts every connection at once.
+// closing the server aborts every connection at once. What a screen may
+// send is bounded: a head of 16 KiB and 100 lines, a body of 16 KiB (a
+// larger one is refused, declared or as it comes), 5 s of silence within a
+// body, 3 s to discard the body of a refused request, 32 connections.
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -27,8 +30,6 @@ struct LanHttpRequest {
   // In the order sent, names in lower case.
   QList<QPair<QByteArray, QByteArray>> headers;
   QByteArray body;
-  // The body passed 16384 bytes; what came was dropped.
-  bool tooLarge = false;
   QString remoteAddress;
 
   // The first value of a header, trimmed; none when it was not sent.
@@ -49,11 +50,17 @@ class LanHttpServer : public QObject {
  public:
   static constexpr qint64 kIdleMs = 15'000;
   static constexpr qint64 kReadSilenceMs = 5'000;
+  static constexpr qint64 kDrainMs = 3'000;
   static constexpr int kMaxBody = 16'384;
   static constexpr int kMaxHead = 16'384;
+  static constexpr int kMaxHeadLines = 100;
+  static constexpr int kMaxConnections = 32;
 
   using Handler = std::function<LanHttpReply(const LanHttpRequest&)>;
-  explicit LanHttpServer(Handler handler, QObject* parent = nullptr);
+  // Looks at a request's head (no body yet): a refusal is sent once the
+  // body is discarded, and the handler is not asked.
+  using HeadCheck = std::function<std::optional<LanHttpReply>(const LanHttpRequest&)>;
+  explicit LanHttpServer(Handler handler, HeadCheck headCheck = {}, QObject* parent = nullptr);
   ~LanHttpServer() override;
 
   // Binds and listens; a port another program holds is `portBusy`, any
@@ -74,6 +81,7 @@ class LanHttpServer : public QObject {
   void drop(Connection* connection);
 
   Handler handler_;
+  HeadCheck headCheck_;
   QTcpServer* server_ = nullptr;
   QList<Connection*> connections_;
 };

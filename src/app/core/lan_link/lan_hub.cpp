@@ -49,8 +49,8 @@ QString lanHubPhaseName(LanHubPhase phase)
   return QString();
 }
 
-LanHub::LanHub(CacheHelper& prefs, LanLinkScope scope, QObject* parent)
-    : QObject(parent), prefs_(prefs), scope_(std::move(scope)), log_(prefs)
+LanHub::LanHub(CacheHelper& prefs, LanLinkScope scope, LanHubPorts& ports, KitchenSend& kitchen, QObject* parent)
+    : QObject(parent), prefs_(prefs), scope_(std::move(scope)), ports_(ports), kitchen_(kitchen), log_(prefs)
 {
 }
 
@@ -82,6 +82,7 @@ void LanHub::startSession()
   loadSettings();
   log_.load();
   if (state_.enabled) ensureRunning(false);
+  flushOutbox();
 }
 
 void LanHub::endSession()
@@ -164,6 +165,7 @@ void LanHub::didChangeAppLifecycleState(LanAppState state)
   switch (state) {
     case LanAppState::resumed:
       if (active_ && state_.enabled) ensureRunning(true);
+      flushOutbox();
       break;
     case LanAppState::detached:
       stopServing(LanHubPhase::off);
@@ -241,7 +243,8 @@ void LanHub::bind()
 
 void LanHub::completeBind(int g)
 {
-  auto server = std::make_unique<LanHttpServer>([this, g](const LanHttpRequest& r) { return handle(r, g); });
+  auto server = std::make_unique<LanHttpServer>([this, g](const LanHttpRequest& r) { return handle(r, g); },
+                                                &LanHub::refuseRoute);
   const QHostAddress address(scope_.httpAddress);
   const LanBindResult result =
       address.isNull() ? LanBindResult::error : server->listen(address, scope_.httpPort);
@@ -400,14 +403,6 @@ LanAuthResult LanHub::verify(const LanHttpRequest& request, const QString& metho
   return LanAuthResult::ok;
 }
 
-LanHttpReply LanHub::handle(const LanHttpRequest& request, int generation)
-{
-  Q_UNUSED(request);
-  Q_UNUSED(generation);
-  // No route is served yet: every path is outside the table.
-  return LanHttpReply{404, nlohmann::ordered_json{{"ok", false}, {"error", "not_found"}}};
-}
-
 void LanHub::noteTable(const std::optional<QString>& tableId, const std::optional<QString>& nameAr,
                        const std::optional<QString>& nameEn) {
   const auto id = lanHubTrimmed(tableId);
@@ -422,20 +417,6 @@ void LanHub::noteTable(const std::optional<QString>& tableId, const std::optiona
 std::optional<LanTableNames> LanHub::tableNames(const QString& tableId) const {
   const auto it = tableNames_.constFind(tableId.trimmed());
   if (it == tableNames_.cend()) return std::nullopt;
-  return *it;
-}
-
-void LanHub::noteSynced(const QString& clientOrderId, const QString& serverOrderId) {
-  const QString client = clientOrderId.trimmed();
-  const QString server = serverOrderId.trimmed();
-  if (client.isEmpty() || server.isEmpty()) return;
-  if (syncedIds_.size() >= kMaxSyncedIds) syncedIds_.clear();
-  syncedIds_.insert(client, server);
-}
-
-std::optional<QString> LanHub::serverOrderId(const QString& clientOrderId) const {
-  const auto it = syncedIds_.constFind(clientOrderId.trimmed());
-  if (it == syncedIds_.cend()) return std::nullopt;
   return *it;
 }
 

@@ -3,10 +3,11 @@
 // the pairing code, the scope (store, branch, this till) and the signing
 // key, the HTTP server bound while the link is on during a signed-in period,
 // the beacon that tells the shop's network where the till is, and the
-// ticket log it serves. Also the table names its tickets carry and the
-// back-end ids of sales it first knew by their client order id. The
-// composition root owns the till's one; the live cart notes its tables
-// through the cart's ports.
+// ticket log it serves: a ticket for every sale placed or kept offline and
+// for every line fired later, the screens' requests (ping, tickets by
+// number, status posts) and the statuses sent on to the back end. Also the
+// table names its tickets carry. The composition root owns the till's one;
+// the live cart notes its tables through the cart's ports.
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
@@ -17,6 +18,8 @@
 #include <memory>
 #include <optional>
 
+#include "core/lan_link/lan_http_server.h"
+#include "core/lan_link/lan_hub_ports.h"
 #include "core/lan_link/lan_link_protocol.h"
 #include "core/lan_link/lan_link_scope.h"
 #include "core/lan_link/lan_ticket_log.h"
@@ -27,10 +30,9 @@ namespace vel {
 
 class CacheHelper;
 class ClockTimer;
+class KitchenSend;
 class LanHttpServer;
 class StoreCapabilities;
-struct LanHttpReply;
-struct LanHttpRequest;
 
 // A table's names as kitchen tickets show them; each side is filled from the
 // other when only one was known.
@@ -80,11 +82,23 @@ class LanHub : public QObject {
   static constexpr int kRefreshEveryBeats = 5;
   static constexpr int kMaxTableNames = 500;
   static constexpr int kMaxSyncedIds = 2000;
+  static constexpr int kMaxDevices = 20;
+  static constexpr int kMaxIdLength = 64;
+  static constexpr qint64 kStatusWindowMs = 24LL * 3'600'000;
+  // Guessing the code online: this many wrong signatures within a minute
+  // from one address, and its requests are refused unchecked for a while,
+  // twice as long each time, up to a quarter of an hour.
+  static constexpr int kGuessesPerMinute = 10;
+  static constexpr qint64 kGuessWindowMs = 60'000;
+  static constexpr qint64 kFirstLockMs = 60'000;
+  static constexpr qint64 kLongestLockMs = 900'000;
+  static constexpr int kMaxGuessers = 256;
 
   // Keeps its switch and code in `prefs` (the code in the secret store) and
   // reads the signed-in store there; reaches the network only as `scope`
-  // allows.
-  LanHub(CacheHelper& prefs, LanLinkScope scope, QObject* parent = nullptr);
+  // allows. `ports` and `kitchen` (whose modes and ticks decide which lines
+  // a ticket carries) outlive it.
+  LanHub(CacheHelper& prefs, LanLinkScope scope, LanHubPorts& ports, KitchenSend& kitchen, QObject* parent = nullptr);
   ~LanHub() override;
 
   // Kitchen tickets are served only while the "kds" capability of `caps`
@@ -139,12 +153,39 @@ class LanHub : public QObject {
   // The names noted for the table; none when it was never noted.
   std::optional<LanTableNames> tableNames(const QString& tableId) const;
 
-  // A sale kept offline has gone up: its tickets are that back-end order's
-  // from now on. Blank ids are ignored; memory only, a map past its cap
-  // starts again empty.
+  // A sale kept offline has gone up: its ticket is that back-end order's
+  // from now on, and the statuses waiting for it go out. Blank ids are
+  // ignored; the ids are also kept in memory, a map past its cap starting
+  // again empty.
   void noteSynced(const QString& clientOrderId, const QString& serverOrderId);
   // The back-end id noted for a client order id; none before its upload.
   std::optional<QString> serverOrderId(const QString& clientOrderId) const;
+
+  // The kitchen ticket of a sale just placed (`orderId` and `orderNo` its
+  // back-end id and display number) or kept offline. Nothing while the link
+  // does not serve or the kitchen is off, for a sale held for approval or
+  // closed, for an offline sale whose kitchen part is held, or when no line
+  // is for the kitchen; a second call for the same sale adds nothing.
+  void recordPlaced(const LanPlacedOrder& draft, const std::optional<KitchenFirePlan>& plan, bool offline = false,
+                    const std::optional<QString>& orderId = std::nullopt,
+                    const std::optional<QString>& orderNo = std::nullopt);
+  // The add-on ticket of lines fired later, from the order the back end
+  // answered with; `key` is the fire request's, so a second call with it
+  // adds nothing.
+  void recordFired(const QString& orderId, const QStringList& firedItemIds,
+                   const std::optional<nlohmann::ordered_json>& order, const QString& key);
+  // Sends the statuses the screens reported to the back end, oldest first,
+  // as far as it goes; one at a time, and one asked for meanwhile runs once
+  // more after it.
+  void flushOutbox();
+  bool flushing() const { return flushing_; }
+
+  // One request of a kitchen screen, read whole, as the server under
+  // `generation` hands it over: always an answer.
+  LanHttpReply handle(const LanHttpRequest& request, int generation);
+  // The refusal of a request whose path or method is not served, before
+  // its body is read; none for a served route.
+  static std::optional<LanHttpReply> refuseRoute(const LanHttpRequest& head);
 
  signals:
   void stateChanged();
@@ -164,10 +205,26 @@ class LanHub : public QObject {
   void beat();
   void refreshIp();
   void observeLifecycle();
-  LanHttpReply handle(const LanHttpRequest& request, int generation);
+  QCoro::Task<void> runFlush();
+  nlohmann::ordered_json ticketsBody(const std::optional<QString>& since);
+  LanHttpReply status(const QString& body, int generation, const LanHttpRequest& request);
+  nlohmann::ordered_json pingBody();
+  LanHttpReply refusal(LanAuthResult verdict, qint64 nowMs) const;
+  void seen(const LanHttpRequest& request, const std::optional<QString>& deviceId);
+  bool lockedOut(const QString& address, qint64 nowMs) const;
+  void noteGuess(const QString& address, LanAuthResult verdict, qint64 nowMs);
+
+  // The wrong signatures of one address and how long it is refused.
+  struct Guesses {
+    QList<qint64> recent;
+    qint64 lockedUntilMs = 0;
+    qint64 nextLockMs = kFirstLockMs;
+  };
 
   CacheHelper& prefs_;
   LanLinkScope scope_;
+  LanHubPorts& ports_;
+  KitchenSend& kitchen_;
   LanHubState state_;
   LanReplayCache replay_;
   QList<LanKdsDevice> deviceMap_;
@@ -186,6 +243,9 @@ class LanHub : public QObject {
   LanTicketLog log_;
   QHash<QString, LanTableNames> tableNames_;
   QHash<QString, QString> syncedIds_;
+  QHash<QString, Guesses> guesses_;
+  bool flushing_ = false;
+  bool flushAgain_ = false;
 };
 
 }  // namespace vel
