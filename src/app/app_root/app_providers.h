@@ -188,7 +188,10 @@ class AppProviders : public QObject, public CartViewSources {
   // What the main state places orders through; the composition root gives
   // them in wire(), before anything reads the main state.
   void setLayoutServices(LayoutServices services) { layoutServices_ = std::move(services); }
-  bool hasLayoutServices() const { return layoutServices_.placement && layoutServices_.offlineStore; }
+  bool hasLayoutServices() const
+  {
+    return layoutServices_.placement && layoutServices_.offlineStore && layoutServices_.lanTicket;
+  }
   // Told of the main state, also of a main state made anew (the side bar
   // and the navigation follow its changes, the after-payment clean-up its
   // placements).

@@ -119,9 +119,14 @@ bool wiringOnline(const QPointer<NetStatus>& net) { return !net || net->isOnline
 class TillCartKitchenPorts final : public CartKitchenPorts {
  public:
   TillCartKitchenPorts(AppProviders& providers, NetStatus& net, KitchenSend& kitchen,
-                       std::shared_ptr<VoDialogPresenter> dialogs)
-      : providers_(providers), net_(&net), kitchen_(&kitchen), dialogs_(std::move(dialogs)) {}
+                       std::shared_ptr<VoDialogPresenter> dialogs, LanHub& lanHub)
+      : providers_(providers), net_(&net), kitchen_(&kitchen), dialogs_(std::move(dialogs)), lanHub_(&lanHub) {}
   QCoro::Task<bool> online() override { co_return wiringOnline(net_); }
+  void recordFired(const QString& orderId, const QStringList& firedIds, const std::optional<nlohmann::ordered_json>& order,
+                   const QString& key) override
+  {
+    if (lanHub_) lanHub_->recordFired(orderId, firedIds, order, key);
+  }
   QCoro::Task<CreateOrderResult> createOrder(SelectedOrderModel draft) override
   {
     // The till's one placement path: the main state's, with its key, its
@@ -164,6 +169,7 @@ class TillCartKitchenPorts final : public CartKitchenPorts {
   QPointer<NetStatus> net_;
   QPointer<KitchenSend> kitchen_;
   std::shared_ptr<VoDialogPresenter> dialogs_;
+  QPointer<LanHub> lanHub_;
   QPointer<CartKitchenSend> controls_;
   bool watching_ = false;
 };
@@ -252,7 +258,8 @@ void CartModule::everyModuleMade()
   holder->setPorts(std::make_shared<TillCartPorts>(p, *holder, core_.riskEvents(), core_.approvals(),
                                                    core_.sharedLanHub(), core_.sounds(), core_.kitchenSend()));
   holder->pricing().setApprovalPrompt(std::make_shared<TillDiscountApprovalPrompt>(core_.approvals()));
-  auto kitchenPorts = std::make_shared<TillCartKitchenPorts>(p, core_.netStatus(), core_.kitchenSend(), core_.dialogs());
+  auto kitchenPorts =
+      std::make_shared<TillCartKitchenPorts>(p, core_.netStatus(), core_.kitchenSend(), core_.dialogs(), core_.lanHub());
   auto kitchen = std::make_unique<CartKitchenSend>(*holder, core_.kitchenSend(), kitchenPorts);
   kitchenPorts->watch(kitchen.get());
   auto actions = std::make_unique<CartActions>(*holder, *kitchen,

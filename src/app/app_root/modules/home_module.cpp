@@ -5,6 +5,7 @@
 #include <QCoroTask>
 
 #include "app_root/modules/home_kitchen_paper.h"
+#include "app_root/modules/home_lan_ticket.h"
 #include "app_root/modules/home_main_screen.h"
 #include "core/kitchen_send/kitchen_send.h"
 #include "core/network/http_helper.h"
@@ -133,6 +134,8 @@ void HomeModule::everyModuleMade()
   // The automatic kitchen ticket prints through the printing module's
   // kitchen tickets. The card payments bind a charge held for the cart.
   services.kitchenAutoTicket = std::make_shared<TillKitchenAutoTicket>(printing_.kitchenAutoTicket(), printing_);
+  // The kitchen screens on the LAN fetch their ticket from the till's hub.
+  services.lanTicket = std::make_shared<TillLanKitchenTicket>(core_.lanHub());
   services.cardPayments = std::make_shared<TillCardPaymentBinding>(cards_.cardPayments());
   services.courses = std::make_shared<TillLaterCourseHolds>(core_.http());
   services.net = &core_.netStatus();

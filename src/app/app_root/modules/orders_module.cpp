@@ -13,6 +13,7 @@
 #include "di/http_client_handle.h"
 #include "features/cart/presentation/cart_sheets.h"
 #include "features/cart/presentation/order_details_cubit.h"
+#include "core/lan_link/lan_hub.h"
 #include "features/orders/data/order_remote_data_source.h"
 #include "features/orders/data/orders_repository.h"
 #include "features/orders/domain/cart_autosaver.h"
@@ -200,6 +201,13 @@ void OrdersModule::everyModuleMade()
   // A manager's PIN set or changed on the dashboard shows in an open dialog.
   approvalsFollowSettings_ = QObject::connect(&core_.realtime(), &RealtimeService::storeSettingsEvent,
                                               &core_.approvals(), &ManagerApprovalHost::storeSettingsChanged);
+  // A kitchen screen's status shows on its order in the list at once; the
+  // back end hears of it through the hub's outbox.
+  OrdersListCubit* list = ordersList_.get();
+  kitchenStatuses_ = QObject::connect(&core_.lanHub(), &LanHub::statusEvent, list, [list](const LanStatusEvent& e) {
+    const QString id = e.serverOrderId.value_or(QString()).trimmed();
+    if (!id.isEmpty()) list->patchOrderLocally(id, e.status);
+  });
 }
 
 // The order actions are made from the locator, which the start-up fills
@@ -220,6 +228,7 @@ void OrdersModule::listSeams(RootSeams& out) const
   addSeam(out, "orders.actionsResolveAlerts", bool(actionsResolveAlerts_));
   addSeam(out, "orders.approvalsFollowSettings", bool(approvalsFollowSettings_));
   addSeam(out, "orders.coursePickerRequests", bool(courseRequests_));
+  addSeam(out, "orders.kitchenStatuses", bool(kitchenStatuses_));
   addSeam(out, "parkedCarts.parkRequests",
           parkedContext_ && static_cast<const TillParkedCarts&>(*parkedContext_).answersParkRequests());
 }

@@ -52,6 +52,7 @@ class OrdersModule final : public TillModule {
   QMetaObject::Connection courseRequests_;
   QMetaObject::Connection actionsResolveAlerts_;
   QMetaObject::Connection approvalsFollowSettings_;
+  QMetaObject::Connection kitchenStatuses_;
 };
 
 // What the parked carts sheet and chip and the autosaved cart's return work

@@ -430,7 +430,8 @@ QCoro::Task<KitchenFireResult> ksFire(HttpHelper& http, CacheHelper& prefs, QStr
   KsJson list = KsJson::array();
   for (const auto& id : ids) list.push_back(id.toStdString());
   KsJson body = {{"order_item_ids", list}};
-  auto r = co_await http.client().post(*path, std::move(body), ksOptions(http, prefs, generateUuidV4()));
+  out.key = generateUuidV4();
+  auto r = co_await http.client().post(*path, std::move(body), ksOptions(http, prefs, *out.key));
   if (r) {
     const KsJson& d = r.data();
     out.ok = true;

@@ -59,6 +59,8 @@ struct KitchenFireResult {
   bool offline = false;
   std::optional<QString> code;
   std::optional<QString> message;
+  // The fire request's idempotency key (none without a request).
+  std::optional<QString> key;
 };
 
 // The answer of adding held lines: the updated order (an object) or the

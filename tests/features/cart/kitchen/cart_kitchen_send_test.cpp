@@ -113,6 +113,10 @@ TEST_F(CartKitchenSendTest, OnlyTickedHeldLinesAreFiredWithoutAdding)
   EXPECT_EQ(fires().front().json()["order_item_ids"], Json::array({"501"}));
   EXPECT_EQ(notices.back().text, kChef + QStringLiteral(" 1 sent to the kitchen"));
   EXPECT_EQ(kitchen->pendingCount(), 0);
+  // The kitchen screens get the fired line by the fire request's own key.
+  ASSERT_EQ(ports->fired.size(), 1u);
+  EXPECT_EQ(ports->fired[0].ids, QStringList{QStringLiteral("501")});
+  EXPECT_EQ(ports->fired[0].key.toUtf8(), fires().front().header("idempotency-key"));
 }
 
 TEST_F(CartKitchenSendTest, NothingTickedWarnsAndSendsNothing)

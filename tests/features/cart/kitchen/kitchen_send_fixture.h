@@ -49,6 +49,17 @@ class StubKitchenPorts final : public vel::CartKitchenPorts {
   int activeOrderUpdates = 0;
 
   QCoro::Task<bool> online() override { co_return isOnline; }
+  void recordFired(const QString& orderId, const QStringList& firedIds, const std::optional<nlohmann::ordered_json>&,
+                   const QString& key) override
+  {
+    fired.push_back({orderId, firedIds, key});
+  }
+  struct Fired {
+    QString orderId;
+    QStringList ids;
+    QString key;
+  };
+  std::vector<Fired> fired;
   QCoro::Task<vel::CreateOrderResult> createOrder(vel::SelectedOrderModel draft) override
   {
     co_return co_await placer->createOrder(std::move(draft));

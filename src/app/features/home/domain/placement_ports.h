@@ -1,7 +1,8 @@
 #pragma once
 // What a placed or queued sale sets off beyond the main state, each behind a
 // small interface the composition root hands the main state: the automatic
-// kitchen ticket, the card payment binding and the hold of later courses.
+// kitchen ticket, the kitchen screens' ticket on the LAN, the card payment
+// binding and the hold of later courses.
 // Until their subsystems arrive the root passes the least forms below,
 // which do nothing.
 #include <QtCore/QString>
@@ -16,6 +17,7 @@ namespace QCoro { template <typename T> class Task; }
 namespace vel {
 
 namespace placed { struct Items; }
+struct KitchenFirePlan;
 
 // The kitchen ticket printed for a restaurant without a kitchen display.
 class KitchenAutoTicket {
@@ -27,6 +29,18 @@ class KitchenAutoTicket {
   virtual void afterPlaced(const SelectedOrderModel& snapshot, const std::optional<QString>& orderId,
                            const std::optional<QString>& orderNo, const std::vector<placed::Items>* items,
                            bool offline) = 0;
+};
+
+// The ticket the kitchen screens on the shop's network fetch from the till.
+class LanKitchenTicket {
+ public:
+  virtual ~LanKitchenTicket() = default;
+  // After an online placement (the back end's order id and display number)
+  // or an offline save (`offline`, neither), with the fire plan the sale was
+  // placed with. Never fails.
+  virtual void recordPlaced(const SelectedOrderModel& snapshot, const std::optional<KitchenFirePlan>& plan,
+                            bool offline, const std::optional<QString>& orderId,
+                            const std::optional<QString>& orderNo) = 0;
 };
 
 // Binds an approved card charge held for the cart to the order it paid.

@@ -36,6 +36,7 @@ class CacheHelper;
 class CardPaymentBinding;
 class HttpHelper;
 class KitchenAutoTicket;
+class LanKitchenTicket;
 class KitchenSend;
 class LargeProductsView;
 class LaterCourseHolds;
@@ -148,6 +149,7 @@ struct LayoutServices {
   std::shared_ptr<OrderPlacement> placement;
   std::shared_ptr<OfflineOrderStore> offlineStore;
   std::shared_ptr<KitchenAutoTicket> kitchenAutoTicket;
+  std::shared_ptr<LanKitchenTicket> lanTicket;
   std::shared_ptr<CardPaymentBinding> cardPayments;
   std::shared_ptr<LaterCourseHolds> courses;
   // The root's services; the holder may outlive them and then does without

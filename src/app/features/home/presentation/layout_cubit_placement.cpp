@@ -283,6 +283,9 @@ QCoro::Task<LayoutState> LayoutCubit::submitOrder(QPointer<LayoutCubit> self, Se
   if (self->services_.kitchenAutoTicket)
     self->services_.kitchenAutoTicket->afterPlaced(snapshot, orderId, details.orderNo(),
                                                    details.items ? &*details.items : nullptr, false);
+  // The kitchen screens have the sale before any of its lines are fired.
+  if (self->services_.lanTicket)
+    self->services_.lanTicket->recordPlaced(snapshot, sub->plan, false, orderId, details.orderNo());
   // The plan is the kitchen send's own; one gone with its till meanwhile
   // fires nothing.
   KitchenSend* const kitchen = self->services_.kitchenSend;
@@ -419,6 +422,13 @@ QCoro::Task<LayoutState> LayoutCubit::saveOrderOffline(QPointer<LayoutCubit> sel
   self->clearCartAfterPlacement();
   if (self->services_.kitchenAutoTicket)
     self->services_.kitchenAutoTicket->afterPlaced(snapshot, std::nullopt, std::nullopt, nullptr, true);
+  if (self->services_.lanTicket) {
+    // Under the id the queue uploads it by, which the upload's back-end id
+    // is later given for.
+    SelectedOrderModel queued = snapshot.copy();
+    queued.clientOrderId = clientId;
+    self->services_.lanTicket->recordPlaced(queued, sub->plan, true, std::nullopt, std::nullopt);
+  }
   QString detail;
   if (queued.warn) {
     detail = placeText(arabic, "place.offlineWaiting", {QString::number(queued.queued)});

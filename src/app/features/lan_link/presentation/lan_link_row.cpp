@@ -14,15 +14,34 @@ QString lanLinkText(const char* key, const QStringList& args = {})
 
 }  // namespace
 
-LanLinkRowModel::LanLinkRowModel(QObject* parent) : QObject(parent) {}
+LanLinkRowModel::LanLinkRowModel(QObject* parent) : QObject(parent)
+{
+  language_ = connect(&I18n::instance(), &I18n::revisionChanged, this, [this] {
+    screens_.retranslate();
+    emit changed();
+  });
+}
 
 void LanLinkRowModel::setHub(LanHub* hub)
 {
   if (hub_ == hub) return;
   disconnect(follows_);
   hub_ = hub;
-  if (hub) follows_ = connect(hub, &LanHub::stateChanged, this, &LanLinkRowModel::changed);
+  if (hub) follows_ = connect(hub, &LanHub::stateChanged, this, &LanLinkRowModel::refresh);
+  refresh();
+}
+
+void LanLinkRowModel::refresh()
+{
+  screens_.show(hub_ ? hub_->state().devices : QList<LanKdsDevice>{});
   emit changed();
+}
+
+QString LanLinkRowModel::screensLine() const
+{
+  const qsizetype n = hub_ ? hub_->state().devices.size() : 0;
+  if (n == 0) return lanLinkText("lanLink.screens.none");
+  return lanLinkText("lanLink.screens.count", {QString::number(n)});
 }
 
 bool LanLinkRowModel::enabled() const { return hub_ && hub_->state().enabled; }

@@ -1,14 +1,15 @@
 #pragma once
 // The devices screen's kitchen screens on the LAN: the link's switch, what
 // it is doing, the pairing code a kitchen screen is given, the till's
-// address the screens reach, and a new code. It reads and drives the hub
-// it is handed.
+// address the screens reach, a new code, and the screens heard from. It
+// reads and drives the hub it is handed.
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
 
 #include "core/lan_link/lan_hub.h"
+#include "features/lan_link/presentation/lan_devices_model.h"
 
 namespace vel {
 
@@ -27,6 +28,9 @@ class LanLinkRowModel : public QObject {
   Q_PROPERTY(QString code READ code NOTIFY changed)
   Q_PROPERTY(QString address READ address NOTIFY changed)
   Q_PROPERTY(bool canRotate READ canRotate NOTIFY changed)
+  // How many screens the till has heard from, or that none has yet.
+  Q_PROPERTY(QString screensLine READ screensLine NOTIFY changed)
+  Q_PROPERTY(vel::LanDevicesModel* screens READ screens CONSTANT)
 
  public:
   explicit LanLinkRowModel(QObject* parent = nullptr);
@@ -43,6 +47,8 @@ class LanLinkRowModel : public QObject {
   // "Address: <ip>:<port>", or that the till has no network address.
   QString address() const;
   bool canRotate() const;
+  QString screensLine() const;
+  LanDevicesModel* screens() { return &screens_; }
 
   Q_INVOKABLE void setOn(bool on);
   Q_INVOKABLE void rotate();
@@ -51,8 +57,12 @@ class LanLinkRowModel : public QObject {
   void changed();
 
  private:
+  void refresh();
+
   QPointer<LanHub> hub_;
   QMetaObject::Connection follows_;
+  QMetaObject::Connection language_;
+  LanDevicesModel screens_;
 };
 
 }  // namespace vel

@@ -24,6 +24,11 @@ constexpr vel::TextEntry kLanLinkEnglish[] = {
     {"lanLink.rotate", "New code"},
     {"lanLink.address", "Address: {}"},
     {"lanLink.noAddress", "No network address"},
+    {"lanLink.screens.none", "No kitchen screen has reached the till yet"},
+    {"lanLink.screens.count", "Kitchen screens heard from: {}"},
+    {"lanLink.screen.justNow", "heard just now"},
+    {"lanLink.screen.minutes", "heard {} min ago"},
+    {"lanLink.screen.at", "heard at {}"},
 };
 
 constexpr vel::TextEntry kLanLinkArabic[] = {
@@ -46,6 +51,11 @@ constexpr vel::TextEntry kLanLinkArabic[] = {
     {"lanLink.rotate", "كود جديد"},
     {"lanLink.address", "العنوان: {}"},
     {"lanLink.noAddress", "مفيش عنوان على الشبكة"},
+    {"lanLink.screens.none", "لسه مفيش شاشة مطبخ وصلت للكاشير"},
+    {"lanLink.screens.count", "شاشات المطبخ اللي وصلت: {}"},
+    {"lanLink.screen.justNow", "وصلت دلوقتي"},
+    {"lanLink.screen.minutes", "وصلت من {} دقيقة"},
+    {"lanLink.screen.at", "وصلت الساعة {}"},
 };
 
 const vel::TextTableRegistrar kLanLinkEnglishTable("en", kLanLinkEnglish);

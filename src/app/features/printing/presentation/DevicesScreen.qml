@@ -398,6 +398,25 @@ Rectangle {
                             onClicked: lan.rotate()
                         }
                     }
+                    // The kitchen screens heard from, 20 at most.
+                    Column {
+                        objectName: "devices-lan-screens"
+                        visible: lan.enabled
+                        width: parent.width
+                        spacing: 4
+                        Text { objectName: "devices-lan-screens-line"; width: parent.width; text: { void hub.rev; return lan.screensLine } elide: Text.ElideRight; color: hub.muted; font.family: "Cairo"; font.pixelSize: 13 }
+                        Repeater {
+                            model: lan.screens
+                            delegate: Item {
+                                objectName: "devices-lan-screen-" + index
+                                width: parent ? parent.width : 0
+                                height: 28
+                                KitIcon { id: screenIcon; anchors.left: parent.left; anchors.verticalCenter: parent.verticalCenter; width: 18; height: 18; name: "connected_tv"; color: hub.muted }
+                                Text { anchors.left: screenIcon.right; anchors.leftMargin: 8; anchors.right: screenSeen.left; anchors.rightMargin: 8; anchors.verticalCenter: parent.verticalCenter; text: model.name + " · " + model.address; elide: Text.ElideRight; color: hub.ink; font.family: "Cairo"; font.pixelSize: 14 }
+                                Text { id: screenSeen; anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; text: model.seen; color: hub.muted; font.family: "Cairo"; font.pixelSize: 13 }
+                            }
+                        }
+                    }
                 }
             }
 

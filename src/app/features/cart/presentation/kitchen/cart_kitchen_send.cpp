@@ -296,6 +296,8 @@ QCoro::Task<void> CartKitchenSend::sendOpenOrder(QString orderId, bool arabic)
     if (result->order) response = result->order;
   }
   if (!self) co_return;
+  if (result && result->ok && !result->firedIds.isEmpty() && result->key)
+    ports_->recordFired(orderId, result->firedIds, response, *result->key);
   if (response && response->is_object()) {
     try {
       const Orders order = Orders::fromJson(*response, kitchen_ && kitchen_->isManual());

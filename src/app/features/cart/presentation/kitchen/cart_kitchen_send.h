@@ -48,6 +48,10 @@ class CartKitchenPorts {
   virtual void updateActiveOrderLocally(const Orders& order) = 0;
   // The "Send all" question.
   virtual QCoro::Task<bool> confirmSendAll(bool arabic) = 0;
+  // The back end fired `firedIds` of the order under the request `key`
+  // (`order` as it answered): the kitchen screens get them as an add-on.
+  virtual void recordFired(const QString& orderId, const QStringList& firedIds,
+                           const std::optional<nlohmann::ordered_json>& order, const QString& key) = 0;
 };
 
 class CartKitchenSend : public QObject {
