@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the fake back end, a fake
-# receipt printer and a fake realtime channel server on 127.0.0.1 and the
-# till against them. Without a display: xvfb-run -a scripts/run.sh
+# receipt printer, a fake realtime channel server and a fake kitchen screen
+# on 127.0.0.1 and the till against them. Without a display: xvfb-run -a scripts/run.sh
 # From a second terminal, scripts/demo.sh makes the back end act on its own.
 set -euo pipefail
 # --store KIND picks the demo store the fake back end serves (restaurant, the
@@ -50,7 +50,8 @@ trap forget_state EXIT
 # the test script's check.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Check \
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=128
-cmake --build "$build" -j "$(nproc)" --target velmora_pos velmora-fake-backend velmora-fake-printer velmora-fake-realtime
+cmake --build "$build" -j "$(nproc)" --target velmora_pos velmora-fake-backend velmora-fake-printer velmora-fake-realtime \
+  velmora-fake-kds
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display found. Run it under Xvfb:  xvfb-run -a $0" >&2
@@ -81,7 +82,15 @@ fi
 backend=$!
 "$build/bin/velmora-fake-printer" --port 0 --out "$pictures" >"$printer_file" &
 printer=$!
-trap 'kill $backend $printer $realtime 2>/dev/null || true; rm -f "$addr_file" "$printer_file" "$realtime_file"; forget_state' EXIT
+# The kitchen screen hears the till's beacon on 127.0.0.1 (the link's port
+# and beacon port are the till's own, kept on this machine) and reads the
+# pairing code from this file once a person types it there; it prints each
+# ticket it gets and reports it ready a few seconds later.
+kds_code=$state_dir/kitchen-screen-code
+rm -f "$kds_code"
+"$build/bin/velmora-fake-kds" --beacon-port 47801 --code-file "$kds_code" --ready-after-ms 8000 &
+kds=$!
+trap 'kill $backend $printer $realtime $kds 2>/dev/null || true; rm -f "$addr_file" "$printer_file" "$realtime_file" "$kds_code"; forget_state' EXIT
 for _ in $(seq 100); do grep -q '^http' "$addr_file" && grep -q '127.0.0.1:' "$printer_file" && break; sleep 0.1; done
 # A back end that ended (an unknown --store) has said why; its status is ours.
 kill -0 "$backend" 2>/dev/null || { wait "$backend" || exit $?; }
@@ -96,5 +105,10 @@ echo "From another terminal: scripts/demo.sh order | complaint | order-changed I
 # "I have the printer address".
 echo "Fake receipt printer: $printer_addr"
 echo "Pictures of what it prints: $pictures"
+# The kitchen screen: a manager turns the link on in Devices, Kitchen
+# screens on the LAN; a sale paid with Options, "Send to kitchen" shows on
+# the fake screen, and its "ready" in Orders.
+echo "Fake kitchen screen: turn the link on in Devices, Kitchen screens on the LAN, then type its code:"
+echo "  echo 123456 > $kds_code    (the six digits the card shows)"
 VELMORA_API_BASE_URL="$base/api" VELMORA_REALTIME_URL="$realtime_addr" VELMORA_REALTIME_KEY="$VELMORA_FAKE_REALTIME_KEY" \
   VELMORA_PRINTER_SCAN_SCOPE=loopback VELMORA_LAN_SCOPE=loopback "$build/bin/velmora_pos" ${till_args[@]+"${till_args[@]}"}

@@ -236,3 +236,42 @@ TEST_F(LanTicketLogTest, ADamagedPreferenceCostsOnlyItself)
 }
 
 }  // namespace
+
+// The stored log is the text of every ticket's wire JSON as it is now: a
+// status, a back-end id or a prune since its last write shows in the next.
+TEST_F(LanTicketLogTest, TheStoredLogFollowsEveryChangeOfItsTickets)
+{
+  // The tickets in the order they were added.
+  QStringList ids;
+  const auto expected = [&] {
+    TicketJson doc;
+    doc["seq"] = log.seq();
+    doc["store"] = "s1";
+    doc["branch"] = nullptr;
+    TicketJson list = TicketJson::array();
+    for (const QString& id : ids) list.push_back(log.byClientId(id)->toWire());
+    doc["tickets"] = list;
+    return QString::fromStdString(doc.dump());
+  };
+  log.bindScope(QStringLiteral("s1"), std::nullopt);
+  log.add(ticket(QStringLiteral("a")));
+  log.add(ticket(QStringLiteral("b")));
+  ids = {QStringLiteral("a"), QStringLiteral("b")};
+  EXPECT_EQ(prefs.getDataString(LanTicketLog::kTicketsKey), expected());
+  ASSERT_TRUE(log.setStatus(QStringLiteral("a"), QStringLiteral("ready"), vel::Clock::now()));
+  EXPECT_EQ(prefs.getDataString(LanTicketLog::kTicketsKey), expected());
+  log.attachServerId(QStringLiteral("b"), QStringLiteral("77"));
+  EXPECT_EQ(prefs.getDataString(LanTicketLog::kTicketsKey), expected());
+  // A day on, the next add prunes both; their texts go with them.
+  clock.advance(LanTicketLog::kKeepSecs * 1000 + 1000);
+  log.add(ticket(QStringLiteral("c")));
+  ids = {QStringLiteral("c")};
+  EXPECT_EQ(log.since(0).size(), 1);
+  EXPECT_EQ(prefs.getDataString(LanTicketLog::kTicketsKey), expected());
+  // Another scope starts empty, and a ticket of a known id is made afresh.
+  log.bindScope(QStringLiteral("s2"), std::nullopt);
+  log.bindScope(QStringLiteral("s1"), std::nullopt);
+  log.add(ticket(QStringLiteral("c")));
+  ASSERT_TRUE(log.setStatus(QStringLiteral("c"), QStringLiteral("served"), vel::Clock::now()));
+  EXPECT_EQ(prefs.getDataString(LanTicketLog::kTicketsKey), expected());
+}

@@ -175,11 +175,23 @@ void LanTicketLog::add(const std::function<LanTicket(qint64 seq)>& build)
 void LanTicketLog::prune()
 {
   const QDateTime cutoff = Clock::now().addSecs(-kKeepSecs);
-  tickets_.removeIf([&](const LanTicket& t) { return t.updatedAt < cutoff; });
+  tickets_.removeIf([&](const LanTicket& t) {
+    if (t.updatedAt >= cutoff) return false;
+    wireTexts_.remove(t.clientOrderId);
+    return true;
+  });
   if (tickets_.size() > kMaxTickets) {
     std::stable_sort(tickets_.begin(), tickets_.end(), [](const LanTicket& a, const LanTicket& b) { return a.seq < b.seq; });
+    for (qsizetype i = 0; i < tickets_.size() - kMaxTickets; ++i) wireTexts_.remove(tickets_.at(i).clientOrderId);
     tickets_.remove(0, tickets_.size() - kMaxTickets);
   }
+}
+
+const std::string& LanTicketLog::wireText(const LanTicket& ticket)
+{
+  auto it = wireTexts_.find(ticket.clientOrderId);
+  if (it == wireTexts_.end()) it = wireTexts_.insert(ticket.clientOrderId, ticket.toWire().dump());
+  return *it;
 }
 
 QList<LanTicket> LanTicketLog::since(qint64 n) const
@@ -199,6 +211,7 @@ std::optional<bool> LanTicketLog::setStatus(const QString& clientOrderId, const 
                                [&](const LanTicket& t) { return t.clientOrderId == clientOrderId; });
   if (it == tickets_.end()) return false;
   if (it->status == status) return std::nullopt;
+  wireTexts_.remove(it->clientOrderId);
   it->seq = ++seq_;
   it->status = status;
   it->updatedAt = at;
@@ -217,6 +230,7 @@ void LanTicketLog::attachServerId(const QString& clientOrderId, const QString& s
   const auto it = std::find_if(tickets_.begin(), tickets_.end(),
                                [&](const LanTicket& t) { return t.clientOrderId == clientOrderId; });
   if (it == tickets_.end() || it->serverOrderId == serverOrderId) return;
+  wireTexts_.remove(it->clientOrderId);
   it->seq = ++seq_;
   it->serverOrderId = serverOrderId;
   it->updatedAt = Clock::now();
@@ -239,6 +253,7 @@ void LanTicketLog::bindScope(const QString& store, const std::optional<QString>&
   branch_ = branch;
   if (hadScope) {
     tickets_.clear();
+    wireTexts_.clear();
     outbox_.clear();
   }
   saveTickets();
@@ -255,16 +270,18 @@ void LanTicketLog::removeFromOutbox(const LanStatusChange& change)
 void LanTicketLog::saveTickets()
 {
   try {
-    LanJson doc;
-    doc["seq"] = seq_;
-    doc["store"] = lanOptional(store_);
-    doc["branch"] = lanOptional(branch_);
-    LanJson list = LanJson::array();
-    for (const LanTicket& t : tickets_) list.push_back(t.toWire());
-    doc["tickets"] = std::move(list);
+    // The document {"seq","store","branch","tickets"} as its JSON text, the
+    // tickets' texts as they were made at their last change.
+    std::string text = "{\"seq\":" + std::to_string(seq_) + ",\"store\":" + lanOptional(store_).dump() +
+                       ",\"branch\":" + lanOptional(branch_).dump() + ",\"tickets\":[";
+    for (qsizetype i = 0; i < tickets_.size(); ++i) {
+      if (i > 0) text += ',';
+      text += wireText(tickets_.at(i));
+    }
+    text += "]}";
     // The store writes in order and the memory is what counts meanwhile; a
     // failed write is not retried, the next change writes the whole log.
-    (void)prefs_.putString(kTicketsKey, QString::fromStdString(doc.dump()));
+    (void)prefs_.putString(kTicketsKey, QString::fromStdString(text));
   } catch (...) {
   }
 }

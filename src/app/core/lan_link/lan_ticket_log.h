@@ -11,8 +11,11 @@
 #include <QtCore/QString>
 #include <nlohmann/json.hpp>
 
+#include <QtCore/QHash>
+
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace vel {
 
@@ -102,6 +105,10 @@ class LanTicketLog {
   void prune();
   void saveTickets();
   void saveOutbox();
+  // A ticket's wire JSON as text, made once per change of the ticket: a
+  // full log is written whole at every change, and a ticket's text would
+  // otherwise be made again 300 times for one new ticket.
+  const std::string& wireText(const LanTicket& ticket);
 
   CacheHelper& prefs_;
   bool loaded_ = false;
@@ -110,6 +117,7 @@ class LanTicketLog {
   std::optional<QString> branch_;
   QList<LanTicket> tickets_;
   QList<LanStatusChange> outbox_;
+  QHash<QString, std::string> wireTexts_;
 };
 
 }  // namespace vel
