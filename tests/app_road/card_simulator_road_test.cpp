@@ -28,10 +28,7 @@ class CardSimulatorRoad : public vtest::TillRoad {
     // The demo's routes check the manager's PIN already.
     deviceGateReady = true;
     TillRoad::SetUp();
-    click("auth.language");
-    ASSERT_TRUE(waitFor("auth-lang-en"));
-    click("auth-lang-en");
-    ASSERT_TRUE(vtest::waitUntil([] { return I18n::instance().language() == u"en"; }));
+    ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
     signInAsCashier();
     openShiftFromItsPane();
   }

@@ -77,10 +77,7 @@ class CardSlipRoad : public vtest::TillRoad, public ::testing::WithParamInterfac
 TEST_P(CardSlipRoad, ATypedSlipsCardLinesPrintOnTheReceiptAndOnItsReprint)
 {
   if (english()) {
-    click("auth.language");
-    ASSERT_TRUE(waitFor("auth-lang-en"));
-    click("auth-lang-en");
-    ASSERT_TRUE(vtest::waitUntil([] { return I18n::instance().language() == u"en"; }));
+    ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
   }
   signInAsCashier();
   ASSERT_NO_FATAL_FAILURE(openShiftFromItsPane());

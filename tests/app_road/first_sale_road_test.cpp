@@ -75,10 +75,7 @@ TEST_P(FirstSaleRoad, ANewCashierOpensTheShiftSellsPaysCashPrintsAndClosesTheDay
 {
   // The sign-in screen's language, as a person picks it.
   if (english()) {
-    click("auth.language");
-    ASSERT_TRUE(waitFor("auth-lang-en"));
-    click("auth-lang-en");
-    ASSERT_TRUE(vtest::waitUntil([] { return I18n::instance().language() == u"en"; }));
+    ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
   }
   signInAsCashier();
 

@@ -118,11 +118,7 @@ class FitRoad : public vtest::TillRoad, public ::testing::WithParamInterface<Fit
   {
     const QString language = QString::fromLatin1(GetParam().language);
     if (language == u"ar") return;
-    click("auth.language");
-    ASSERT_TRUE(waitFor(QStringLiteral("auth-lang-") + language));
-    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-    click(QStringLiteral("auth-lang-") + language);
-    ASSERT_TRUE(vtest::waitUntil([&] { return I18n::instance().language() == language; }));
+    ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(language));
   }
   bool arabic() const { return QByteArray(GetParam().language) == "ar"; }
   // A sheet's title starts at the reading side of the language: mirrored in

@@ -66,10 +66,7 @@ class LanKitchenRoad : public vtest::TillRoad {
     vtest::installOfflineSyncRoutes(backend);
     vtest::installShiftRoutes(backend);
     TillRoad::SetUp();
-    click("auth.language");
-    ASSERT_TRUE(waitFor("auth-lang-en"));
-    click("auth-lang-en");
-    ASSERT_TRUE(vtest::waitUntil([] { return I18n::instance().language() == u"en"; }));
+    ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
     signInAsCashier();
   }
   QString shownText(const char* name)

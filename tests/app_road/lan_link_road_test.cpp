@@ -52,10 +52,7 @@ class LanLinkRoad : public vtest::TillRoad {
   void SetUp() override
   {
     TillRoad::SetUp();
-    click("auth.language");
-    ASSERT_TRUE(waitFor("auth-lang-en"));
-    click("auth-lang-en");
-    ASSERT_TRUE(vtest::waitUntil([] { return I18n::instance().language() == u"en"; }));
+    ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
     signInAsCashier();
   }
   QString shownText(const char* name)

@@ -105,13 +105,7 @@ class LanguagesRoad : public vtest::TillRoad, public ::testing::WithParamInterfa
 
 TEST_P(LanguagesRoad, ACashierPicksTheLanguageSellsPaysCashAndClosesTheDayInIt)
 {
-  click("auth.language");
-  ASSERT_TRUE(waitFor(QStringLiteral("auth-lang-") + language()));
-  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-  click(QStringLiteral("auth-lang-") + language());
-  ASSERT_TRUE(vtest::waitUntil([&] { return I18n::instance().language() == language(); }));
-  // The menu closes as the screen redraws in the language.
-  ASSERT_TRUE(vtest::waitUntil([&] { return !shown(QStringLiteral("auth-lang-") + language()); }));
+  ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(language()));
   expectShot("signin");
   expectNoEnglish("the sign-in screen");
 

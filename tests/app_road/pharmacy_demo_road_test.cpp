@@ -193,12 +193,7 @@ class PharmacyDemoLanguages : public PharmacyDemoRoad, public ::testing::WithPar
       ASSERT_EQ(I18n::instance().language(), QStringLiteral("ar"));
       return;
     }
-    click("auth.language");
-    ASSERT_TRUE(waitFor(QStringLiteral("auth-lang-") + language()));
-    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-    click(QStringLiteral("auth-lang-") + language());
-    ASSERT_TRUE(vtest::waitUntil([&] { return I18n::instance().language() == language(); }));
-    ASSERT_TRUE(vtest::waitUntil([&] { return !shown(QStringLiteral("auth-lang-") + language()); }));
+    ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(language()));
   }
   QString shotName(const char* what) const { return QStringLiteral("pharmacy_%1_%2.png").arg(QLatin1String(what), language()); }
 };

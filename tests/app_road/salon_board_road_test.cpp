@@ -44,12 +44,7 @@ class SalonBoardRoad : public vtest::TillRoad, public ::testing::WithParamInterf
   void pickTheLanguage()
   {
     if (language() == QLatin1String("ar")) return;
-    click("auth.language");
-    ASSERT_TRUE(waitFor(QStringLiteral("auth-lang-") + language()));
-    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-    click(QStringLiteral("auth-lang-") + language());
-    ASSERT_TRUE(vtest::waitUntil([&] { return I18n::instance().language() == language(); }));
-    ASSERT_TRUE(vtest::waitUntil([&] { return !shown(QStringLiteral("auth-lang-") + language()); }));
+    ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(language()));
   }
   // The salon's receptionist, with the store code and PIN the README names.
   void signIn()

@@ -286,6 +286,17 @@ class TillRoad : public ::testing::Test {
     vtest::typeAsAPerson(view.get(), text);
   }
   bool onPage(const char* page) { return waitFor(QString::fromLatin1(page)) != nullptr; }
+  // The sign-in screen's language ("en", "fr", …), picked as a person does.
+  void pickLanguageOnSignIn(const QString& language)
+  {
+    click("auth.language");
+    ASSERT_TRUE(waitFor(QStringLiteral("auth-lang-") + language));
+    ASSERT_TRUE(waitForAnimations(view.get()));
+    click(QStringLiteral("auth-lang-") + language);
+    ASSERT_TRUE(waitUntil([&] { return vel::I18n::instance().language() == language; }));
+    // The menu closes as the screen redraws in the language.
+    ASSERT_TRUE(waitUntil([&] { return !shown(QStringLiteral("auth-lang-") + language); }));
+  }
   // The seeded demo cashier of store CAFE42, signed in with the employee
   // code and PIN as at the till, ending on the main screen.
   void signInAsCashier()
