@@ -53,13 +53,6 @@ class CardLedgerRoad : public vtest::TillRoad {
     signInAsCashier();
     openShiftFromItsPane();
   }
-  QString shownText(const char* name)
-  {
-    QQuickItem* item = find(QString::fromLatin1(name));
-    if (!item) return QString();
-    const QVariant label = item->property("label");
-    return label.isValid() ? label.toString() : item->property("text").toString();
-  }
   QList<vtest::FakeRequest> placements()
   {
     return backend.requestsTo(QStringLiteral("/api/store/order/place-order"), "POST");

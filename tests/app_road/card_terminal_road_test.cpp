@@ -69,14 +69,6 @@ class CardTerminalRoad : public vtest::TillRoad {
     click("pay-method-0");
     ASSERT_TRUE(waitFor("pay-page-card"));
   }
-  QString shownText(const char* name)
-  {
-    QQuickItem* item = find(QString::fromLatin1(name));
-    if (!item) return QString();
-    // The confirm button's text is its label.
-    const QVariant label = item->property("label");
-    return label.isValid() ? label.toString() : item->property("text").toString();
-  }
   int orders() { return int(backend.seed()["orders"].size()); }
   QList<vtest::FakeRequest> placements()
   {

@@ -69,22 +69,6 @@ class LanKitchenRoad : public vtest::TillRoad {
     ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
     signInAsCashier();
   }
-  QString shownText(const char* name)
-  {
-    QQuickItem* item = find(QString::fromLatin1(name));
-    if (!item) return QString();
-    const QVariant label = item->property("label");
-    return label.isValid() ? label.toString() : item->property("text").toString();
-  }
-  void scrollTo(const char* name)
-  {
-    QQuickItem* item = waitFor(QString::fromLatin1(name));
-    ASSERT_TRUE(item) << name;
-    QQuickItem* body = item->parentItem();
-    while (body && !body->inherits("QQuickFlickable")) body = body->parentItem();
-    ASSERT_TRUE(body) << name;
-    ASSERT_TRUE(vtest::dragUntilInside(view.get(), item, body)) << name;
-  }
   // Devices, the LAN card's switch on, and the code it shows typed into
   // the kitchen screen, which then reaches the till.
   void pairTheScreen()

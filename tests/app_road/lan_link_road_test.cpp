@@ -55,23 +55,6 @@ class LanLinkRoad : public vtest::TillRoad {
     ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
     signInAsCashier();
   }
-  QString shownText(const char* name)
-  {
-    QQuickItem* item = find(QString::fromLatin1(name));
-    if (!item) return QString();
-    const QVariant label = item->property("label");
-    return label.isValid() ? label.toString() : item->property("text").toString();
-  }
-  // Drags the page up, as a finger does, until `name` shows whole.
-  void scrollTo(const char* name)
-  {
-    QQuickItem* item = waitFor(QString::fromLatin1(name));
-    ASSERT_TRUE(item) << name;
-    QQuickItem* body = item->parentItem();
-    while (body && !body->inherits("QQuickFlickable")) body = body->parentItem();
-    ASSERT_TRUE(body) << name;
-    ASSERT_TRUE(vtest::dragUntilInside(view.get(), item, body)) << name;
-  }
   void flipSwitch()
   {
     ASSERT_NO_FATAL_FAILURE(scrollTo("devices-lan-switch"));

@@ -286,6 +286,25 @@ class TillRoad : public ::testing::Test {
     vtest::typeAsAPerson(view.get(), text);
   }
   bool onPage(const char* page) { return waitFor(QString::fromLatin1(page)) != nullptr; }
+  // What a control shows: a button's label, else its text; empty when it
+  // is not there.
+  QString shownText(const char* name)
+  {
+    QQuickItem* item = find(QString::fromLatin1(name));
+    if (!item) return QString();
+    const QVariant label = item->property("label");
+    return label.isValid() ? label.toString() : item->property("text").toString();
+  }
+  // Drags the page up, as a finger does, until `name` shows whole.
+  void scrollTo(const char* name)
+  {
+    QQuickItem* item = waitFor(QString::fromLatin1(name));
+    ASSERT_TRUE(item) << name;
+    QQuickItem* body = item->parentItem();
+    while (body && !body->inherits("QQuickFlickable")) body = body->parentItem();
+    ASSERT_TRUE(body) << name;
+    ASSERT_TRUE(dragUntilInside(view.get(), item, body)) << name;
+  }
   // The sign-in screen's language ("en", "fr", …), picked as a person does.
   void pickLanguageOnSignIn(const QString& language)
   {
