@@ -21,6 +21,7 @@
 #include "fake_printer.h"
 #include "road_drag.h"
 #include "features/cart/presentation/order_details_cubit.h"
+#include "road_zone.h"
 #include "till_road_fixture.h"
 
 namespace vel {
@@ -33,11 +34,6 @@ class CardSlipRoad : public vtest::TillRoad, public ::testing::WithParamInterfac
   void SetUp() override
   {
     vtest::installDemoRoutes(backend);
-    // The paper prints the local time: the same zone wherever the road runs.
-    zone = qgetenv("TZ");
-    hadZone = qEnvironmentVariableIsSet("TZ");
-    qputenv("TZ", "AST-3");
-    tzset();
     ASSERT_TRUE(pictures.isValid());
     ASSERT_TRUE(printer.start());
     ASSERT_TRUE(printer.writePicturesTo(pictures.path()));
@@ -49,9 +45,6 @@ class CardSlipRoad : public vtest::TillRoad, public ::testing::WithParamInterfac
   void TearDown() override
   {
     TillRoad::TearDown();
-    if (hadZone) qputenv("TZ", zone);
-    else qunsetenv("TZ");
-    tzset();
     I18n::instance().setCurrentLanguage("en");
     setCurrencyLabelArabicDefault(false);
   }
@@ -68,10 +61,10 @@ class CardSlipRoad : public vtest::TillRoad, public ::testing::WithParamInterfac
     vtest::typeAsAPerson(view.get(), QString::fromLatin1(text));
   }
 
+  // The paper prints the local time: the same zone wherever the road runs.
+  vtest::HeldZone zone{"AST-3"};
   QTemporaryDir pictures;
   vtest::FakePrinter printer;
-  QByteArray zone;
-  bool hadZone = false;
 };
 
 TEST_P(CardSlipRoad, ATypedSlipsCardLinesPrintOnTheReceiptAndOnItsReprint)

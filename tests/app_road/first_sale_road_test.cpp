@@ -24,6 +24,7 @@
 #include "demo_routes.h"
 #include "fake_printer.h"
 #include "road_text.h"
+#include "road_zone.h"
 #include "till_road_fixture.h"
 
 namespace vel {
@@ -39,12 +40,6 @@ class FirstSaleRoad : public vtest::TillRoad, public ::testing::WithParamInterfa
     // shift.
     backend.seed()["store"]["require_open_shift"] = true;
     vtest::installDemoRoutes(backend);
-    // The store's zone, wherever the road runs: the paper prints the local
-    // time and its e-invoice code the same instant in UTC.
-    zone = qgetenv("TZ");
-    hadZone = qEnvironmentVariableIsSet("TZ");
-    qputenv("TZ", "AST-3");
-    tzset();
     ASSERT_TRUE(pictures.isValid());
     ASSERT_TRUE(printer.start());
     ASSERT_TRUE(printer.writePicturesTo(pictures.path()));
@@ -53,9 +48,6 @@ class FirstSaleRoad : public vtest::TillRoad, public ::testing::WithParamInterfa
   void TearDown() override
   {
     TillRoad::TearDown();
-    if (hadZone) qputenv("TZ", zone);
-    else qunsetenv("TZ");
-    tzset();
     I18n::instance().setCurrentLanguage("en");
     setCurrencyLabelArabicDefault(false);
   }
@@ -65,10 +57,11 @@ class FirstSaleRoad : public vtest::TillRoad, public ::testing::WithParamInterfa
   // The papers cut at the printer so far.
   int cuts() const { return vtest::escPosCuts(printer.allBytes()); }
 
+  // The store's zone, wherever the road runs: the paper prints the local
+  // time and its e-invoice code the same instant in UTC.
+  vtest::HeldZone zone{"AST-3"};
   QTemporaryDir pictures;
   vtest::FakePrinter printer;
-  QByteArray zone;
-  bool hadZone = false;
 };
 
 TEST_P(FirstSaleRoad, ANewCashierOpensTheShiftSellsPaysCashPrintsAndClosesTheDay)
