@@ -33,6 +33,7 @@
 #include "salon_routes.h"
 #include "shift_routes.h"
 #include "stop_list_routes.h"
+#include "scale_label_routes.h"
 #include "store_routes.h"
 #include "sync_feed_routes.h"
 #include "tables_routes.h"
@@ -79,6 +80,7 @@ void installDemoRoutes(FakeBackend& backend)
   installSalonRoutes(backend);
   installOrderChangeRoutes(backend);
   installBranchAvailabilityRoutes(backend);
+  installScaleLabelRoutes(backend);
 }
 
 }  // namespace vtest

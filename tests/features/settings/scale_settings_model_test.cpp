@@ -8,6 +8,7 @@
 
 #include "../../core/scale/scripted_serial.h"
 #include "core/i18n/app_i18n.h"
+#include "core/network/http_helper.h"
 #include "core/scale/scale_diagnosis.h"
 #include "core/scale/scale_service.h"
 #include "core/widgets/dialogs/vo_dialog.h"
@@ -20,9 +21,14 @@ namespace {
 
 class ScalePagePorts final : public ScaleSettingsPorts {
  public:
-  ScalePagePorts(ScaleService& scale, ScaleDiagnosis& diagnosis) : scale_(scale), diagnosis_(diagnosis) {}
+  ScalePagePorts(ScaleService& scale, ScaleDiagnosis& diagnosis, HttpHelper& http, CacheHelper& prefs)
+      : scale_(scale), diagnosis_(diagnosis), http_(http), prefs_(prefs)
+  {
+  }
   ScaleService& scale() override { return scale_; }
   ScaleDiagnosis& diagnosis() override { return diagnosis_; }
+  HttpHelper& http() override { return http_; }
+  CacheHelper& prefs() override { return prefs_; }
   QCoro::Task<bool> confirm(ConfirmRequest request) override
   {
     asked.push_back(request);
@@ -37,6 +43,8 @@ class ScalePagePorts final : public ScaleSettingsPorts {
  private:
   ScaleService& scale_;
   ScaleDiagnosis& diagnosis_;
+  HttpHelper& http_;
+  CacheHelper& prefs_;
 };
 
 class ScaleSettingsModelTest : public ::testing::Test {
@@ -75,7 +83,8 @@ class ScaleSettingsModelTest : public ::testing::Test {
   std::shared_ptr<vtest::ScriptedSerialBackend> line = std::make_shared<vtest::ScriptedSerialBackend>();
   ScaleService service{prefs, line};
   ScaleDiagnosis diagnosis{service};
-  ScalePagePorts ports{service, diagnosis};
+  HttpHelper http{prefs};
+  ScalePagePorts ports{service, diagnosis, http, prefs};
 };
 
 TEST_F(ScaleSettingsModelTest, TheTextFieldsCompleteTheWorkingCopyByTheirRules)
@@ -118,12 +127,59 @@ TEST_F(ScaleSettingsModelTest, TheTextFieldsCompleteTheWorkingCopyByTheirRules)
 
   // Save keeps a blank host field blank while the stored host stays.
   page.setHostText(QString());
+  page.setPortText(QString());
   page.setBaudText(QString());
   vtest::resultOf([&] { return page.saveNow(nullptr); });
   EXPECT_EQ(service.config().tcpHost.value_or(QString()), "127.0.0.1");
   EXPECT_EQ(service.config().baudRate, 9600);
   EXPECT_EQ(page.hostText(), "");
   EXPECT_TRUE(prefs.getDataString(ScaleService::kConfigKey).has_value());
+}
+
+// A port or speed no link can use is refused under its field: Save, Test
+// and the diagnosis leave the stored link as it was.
+TEST_F(ScaleSettingsModelTest, AFieldNoLinkCanUseIsRefusedAndNothingIsSaved)
+{
+  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  struct Case {
+    const char* type;
+    const char* port;
+    const char* baud;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"tcp", "abc", "", true},
+      {"tcp", "0", "", true},
+      {"tcp", "70000", "", true},
+      {"tcp", "-1", "", true},
+      {"tcp", " 65535 ", "", false},
+      {"tcp", "", "", false},
+      // A hidden field keeps the text fields' rules.
+      {"tcp", "4001", "fast", false},
+      {"serial", "70000", "-1", true},
+      {"serial", "", "9600.5", true},
+      {"serial", "", "12345678901234567890", true},
+      {"serial", "", "0", true},
+      {"serial", "", "12345678", true},
+      {"serial", "", "1234567", false},
+      {"serial", "", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " port '" + c.port + "' baud '" + c.baud + "'");
+    prefs.removeData(ScaleService::kConfigKey).waitForFinished();
+    ScaleSettingsModel page;
+    page.setPorts(&ports);
+    page.setEnabled(true);
+    page.setConnectionType(QString::fromLatin1(c.type));
+    page.setPortText(QString::fromLatin1(c.port));
+    page.setBaudText(QString::fromLatin1(c.baud));
+    const bool tcp = QLatin1String(c.type) == QLatin1String("tcp");
+    EXPECT_EQ(!page.portError().isEmpty(), c.refused && tcp);
+    EXPECT_EQ(!page.baudError().isEmpty(), c.refused && !tcp);
+    vtest::resultOf([&] { return page.saveNow(nullptr); });
+    runOnClock([&] { return page.testNow(); });
+    EXPECT_EQ(prefs.getDataString(ScaleService::kConfigKey).has_value(), !c.refused);
+  }
 }
 
 TEST_F(ScaleSettingsModelTest, ProtocolsAndPresetsSetTheFramingAndKeepTheLink)

@@ -21,6 +21,8 @@ class TillScaleSettingsPorts final : public ScaleSettingsPorts {
     const std::shared_ptr<VoDialogPresenter> dialogs = core_.dialogs();
     co_return co_await dialogs->confirm(std::move(request));
   }
+  HttpHelper& http() override { return core_.http(); }
+  CacheHelper& prefs() override { return core_.prefs(); }
 
  private:
   TillCore& core_;

@@ -140,13 +140,26 @@ PosFitPage {
                             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhUrlCharactersOnly
                             onTextEdited: vm.hostText = text
                         }
-                        TextField {
-                            objectName: "scale.port"
+                        Column {
                             width: (parent.width - 8) / 3
-                            placeholderText: Tr.t("Port")
-                            text: vm.portText
-                            inputMethodHints: Qt.ImhDigitsOnly
-                            onTextEdited: vm.portText = text
+                            TextField {
+                                objectName: "scale.port"
+                                width: parent.width
+                                placeholderText: Tr.t("Port")
+                                text: vm.portText
+                                inputMethodHints: Qt.ImhDigitsOnly
+                                onTextEdited: vm.portText = text
+                            }
+                            // Its room kept, so the row does not move as
+                            // the line comes and goes.
+                            Text {
+                                objectName: "scale.portError"
+                                width: parent.width; height: 30
+                                text: vm.portError
+                                color: VoDialogKit.tone("danger")
+                                font.family: "Cairo"; font.pixelSize: 11
+                                wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight
+                            }
                         }
                     }
 
@@ -197,9 +210,13 @@ PosFitPage {
                                     onTextEdited: vm.baudText = text
                                 }
                                 Text {
-                                    text: "9600-8-N-1 " + Tr.t("default")
-                                    color: AppTokens.inkMuted
+                                    objectName: "scale.baudHint"
+                                    width: parent.width; height: 30
+                                    maximumLineCount: 2; elide: Text.ElideRight
+                                    text: vm.baudError !== "" ? vm.baudError : "9600-8-N-1 " + Tr.t("default")
+                                    color: vm.baudError !== "" ? VoDialogKit.tone("danger") : AppTokens.inkMuted
                                     font.family: "Cairo"; font.pixelSize: 11
+                                    wrapMode: Text.Wrap
                                 }
                             }
                         }
@@ -240,6 +257,11 @@ PosFitPage {
                         }
                     }
                 }
+
+                // For every store that weighs, whether or not the scale
+                // is on: the layout its label scales print.
+                Rectangle { visible: labelCard.visible; width: parent.width; height: 1; color: page.c.border }
+                ScaleLabelFormatCard { id: labelCard; width: parent.width }
             }
         }
     }

@@ -24,6 +24,13 @@ std::optional<int> scaleFieldInt(const QString& text)
   return ok ? std::optional<int>(v) : std::nullopt;
 }
 
+bool scaleDigitsOnly(const QString& text)
+{
+  for (QChar c : text)
+    if (c < u'0' || c > u'9') return false;
+  return true;
+}
+
 }  // namespace
 
 ScaleSettingsModel::ScaleSettingsModel(QObject* parent)
@@ -134,6 +141,25 @@ void ScaleSettingsModel::setBaudText(const QString& v)
   emit fieldsChanged();
 }
 
+QString ScaleSettingsModel::portError() const
+{
+  // Only the shown field: a port typed for a network link and left behind
+  // keeps the rules of the text fields.
+  const QString t = portText_.trimmed();
+  if (draft_.connectionType != ScaleConnectionType::tcp || t.isEmpty()) return {};
+  const std::optional<int> port = t.size() <= 5 && scaleDigitsOnly(t) ? scaleFieldInt(t) : std::nullopt;
+  if (port && *port >= 1 && *port <= 65535) return {};
+  return translate(QStringLiteral("scale.portInvalid"));
+}
+
+QString ScaleSettingsModel::baudError() const
+{
+  const QString t = baudText_.trimmed();
+  if (draft_.connectionType != ScaleConnectionType::serial || t.isEmpty()) return {};
+  if (t.size() <= 7 && scaleDigitsOnly(t) && scaleFieldInt(t).value_or(0) > 0) return {};
+  return translate(QStringLiteral("scale.baudInvalid"));
+}
+
 QString ScaleSettingsModel::serialPortName() const
 {
   // The chooser shows the working copy's port only while it is listed.
@@ -174,6 +200,7 @@ void ScaleSettingsModel::setEnabled(bool on)
 {
   if (on == draft_.enabled) return;
   takeDraft(draft_.copyWith({.enabled = on}), false);
+  emit fieldsChanged();
 }
 
 void ScaleSettingsModel::setConnectionType(const QString& name)
@@ -182,6 +209,8 @@ void ScaleSettingsModel::setConnectionType(const QString& name)
   // Bluetooth is shown as coming later: no chip selects it.
   if (!type || *type == ScaleConnectionType::bluetooth) return;
   takeDraft(draft_.copyWith({.connectionType = *type}), false);
+  // Which field's line shows follows the type.
+  emit fieldsChanged();
   if (*type == ScaleConnectionType::serial) loadSerialPorts();
 }
 
@@ -238,7 +267,8 @@ void ScaleSettingsModel::diagnose(QQuickItem* context) { diagnoseNow(context); }
 
 QCoro::Task<void> ScaleSettingsModel::saveNow(QQuickItem* context)
 {
-  if (!ports_) co_return;
+  // A link that cannot work is not saved: the field's line says why.
+  if (!ports_ || !fieldsUsable()) co_return;
   const std::shared_ptr<bool> alive = alive_;
   const QPointer<QQuickItem> at = context;
   const ScaleConfig config = withFields();
@@ -252,7 +282,7 @@ QCoro::Task<void> ScaleSettingsModel::saveNow(QQuickItem* context)
 
 QCoro::Task<void> ScaleSettingsModel::testNow()
 {
-  if (!ports_ || testing_ || diagnosing_) co_return;
+  if (!ports_ || testing_ || diagnosing_ || !fieldsUsable()) co_return;
   const std::shared_ptr<bool> alive = alive_;
   const QPointer<ScaleSettingsPorts> ports = ports_;
   testing_ = true;
@@ -303,7 +333,7 @@ ConfirmRequest ScaleSettingsModel::findingDialog(const ScaleDiagnosisResult& res
 
 QCoro::Task<void> ScaleSettingsModel::diagnoseNow(QQuickItem* context)
 {
-  if (!ports_ || diagnosing_) co_return;
+  if (!ports_ || diagnosing_ || !fieldsUsable()) co_return;
   const std::shared_ptr<bool> alive = alive_;
   const QPointer<ScaleSettingsPorts> ports = ports_;
   const QPointer<QQuickItem> at = context;

@@ -22,13 +22,16 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class CacheHelper;
+class HttpHelper;
 class ScaleDiagnosis;
 class ScaleService;
 struct ConfirmRequest;
 struct ScaleDiagnosisResult;
 
-// What the page needs of the till: the one scale service and diagnosis, and
-// the till's yes/no dialog.
+// What the page needs of the till: the one scale service and diagnosis, the
+// till's yes/no dialog, and for the store's label layout the shared HTTP
+// client and the preferences (the token, the store's catalog profile).
 class ScaleSettingsPorts : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -39,6 +42,8 @@ class ScaleSettingsPorts : public QObject {
   virtual ScaleService& scale() = 0;
   virtual ScaleDiagnosis& diagnosis() = 0;
   virtual QCoro::Task<bool> confirm(ConfirmRequest request) = 0;
+  virtual HttpHelper& http() = 0;
+  virtual CacheHelper& prefs() = 0;
 };
 
 struct ScaleSerialPortRow {
@@ -62,6 +67,10 @@ class ScaleSettingsModel : public QObject {
   Q_PROPERTY(QString hostText READ hostText WRITE setHostText NOTIFY fieldsChanged)
   Q_PROPERTY(QString portText READ portText WRITE setPortText NOTIFY fieldsChanged)
   Q_PROPERTY(QString baudText READ baudText WRITE setBaudText NOTIFY fieldsChanged)
+  // The line under the port or baud field while its text cannot be a link's
+  // (Save, Test and the diagnosis refuse it); empty when it can.
+  Q_PROPERTY(QString portError READ portError NOTIFY fieldsChanged)
+  Q_PROPERTY(QString baudError READ baudError NOTIFY fieldsChanged)
   Q_PROPERTY(QString serialPortName READ serialPortName NOTIFY changed)
   Q_PROPERTY(int dataBits READ dataBits NOTIFY changed)
   Q_PROPERTY(int stopBits READ stopBits NOTIFY changed)
@@ -101,6 +110,8 @@ class ScaleSettingsModel : public QObject {
   void setPortText(const QString& v);
   QString baudText() const { return baudText_; }
   void setBaudText(const QString& v);
+  QString portError() const;
+  QString baudError() const;
   QString serialPortName() const;
   int dataBits() const { return draft_.dataBits; }
   int stopBits() const { return draft_.stopBits; }
@@ -120,6 +131,9 @@ class ScaleSettingsModel : public QObject {
   const ScaleConfig& draft() const { return draft_; }
   // The working copy completed by the three text fields.
   ScaleConfig withFields() const;
+  // Whether the shown port and baud fields hold a link's numbers (a blank
+  // field does: it keeps the stored port, or means 9600).
+  bool fieldsUsable() const { return portError().isEmpty() && baudError().isEmpty(); }
 
   Q_INVOKABLE void setEnabled(bool on);
   Q_INVOKABLE void setConnectionType(const QString& name);

@@ -43,6 +43,8 @@ constexpr vel::TextEntry kScaleSettingsEnglish[] = {
     {"scaleSmart.apply", "Apply"},
     {"scaleSmart.done", "Done"},
     {"scaleSmart.close", "Close"},
+    {"scale.portInvalid", "A port is a whole number from 1 to 65535"},
+    {"scale.baudInvalid", "A baud rate is a whole number above 0, at most 7 digits"},
 };
 
 constexpr vel::TextEntry kScaleSettingsArabic[] = {
@@ -84,6 +86,8 @@ constexpr vel::TextEntry kScaleSettingsArabic[] = {
     {"scaleSmart.apply", "طبّق"},
     {"scaleSmart.done", "تمام"},
     {"scaleSmart.close", "قفل"},
+    {"scale.portInvalid", "المنفذ رقم صحيح من 1 لحد 65535"},
+    {"scale.baudInvalid", "السرعة رقم صحيح أكبر من صفر، 7 أرقام بالكتير"},
 };
 
 const vel::TextTableRegistrar kScaleSettingsEnglishTable("en", kScaleSettingsEnglish);
