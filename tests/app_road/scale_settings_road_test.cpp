@@ -70,8 +70,7 @@ class ScaleSettingsRoad : public vtest::TillRoad {
       }));
       ASSERT_TRUE(vtest::waitForAnimations(view.get()));
       vtest::waitForPolish(view.get());
-      QStringList wrong = vtest::outOfReach(view.get());
-      wrong << vtest::leftInRightToLeft(view.get());
+      const QStringList wrong = vtest::misfits(view.get());
       EXPECT_TRUE(wrong.isEmpty()) << stop << " at " << size.width() << "x" << size.height() << ":\n  "
                                    << wrong.join(QStringLiteral("\n  ")).toStdString();
     }

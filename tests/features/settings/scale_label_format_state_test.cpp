@@ -22,6 +22,7 @@
 #include "features/settings/presentation/scale/scale_label_format_state.h"
 #include "features/settings/presentation/scale/scale_settings_model.h"
 #include "memory_prefs.h"
+#include "scale_page_ports.h"
 #include "scale_label_routes.h"
 #include "test_support.h"
 
@@ -29,32 +30,6 @@ namespace vel {
 namespace {
 
 using LabelTestJson = nlohmann::ordered_json;
-
-class LabelCardPorts final : public ScaleSettingsPorts {
- public:
-  LabelCardPorts(ScaleService& scale, ScaleDiagnosis& diagnosis, HttpHelper& http, CacheHelper& prefs)
-      : scale_(scale), diagnosis_(diagnosis), http_(http), prefs_(prefs)
-  {
-  }
-  ScaleService& scale() override { return scale_; }
-  ScaleDiagnosis& diagnosis() override { return diagnosis_; }
-  HttpHelper& http() override { return http_; }
-  CacheHelper& prefs() override { return prefs_; }
-  QCoro::Task<bool> confirm(ConfirmRequest request) override
-  {
-    asked.push_back(request);
-    co_return answer;
-  }
-
-  std::vector<ConfirmRequest> asked;
-  bool answer = true;
-
- private:
-  ScaleService& scale_;
-  ScaleDiagnosis& diagnosis_;
-  HttpHelper& http_;
-  CacheHelper& prefs_;
-};
 
 class ScaleLabelCardTest : public ::testing::Test {
  protected:
@@ -122,7 +97,7 @@ class ScaleLabelCardTest : public ::testing::Test {
   std::shared_ptr<SerialPortBackend> noSerial;
   ScaleService scale{prefs, noSerial};
   ScaleDiagnosis diagnosis{scale};
-  LabelCardPorts ports{scale, diagnosis, http, prefs};
+  vtest::ScalePagePorts ports{scale, diagnosis, http, prefs};
   std::unique_ptr<QQuickWindow> window;
   QQuickItem* root = nullptr;
   AppNoticeHostState host;

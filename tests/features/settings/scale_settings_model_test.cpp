@@ -14,38 +14,11 @@
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "features/settings/presentation/scale/scale_settings_model.h"
 #include "memory_prefs.h"
+#include "scale_page_ports.h"
 #include "test_support.h"
 
 namespace vel {
 namespace {
-
-class ScalePagePorts final : public ScaleSettingsPorts {
- public:
-  ScalePagePorts(ScaleService& scale, ScaleDiagnosis& diagnosis, HttpHelper& http, CacheHelper& prefs)
-      : scale_(scale), diagnosis_(diagnosis), http_(http), prefs_(prefs)
-  {
-  }
-  ScaleService& scale() override { return scale_; }
-  ScaleDiagnosis& diagnosis() override { return diagnosis_; }
-  HttpHelper& http() override { return http_; }
-  CacheHelper& prefs() override { return prefs_; }
-  QCoro::Task<bool> confirm(ConfirmRequest request) override
-  {
-    asked.push_back(request);
-    // As a person takes a moment to answer, on the till's clock.
-    co_await Clock::sleep(1000);
-    co_return answer;
-  }
-
-  std::vector<ConfirmRequest> asked;
-  bool answer = true;
-
- private:
-  ScaleService& scale_;
-  ScaleDiagnosis& diagnosis_;
-  HttpHelper& http_;
-  CacheHelper& prefs_;
-};
 
 class ScaleSettingsModelTest : public ::testing::Test {
  protected:
@@ -84,7 +57,8 @@ class ScaleSettingsModelTest : public ::testing::Test {
   ScaleService service{prefs, line};
   ScaleDiagnosis diagnosis{service};
   HttpHelper http{prefs};
-  ScalePagePorts ports{service, diagnosis, http, prefs};
+  // As a person takes a moment to answer, on the till's clock.
+  vtest::ScalePagePorts ports{service, diagnosis, http, prefs, 1000};
 };
 
 TEST_F(ScaleSettingsModelTest, TheTextFieldsCompleteTheWorkingCopyByTheirRules)

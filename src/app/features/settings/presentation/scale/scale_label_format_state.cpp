@@ -192,7 +192,7 @@ QCoro::Task<void> ScaleLabelFormatState::chooseNow(QString key, QQuickItem* cont
   ask.message = ScaleLabelStrings::t(QStringLiteral("confirmMessage"));
   ask.confirmLabel = ScaleLabelStrings::t(QStringLiteral("confirm"));
   ask.cancelLabel = ScaleLabelStrings::t(QStringLiteral("cancel"));
-  ask.icon = QStringLiteral("qr_code");
+  ask.icon = QStringLiteral("qr_code_scanner");
   ask.tone = VoTone::warning;
   ask.confirmKey = QStringLiteral("scaleLabel.confirm");
   const bool confirmed = co_await ports->confirm(std::move(ask));
