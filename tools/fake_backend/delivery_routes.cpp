@@ -5,6 +5,7 @@
 #include <QtCore/QUrlQuery>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "auth_routes.h"
@@ -424,6 +425,42 @@ void fleetApplyDraft(Json& driver, const Json& body)
 }
 
 }  // namespace
+
+void addDeliveryForPlacedOrder(FakeBackend& b, Json& order, const Json& body)
+{
+  Json& deliveries = deliveryList(b, "deliveries");
+  const std::string uuid = "dlv-" + deliveryText(deliveryMember(order, "id"));
+  const QString total = QString::fromStdString(
+      order.contains("total_price") && order["total_price"].is_string() ? order["total_price"].get<std::string>()
+      : order.contains("total_price") && order["total_price"].is_number() ? order["total_price"].dump()
+                                                                           : std::string("0"));
+  const long long totalMinor = std::llround(total.toDouble() * 100.0);
+  const bool cod = body.value("is_cod", false) == true;
+  const std::string now = deliveryNow();
+  Json delivery = {{"uuid", uuid},
+                   {"status", "pending_assignment"},
+                   {"status_group", "in_progress"},
+                   {"currency", deliveryCurrency(b)},
+                   {"is_cod", cod},
+                   {"cod_amount", cod ? totalMinor : 0},
+                   {"cod_collected", false},
+                   {"handoff_code_required", false},
+                   {"dropoff_address", body.value("delivery_address", Json())},
+                   {"driver", nullptr},
+                   {"order",
+                    {{"id", order["id"]},
+                     {"order_number", std::to_string(order.value("order_number", 0))},
+                     {"status", order.value("status", Json())},
+                     {"payment_status", order.value("payment_status", Json())},
+                     {"total_minor", totalMinor},
+                     {"delivery_phone", body.value("delivery_phone", Json())},
+                     {"delivery_contact_name", body.value("delivery_contact_name", Json())},
+                     {"created_at", order.value("created_at", Json(now))}}},
+                   {"business_date", deliveryToday()},
+                   {"created_at", now}};
+  deliveries.insert(deliveries.begin(), delivery);
+  order["delivery"] = {{"uuid", uuid}, {"status", "pending_assignment"}};
+}
 
 void installDeliveryRoutes(FakeBackend& b)
 {

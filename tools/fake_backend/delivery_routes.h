@@ -18,6 +18,8 @@
 //     "vehicle_type", "cash_cap", "max_concurrent_deliveries", ...); the
 //     active ones are the drivers a delivery can be given;
 //   "cod_settlements": the recorded hand-ins, kept by the settlements path.
+#include <nlohmann/json.hpp>
+
 namespace vtest {
 
 class FakeBackend;
@@ -33,6 +35,13 @@ class FakeBackend;
 // ("group_by" day or shift) and /store/delivery/profit, counted from the
 // deliveries and settlements.
 void installDeliveryRoutes(FakeBackend& backend);
+
+// A delivery order just placed gets its delivery, waiting for a driver,
+// newest first in "deliveries": cash on delivery as the body's "is_cod"
+// says, for the order's total. The order carries {"uuid", "status"} of it
+// as "delivery".
+void addDeliveryForPlacedOrder(FakeBackend& backend, nlohmann::ordered_json& order,
+                               const nlohmann::ordered_json& body);
 
 // GET and POST /store/fleet/drivers ("status" active or inactive,
 // "search"), PUT /store/fleet/drivers/:id, POST .../deactivate,

@@ -24,6 +24,7 @@
 #include <QUrlQuery>
 
 #include "auth_routes.h"
+#include "delivery_routes.h"
 #include "fake_backend.h"
 #include "order_pricing.h"
 #include "order_routes.h"
@@ -219,6 +220,7 @@ FakeResponse placeOrder(FakeBackend& b, Json& placements, const FakeRequest& req
   }
   order["items"] = items;
   notePayment(order);
+  if (order["order_type"] == "delivery") addDeliveryForPlacedOrder(b, order, body);
   list.push_back(order);
   const Json answer = {{"status", 200}, {"message", "Order placed"}, {"data", order}};
   for (const auto& k : keys) placements[k] = {{"signature", signature}, {"answer", answer}};

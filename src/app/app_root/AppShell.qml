@@ -53,6 +53,7 @@ Item {
                                     // guarded action asks for (also over a
                                     // sheet that asked for it).
                                     CartSheetsHost {}
+                                    AssignDriverSheetHost {}
                                     CoursePickerHostView { picker: CoursePicker }
                                     FloorPickerHost { till: FloorTill }
                                     SplitTenderSheetHost {}

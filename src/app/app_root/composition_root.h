@@ -128,7 +128,7 @@ class CompositionRoot {
   HomeModule home_{core_, printing_, offlineSync_, cardTerminal_, orders_};
   AuthModule auth_{core_, offlineSync_, home_};
   BarcodesModule barcodes_{core_};
-  DeliveryModule delivery_{core_};
+  DeliveryModule delivery_{core_, cart_, home_};
   MenuModule menu_{core_, home_, pharmacy_, printing_, notifications_, sounds_, barcodes_, labels_, delivery_};
   TablesModule tables_{core_, home_, cart_};
   CheckoutModule checkout_{core_, home_, printing_, cardTerminal_, tables_};

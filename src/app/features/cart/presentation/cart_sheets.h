@@ -29,9 +29,13 @@ class CartSheets : public QObject {
   Q_INVOKABLE void openCoursePicker(int index) { emit sheetRequested(QStringLiteral("coursePicker"), index); }
   Q_INVOKABLE void openTablePicker() { emit sheetRequested(QStringLiteral("tablePicker"), -1); }
   Q_INVOKABLE void parkCart() { emit sheetRequested(QStringLiteral("park"), -1); }
+  // The host tells when the sheet it opened has closed, so a flow that
+  // opened one can go on.
+  Q_INVOKABLE void sheetClosed(const QString& name) { emit closed(name); }
 
  signals:
   void sheetRequested(const QString& name, int index);
+  void closed(const QString& name);
 };
 
 }  // namespace vel

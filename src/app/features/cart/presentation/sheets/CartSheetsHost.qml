@@ -56,9 +56,11 @@ Item {
     function finish(item) {
         Qt.callLater(function() {
             if (loader.item !== item) return
+            const closing = host.current
             loader.active = false
             host.current = ""
             host.currentIndex = -1
+            CartSheets.sheetClosed(closing)
         })
     }
 

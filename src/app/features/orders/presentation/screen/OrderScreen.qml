@@ -94,17 +94,7 @@ Item {
         active: model.deliveryTab && screen.tab === 1
         anchors.top: topBar.bottom
         anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom
-        sourceComponent: Item {
-            Text {
-                anchors.centerIn: parent
-                width: parent.width - 48
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: Tr.t("ordersScreen.deliveryLater")
-                color: AppTokens.inkMuted
-                font.pixelSize: 16
-            }
-        }
+        sourceComponent: DeliveryBoard { settings: model.deliverySettings }
     }
 
     Loader {

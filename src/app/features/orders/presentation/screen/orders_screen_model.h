@@ -69,6 +69,8 @@ class OrdersScreenModel : public QObject {
   Q_PROPERTY(QObject* panel READ panel NOTIFY selectionChanged)
   Q_PROPERTY(QString searchText READ searchText NOTIFY searchTextChanged)
   Q_PROPERTY(bool deliveryTab READ deliveryTab NOTIFY deliveryTabChanged)
+  // The delivery board reads the settings of this screen's holder.
+  Q_PROPERTY(QObject* deliverySettings READ deliverySettings NOTIFY tillChanged)
   Q_PROPERTY(QString phase READ phase NOTIFY factsChanged)
   Q_PROPERTY(QString emptyKind READ emptyKind NOTIFY factsChanged)
   Q_PROPERTY(QString emptyIcon READ emptyIcon NOTIFY factsChanged)
@@ -106,6 +108,7 @@ class OrdersScreenModel : public QObject {
   QObject* panel() const;
   QString searchText() const { return search_; }
   bool deliveryTab() const;
+  QObject* deliverySettings() const { return delivery_.get(); }
   const OrdersGridFacts& facts() const { return facts_; }
   QString phase() const { return facts_.phase; }
   QString emptyKind() const { return facts_.emptyKind; }
