@@ -72,7 +72,11 @@ DeliveryBoardModel::DeliveryBoardModel(QObject* parent)
               {"label", [](const DeliveryChipRow& r) { return QVariant(r.label); }},
               {"selected", [](const DeliveryChipRow& r) { return QVariant(r.selected); }}})
 {
-  connect(&I18n::instance(), &I18n::revisionChanged, this, [this] { follow(); });
+  connect(&I18n::instance(), &I18n::revisionChanged, this, [this] {
+    madeFrom_.clear();
+    made_.clear();
+    follow();
+  });
 }
 
 DeliveryBoardModel::~DeliveryBoardModel()
@@ -155,11 +159,16 @@ void DeliveryBoardModel::follow()
   // Pages are appended as they come: a delivery listed twice keeps a card of
   // its own for each listing.
   QHash<QString, int> seen;
-  for (const DeliveryOrder& d : s.items) {
-    DeliveryCardRow row = DeliveryCardRow::of(d);
+  for (std::size_t i = 0; i < s.items.size(); ++i) {
+    const DeliveryOrder& d = s.items[i];
+    const bool same = i < madeFrom_.size() && madeFrom_[i] == d;
+    DeliveryCardRow row = same ? made_[i] : DeliveryCardRow::of(d);
+    row.key = row.uuid;
     if (const int n = seen[row.key]++; n > 0) row.key += u'#' + QString::number(n);
     rows.push_back(std::move(row));
   }
+  madeFrom_ = s.items;
+  made_ = rows;
   cards_.replace(std::move(rows));
 
   std::vector<DeliveryChipRow> chips;

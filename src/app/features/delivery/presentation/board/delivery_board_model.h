@@ -114,6 +114,10 @@ class DeliveryBoardModel : public QObject {
   std::unique_ptr<DeliveryOrdersCubit> cubit_;
   ListModel<DeliveryCardRow> cards_;
   ListModel<DeliveryChipRow> chips_;
+  // The deliveries the cards were made from: a page appended makes only
+  // its own cards.
+  std::vector<DeliveryOrder> madeFrom_;
+  std::vector<DeliveryCardRow> made_;
   bool refreshing_ = false;
 };
 
