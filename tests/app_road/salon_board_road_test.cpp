@@ -3,7 +3,8 @@
 // `scripts/run.sh --store salon` starts), its receptionist signed in with
 // the store code and PIN, and everything after through the till's own
 // screens. Bookings shows today's columns in the order the staff first come
-// in the day's list, each by start; a check-in, a no-show and a cancel
+// in the day's list, each by start, under the staff day strip; a card's
+// tap opens its ticket; a check-in, a no-show and a cancel
 // after its question each stay past Refresh. With the back end down the
 // refresh fails with Retry, which loads once it is up. The board is
 // compared with its references in Arabic and in English.
@@ -139,14 +140,16 @@ TEST_P(SalonBoardRoad, TheDayBoardChecksInMarksANoShowAndCancelsAfterAsking)
   EXPECT_FALSE(shown("appointment.cancel.ap-4")) << "a completed one has no actions";
   EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), shotName("board")));
 
-  // The ticket and the payment are not in this build: the notice says so,
-  // in the line kept for it, and the cards stay where they were.
+  // A card's tap opens its ticket over the board; closed untouched, the
+  // cards stay where they were.
   const qreal before = yOf("appointment.card.ap-1");
   click("appointments.open.ap-1");
-  ASSERT_TRUE(vtest::waitUntil([&] { return shown("appointments.notice"); }));
+  ASSERT_TRUE(waitFor("ticket.sheet"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("ticket.close");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !shown("ticket.sheet"); }));
   EXPECT_EQ(yOf("appointment.card.ap-1"), before);
-  click("appointments.notice.close");
-  ASSERT_TRUE(vtest::waitUntil([&] { return !shown("appointments.notice"); }));
+  EXPECT_TRUE(shown("salon.dayStrip")) << "the staff day strip stands above the columns";
 
   click("appointment.checkIn.ap-1");
   ASSERT_TRUE(vtest::waitUntil([&] { return shown("appointment.checkout.ap-1"); }));

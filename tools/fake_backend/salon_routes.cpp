@@ -2,6 +2,8 @@
 
 #include <QtCore/QDateTime>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "auth_routes.h"
@@ -68,6 +70,8 @@ std::string salonFakeNext(const std::string& status, const std::string& action)
   return {};
 }
 
+FakeResponse salonFakeMaybeLost(FakeBackend& b, FakeResponse answer);
+
 FakeResponse salonFakeMove(FakeBackend& b, const FakeRequest& req, const std::string& action)
 {
   SalonFakeJson* stored = salonFakeFind(b, req.params.value(QStringLiteral("id")));
@@ -75,13 +79,101 @@ FakeResponse salonFakeMove(FakeBackend& b, const FakeRequest& req, const std::st
   const std::string next = salonFakeNext(stored->value("status", ""), action);
   if (next.empty()) return salonFakeNotAllowed();
   (*stored)["status"] = next;
-  FakeResponse answer = FakeResponse::json(200, {{"data", *stored}});
+  return salonFakeMaybeLost(b, FakeResponse::json(200, {{"data", *stored}}));
+}
+
+// The answer of a write that went through, lost on the way while the seed
+// asks for it.
+FakeResponse salonFakeMaybeLost(FakeBackend& b, FakeResponse answer)
+{
   SalonFakeJson& left = b.seed()["salon_lose_answers"];
   if (left.is_number_integer() && left.get<int>() > 0) {
     left = left.get<int>() - 1;
     answer.closeAfterBytes = 0;
   }
   return answer;
+}
+
+long long salonFakeMicros(const SalonFakeJson& v)
+{
+  if (v.is_number_integer()) return v.get<long long>() * 1000000;
+  if (v.is_number()) return (long long)std::llround(v.get<double>() * 1000000.0);
+  return 0;
+}
+
+std::string salonFakeMoney(long long micros)
+{
+  return QString::number(double(micros) / 1000000.0, 'f', 2).toStdString();
+}
+
+// The open shift's id, as the shift routes keep it; null when none is open.
+SalonFakeJson salonFakeOpenShift(FakeBackend& b)
+{
+  const SalonFakeJson& shifts = b.seed().value("shifts", SalonFakeJson::array());
+  if (!shifts.is_array()) return SalonFakeJson();
+  for (auto it = shifts.rbegin(); it != shifts.rend(); ++it) {
+    if (!it->is_object()) continue;
+    const std::string status = salonFakeText(it->value("status", SalonFakeJson()));
+    if (status == "open" || status == "reconciliation") return it->value("id", SalonFakeJson());
+  }
+  return SalonFakeJson();
+}
+
+FakeResponse salonFakeCheckout(FakeBackend& b, const FakeRequest& req)
+{
+  SalonFakeJson* stored = salonFakeFind(b, req.params.value(QStringLiteral("id")));
+  if (!stored) return FakeResponse::json(404, {{"message", "Appointment not found."}});
+  if (stored->value("status", "") != "checked_in") return salonFakeNotAllowed();
+  SalonFakeJson& orders = b.seed()["orders"];
+  if (!orders.is_array()) orders = SalonFakeJson::array();
+  const int number = int(orders.size()) + 1;
+  const std::string orderId = "ord-" + std::to_string(number);
+  SalonFakeJson items = SalonFakeJson::array();
+  long long total = 0;
+  int line = 1;
+  for (const SalonFakeJson& service : stored->value("services", SalonFakeJson::array())) {
+    const long long price = salonFakeMicros(service.value("price", SalonFakeJson()));
+    total += price;
+    items.push_back({{"id", number * 100 + line++}, {"order_id", orderId},
+                     {"name", service.value("name_en", SalonFakeJson(""))},
+                     {"name_ar", service.value("name_ar", SalonFakeJson(""))},
+                     {"name_en", service.value("name_en", SalonFakeJson(""))}, {"quantity", 1},
+                     {"price", salonFakeMoney(price)}, {"total_price", salonFakeMoney(price)}});
+  }
+  const long long fee = salonFakeMicros(stored->value("home_service_fee", SalonFakeJson()));
+  total += fee;
+  SalonFakeJson order = {{"id", orderId},
+                         {"store_id", 1},
+                         {"order_number", number},
+                         {"order_type", "take_away"},
+                         {"status", "completed"},
+                         {"payment_status", "pending"},
+                         {"sub_total", salonFakeMoney(total)},
+                         {"delivery_fee", salonFakeMoney(fee)},
+                         {"total_price", salonFakeMoney(total)},
+                         {"appointment_id", (*stored)["id"]},
+                         {"items", items}};
+  order["created_at"] = b.now().toString(Qt::ISODate).toStdString();
+  order["updated_at"] = order["created_at"];
+  if (const SalonFakeJson shift = salonFakeOpenShift(b); !shift.is_null()) order["shift_id"] = shift;
+  if (stored->contains("customer_name")) order["customer_name"] = (*stored)["customer_name"];
+  orders.push_back(order);
+  (*stored)["status"] = "completed";
+  (*stored)["order_id"] = orderId;
+  SalonFakeJson answered = order;
+  answered["total_price"] = double(total) / 1000000.0;
+  return salonFakeMaybeLost(b, FakeResponse::json(200, {{"data", {{"appointment", *stored}, {"order", answered}}}}));
+}
+
+FakeResponse salonFakeRecipe(FakeBackend& b, const FakeRequest& req)
+{
+  const std::string id = req.params.value(QStringLiteral("id")).toStdString();
+  const SalonFakeJson& recipes = b.seed().value("salon_recipes", SalonFakeJson::object());
+  const bool known = std::any_of(salonFakeList(b, "salon_services").begin(), salonFakeList(b, "salon_services").end(),
+                                 [&](const SalonFakeJson& s) { return salonFakeText(s.value("id", SalonFakeJson())) == id; });
+  if (!known) return FakeResponse::json(404, {{"message", "Service not found."}});
+  const auto it = recipes.is_object() ? recipes.find(id) : recipes.end();
+  return FakeResponse::json(200, {{"data", it == recipes.end() ? SalonFakeJson::array() : *it}});
 }
 
 FakeResponse salonFakeAction(FakeBackend& b, const FakeRequest& req)
@@ -127,6 +219,7 @@ void installSalonRoutes(FakeBackend& b)
   b.on("GET", "/api/store/services", salonFakeSignedIn(b, [](FakeBackend& fb, const FakeRequest&) {
          return FakeResponse::json(200, {{"data", salonFakeList(fb, "salon_services")}});
        }));
+  b.on("GET", "/api/store/services/:id/recipe", salonFakeSignedIn(b, salonFakeRecipe));
   b.on("GET", "/api/store/salon/staff", salonFakeSignedIn(b, [](FakeBackend& fb, const FakeRequest&) {
          return FakeResponse::json(200, {{"data", salonFakeList(fb, "salon_staff")}});
        }));
@@ -137,6 +230,9 @@ void installSalonRoutes(FakeBackend& b)
   const FakeHandler checkIn = b.idempotent([&b](const FakeRequest& r) { return salonFakeMove(b, r, "check_in"); });
   b.on("PATCH", "/api/store/pos/appointments/:id/check-in",
        salonFakeSignedIn(b, [checkIn](FakeBackend&, const FakeRequest& req) { return checkIn(req); }));
+  const FakeHandler checkout = b.idempotent([&b](const FakeRequest& r) { return salonFakeCheckout(b, r); });
+  b.on("POST", "/api/store/pos/appointments/:id/checkout",
+       salonFakeSignedIn(b, [checkout](FakeBackend&, const FakeRequest& req) { return checkout(req); }));
 }
 
 }  // namespace vtest

@@ -141,7 +141,7 @@ class CompositionRoot {
   PerformanceModule performance_{core_};
   TablesActionsModule tablesActions_{core_, tables_, checkout_, zreport_};
   ReservationsModule reservations_{core_};
-  SalonModule salon_{core_};
+  SalonModule salon_{core_, checkout_, shift_};
 
   bool wired_ = false;
   std::unique_ptr<StartupSequence> startup_;

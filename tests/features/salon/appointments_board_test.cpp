@@ -7,6 +7,8 @@
 
 #include <QAbstractItemModelTester>
 
+#include <QCoroTask>
+
 #include "answering_dialogs.h"
 #include "auth_routes.h"
 #include "core/i18n/app_i18n.h"
@@ -32,8 +34,22 @@ class BoardTestPorts final : public SalonPorts {
     return std::make_shared<SalonRepoImpl>(http_);
   }
   VoDialogPresenter& dialogs() override { return answering; }
+  BookingCurrency currency() override { return {QStringLiteral("SAR"), 2}; }
+  QCoro::Task<bool> paymentAllowed() override
+  {
+    ++gateAsked;
+    co_return shiftOpen;
+  }
+  QCoro::Task<bool> pay(SplitTenderRequest request) override
+  {
+    payments.push_back(request);
+    co_return false;
+  }
   vtest::AnsweringDialogs answering;
   int made = 0;
+  int gateAsked = 0;
+  bool shiftOpen = true;
+  std::vector<SplitTenderRequest> payments;
 
  private:
   HttpHelper& http_;
@@ -237,6 +253,40 @@ TEST_F(AppointmentsBoardTest, TwoThousandAppointmentsFillTheirColumns)
   build(board);
   ASSERT_EQ(board.columnList().rows().size(), 4u);
   EXPECT_EQ(board.cardsOf(QStringLiteral("s-0"))->rowCount(), 500);
+}
+
+TEST_F(AppointmentsBoardTest, ATicketsDoneOpensTheCheckoutWhoseOrderGoesToTheTenderSheet)
+{
+  AppointmentsBoard board;
+  build(board);
+  EXPECT_FALSE(board.strip()->empty());
+  board.strip()->open(QStringLiteral("ap-3"));  // a strip block's tap
+  ASSERT_TRUE(board.ticket());
+  board.checkout(QStringLiteral("ap-3"));
+  EXPECT_FALSE(board.checkoutSheet()) << "one sheet at a time";
+  const qsizetype loads = backend.requestsTo(QStringLiteral("/api/store/pos/appointments/today")).size();
+  board.ticket()->done();
+  ASSERT_TRUE(vtest::waitUntil([&] { return board.checkoutSheet() != nullptr; }));
+  EXPECT_FALSE(board.ticket());
+  EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/pos/appointments/today")).size(), loads + 1)
+      << "a fresh copy before the checkout";
+  board.checkoutSheet()->confirm();
+  ASSERT_TRUE(vtest::waitUntil([&] { return !ports.payments.empty(); }));
+  EXPECT_FALSE(board.checkoutSheet()) << "the checkout closes for the payment";
+  EXPECT_EQ(ports.payments[0].orderId, QString::fromStdString(backend.seed()["orders"].back()["id"]));
+  EXPECT_EQ(ports.payments[0].orderTotalOverride, Decimal(80));
+  EXPECT_TRUE(ports.payments[0].afterPay);
+  EXPECT_EQ(ports.gateAsked, 1);
+  ASSERT_TRUE(vtest::waitUntil([&] { return card(board, "ap-3") && !card(board, "ap-3")->canCheckout; }))
+      << "the board reloads as the checkout closes";
+
+  // A ticket closed after a change reloads; one dismissed does not.
+  board.openTicket(QStringLiteral("ap-1"));
+  ASSERT_TRUE(board.ticket());
+  board.ticket()->dismiss();
+  EXPECT_FALSE(board.ticket());
+  board.openTicket(QStringLiteral("missing"));
+  EXPECT_FALSE(board.ticket());
 }
 
 TEST(SalonNotice, ANoticeGoesStaleWhenOneOfItsAppointmentsIsCancelledOrGone)

@@ -1,11 +1,13 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import Velmora
 
-// The salon's day board: one column of appointment cards per staff member,
-// the quick status actions on each card, and the one notice line. The
-// notice keeps its place whether it shows or not, so nothing moves under a
-// finger when one comes.
+// The salon's day board: the staff day strip, one column of appointment
+// cards per staff member, the quick status actions on each card, and the
+// one notice line. The notice keeps its place whether it shows or not, so
+// nothing moves under a finger when one comes. The ticket and the checkout
+// open over it when the board has one.
 PosFitPage {
     id: page
     objectName: "page.AppointmentsScreen"
@@ -68,6 +70,12 @@ PosFitPage {
             anchors.centerIn: parent
         }
 
+        StaffDayStrip {
+            id: dayStrip
+            model: board.phase === "loaded" ? board.strip : null
+            anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 12; rightMargin: 12; topMargin: 8 }
+        }
+
         Column {
             visible: board.phase === "error"
             anchors.centerIn: parent
@@ -94,7 +102,7 @@ PosFitPage {
         Text {
             objectName: "appointments.empty"
             visible: board.empty
-            anchors.centerIn: parent
+            anchors.centerIn: columns
             text: Tr.t("salon.no_appointments_today")
             color: AppTokens.inkMuted
             font.family: "Cairo"; font.pixelSize: 16
@@ -104,7 +112,7 @@ PosFitPage {
             id: columns
             objectName: "appointments.columns"
             visible: board.phase === "loaded" && !board.empty
-            anchors.fill: parent
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: dayStrip.visible ? dayStrip.bottom : parent.top; topMargin: dayStrip.visible ? 4 : 0 }
             orientation: ListView.Horizontal
             spacing: 12
             clip: true
@@ -160,5 +168,24 @@ PosFitPage {
         icon: "add"
         label: Tr.t("booking.salon.new_booking")
         onClicked: board.newBooking()
+    }
+
+    // Built when first opened, each over the whole window.
+    readonly property Item host: page.Window.window ? page.Window.window.contentItem : page
+    Loader {
+        active: board.ticket !== null
+        sourceComponent: AppointmentTicketSheet {
+            parent: page.host
+            model: board.ticket
+            Component.onCompleted: open()
+        }
+    }
+    Loader {
+        active: board.checkoutSheet !== null
+        sourceComponent: AppointmentCheckoutSheet {
+            parent: page.host
+            model: board.checkoutSheet
+            Component.onCompleted: open()
+        }
     }
 }

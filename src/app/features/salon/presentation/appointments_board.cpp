@@ -1,7 +1,6 @@
 #include "features/salon/presentation/appointments_board.h"
 
 #include <QCoroTask>
-#include <QtCore/QUuid>
 
 #include <algorithm>
 
@@ -102,8 +101,9 @@ bool salonNoticeStale(const QSet<QString>& ids, QSet<QString>& seen, const std::
 
 // ---------------------------------------------------------------- the cubit
 
-AppointmentsCubit::AppointmentsCubit(std::shared_ptr<SalonRepo> repo, QObject* parent)
-    : Cubit<AppointmentsState>(AppointmentsState{}, parent), repo_(std::move(repo))
+AppointmentsCubit::AppointmentsCubit(std::shared_ptr<SalonRepo> repo, std::shared_ptr<SalonWriteKeys> keys,
+                                     QObject* parent)
+    : Cubit<AppointmentsState>(AppointmentsState{}, parent), repo_(std::move(repo)), keys_(std::move(keys))
 {
 }
 
@@ -131,33 +131,25 @@ QCoro::Task<void> AppointmentsCubit::runLoad(QPointer<AppointmentsCubit> self, s
 
 QCoro::Task<bool> AppointmentsCubit::cancel(QString id)
 {
-  return runAction(QPointer(this), repo_, std::move(id), QStringLiteral("cancel"));
+  return runAction(QPointer(this), repo_, keys_, std::move(id), QStringLiteral("cancel"));
 }
 
 QCoro::Task<bool> AppointmentsCubit::noShow(QString id)
 {
-  return runAction(QPointer(this), repo_, std::move(id), QStringLiteral("no_show"));
+  return runAction(QPointer(this), repo_, keys_, std::move(id), QStringLiteral("no_show"));
 }
 
 QCoro::Task<bool> AppointmentsCubit::checkIn(QString id)
 {
-  return runAction(QPointer(this), repo_, std::move(id), QStringLiteral("check_in"));
-}
-
-QString AppointmentsCubit::keyFor(const QString& id, const QString& action)
-{
-  const QString slot = action + u':' + id;
-  auto it = keys_.find(slot);
-  if (it == keys_.end()) it = keys_.insert(slot, QUuid::createUuid().toString(QUuid::WithoutBraces));
-  return *it;
+  return runAction(QPointer(this), repo_, keys_, std::move(id), QStringLiteral("check_in"));
 }
 
 QCoro::Task<bool> AppointmentsCubit::runAction(QPointer<AppointmentsCubit> self, std::shared_ptr<SalonRepo> repo,
-                                               QString id, QString action)
+                                               std::shared_ptr<SalonWriteKeys> keys, QString id, QString action)
 {
   if (!self || !repo) co_return false;
   const QString slot = action + u':' + id;
-  const QString key = self->keyFor(id, action);
+  const QString key = keys->keyFor(slot);
   bool acted = false;
   bool answered = true;
   try {
@@ -175,8 +167,8 @@ QCoro::Task<bool> AppointmentsCubit::runAction(QPointer<AppointmentsCubit> self,
   } catch (...) {
     reportCaught(u"salon appointment action");
   }
+  if (answered) keys->forget(slot);
   if (!self) co_return acted;
-  if (answered) self->keys_.remove(slot);
   if (!acted) co_return false;
   co_await self->load();
   co_return true;
@@ -212,12 +204,14 @@ SalonCardRow salonCardRowOf(const AppointmentModel& a, bool arabic)
 
 AppointmentsBoard::AppointmentsBoard(QObject* parent)
     : QObject(parent),
+      strip_(this),
       columns_([](const SalonColumnRow& r) { return r.staffId; },
                {{"staffId", [](const SalonColumnRow& r) { return QVariant(r.staffId); }},
                 {"header", [](const SalonColumnRow& r) { return QVariant(r.header); }},
                 {"cards", [](const SalonColumnRow& r) { return QVariant::fromValue(r.cards); }}},
                this)
 {
+  connect(&strip_, &StaffDayStrip::opened, this, &AppointmentsBoard::openTicket);
 }
 
 AppointmentsBoard::~AppointmentsBoard() = default;
@@ -229,7 +223,8 @@ void AppointmentsBoard::setTill(SalonPorts* till)
   emit tillChanged();
   if (!till || cubit_) return;
   std::shared_ptr<SalonRepo> repo = till->newRepo();
-  cubit_ = std::make_unique<AppointmentsCubit>(repo);
+  repo_ = repo;
+  cubit_ = std::make_unique<AppointmentsCubit>(repo, keys_);
   connect(cubit_.get(), &CubitBase::stateChanged, this, &AppointmentsBoard::stateCame);
   cubit_->load();
   runStaff(QPointer(this), std::move(repo));
@@ -319,6 +314,10 @@ void AppointmentsBoard::rebuild()
     }
   }
   columns_.replace(std::move(columns));
+  if (cubit_ && cubit_->state().phase == AppointmentsState::Phase::loaded)
+    strip_.show(cubit_->state().appointments, staffNames_, I18n::instance().isRtl());
+  else
+    strip_.show({}, {}, I18n::instance().isRtl());
   emit changed();
 }
 
@@ -399,14 +398,113 @@ QCoro::Task<void> AppointmentsBoard::runCancel(QPointer<AppointmentsBoard> self,
   emit self->changed();
 }
 
-void AppointmentsBoard::openTicket(const QString&)
+std::optional<AppointmentModel> AppointmentsBoard::loaded(const QString& id) const
 {
-  say(translate(QStringLiteral("salon.ticket_not_in_build")), NoticeTone::info);
+  if (!cubit_ || cubit_->state().phase != AppointmentsState::Phase::loaded) return std::nullopt;
+  for (const AppointmentModel& a : cubit_->state().appointments)
+    if (a.id == id) return a;
+  return std::nullopt;
 }
 
-void AppointmentsBoard::checkout(const QString&)
+void AppointmentsBoard::openTicket(const QString& id)
 {
-  say(translate(QStringLiteral("salon.checkout_not_in_build")), NoticeTone::info);
+  if (!till_ || !repo_ || ticket_ || checkout_) return;
+  std::optional<AppointmentModel> a = loaded(id);
+  if (!a) return;
+  ticket_ = new AppointmentTicket(std::move(*a), repo_, keys_, till_->dialogs(), till_->currency(), this);
+  connect(ticket_, &AppointmentTicket::finished, this, &AppointmentsBoard::ticketEnded);
+  emit sheetsChanged();
+}
+
+void AppointmentsBoard::ticketEnded()
+{
+  if (!ticket_) return;
+  const AppointmentModel shown = ticket_->appointment();
+  const std::optional<TicketResult> result = ticket_->result();
+  ticket_->deleteLater();
+  ticket_.clear();
+  emit sheetsChanged();
+  runTicketEnd(QPointer(this), shown, result);
+}
+
+QCoro::Task<void> AppointmentsBoard::runTicketEnd(QPointer<AppointmentsBoard> self, AppointmentModel shown,
+                                                  std::optional<TicketResult> result)
+{
+  if (!result) co_return;
+  if (*result == TicketResult::changed) {
+    if (self->cubit_) co_await self->cubit_->load();
+    co_return;
+  }
+  // The checkout charges what the back end holds now; without a fresh copy
+  // it charges what the ticket showed.
+  std::optional<AppointmentModel> fresh;
+  const std::shared_ptr<SalonRepo> repo = self->repo_;
+  try {
+    for (AppointmentModel& a : co_await repo->todayAppointments())
+      if (a.id == shown.id) {
+        fresh = std::move(a);
+        break;
+      }
+  } catch (...) {
+    // The ticket's copy is charged.
+  }
+  if (!self) co_return;
+  self->openCheckout(fresh ? std::move(*fresh) : std::move(shown));
+}
+
+void AppointmentsBoard::checkout(const QString& id)
+{
+  if (!till_ || !repo_ || ticket_ || checkout_) return;
+  if (std::optional<AppointmentModel> a = loaded(id)) openCheckout(std::move(*a));
+}
+
+void AppointmentsBoard::openCheckout(AppointmentModel appointment)
+{
+  if (!till_ || !repo_ || checkout_) return;
+  QPointer<SalonPorts> till = till_;
+  AppointmentCheckout::PayGate gate = [till]() -> QCoro::Task<bool> {
+    if (!till) co_return false;
+    co_return co_await till->paymentAllowed();
+  };
+  checkout_ = new AppointmentCheckout(repo_, keys_, std::move(appointment), till_->currency().code, std::move(gate),
+                                      this);
+  connect(checkout_, &AppointmentCheckout::orderReady, this, &AppointmentsBoard::checkoutOrderReady);
+  connect(checkout_, &AppointmentCheckout::closed, this, &AppointmentsBoard::checkoutClosed);
+  emit sheetsChanged();
+}
+
+void AppointmentsBoard::checkoutOrderReady()
+{
+  if (!checkout_ || !till_) return;
+  const AppointmentCheckoutState& made = checkout_->cubit().state();
+  SplitTenderRequest request;
+  request.orderId = made.orderId;
+  request.orderTotalOverride = made.total;
+  // The checkout sheet goes first (and the board reloads); the payment is
+  // not waited for.
+  checkout_->dismiss();
+  runPay(QPointer(this), till_, std::move(request));
+}
+
+QCoro::Task<void> AppointmentsBoard::runPay(QPointer<AppointmentsBoard> self, QPointer<SalonPorts> till,
+                                            SplitTenderRequest request)
+{
+  ++self->paying_;
+  const bool settled = co_await till->pay(std::move(request));
+  if (!self) co_return;
+  --self->paying_;
+  // Paid: the board shows the appointment as the back end now holds it.
+  if (settled && self->cubit_) self->cubit_->load();
+  emit self->changed();
+}
+
+void AppointmentsBoard::checkoutClosed()
+{
+  if (!checkout_) return;
+  checkout_->deleteLater();
+  checkout_.clear();
+  emit sheetsChanged();
+  if (cubit_) cubit_->load();
 }
 
 void AppointmentsBoard::walkIn() { say(translate(QStringLiteral("salon.walk_in_not_in_build")), NoticeTone::info); }

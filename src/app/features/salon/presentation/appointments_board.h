@@ -11,8 +11,10 @@
 //
 // AppointmentsBoard is what the view shows (made by AppointmentsScreen.qml
 // over the till's SalonTill): it takes a new client each time it is built,
-// the staff names once, the columns and cards as list models, and asks
-// before it cancels.
+// the staff names once, the staff day strip, the columns and cards as list
+// models, and asks before it cancels. A card or a strip block opens the
+// appointment's ticket; a ticket's done, or a card's checkout, opens the
+// checkout, whose order the till's split tender sheet then pays.
 #include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -28,9 +30,14 @@
 
 #include "core/state/cubit.h"
 #include "core/state/list_model.h"
+#include "features/checkout/domain/split_tender.h"
 #include "features/reservations/presentation/kit/booking_ui.h"
 #include "features/salon/data/salon_repo.h"
 #include "features/salon/domain/salon_records.h"
+#include "features/salon/presentation/appointment_checkout.h"
+#include "features/salon/presentation/appointment_ticket.h"
+#include "features/salon/presentation/salon_write_keys.h"
+#include "features/salon/presentation/staff_day_strip.h"
 
 namespace QCoro { template <typename T> class Task; }
 
@@ -39,7 +46,8 @@ namespace vel {
 class VoDialogPresenter;
 
 // The till's side of the salon screens: a new salon client for each
-// screen, and the questions to the cashier.
+// screen, the questions to the cashier, the store currency, and taking
+// payment for an order the back end made.
 class SalonPorts : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
@@ -47,6 +55,11 @@ class SalonPorts : public QObject {
   using QObject::QObject;
   virtual std::shared_ptr<SalonRepo> newRepo() = 0;
   virtual VoDialogPresenter& dialogs() = 0;
+  virtual BookingCurrency currency() = 0;
+  // Whether a payment may be taken now (the shift's gate, which may ask).
+  virtual QCoro::Task<bool> paymentAllowed() = 0;
+  // The split tender sheet for the order; true once it was settled.
+  virtual QCoro::Task<bool> pay(SplitTenderRequest request) = 0;
 };
 
 struct AppointmentsState {
@@ -76,7 +89,7 @@ bool salonNoticeStale(const QSet<QString>& ids, QSet<QString>& seen, const std::
 class AppointmentsCubit : public Cubit<AppointmentsState> {
   Q_OBJECT
  public:
-  explicit AppointmentsCubit(std::shared_ptr<SalonRepo> repo, QObject* parent = nullptr);
+  AppointmentsCubit(std::shared_ptr<SalonRepo> repo, std::shared_ptr<SalonWriteKeys> keys, QObject* parent = nullptr);
   ~AppointmentsCubit() override;
 
   const std::shared_ptr<SalonRepo>& repo() const { return repo_; }
@@ -88,17 +101,16 @@ class AppointmentsCubit : public Cubit<AppointmentsState> {
   QCoro::Task<bool> noShow(QString id);
   QCoro::Task<bool> checkIn(QString id);
   // Writes whose answer has not come yet, by action and id.
-  int keptKeys() const { return int(keys_.size()); }
+  int keptKeys() const { return keys_->size(); }
 
  private:
   static QCoro::Task<void> runLoad(QPointer<AppointmentsCubit> self, std::shared_ptr<SalonRepo> repo, int ticket);
-  static QCoro::Task<bool> runAction(QPointer<AppointmentsCubit> self, std::shared_ptr<SalonRepo> repo, QString id,
-                                     QString action);
-  QString keyFor(const QString& id, const QString& action);
+  static QCoro::Task<bool> runAction(QPointer<AppointmentsCubit> self, std::shared_ptr<SalonRepo> repo,
+                                     std::shared_ptr<SalonWriteKeys> keys, QString id, QString action);
 
   std::shared_ptr<SalonRepo> repo_;
+  std::shared_ptr<SalonWriteKeys> keys_;
   int loads_ = 0;
-  QHash<QString, QString> keys_;
 };
 
 // One card as the board draws it, in the UI language.
@@ -142,6 +154,10 @@ class AppointmentsBoard : public QObject {
   Q_PROPERTY(QString noticeTone READ noticeTone NOTIFY changed)
   // The appointment whose action is under way, or "".
   Q_PROPERTY(QString busyId READ busyId NOTIFY changed)
+  Q_PROPERTY(vel::StaffDayStrip* strip READ strip CONSTANT)
+  // The open ticket or checkout sheet, or null.
+  Q_PROPERTY(vel::AppointmentTicket* ticket READ ticket NOTIFY sheetsChanged)
+  Q_PROPERTY(vel::AppointmentCheckout* checkoutSheet READ checkoutSheet NOTIFY sheetsChanged)
 
  public:
   explicit AppointmentsBoard(QObject* parent = nullptr);
@@ -162,6 +178,11 @@ class AppointmentsBoard : public QObject {
   QString noticeTone() const;
   QString busyId() const { return busyId_.value_or(QString()); }
   const std::vector<std::pair<QString, QString>>& staffNames() const { return staffNames_; }
+  StaffDayStrip* strip() { return &strip_; }
+  AppointmentTicket* ticket() const { return ticket_.data(); }
+  AppointmentCheckout* checkoutSheet() const { return checkout_.data(); }
+  // Payments the split tender sheet is taking for an appointment's order.
+  int paymentsUnderWay() const { return paying_; }
 
   // A new notice in place of the last; ids are the appointments it speaks
   // of, for the stale check of each load.
@@ -172,10 +193,12 @@ class AppointmentsBoard : public QObject {
   Q_INVOKABLE void noShow(const QString& id);
   // Asks first; a refused cancel says so.
   Q_INVOKABLE void cancel(const QString& id);
-  // The ticket, checkout, walk-in and new booking sheets: not in this
-  // build yet, which the notice says.
+  // The appointment's ticket; ignored while another sheet is open.
   Q_INVOKABLE void openTicket(const QString& id);
+  // The checkout sheet of a checked-in appointment.
   Q_INVOKABLE void checkout(const QString& id);
+  // The walk-in and new booking sheets: not in this build yet, which the
+  // notice says.
   Q_INVOKABLE void walkIn();
   Q_INVOKABLE void newBooking();
   Q_INVOKABLE void closeNotice();
@@ -185,17 +208,35 @@ class AppointmentsBoard : public QObject {
  signals:
   void tillChanged();
   void changed();
+  void sheetsChanged();
 
  private:
   static QCoro::Task<void> runStaff(QPointer<AppointmentsBoard> self, std::shared_ptr<SalonRepo> repo);
   static QCoro::Task<void> runQuick(QPointer<AppointmentsBoard> self, QString id, QString action);
   static QCoro::Task<void> runCancel(QPointer<AppointmentsBoard> self, QPointer<SalonPorts> till, QString id);
+  static QCoro::Task<void> runTicketEnd(QPointer<AppointmentsBoard> self, AppointmentModel shown,
+                                        std::optional<TicketResult> result);
+  static QCoro::Task<void> runPay(QPointer<AppointmentsBoard> self, QPointer<SalonPorts> till,
+                                  SplitTenderRequest request);
+  std::optional<AppointmentModel> loaded(const QString& id) const;
+  void openCheckout(AppointmentModel appointment);
+  void ticketEnded();
+  void checkoutOrderReady();
+  void checkoutClosed();
   void stateCame();
   void rebuild();
   QString headerOf(const QString& staffId, const std::vector<AppointmentModel>& column) const;
 
   QPointer<SalonPorts> till_;
+  std::shared_ptr<SalonRepo> repo_;
+  std::shared_ptr<SalonWriteKeys> keys_ = std::make_shared<SalonWriteKeys>();
   std::unique_ptr<AppointmentsCubit> cubit_;
+  StaffDayStrip strip_;
+  // Children of the board, handed to QML; deleted later, once the view
+  // has let go.
+  QPointer<AppointmentTicket> ticket_;
+  QPointer<AppointmentCheckout> checkout_;
+  int paying_ = 0;
   std::vector<std::pair<QString, QString>> staffNames_;
   ListModel<SalonColumnRow> columns_;
   std::map<QString, std::unique_ptr<ListModel<SalonCardRow>>> cards_;

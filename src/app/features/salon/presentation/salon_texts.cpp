@@ -1,5 +1,6 @@
 // Texts of the salon's day board: the appointment statuses, the cards and
-// their actions, the board's notices.
+// their actions, the board's notices, the staff day strip, the appointment
+// ticket and its checkout.
 #include "core/i18n/text_tables.h"
 
 namespace {
@@ -26,8 +27,24 @@ constexpr vel::TextEntry kSalonEnglish[] = {
     {"salon.action_failed", "That did not go through. Try again."},
     {"salon.booking_created", "Appointment booked"},
     {"booking.salon.saved", "Booked for {name}: {when}"},
-    {"salon.ticket_not_in_build", "The appointment ticket is not in this build yet"},
-    {"salon.checkout_not_in_build", "Paying for an appointment is not in this build yet"},
+    {"booking.salon.strip_today", "Today"},
+    {"booking.salon.ticket_title", "Appointment"},
+    {"booking.salon.services", "Services"},
+    {"booking.minutes_n", "{n} min"},
+    {"booking.salon.total_line", "Total · {min} min"},
+    {"booking.salon.consumed", "Stock used"},
+    {"booking.salon.consumed_failed", "The stock these services use could not be loaded"},
+    {"booking.salon.consumed_none", "These services use no stock"},
+    {"booking.salon.consumed_done", "Taken from stock when the appointment was paid"},
+    {"booking.salon.consumed_hint", "Taken from stock when the appointment is paid"},
+    {"booking.salon.confirm_action", "Confirm"},
+    {"booking.salon.arrived_action", "Arrived"},
+    {"booking.salon.done_action", "Done"},
+    {"booking.close", "Close"},
+    {"booking.salon.confirmed", "Appointment confirmed"},
+    {"booking.salon.arrived", "Client checked in"},
+    {"booking.salon.cancelled", "Appointment cancelled"},
+    {"salon.checkout_failed", "The order could not be made. Try again."},
     {"salon.walk_in_not_in_build", "Walk-in booking is not in this build yet"},
     {"salon.booking_not_in_build", "The booking sheet is not in this build yet"},
 };
@@ -54,8 +71,24 @@ constexpr vel::TextEntry kSalonArabic[] = {
     {"salon.action_failed", "ماتمّش. جرّب تاني."},
     {"salon.booking_created", "الموعد اتحجز"},
     {"booking.salon.saved", "اتحجز لـ {name}: {when}"},
-    {"salon.ticket_not_in_build", "تذكرة الموعد لسه مش في النسخة دي"},
-    {"salon.checkout_not_in_build", "دفع الموعد لسه مش في النسخة دي"},
+    {"booking.salon.strip_today", "النهارده"},
+    {"booking.salon.ticket_title", "الموعد"},
+    {"booking.salon.services", "الخدمات"},
+    {"booking.minutes_n", "{n} دقيقة"},
+    {"booking.salon.total_line", "الإجمالي · {min} دقيقة"},
+    {"booking.salon.consumed", "اللي هيتسحب من المخزون"},
+    {"booking.salon.consumed_failed", "ماقدرناش نجيب المخزون اللي الخدمات دي بتستخدمه"},
+    {"booking.salon.consumed_none", "الخدمات دي مابتستخدمش مخزون"},
+    {"booking.salon.consumed_done", "اتسحب من المخزون لما الموعد اتدفع"},
+    {"booking.salon.consumed_hint", "هيتسحب من المخزون لما الموعد يتدفع"},
+    {"booking.salon.confirm_action", "أكّد"},
+    {"booking.salon.arrived_action", "وصل"},
+    {"booking.salon.done_action", "خلص"},
+    {"booking.close", "اقفل"},
+    {"booking.salon.confirmed", "الموعد اتأكد"},
+    {"booking.salon.arrived", "الزبون وصل"},
+    {"booking.salon.cancelled", "الموعد اتلغى"},
+    {"salon.checkout_failed", "ماقدرناش نعمل الطلب. جرّب تاني."},
     {"salon.walk_in_not_in_build", "حجز الزبون اللي من غير ميعاد لسه مش في النسخة دي"},
     {"salon.booking_not_in_build", "شاشة الحجز لسه مش في النسخة دي"},
 };
