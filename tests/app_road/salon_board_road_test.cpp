@@ -142,6 +142,8 @@ TEST_P(SalonBoardRoad, TheDayBoardChecksInMarksANoShowAndCancelsAfterAsking)
 
   // A card's tap opens its ticket over the board; closed untouched, the
   // cards stay where they were.
+  ASSERT_TRUE(vtest::dragIntoItsBody(view.get(), find("appointment.checkIn.ap-1")));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   const qreal before = yOf("appointment.card.ap-1");
   click("appointments.open.ap-1");
   ASSERT_TRUE(waitFor("ticket.sheet"));

@@ -1,8 +1,8 @@
 // An appointment walked from the staff day strip to its payment, tried as a
 // new user would: a fresh till against the fake back end serving the salon
 // seed (the store `scripts/run.sh --store salon` starts), its receptionist
-// signed in with the store code and PIN, and everything after through the
-// till's own screens. A tap on Mona's block opens her ticket with its
+// signed in with the store code and PIN, her shift opened from its pane,
+// and everything after through the till's own screens. A tap on Mona's block opens her ticket with its
 // staff, minutes, price and the stock the manicure uses; Confirm, Arrived
 // and Done lead to the checkout, whose first confirm loses its answer; the
 // second makes the one order, which the split tender sheet pays in cash,
@@ -81,6 +81,8 @@ class SalonCheckoutRoad : public vtest::TillRoad, public ::testing::WithParamInt
 TEST_P(SalonCheckoutRoad, ABlocksTicketWalksToDoneAndTheOneOrderIsPaidInCash)
 {
   ASSERT_NO_FATAL_FAILURE(signIn());
+  // A payment lands on an open shift: the receptionist opens hers first.
+  ASSERT_NO_FATAL_FAILURE(openShiftFromItsPane());
   click("pos-nav-appointments");
   ASSERT_TRUE(waitFor("page.AppointmentsScreen"));
   ASSERT_TRUE(vtest::waitUntil([&] { return shown("salon.strip.ap-1"); }, std::chrono::seconds(10)));

@@ -83,7 +83,8 @@ Rectangle {
             Repeater {
                 model: strip.model ? strip.model.lines : null
                 delegate: Rectangle {
-                    required x
+                    required property int lineX
+                    x: lineX
                     width: 1
                     height: parent.height
                     color: "#F1F5F9"
@@ -92,8 +93,9 @@ Rectangle {
             Repeater {
                 model: strip.model ? strip.model.labels : null
                 delegate: Text {
-                    required x
+                    required property int labelX
                     required property string label
+                    x: labelX
                     y: 6
                     width: 112
                     horizontalAlignment: strip.model && strip.model.rightToLeft ? Text.AlignRight : Text.AlignLeft
@@ -107,13 +109,15 @@ Rectangle {
                 delegate: Item {
                     id: block
                     required property string apptId
-                    required x
-                    required y
+                    required property int blockX
+                    required property int blockY
                     required property int blockWidth
                     required property string tint
                     required property string text
                     readonly property color shade: tint !== "" ? tint : AppTokens.brand
                     readonly property bool rtl: strip.model && strip.model.rightToLeft
+                    x: blockX
+                    y: blockY
                     width: blockWidth
                     height: 38
                     Rectangle {
@@ -132,8 +136,10 @@ Rectangle {
                         anchors { fill: parent; leftMargin: 6; rightMargin: 6 }
                         verticalAlignment: Text.AlignVCenter
                         horizontalAlignment: block.rtl ? Text.AlignRight : Text.AlignLeft
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
+                        // A short block shrinks its text rather than cut
+                        // the client's name short.
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 1
                         text: block.text
                         color: block.shade
                         font.family: "Cairo"; font.pixelSize: 12; font.weight: Font.Bold

@@ -85,7 +85,8 @@ QString staffStripColor(AppointmentStatus status);
 
 class StaffDayStrip : public QObject {
   Q_OBJECT
-  QML_ELEMENT
+  // StaffDayStrip is the strip's QML file.
+  QML_NAMED_ELEMENT(StaffDayStripModel)
   QML_UNCREATABLE("the board keeps its strip")
   Q_PROPERTY(bool empty READ empty NOTIFY changed)
   Q_PROPERTY(int timelineWidth READ timelineWidth NOTIFY changed)
