@@ -24,6 +24,7 @@
 #include "parked_cart_routes.h"
 #include "pay_token_routes.h"
 #include "performance_routes.h"
+#include "app_update_routes.h"
 #include "pharmacy_routes.h"
 #include "printer_settings_routes.h"
 #include "receipt_labels_routes.h"
@@ -72,6 +73,7 @@ void installDemoRoutes(FakeBackend& backend)
   installShiftRoutes(backend);
   installSyncFeedRoutes(backend);
   installPerformanceRoutes(backend);
+  installAppUpdateRoutes(backend);
   installCourseRoutes(backend);
   installTablesRoutes(backend);
   installBarcodeRoutes(backend);

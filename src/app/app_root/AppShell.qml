@@ -67,6 +67,8 @@ Item {
                                     CardChargeSheetHost {}
                                     CardReconciliationSheetHost {}
                                     ManagerApprovalHostView { host: AppProviders.approvals; feedback: PinPadFeedback }
+                                    // The change-PIN dialog: the settings row, or a forgotten PIN.
+                                    ChangePinHostView { host: ChangePinHost }
                                 }
                             }
                         }

@@ -42,6 +42,7 @@
 #include "app_root/modules/reservations_module.h"
 #include "app_root/modules/salon_module.h"
 #include "app_root/modules/settings_module.h"
+#include "app_root/modules/settings_page.h"
 #include "app_root/modules/shift_module.h"
 #include "app_root/modules/shift_zreport_module.h"
 #include "app_root/modules/sounds_module.h"
@@ -70,6 +71,7 @@ class CompositionRoot {
   CardTerminalModule& cardTerminal() { return cardTerminal_; }
   LanLinkModule& lanLink() { return lanLink_; }
   SettingsModule& settings() { return settings_; }
+  SettingsPageModule& settingsPage() { return settingsPage_; }
   OfflineSyncModule& offlineSync() { return offlineSync_; }
   SoundsModule& sounds() { return sounds_; }
   NotificationsModule& notifications() { return notifications_; }
@@ -126,7 +128,8 @@ class CompositionRoot {
   LabelsModule labels_{core_, printing_};
   DevicesHubModule devicesHub_{core_, printing_, labels_, settings_, cardTerminal_};
   HomeModule home_{core_, printing_, offlineSync_, cardTerminal_, orders_};
-  AuthModule auth_{core_, offlineSync_, home_};
+  AuthModule auth_{core_, offlineSync_, home_, settings_};
+  SettingsPageModule settingsPage_{core_, settings_, printing_, auth_, sounds_};
   BarcodesModule barcodes_{core_};
   DeliveryModule delivery_{core_, cart_, home_};
   MenuModule menu_{core_, home_, pharmacy_, printing_, notifications_, sounds_, barcodes_, labels_, delivery_};

@@ -73,14 +73,15 @@ class TillEmployeeSwitchPorts final : public EmployeeSwitchPorts {
 
 }  // namespace
 
-AuthModule::AuthModule(TillCore& core, OfflineSyncModule& offlineSync, HomeModule& home)
+AuthModule::AuthModule(TillCore& core, OfflineSyncModule& offlineSync, HomeModule& home, SettingsModule& settings)
     : TillModule(core),
       core_(core),
       signIn_(std::make_unique<TillSignInPorts>(
           core.providers(), core.realtime(), core.router(), core.theme(), home.cartPanel(),
           [home = &home] { home->followSignedInUser(); }, core.sessionEnd(),
           // The sales the till's offline queue still holds.
-          [sync = &offlineSync]() -> QCoro::Task<int> { return sync->keptOrderCount(); })),
+          [sync = &offlineSync]() -> QCoro::Task<int> { return sync->keptOrderCount(); },
+          [host = &settings.changePinHost()](QString title) { return host->changeByPassword(std::move(title)); })),
       pinPadFeedback_(std::make_unique<PinPadFeedback>(core.prefs())),
       signinLinks_(std::make_unique<SigninLinks>()),
       accountSwitch_(std::make_unique<EmployeeSwitchFlow>(
@@ -107,6 +108,7 @@ void AuthModule::listSeams(RootSeams& out) const
 {
   addSeam(out, "signInPorts.sessionEnd", signIn_->sessionEnd() == core_.sessionEnd());
   addSeam(out, "signInPorts.keptOrderCounter", static_cast<const TillSignInPorts&>(*signIn_).hasKeptOrderCounter());
+  addSeam(out, "signInPorts.changePinByPassword", static_cast<const TillSignInPorts&>(*signIn_).hasPinChange());
   addSeam(out, "logout.services", logout_->services() != nullptr);
 }
 

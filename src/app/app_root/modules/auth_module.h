@@ -15,6 +15,7 @@
 
 #include "app_root/modules/home_module.h"
 #include "app_root/modules/offline_sync_module.h"
+#include "app_root/modules/settings_module.h"
 #include "app_root/till_core.h"
 #include "core/widgets/logout/confirm_and_logout.h"
 #include "features/auth/domain/sign_in_ports.h"
@@ -28,8 +29,9 @@ namespace vel {
 
 class AuthModule final : public TillModule {
  public:
-  // The main screen's cart panel, which a sign-in over a hidden cart shows.
-  AuthModule(TillCore& core, OfflineSyncModule& offlineSync, HomeModule& home);
+  // The main screen's cart panel, which a sign-in over a hidden cart shows;
+  // the settings' change-PIN dialog, which a forgotten PIN opens.
+  AuthModule(TillCore& core, OfflineSyncModule& offlineSync, HomeModule& home, SettingsModule& settings);
   ~AuthModule() override;
 
   void listSeams(RootSeams& out) const override;

@@ -51,7 +51,13 @@ void TillSignInPorts::followSignedInUser()
   if (followUser_) followUser_();
 }
 
-QCoro::Task<std::optional<QString>> TillSignInPorts::changePinByPassword(QString) { co_return std::nullopt; }
+QCoro::Task<std::optional<QString>> TillSignInPorts::changePinByPassword(QString title)
+{
+  // Copied: the ports may go while the dialog is open.
+  const auto change = changePinByPassword_;
+  if (!change) co_return std::nullopt;
+  co_return co_await change(std::move(title));
+}
 
 QCoro::Task<int> TillSignInPorts::keptOrderCount()
 {

@@ -23,11 +23,13 @@ class TillSignInPorts final : public SignInPorts {
 
  public:
   // The till's holders, branch channel, router and theme, which outlive the
-  // ports, its session end and the count of the sales its offline queue
-  // still holds.
+  // ports, its session end, the count of the sales its offline queue
+  // still holds, and the settings' change-PIN dialog in its password-only
+  // form.
   TillSignInPorts(AppProviders& providers, RealtimeService& realtime, AppRouter& router, PosThemeController& theme,
                   CartPanelPrefs& cartPanel, std::function<void()> followUser,
                   std::shared_ptr<SessionEnd> sessionEnd, std::function<QCoro::Task<int>()> keptOrders,
+                  std::function<QCoro::Task<std::optional<QString>>(QString)> changePinByPassword,
                   QObject* parent = nullptr)
       : SignInPorts(parent),
         providers_(providers),
@@ -37,7 +39,8 @@ class TillSignInPorts final : public SignInPorts {
         cartPanel_(cartPanel),
         followUser_(std::move(followUser)),
         sessionEnd_(std::move(sessionEnd)),
-        keptOrders_(std::move(keptOrders))
+        keptOrders_(std::move(keptOrders)),
+        changePinByPassword_(std::move(changePinByPassword))
   {
   }
 
@@ -59,13 +62,13 @@ class TillSignInPorts final : public SignInPorts {
   void revealCart() override;
   // The home module's navigation (HomeModule::followSignedInUser).
   void followSignedInUser() override;
-  // The settings' change-PIN dialog is not part of this till yet: the reset
-  // by password ends without a PIN, and the PIN screen stays as it was.
+  // The settings' change-PIN dialog, password only; none without one.
   QCoro::Task<std::optional<QString>> changePinByPassword(QString title) override;
   // The till's own offline queue.
   QCoro::Task<int> keptOrderCount() override;
 
   bool hasKeptOrderCounter() const { return bool(keptOrders_); }
+  bool hasPinChange() const { return bool(changePinByPassword_); }
 
  private:
   AppProviders& providers_;
@@ -77,6 +80,7 @@ class TillSignInPorts final : public SignInPorts {
   std::shared_ptr<SessionEnd> sessionEnd_;
   PinHandover pinHandover_;
   std::function<QCoro::Task<int>()> keptOrders_;
+  std::function<QCoro::Task<std::optional<QString>>(QString)> changePinByPassword_;
 };
 
 }  // namespace vel

@@ -3,6 +3,8 @@
 #include "features/orders/presentation/approval/manager_approval_host.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "core/widgets/busy_chip/busy_toggle_chip_state.h"
+#include "features/auth/data/errors/pos_pin_error.h"
+#include "features/auth/data/pos_pin_repo.h"
 #include "features/settings/domain/settings_manager_gate.h"
 
 #include <QCoroTask>
@@ -44,14 +46,41 @@ class TillBranchPausePorts final : public BranchPausePorts {
   SettingsManagerGate& gate_;
 };
 
+// The change-PIN dialog's change: the PIN repository on the shared client,
+// its refusals by key.
+class TillPinChanger final : public PinChanger {
+ public:
+  explicit TillPinChanger(HttpHelper& http) : http_(http) {}
+  QCoro::Task<std::optional<PinChangeFailure>> setPin(std::optional<QString> currentPin, QString newPin, QString token,
+                                                      std::optional<QString> password) override
+  {
+    HttpHelper& http = http_;
+    try {
+      co_await PosPinRepo::setPin(http, std::move(currentPin), std::move(newPin), std::move(token),
+                                  std::move(password));
+    } catch (const PosPinError& e) {
+      PinChangeFailure failure{e.messageKey, {}};
+      for (auto it = e.args.cbegin(); it != e.args.cend(); ++it) failure.args.insert(it.key(), it.value());
+      co_return failure;
+    }
+    co_return std::nullopt;
+  }
+
+ private:
+  HttpHelper& http_;
+};
+
 }  // namespace
 
 SettingsModule::SettingsModule(TillCore& core)
     : TillModule(core),
       gate_(std::make_unique<SettingsManagerGate>(core.approvals(), core.http())),
       scalePorts_(std::make_unique<TillScaleSettingsPorts>(core)),
-      pausePorts_(std::make_unique<TillBranchPausePorts>(core, *gate_))
+      pausePorts_(std::make_unique<TillBranchPausePorts>(core, *gate_)),
+      pinChanger_(std::make_unique<TillPinChanger>(core.http())),
+      changePin_(std::make_unique<ChangePinHost>(*pinChanger_, core.prefs()))
 {
+  core.qml().put<ChangePinHost>(changePin_.get());
   core.qml().put<ScaleSettingsPorts>(scalePorts_.get());
   core.qml().put<BranchPausePorts>(pausePorts_.get());
 }

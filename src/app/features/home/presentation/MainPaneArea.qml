@@ -60,6 +60,7 @@ Item {
                        : area.pane === "tables" ? tablesPane
                        : area.pane === "orders" ? ordersPane
                        : area.pane === "appointments" ? appointmentsPane
+                       : area.pane === "settings" ? settingsPane
                        : placeholderPane
     }
 
@@ -113,6 +114,13 @@ Item {
     Component {
         id: appointmentsPane
         AppointmentsScreen {}
+    }
+    // The till's settings; its printers row opens the devices pane.
+    Component {
+        id: settingsPane
+        SettingsScreen {
+            onDevicesRequested: if (AdaptiveNavigation) AdaptiveNavigation.selectId("devices")
+        }
     }
     // Panes whose screens are not in this build show their title.
     Component {

@@ -1,0 +1,67 @@
+#include "app_root/modules/settings_page.h"
+
+#include <QCoroTask>
+
+#include "app_root/app_providers.h"
+#include "core/env/app_environment.h"
+#include "core/routes/app_router.h"
+#include "features/settings/domain/settings_manager_gate.h"
+#include "features/settings/presentation/change_pin_host.h"
+
+namespace vel {
+
+namespace {
+
+class TillSettingsPage final : public SettingsPagePorts {
+ public:
+  TillSettingsPage(TillCore& core, SettingsModule& settings, PrintingModule& printing, AuthModule& auth,
+                   SoundsModule& sounds)
+      : core_(core), settings_(settings), printing_(printing), auth_(auth), sounds_(sounds) {}
+  CacheHelper& prefs() override { return core_.prefs(); }
+  StoreCapabilities& capabilities() override { return core_.capabilities(); }
+  DeviceLock& deviceLock() override { return core_.deviceLock(); }
+  TrainingMode& trainingMode() override { return core_.trainingMode(); }
+  PosZoom& zoom() override { return core_.posZoom(); }
+  PosThemeController& theme() override { return core_.theme(); }
+  bool keyFeedbackEnabled() const override { return auth_.pinPadFeedback().enabled(); }
+  void setKeyFeedback(bool on) override { auth_.pinPadFeedback().setEnabled(on); }
+  NavFeedback& navFeedback() override { return sounds_.navFeedback(); }
+  CurrencyCubit& currency() override { return *core_.providers().currencyCubit(); }
+  AppUpdateCubit& appUpdate() override { return *core_.providers().appUpdateCubit(); }
+  QCoro::Task<bool> requireManager(ManagerGateAsk ask) override
+  {
+    co_return co_await settings_.managerGate().require(std::move(ask));
+  }
+  void relock() override { settings_.managerGate().relock(); }
+  QCoro::Task<bool> printerConfigured() override { return printing_.printerConfigured(); }
+  void openChangePin() override { settings_.changePinHost().open(); }
+  void push(const QString& location) override { core_.router().push(location); }
+  QString supportEmail() const override { return SettingsPageModule::supportEmail(); }
+  QString website() const override { return PublicSite::domain(); }
+
+ private:
+  TillCore& core_;
+  SettingsModule& settings_;
+  PrintingModule& printing_;
+  AuthModule& auth_;
+  SoundsModule& sounds_;
+};
+
+}  // namespace
+
+SettingsPageModule::SettingsPageModule(TillCore& core, SettingsModule& settings, PrintingModule& printing,
+                                       AuthModule& auth, SoundsModule& sounds)
+    : TillModule(core), ports_(std::make_unique<TillSettingsPage>(core, settings, printing, auth, sounds))
+{
+  core.qml().put<SettingsPagePorts>(ports_.get());
+}
+
+SettingsPageModule::~SettingsPageModule() = default;
+
+QString SettingsPageModule::supportEmail()
+{
+  const QString configured = qEnvironmentVariable("VELMORA_SUPPORT_EMAIL").trimmed();
+  return configured.isEmpty() ? QStringLiteral("support@") + PublicSite::domain() : configured;
+}
+
+}  // namespace vel

@@ -1,0 +1,198 @@
+import QtQuick
+import QtQuick.Controls
+import Velmora
+
+// The settings pane: the group tiles with the search above them and the
+// rows of a group, of the search or an opened row's panel; side by side
+// from 720 pixels, one pane below. Leaving the pane drops the manager
+// unlocks (the model does it as it goes).
+Rectangle {
+    id: page
+    objectName: "page.SettingsScreen"
+    color: AppTokens.canvas
+    // The main screen answers the printers row with its devices pane.
+    signal devicesRequested()
+
+    readonly property bool dark: ColorManager.isDark
+    readonly property color muted: ColorManager.isBlack ? "#B8B8B8" : dark ? "#B6C2D9" : "#475569"
+    readonly property color titleColor: dark ? AppTokens.ink : "#0F172A"
+    readonly property color divider: dark ? AppTokens.border : "#CBD3E1"
+    readonly property color brandInk: PosNavColors ? PosNavColors.text : AppTokens.brand
+
+    SettingsPageModel {
+        id: vm
+        till: SettingsTill
+        wide: page.width >= 720
+        onOpenDevicesPane: page.devicesRequested()
+    }
+
+    LayoutMirroring.enabled: I18n.isRtl
+    LayoutMirroring.childrenInherit: true
+
+    // The groups pane.
+    Item {
+        id: groupsPane
+        visible: vm.showGroups
+        width: vm.wide ? 330 : page.width
+        height: page.height
+        Column {
+            anchors.fill: parent
+            anchors.margins: 16
+            spacing: 12
+            Text {
+                text: Tr.t("nav.settings")
+                color: page.brandInk
+                font.family: "Cairo"; font.pixelSize: 22; font.weight: Font.ExtraBold
+            }
+            PosSearchField {
+                id: searchField
+                objectName: "settings-search"
+                width: parent.width
+                hint: Tr.t("settings.searchHint")
+                rightPadding: clearButton.visible ? 44 : 12
+                text: vm.search
+                onTextEdited: vm.search = text
+                ToolButton {
+                    id: clearButton
+                    objectName: "settings-search-clear"
+                    visible: searchField.text.length > 0
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    ToolTip.text: Tr.t("settings.clearSearch")
+                    contentItem: KitIcon { name: "close"; color: page.muted; width: 20; height: 20 }
+                    onClicked: vm.clearSearch()
+                }
+            }
+            ListView {
+                width: parent.width
+                height: parent.height - y
+                clip: true
+                model: vm.groups
+                delegate: Item {
+                    required property string name
+                    required property string title
+                    required property string icon
+                    required property int count
+                    required property bool selected
+                    width: ListView.view.width
+                    height: 56
+                    Rectangle {
+                        objectName: "settings-group-" + parent.name
+                        anchors.fill: parent
+                        anchors.topMargin: 2; anchors.bottomMargin: 2
+                        radius: 12
+                        color: parent.selected ? Qt.rgba(page.brandInk.r, page.brandInk.g, page.brandInk.b, 0.08) : "transparent"
+                        Behavior on color { ColorAnimation { duration: 200 } }
+                        Row {
+                            anchors.fill: parent
+                            spacing: 12
+                            Rectangle { width: 3; height: 24; radius: 3; anchors.verticalCenter: parent.verticalCenter
+                                        color: parent.parent.parent.selected ? ColorManager.verticalColor : "transparent" }
+                            KitIcon { width: 22; height: 22; anchors.verticalCenter: parent.verticalCenter
+                                      name: parent.parent.parent.icon
+                                      color: parent.parent.parent.selected ? page.brandInk : page.muted }
+                            Text {
+                                width: parent.width - 3 - 22 - 40 - 36 - 48
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: parent.parent.parent.title
+                                elide: Text.ElideRight
+                                color: parent.parent.parent.selected ? page.brandInk : page.titleColor
+                                font.family: "Cairo"; font.pixelSize: 15
+                                font.weight: parent.parent.parent.selected ? Font.ExtraBold : Font.DemiBold
+                            }
+                            Text { objectName: "settings-group-count-" + parent.parent.parent.name
+                                   anchors.verticalCenter: parent.verticalCenter
+                                   text: parent.parent.parent.count; color: page.muted
+                                   font.family: "Inter"; font.pixelSize: 12.5 }
+                            KitIcon { width: 18; height: 18; anchors.verticalCenter: parent.verticalCenter
+                                      name: "arrow_back"; mirrored: !I18n.isRtl; color: page.muted; rotation: 0 }
+                        }
+                        MouseArea { anchors.fill: parent; onClicked: vm.openGroup(parent.parent.name) }
+                    }
+                }
+            }
+        }
+    }
+    Rectangle {
+        visible: vm.wide
+        x: 330; width: 1; height: page.height
+        color: page.divider
+    }
+
+    // The rows pane.
+    Item {
+        id: rowsPane
+        visible: vm.showRows
+        x: vm.wide ? 331 : 0
+        width: vm.wide ? page.width - 331 : page.width
+        height: page.height
+
+        Column {
+            id: header
+            width: parent.width
+            topPadding: vm.wide && vm.openRowId === "" ? 12 : 4
+            Row {
+                x: 12
+                height: 52
+                spacing: 8
+                ToolButton {
+                    objectName: vm.openRowId !== "" ? "settings-detail-back" : "settings-back"
+                    visible: vm.openRowId !== "" || !vm.wide
+                    anchors.verticalCenter: parent.verticalCenter
+                    ToolTip.text: Tr.t("auth.back")
+                    contentItem: KitIcon { name: "arrow_back"; mirrored: I18n.isRtl; color: page.brandInk; width: 22; height: 22 }
+                    onClicked: vm.openRowId !== "" ? vm.closePanel() : vm.back()
+                }
+                Text {
+                    objectName: "settings-rows-title"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: vm.openRowId !== "" ? vm.openRowTitle : vm.rowsTitle
+                    color: page.brandInk
+                    font.family: "Cairo"; font.pixelSize: vm.openRowId !== "" ? 18 : 20; font.weight: Font.ExtraBold
+                }
+            }
+        }
+
+        // An opened row's panel: its page is still to come, and says so.
+        Text {
+            objectName: "settings-panel-notice"
+            visible: vm.openRowId !== ""
+            anchors.top: header.bottom
+            anchors.topMargin: 4
+            x: 20; width: parent.width - 40
+            wrapMode: Text.WordWrap
+            text: vm.openRowNotice
+            color: page.muted
+            font.family: "Cairo"; font.pixelSize: 15
+        }
+
+        Text {
+            objectName: "settings-no-results"
+            visible: vm.openRowId === "" && rowsList.count === 0
+            anchors.centerIn: parent
+            text: Tr.t("settings.noResults")
+            color: page.muted
+            font.family: "Cairo"; font.pixelSize: 15
+        }
+
+        ListView {
+            id: rowsList
+            objectName: "settings-rows"
+            visible: vm.openRowId === ""
+            anchors.top: header.bottom
+            anchors.bottom: parent.bottom
+            width: parent.width
+            clip: true
+            model: vm.rows
+            bottomMargin: 32
+            delegate: SettingsRowView {
+                width: ListView.view.width
+                page: vm
+                muted: page.muted
+                titleColor: page.titleColor
+                divider: page.divider
+                brandInk: page.brandInk
+            }
+        }
+    }
+}
