@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "core/errors/error_texts.h"
 #include "core/helpers/cache_helper.h"
 #include "core/i18n/app_i18n.h"
 #include "core/observability/report_caught.h"
@@ -111,12 +112,15 @@ QCoro::Task<void> ChangePinDialogModel::send(QString newPin)
   try {
     const std::optional<PinChangeFailure> refused =
         co_await changer.setPin(std::move(current), newPin, token, std::move(password));
-    if (refused)
-      failure = translateNamed(refused->key.isEmpty() ? QStringLiteral("pos_pin_err_unknown") : refused->key,
-                               refused->args);
+    if (refused) {
+      // The PIN refusals' texts are the error texts' own, in the UI's language.
+      TrArgs args;
+      for (auto it = refused->args.cbegin(); it != refused->args.cend(); ++it) args.insert(it.key(), it.value());
+      failure = ErrorTexts::text(refused->key.isEmpty() ? QStringLiteral("pos_pin_err_unknown") : refused->key, args);
+    }
   } catch (...) {
     reportCaught(u"changing the POS PIN");
-    failure = translate(QStringLiteral("pos_pin_err_unknown"));
+    failure = ErrorTexts::text(QStringLiteral("pos_pin_err_unknown"));
   }
   if (!self || self->closed_) co_return;
   if (failure) {
