@@ -79,7 +79,7 @@ Item {
                 text: row.value
                 elide: Text.ElideRight
                 color: row.muted
-                font.family: "Cairo"; font.pixelSize: 12.5
+                font.family: "Cairo"; font.pixelSize: 13
                 LayoutMirroring.enabled: row.valueLtr ? false : I18n.isRtl
                 horizontalAlignment: row.valueLtr && I18n.isRtl ? Text.AlignRight : Text.AlignLeft
             }
@@ -92,7 +92,7 @@ Item {
                  : row.kind === "appearance" ? appearanceBar.width
                  : row.kind === "zoom" ? zoomRow.width
                  : actionText.implicitWidth
-            height: Math.max(36, children.length ? childrenRect.height : 0)
+            height: 52
             Text {
                 id: actionText
                 visible: row.kind === "action" && row.actionLabel.length > 0

@@ -7,7 +7,7 @@ import Velmora
 // from 720 pixels, one pane below. Leaving the pane drops the manager
 // unlocks (the model does it as it goes).
 Rectangle {
-    id: page
+    id: screen
     objectName: "page.SettingsScreen"
     color: AppTokens.canvas
     // The main screen answers the printers row with its devices pane.
@@ -22,8 +22,8 @@ Rectangle {
     SettingsPageModel {
         id: vm
         till: SettingsTill
-        wide: page.width >= 720
-        onOpenDevicesPane: page.devicesRequested()
+        wide: screen.width >= 720
+        onOpenDevicesPane: screen.devicesRequested()
     }
 
     LayoutMirroring.enabled: I18n.isRtl
@@ -33,15 +33,15 @@ Rectangle {
     Item {
         id: groupsPane
         visible: vm.showGroups
-        width: vm.wide ? 330 : page.width
-        height: page.height
+        width: vm.wide ? 330 : screen.width
+        height: screen.height
         Column {
             anchors.fill: parent
             anchors.margins: 16
             spacing: 12
             Text {
                 text: Tr.t("nav.settings")
-                color: page.brandInk
+                color: screen.brandInk
                 font.family: "Cairo"; font.pixelSize: 22; font.weight: Font.ExtraBold
             }
             PosSearchField {
@@ -59,7 +59,7 @@ Rectangle {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     ToolTip.text: Tr.t("settings.clearSearch")
-                    contentItem: KitIcon { name: "close"; color: page.muted; width: 20; height: 20 }
+                    contentItem: KitIcon { name: "close"; color: screen.muted; width: 20; height: 20 }
                     onClicked: vm.clearSearch()
                 }
             }
@@ -81,7 +81,7 @@ Rectangle {
                         anchors.fill: parent
                         anchors.topMargin: 2; anchors.bottomMargin: 2
                         radius: 12
-                        color: parent.selected ? Qt.rgba(page.brandInk.r, page.brandInk.g, page.brandInk.b, 0.08) : "transparent"
+                        color: parent.selected ? Qt.rgba(screen.brandInk.r, screen.brandInk.g, screen.brandInk.b, 0.08) : "transparent"
                         Behavior on color { ColorAnimation { duration: 200 } }
                         Row {
                             anchors.fill: parent
@@ -90,22 +90,22 @@ Rectangle {
                                         color: parent.parent.parent.selected ? ColorManager.verticalColor : "transparent" }
                             KitIcon { width: 22; height: 22; anchors.verticalCenter: parent.verticalCenter
                                       name: parent.parent.parent.icon
-                                      color: parent.parent.parent.selected ? page.brandInk : page.muted }
+                                      color: parent.parent.parent.selected ? screen.brandInk : screen.muted }
                             Text {
                                 width: parent.width - 3 - 22 - 40 - 36 - 48
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: parent.parent.parent.title
                                 elide: Text.ElideRight
-                                color: parent.parent.parent.selected ? page.brandInk : page.titleColor
+                                color: parent.parent.parent.selected ? screen.brandInk : screen.titleColor
                                 font.family: "Cairo"; font.pixelSize: 15
                                 font.weight: parent.parent.parent.selected ? Font.ExtraBold : Font.DemiBold
                             }
                             Text { objectName: "settings-group-count-" + parent.parent.parent.name
                                    anchors.verticalCenter: parent.verticalCenter
-                                   text: parent.parent.parent.count; color: page.muted
-                                   font.family: "Inter"; font.pixelSize: 12.5 }
+                                   text: parent.parent.parent.count; color: screen.muted
+                                   font.family: "Inter"; font.pixelSize: 13 }
                             KitIcon { width: 18; height: 18; anchors.verticalCenter: parent.verticalCenter
-                                      name: "arrow_back"; mirrored: !I18n.isRtl; color: page.muted; rotation: 0 }
+                                      name: "arrow_back"; mirrored: !I18n.isRtl; color: screen.muted; rotation: 0 }
                         }
                         MouseArea { anchors.fill: parent; onClicked: vm.openGroup(parent.parent.name) }
                     }
@@ -115,8 +115,8 @@ Rectangle {
     }
     Rectangle {
         visible: vm.wide
-        x: 330; width: 1; height: page.height
-        color: page.divider
+        x: 330; width: 1; height: screen.height
+        color: screen.divider
     }
 
     // The rows pane.
@@ -124,8 +124,8 @@ Rectangle {
         id: rowsPane
         visible: vm.showRows
         x: vm.wide ? 331 : 0
-        width: vm.wide ? page.width - 331 : page.width
-        height: page.height
+        width: vm.wide ? screen.width - 331 : screen.width
+        height: screen.height
 
         Column {
             id: header
@@ -140,14 +140,14 @@ Rectangle {
                     visible: vm.openRowId !== "" || !vm.wide
                     anchors.verticalCenter: parent.verticalCenter
                     ToolTip.text: Tr.t("auth.back")
-                    contentItem: KitIcon { name: "arrow_back"; mirrored: I18n.isRtl; color: page.brandInk; width: 22; height: 22 }
+                    contentItem: KitIcon { name: "arrow_back"; mirrored: I18n.isRtl; color: screen.brandInk; width: 22; height: 22 }
                     onClicked: vm.openRowId !== "" ? vm.closePanel() : vm.back()
                 }
                 Text {
                     objectName: "settings-rows-title"
                     anchors.verticalCenter: parent.verticalCenter
                     text: vm.openRowId !== "" ? vm.openRowTitle : vm.rowsTitle
-                    color: page.brandInk
+                    color: screen.brandInk
                     font.family: "Cairo"; font.pixelSize: vm.openRowId !== "" ? 18 : 20; font.weight: Font.ExtraBold
                 }
             }
@@ -162,7 +162,7 @@ Rectangle {
             x: 20; width: parent.width - 40
             wrapMode: Text.WordWrap
             text: vm.openRowNotice
-            color: page.muted
+            color: screen.muted
             font.family: "Cairo"; font.pixelSize: 15
         }
 
@@ -171,7 +171,7 @@ Rectangle {
             visible: vm.openRowId === "" && rowsList.count === 0
             anchors.centerIn: parent
             text: Tr.t("settings.noResults")
-            color: page.muted
+            color: screen.muted
             font.family: "Cairo"; font.pixelSize: 15
         }
 
@@ -188,10 +188,10 @@ Rectangle {
             delegate: SettingsRowView {
                 width: ListView.view.width
                 page: vm
-                muted: page.muted
-                titleColor: page.titleColor
-                divider: page.divider
-                brandInk: page.brandInk
+                muted: screen.muted
+                titleColor: screen.titleColor
+                divider: screen.divider
+                brandInk: screen.brandInk
             }
         }
     }
