@@ -154,6 +154,8 @@ TEST_F(MainScreenRoad, ACashierWalksEveryRailEntryAndFindsTheCartAfterARestart)
       EXPECT_TRUE(waitFor("page.ShiftConsolePage"));
     } else if (id == u"tables") {
       EXPECT_TRUE(waitFor("floor-page"));
+    } else if (id == u"settings") {
+      EXPECT_TRUE(waitFor("page.SettingsScreen"));
     } else if (id != u"menu") {
       EXPECT_TRUE(waitFor("page." + id));
     }
