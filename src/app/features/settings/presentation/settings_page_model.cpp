@@ -4,6 +4,8 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 
+#include <algorithm>
+
 #include "core/currency/app_currency.h"
 #include "core/currency/currency_cubit.h"
 #include "core/helpers/caching_data.h"
