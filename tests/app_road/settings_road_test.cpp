@@ -1,14 +1,20 @@
 // The settings pane, tried as a new owner would on a fresh till against the
 // fake back end: the group tiles and their counts, a search for "kds" and
 // one for "printer" that leads to the devices pane, the zoom raised to
-// 110 %, the PIN changed with the current one (the back end keeps the new
-// one), and the update check telling the seeded version.
+// 110 %, the dark appearance, auto-lock switched off only by a manager, the
+// PIN changed with the current one (the back end keeps the new one, and it
+// opens the lock screen), a forgotten PIN set again with the password, the
+// update check telling the seeded version; a cashier's pane without the
+// password row; and the page and the change-PIN dialog in both languages
+// and widths.
+#include <QImage>
 #include <QQuickItem>
 #include <QTest>
 
 #include <functional>
 
 #include "demo_routes.h"
+#include "road_fit.h"
 #include "till_road_fixture.h"
 
 namespace vel {
@@ -56,6 +62,41 @@ class SettingsRoad : public vtest::TillRoad {
     };
     walk(view->contentItem());
     return titles;
+  }
+  // The account sheet's lock, as the cashier locks the till before leaving it.
+  void lockFromTheAccountSheet()
+  {
+    click(QStringLiteral("pos-nav-account"));
+    ASSERT_TRUE(waitFor(QStringLiteral("pos-account-lock")));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    click(QStringLiteral("pos-account-lock"));
+    ASSERT_TRUE(onPage("page.PinCodeScreen"));
+    ASSERT_TRUE(vtest::waitUntil([&] {
+      QQuickItem* pad = find("pin.pad");
+      return pad && pad->property("padEnabled").toBool();
+    }));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  }
+  // The lock screen's pad, and the till back on its main screen.
+  void unlockWith(const char* digits)
+  {
+    pin("pin.pad", digits);
+    ASSERT_TRUE(vtest::waitUntil([&] { return !find("page.PinCodeScreen") && find("page.LayoutScreen"); }))
+        << root->core().router().location().toStdString() << " " << shownText("pin.status").toStdString();
+  }
+  // The auto-lock drop-down opened and one of its times tapped.
+  void pickAutoLock(const char* minutes)
+  {
+    click("settings-autolock");
+    const QString choice = QStringLiteral("settings-autolock-") + QLatin1String(minutes);
+    ASSERT_TRUE(waitFor(choice));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    click(choice);
+  }
+  QString autoLockShown()
+  {
+    QQuickItem* box = find(QStringLiteral("settings-autolock"));
+    return box ? box->property("displayText").toString() : QString();
   }
 };
 
@@ -105,6 +146,157 @@ TEST_F(SettingsRoad, TheOwnerSearchesZoomsChangesThePinAndChecksForUpdates)
       << root->core().providers().appUpdateCubit()->stateName().toStdString();
   EXPECT_EQ(backend.requestsTo("/api/home/app-update", "GET").size(), checks + 1);
 }
+
+TEST_F(SettingsRoad, PrinterLeadsToDevicesDarkIsPickedAndAutoLockOffWaitsForAManager)
+{
+  ASSERT_NO_FATAL_FAILURE(signInAsTheOwnerToSettings());
+
+  ASSERT_NO_FATAL_FAILURE(search("dark"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown("settings-appearance-dark"); }));
+  click("settings-appearance-dark");
+  ASSERT_TRUE(vtest::waitUntil([&] {
+    QQuickItem* dark = find("settings-appearance-dark");
+    return dark && dark->property("checked").toBool() && !find("settings-appearance-store")->property("checked").toBool();
+  }));
+
+  ASSERT_NO_FATAL_FAILURE(search("lock"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown("settings-autolock"); }));
+  // A fresh till does not lock by itself; five minutes need no one's leave.
+  const QString off = autoLockShown();
+  ASSERT_NO_FATAL_FAILURE(pickAutoLock("5"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return autoLockShown() != off; }));
+  EXPECT_FALSE(shown("approval.dialog"));
+  const QString before = autoLockShown();
+  ASSERT_NO_FATAL_FAILURE(pickAutoLock("0"));
+  ASSERT_TRUE(waitFor("approval.dialog"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("voDialog.secondary", find("approval.dialog"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !shown("approval.dialog"); }));
+  EXPECT_EQ(autoLockShown(), before) << "Cancel keeps the time in force";
+  EXPECT_TRUE(backend.requestsTo("/api/store/kitchen/manager-check", "POST").isEmpty());
+
+  ASSERT_NO_FATAL_FAILURE(search("printer"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown("settings-row-printers"); }));
+  EXPECT_EQ(listedRows(), 1);
+  click("settings-row-printers");
+  ASSERT_TRUE(onPage("page.DevicesScreen"));
+}
+
+TEST_F(SettingsRoad, APinChangedOrSetAgainByPasswordOpensTheLockScreen)
+{
+  ASSERT_NO_FATAL_FAILURE(signInAsTheOwnerToSettings());
+  ASSERT_NO_FATAL_FAILURE(search("pin"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown("settings-row-changePin"); }));
+  click("settings-row-changePin");
+  ASSERT_TRUE(waitFor("changePin.proof"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  typeInto("changePin.proof.input", "2468");
+  typeInto("changePin.new.input", "1357");
+  typeInto("changePin.confirm.input", "1357");
+  click("changePin.save");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !shown("changePin.proof"); }));
+
+  ASSERT_NO_FATAL_FAILURE(lockFromTheAccountSheet());
+  ASSERT_NO_FATAL_FAILURE(unlockWith("1357"));
+
+  // Locked again, the owner has forgotten it and proves who they are by
+  // the password instead.
+  ASSERT_NO_FATAL_FAILURE(lockFromTheAccountSheet());
+  const auto sets = backend.requestsTo("/api/auth/user/pos-pin", "POST").size();
+  click("pin.forgotPin");
+  ASSERT_TRUE(waitFor("pin-reset-by-password"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  click("pin-reset-by-password");
+  ASSERT_TRUE(waitFor("changePin.proof"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  EXPECT_FALSE(shown("changePin.mode.currentPin")) << "the forgotten PIN cannot be the proof";
+  typeInto("changePin.proof.input", "demo-owner-pass");
+  typeInto("changePin.new.input", "8642");
+  typeInto("changePin.confirm.input", "8642");
+  click("changePin.save");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !shown("changePin.proof"); }));
+  const auto all = backend.requestsTo("/api/auth/user/pos-pin", "POST");
+  ASSERT_EQ(all.size(), sets + 1);
+  EXPECT_EQ(all.back().json().value("pin", ""), "8642");
+  EXPECT_EQ(all.back().json().value("password", ""), "demo-owner-pass");
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find("page.PinCodeScreen") && find("page.LayoutScreen"); }))
+      << root->core().router().location().toStdString();
+
+  // The new PIN is the one the lock screen takes now.
+  ASSERT_NO_FATAL_FAILURE(lockFromTheAccountSheet());
+  ASSERT_NO_FATAL_FAILURE(unlockWith("8642"));
+}
+
+TEST_F(SettingsRoad, ACashiersAccountHasNoPasswordRow)
+{
+  ASSERT_NO_FATAL_FAILURE(signInAsCashier());
+  openPane("settings");
+  ASSERT_TRUE(onPage("page.SettingsScreen"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  ASSERT_TRUE(waitFor("settings-group-account"));
+  EXPECT_EQ(textOf("settings-group-count-account"), "2");
+  ASSERT_NO_FATAL_FAILURE(search("password"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown("settings-no-results"); }));
+  EXPECT_FALSE(find("settings-row-password"));
+  ASSERT_NO_FATAL_FAILURE(search("pin"));
+  EXPECT_TRUE(vtest::waitUntil([&] { return shown("settings-row-changePin"); }));
+}
+
+// The page in each language, wide and in one pane, beside its references;
+// the page and the change-PIN dialog within reach at both sizes.
+class SettingsShots : public SettingsRoad, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void resizeTo(QSize size)
+  {
+    view->resize(size);
+    ASSERT_TRUE(vtest::waitUntil([&] {
+      return view->contentItem()->width() == size.width() && view->contentItem()->height() == size.height();
+    }));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    vtest::waitForPolish(view.get());
+  }
+  void expectShot(const char* what)
+  {
+    QQuickItem* page = waitFor(QStringLiteral("page.SettingsScreen"));
+    ASSERT_TRUE(page);
+    QImage render;
+    ASSERT_NO_FATAL_FAILURE(settledShotOf(page, render));
+    const QString name = QStringLiteral("settings_%1_%2.png").arg(QLatin1String(what), QLatin1String(GetParam()));
+    EXPECT_TRUE(vtest::compareShot(render, name)) << name.toStdString();
+  }
+  void expectFitsAt(const char* stop)
+  {
+    for (const QSize size : {QSize(1280, 720), QSize(800, 1280)}) {
+      ASSERT_NO_FATAL_FAILURE(resizeTo(size));
+      const QStringList wrong = vtest::misfits(view.get());
+      EXPECT_TRUE(wrong.isEmpty()) << stop << " at " << size.width() << "x" << size.height() << ":\n  "
+                                   << wrong.join(QStringLiteral("\n  ")).toStdString();
+    }
+  }
+};
+
+TEST_P(SettingsShots, ThePageWideAndNarrowAndTheChangePinDialogFit)
+{
+  ASSERT_TRUE(waitFor("auth.language"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QString::fromLatin1(GetParam())));
+  ASSERT_NO_FATAL_FAILURE(signInAsTheOwnerToSettings());
+  ASSERT_TRUE(waitFor("settings-group-account"));
+  ASSERT_NO_FATAL_FAILURE(expectShot("wide"));
+  ASSERT_NO_FATAL_FAILURE(expectFitsAt("the settings page"));
+  ASSERT_NO_FATAL_FAILURE(resizeTo(QSize(800, 1280)));
+  ASSERT_NO_FATAL_FAILURE(expectShot("narrow"));
+
+  ASSERT_NO_FATAL_FAILURE(resizeTo(QSize(1280, 900)));
+  ASSERT_NO_FATAL_FAILURE(search("pin"));
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown("settings-row-changePin"); }));
+  click("settings-row-changePin");
+  ASSERT_TRUE(waitFor("changePin.proof"));
+  ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  ASSERT_NO_FATAL_FAILURE(expectFitsAt("the change-PIN dialog"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SettingsShots, ::testing::Values("ar", "en"));
 
 }  // namespace
 }  // namespace vel
