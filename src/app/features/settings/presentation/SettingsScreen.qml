@@ -13,6 +13,9 @@ Rectangle {
     // The main screen answers the printers row with its devices pane.
     signal devicesRequested()
 
+    // Two panes from 720 pixels; read here by the back button too, so it
+    // does not wait on the model's every change.
+    readonly property bool wide: width >= 720
     readonly property bool dark: ColorManager.isDark
     readonly property color muted: ColorManager.isBlack ? "#B8B8B8" : dark ? "#B6C2D9" : "#475569"
     readonly property color titleColor: dark ? AppTokens.ink : "#0F172A"
@@ -22,7 +25,7 @@ Rectangle {
     SettingsPageModel {
         id: vm
         till: SettingsTill
-        wide: screen.width >= 720
+        wide: screen.wide
         onOpenDevicesPane: screen.devicesRequested()
     }
 
@@ -33,6 +36,8 @@ Rectangle {
     Item {
         id: groupsPane
         visible: vm.showGroups
+        // The groups lead: on the right of a right-to-left page.
+        x: vm.wide && I18n.isRtl ? screen.width - 330 : 0
         width: vm.wide ? 330 : screen.width
         height: screen.height
         Column {
@@ -40,6 +45,7 @@ Rectangle {
             anchors.margins: 16
             spacing: 12
             Text {
+                width: parent.width
                 text: Tr.t("nav.settings")
                 color: screen.brandInk
                 font.family: "Cairo"; font.pixelSize: 22; font.weight: Font.ExtraBold
@@ -115,7 +121,8 @@ Rectangle {
     }
     Rectangle {
         visible: vm.wide
-        x: 330; width: 1; height: screen.height
+        x: I18n.isRtl ? screen.width - 331 : 330
+        width: 1; height: screen.height
         color: screen.divider
     }
 
@@ -123,7 +130,7 @@ Rectangle {
     Item {
         id: rowsPane
         visible: vm.showRows
-        x: vm.wide ? 331 : 0
+        x: vm.wide && !I18n.isRtl ? 331 : 0
         width: vm.wide ? screen.width - 331 : screen.width
         height: screen.height
 
@@ -131,13 +138,15 @@ Rectangle {
             id: header
             width: parent.width
             topPadding: vm.wide && vm.openRowId === "" ? 12 : 4
+            // As wide as the pane, so a right-to-left page starts it on the right.
             Row {
                 x: 12
+                width: parent.width - 24
                 height: 52
                 spacing: 8
                 ToolButton {
                     objectName: vm.openRowId !== "" ? "settings-detail-back" : "settings-back"
-                    visible: vm.openRowId !== "" || !vm.wide
+                    visible: vm.openRowId !== "" || !screen.wide
                     anchors.verticalCenter: parent.verticalCenter
                     ToolTip.text: Tr.t("auth.back")
                     contentItem: KitIcon { name: "arrow_back"; mirrored: I18n.isRtl; color: screen.brandInk; width: 22; height: 22 }
