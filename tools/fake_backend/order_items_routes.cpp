@@ -58,8 +58,10 @@ Json* itemsOrder(FakeBackend& b, const std::string& id) {
 
 FakeResponse editItems(FakeBackend& b, const FakeRequest& req) {
   // Made before the order is looked up: a key added to the seed afterwards
-  // moves the seed's members, and the order pointer with them.
+  // moves the seed's members, and the order pointer with them. The
+  // approvers' list is one such key on a seed that has none.
   const int riskEvents = int(itemsList(b, "risk_events").size());
+  const Json& approverList = approvers(b);
   Json* order = itemsOrder(b, req.params.value(QStringLiteral("id")).toStdString());
   if (!order) return itemsRefusal(404, "not_found", "Order not found");
   const Json body = req.json();
@@ -100,7 +102,7 @@ FakeResponse editItems(FakeBackend& b, const FakeRequest& req) {
       return FakeResponse::json(422, answer);
     }
     const Json* approver = nullptr;
-    for (const auto& a : approvers(b))
+    for (const auto& a : approverList)
       if (itemsText(a["id"]) == approverId) approver = &a;
     if (!approver || !approverHolds(*approver, "order_void") || itemsText((*approver)["supervisor_pin"]) != pin)
       return FakeResponse::json(422, {{"code", "invalid_supervisor_pin"},
