@@ -49,12 +49,16 @@ Popup {
             width: parent.width - 40
             height: 44
             Text {
+                anchors.left: parent.left
+                anchors.right: laterButton.left; anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
+                elide: Text.ElideRight
                 text: Tr.t("delivery.assignDriver")
                 color: "#0F172A"
                 font.family: "Cairo"; font.pixelSize: 20; font.weight: Font.Bold
             }
             AppButton {
+                id: laterButton
                 objectName: "assign.later"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
@@ -112,6 +116,7 @@ Popup {
                         spacing: 6
                         AppButton {
                             objectName: "assign.convertToCod"
+                            anchors.left: parent.left
                             icon: "payments"
                             label: Tr.t("delivery.convertToCod")
                             loading: noticeHost.m ? noticeHost.m.converting : false
@@ -204,7 +209,7 @@ Popup {
                 border.color: "#E2E8F0"
                 Rectangle {
                     id: avatar
-                    x: 10
+                    anchors.left: parent.left; anchors.leftMargin: 10
                     anchors.verticalCenter: parent.verticalCenter
                     width: 40; height: 40; radius: 20
                     readonly property color p: ColorManager.brandInk
@@ -217,8 +222,11 @@ Popup {
                     anchors.right: action.left; anchors.rightMargin: 10
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
+                    // Aligned to the start, mirrored in Arabic: a driver's
+                    // Latin name would otherwise keep to the left.
                     Text {
                         width: parent.width
+                        horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
                         text: row ? row.title : ""
                         color: "#0F172A"
@@ -226,6 +234,7 @@ Popup {
                     }
                     Text {
                         width: parent.width
+                        horizontalAlignment: Text.AlignLeft
                         wrapMode: Text.Wrap
                         text: row ? row.details : ""
                         color: "#64748B"
@@ -233,12 +242,16 @@ Popup {
                     }
                     Text {
                         visible: text.length > 0
+                        width: parent.width
+                        horizontalAlignment: Text.AlignLeft
                         text: row ? row.owes : ""
                         color: ColorManager.accentColor
                         font.family: "Cairo"; font.pixelSize: 12
                     }
                     Text {
                         visible: row ? row.atCapacity : false
+                        width: parent.width
+                        horizontalAlignment: Text.AlignLeft
                         text: Tr.t("delivery.atCapacity")
                         color: "#DC2626"
                         font.family: "Cairo"; font.pixelSize: 12; font.weight: Font.Bold

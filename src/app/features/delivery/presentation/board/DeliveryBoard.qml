@@ -25,7 +25,7 @@ Item {
         width: parent.width
         height: 64
         Row {
-            x: 16
+            anchors.left: parent.left; anchors.leftMargin: 16
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
             Repeater {

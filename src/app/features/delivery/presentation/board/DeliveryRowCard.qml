@@ -27,6 +27,7 @@ Rectangle {
             height: Math.max(orderText.implicitHeight, statusChip.implicitHeight)
             Row {
                 spacing: 8
+                anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
                     id: orderText
@@ -56,6 +57,7 @@ Rectangle {
             height: Math.max(left.implicitHeight, right.implicitHeight)
             Column {
                 id: left
+                anchors.left: parent.left
                 width: parent.width - right.width - 12
                 spacing: 4
                 Row {
@@ -73,11 +75,13 @@ Rectangle {
                 }
                 Row {
                     visible: card.row.contact.length > 0
+                    anchors.left: parent.left
                     spacing: 6
                     KitIcon { width: 16; height: 16; name: "people"; color: card.muted }
                     Text { text: card.row.contact; color: AppTokens.ink; font.family: "Cairo"; font.pixelSize: 13 }
                 }
                 Row {
+                    anchors.left: parent.left
                     spacing: 6
                     KitIcon { width: 16; height: 16; name: "delivery"; color: card.muted }
                     Text {
