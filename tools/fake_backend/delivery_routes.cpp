@@ -228,21 +228,8 @@ Json codDriverRow(FakeBackend& b, const Json& driver, const std::string& date)
 void installDeliveryReads(FakeBackend& b)
 {
   FakeBackend* be = &b;
-  b.on("GET", "/api/store/delivery/deliveries", deliverySignedIn(b, [be](const FakeRequest& req) {
-         const std::string group = req.query.queryItemValue(QStringLiteral("group")).toStdString();
-         const std::string status = req.query.queryItemValue(QStringLiteral("status")).toStdString();
-         Json rows = Json::array();
-         long long inProgress = 0, completed = 0;
-         for (const Json& d : deliveryList(*be, "deliveries")) {
-           const std::string g = deliveryGroupOf(d);
-           (g == "completed" ? completed : inProgress) += 1;
-           if (!group.empty() && g != group) continue;
-           if (!status.empty() && deliveryText(deliveryMember(d, "status")) != status) continue;
-           rows.push_back(d);
-         }
-         return FakeResponse::json(
-             200, deliveryPage(rows, req, 20, {{"counts", {{"in_progress", inProgress}, {"completed", completed}}}}));
-       }));
+  b.on("GET", "/api/store/delivery/deliveries",
+       deliverySignedIn(b, [be](const FakeRequest& req) { return deliveriesAnswer(*be, req); }));
   b.on("GET", "/api/store/delivery/drivers", deliverySignedIn(b, [be](const FakeRequest& req) {
          const QString search = req.query.queryItemValue(QStringLiteral("search")).trimmed();
          Json rows = Json::array();
@@ -426,6 +413,23 @@ void fleetApplyDraft(Json& driver, const Json& body)
 
 }  // namespace
 
+FakeResponse deliveriesAnswer(FakeBackend& b, const FakeRequest& req)
+{
+  const std::string group = req.query.queryItemValue(QStringLiteral("group")).toStdString();
+  const std::string status = req.query.queryItemValue(QStringLiteral("status")).toStdString();
+  Json rows = Json::array();
+  long long inProgress = 0, completed = 0;
+  for (const Json& d : deliveryList(b, "deliveries")) {
+    const std::string g = deliveryGroupOf(d);
+    (g == "completed" ? completed : inProgress) += 1;
+    if (!group.empty() && g != group) continue;
+    if (!status.empty() && deliveryText(deliveryMember(d, "status")) != status) continue;
+    rows.push_back(d);
+  }
+  return FakeResponse::json(
+      200, deliveryPage(rows, req, 20, {{"counts", {{"in_progress", inProgress}, {"completed", completed}}}}));
+}
+
 void addDeliveryForPlacedOrder(FakeBackend& b, Json& order, const Json& body)
 {
   Json& deliveries = deliveryList(b, "deliveries");
@@ -436,7 +440,9 @@ void addDeliveryForPlacedOrder(FakeBackend& b, Json& order, const Json& body)
                                                                            : std::string("0"));
   const long long totalMinor = std::llround(total.toDouble() * 100.0);
   const bool cod = body.value("is_cod", false) == true;
-  const std::string now = deliveryNow();
+  // On the back end's clock, as the order it belongs to.
+  const QDateTime at = b.now();
+  const std::string now = at.toUTC().toString(Qt::ISODate).toStdString();
   Json delivery = {{"uuid", uuid},
                    {"status", "pending_assignment"},
                    {"status_group", "in_progress"},
@@ -456,7 +462,7 @@ void addDeliveryForPlacedOrder(FakeBackend& b, Json& order, const Json& body)
                      {"delivery_phone", body.value("delivery_phone", Json())},
                      {"delivery_contact_name", body.value("delivery_contact_name", Json())},
                      {"created_at", order.value("created_at", Json(now))}}},
-                   {"business_date", deliveryToday()},
+                   {"business_date", at.date().toString(QStringLiteral("yyyy-MM-dd")).toStdString()},
                    {"created_at", now}};
   deliveries.insert(deliveries.begin(), delivery);
   order["delivery"] = {{"uuid", uuid}, {"status", "pending_assignment"}};

@@ -23,6 +23,8 @@
 namespace vtest {
 
 class FakeBackend;
+struct FakeRequest;
+struct FakeResponse;
 
 // GET /store/delivery/settings; GET /store/delivery/deliveries ("group",
 // "status", "page", "per_page"; "meta" carries "counts"); GET
@@ -35,6 +37,10 @@ class FakeBackend;
 // ("group_by" day or shift) and /store/delivery/profit, counted from the
 // deliveries and settlements.
 void installDeliveryRoutes(FakeBackend& backend);
+
+// The answer of GET /store/delivery/deliveries to `request` from the seed's
+// deliveries as they stand: what a test holds back when it delays a page.
+FakeResponse deliveriesAnswer(FakeBackend& backend, const FakeRequest& request);
 
 // A delivery order just placed gets its delivery, waiting for a driver,
 // newest first in "deliveries": cash on delivery as the body's "is_cod"
