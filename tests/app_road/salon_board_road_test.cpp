@@ -10,6 +10,7 @@
 // compared with its references in Arabic and in English.
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QQuickItem>
 
 #include "core/i18n/app_i18n.h"
@@ -138,6 +139,15 @@ TEST_P(SalonBoardRoad, TheDayBoardChecksInMarksANoShowAndCancelsAfterAsking)
   EXPECT_TRUE(shown("appointment.checkout.ap-3")) << "a checked-in client pays";
   EXPECT_FALSE(shown("appointment.checkIn.ap-3"));
   EXPECT_FALSE(shown("appointment.cancel.ap-4")) << "a completed one has no actions";
+  // A short block shows less, never smaller type: Layla's half hour holds
+  // her start alone, Sara's hour and a quarter her start and name.
+  for (const char* id : {"ap-1", "ap-2", "ap-3", "ap-4", "ap-5", "ap-6", "ap-7"}) {
+    QQuickItem* text = find(QStringLiteral("salon.strip.text.") + QLatin1String(id));
+    ASSERT_TRUE(text) << id;
+    EXPECT_EQ(text->property("font").value<QFont>().pixelSize(), 12) << id;
+  }
+  EXPECT_EQ(textOf("salon.strip.text.ap-4"), QStringLiteral("09:00"));
+  EXPECT_EQ(textOf("salon.strip.text.ap-2"), QStringLiteral("10:30 Sara Khaled"));
   EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), shotName("board")));
 
   // A card's tap opens its ticket over the board; closed untouched, the

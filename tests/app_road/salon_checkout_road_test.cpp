@@ -7,13 +7,15 @@
 // and Done lead to the checkout, whose first confirm loses its answer; the
 // second makes the one order, which the split tender sheet pays in cash,
 // and the board shows the appointment completed. The ticket and the
-// checkout are compared with their references in Arabic and in English.
+// checkout are compared with their references in Arabic and in English, and
+// each fits the landscape window.
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
 
 #include "core/i18n/app_i18n.h"
 #include "demo_routes.h"
+#include "road_fit.h"
 #include "store_kinds.h"
 #include "till_road_fixture.h"
 
@@ -75,6 +77,28 @@ class SalonCheckoutRoad : public vtest::TillRoad, public ::testing::WithParamInt
     vtest::drainEvents();
     ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   }
+  // What the sheet offers lies where a finger reaches it, whole, in the
+  // landscape window; the road goes on in it.
+  void expectFitsAt(const char* stop, const char* sheet)
+  {
+    for (const QSize size : {QSize(1280, 720)}) {
+      view->resize(size);
+      ASSERT_TRUE(vtest::waitUntil([&] {
+        return view->contentItem()->width() == size.width() && view->contentItem()->height() == size.height();
+      }));
+      ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+      vtest::waitForPolish(view.get());
+      ASSERT_TRUE(shown(sheet)) << stop << " at " << size.width() << "x" << size.height() << ": the sheet is gone";
+      const QStringList wrong = vtest::misfits(view.get());
+      EXPECT_TRUE(wrong.isEmpty()) << stop << " at " << size.width() << "x" << size.height() << ":\n  "
+                                   << wrong.join(QStringLiteral("\n  ")).toStdString();
+    }
+    view->resize(1280, 720);
+    ASSERT_TRUE(vtest::waitUntil([&] { return view->contentItem()->width() == 1280 && view->contentItem()->height() == 720; }));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    vtest::waitForPolish(view.get());
+    ASSERT_TRUE(shown(sheet)) << stop << ": the sheet is gone once the window is wide again";
+  }
   QString shotName(const char* what) const { return QStringLiteral("salon_%1_%2.png").arg(QLatin1String(what), language()); }
 };
 
@@ -93,12 +117,13 @@ TEST_P(SalonCheckoutRoad, ABlocksTicketWalksToDoneAndTheOneOrderIsPaidInCash)
   ASSERT_TRUE(vtest::waitUntil([&] { return shown("ticket.consumed.st-polish"); }, std::chrono::seconds(10)));
   ASSERT_NO_FATAL_FAILURE(quiet());
   EXPECT_EQ(textOf("ticket.customer"), QStringLiteral("Mona Adel"));
-  EXPECT_TRUE(textOf("ticket.line.0:l-1").startsWith(QStringLiteral("Rana")))
+  EXPECT_TRUE(textOf("ticket.line.0:l-1").contains(QStringLiteral("Rana")))
       << "the staff list names the line's staff";
   EXPECT_TRUE(textOf("ticket.line.0:l-1").contains(QStringLiteral("40")));
   EXPECT_TRUE(textOf("ticket.total").startsWith(QStringLiteral("60.00")));
   EXPECT_EQ(textOf("ticket.consumedQty.st-polish"), QStringLiteral("1.50 ml"));
   EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), shotName("ticket")));
+  ASSERT_NO_FATAL_FAILURE(expectFitsAt("the booked ticket", "ticket.sheet"));
 
   click("ticket.confirm");
   ASSERT_TRUE(vtest::waitUntil([&] { return statusOf("ap-1") == "confirmed" && !shown("ticket.confirm"); }));
@@ -106,11 +131,13 @@ TEST_P(SalonCheckoutRoad, ABlocksTicketWalksToDoneAndTheOneOrderIsPaidInCash)
   click("ticket.checkIn");
   ASSERT_TRUE(vtest::waitUntil([&] { return statusOf("ap-1") == "checked_in" && shown("ticket.done"); }));
   ASSERT_NO_FATAL_FAILURE(quiet());
+  ASSERT_NO_FATAL_FAILURE(expectFitsAt("the ticket with its notice", "ticket.sheet"));
   click("ticket.done");
   ASSERT_TRUE(waitFor("checkout.sheet"));
   ASSERT_NO_FATAL_FAILURE(quiet());
   EXPECT_TRUE(textOf("checkout.total.amount").startsWith(QStringLiteral("60.00")));
   EXPECT_TRUE(vtest::compareShot(vtest::settledGrab(view.get()), shotName("checkout")));
+  ASSERT_NO_FATAL_FAILURE(expectFitsAt("the checkout", "checkout.sheet"));
 
   // The first confirm's answer is lost on the way: the failure line, and
   // the retry makes no second order.
@@ -119,6 +146,7 @@ TEST_P(SalonCheckoutRoad, ABlocksTicketWalksToDoneAndTheOneOrderIsPaidInCash)
   ASSERT_TRUE(vtest::waitUntil([&] { return shown("checkout.failed"); }, std::chrono::seconds(20)));
   ASSERT_NO_FATAL_FAILURE(quiet());
   EXPECT_EQ(ordersOf("ap-1").size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(expectFitsAt("the checkout's failure", "checkout.sheet"));
   click("checkout.confirm");
   ASSERT_TRUE(vtest::waitUntil([&] { return shown("split-sheet"); }, std::chrono::seconds(20)));
   ASSERT_NO_FATAL_FAILURE(quiet());

@@ -86,6 +86,7 @@ TEST(StaffDayStrip, BlocksSitByTheirTimesAtLeastTwentyEightWideAndMirror)
   EXPECT_EQ(ltr.blocks[2].y, 50 + 28 + 6);
   EXPECT_EQ(ltr.blocks[2].color, QString()) << "booked takes the theme's primary";
   EXPECT_EQ(ltr.blocks[2].text, QStringLiteral("10:00 Mona"));
+  EXPECT_EQ(ltr.blocks[2].startText, QStringLiteral("10:00"));
 
   const StaffStripLayout day = staffDayStripOf({list[0]}, {}, stripAt(9, 0), true);
   ASSERT_EQ(day.blocks.size(), 1u);

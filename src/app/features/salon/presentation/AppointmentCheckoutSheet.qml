@@ -57,8 +57,10 @@ VoSheet {
                 spacing: 0
                 bottomPadding: 16
                 Text {
+                    width: parent.width
                     height: 40
                     verticalAlignment: Text.AlignVCenter
+                    horizontalAlignment: Text.AlignLeft
                     text: Tr.t("salon.checkout")
                     color: AppTokens.ink
                     font.family: "Cairo"; font.pixelSize: 18; font.weight: Font.Bold

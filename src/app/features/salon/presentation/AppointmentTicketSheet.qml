@@ -119,6 +119,8 @@ VoSheet {
                 }
                 Rectangle { width: parent.width; height: 1; color: AppTokens.border }
                 Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignLeft
                     text: Tr.t("booking.salon.services")
                     color: AppTokens.ink
                     font.family: "Cairo"; font.pixelSize: 15; font.weight: Font.Bold
@@ -148,7 +150,9 @@ VoSheet {
                                 width: parent.width
                                 elide: Text.ElideRight
                                 horizontalAlignment: Text.AlignLeft
-                                text: subtitle
+                                // A staff name in Latin letters leads the line; the
+                                // mark keeps it reading from the right in Arabic.
+                                text: (Tr.isRtl ? "\u200F" : "") + subtitle
                                 color: "#64748B"
                                 font.family: "Cairo"; font.pixelSize: 13
                             }
@@ -185,6 +189,8 @@ VoSheet {
                 }
                 Rectangle { width: parent.width; height: 1; color: AppTokens.border }
                 Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignLeft
                     text: Tr.t("booking.salon.consumed")
                     color: AppTokens.ink
                     font.family: "Cairo"; font.pixelSize: 15; font.weight: Font.Bold
@@ -237,7 +243,6 @@ VoSheet {
                             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                             width: Math.min(implicitWidth, content.width / 2)
                             elide: Text.ElideRight
-                            LayoutMirroring.enabled: false
                             text: quantity
                             color: AppTokens.ink
                             font.family: "Cairo"; font.pixelSize: 14; font.weight: Font.DemiBold

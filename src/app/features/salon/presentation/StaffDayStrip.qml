@@ -114,6 +114,7 @@ Rectangle {
                     required property int blockWidth
                     required property string tint
                     required property string text
+                    required property string startText
                     readonly property color shade: tint !== "" ? tint : AppTokens.brand
                     readonly property bool rtl: strip.model && strip.model.rightToLeft
                     x: blockX
@@ -132,15 +133,27 @@ Rectangle {
                             color: block.shade
                         }
                     }
+                    // A short block shows less rather than shrink its
+                    // text past reading: the start and the client, else
+                    // the start alone, else only its colour.
+                    TextMetrics {
+                        id: whole
+                        font: blockText.font
+                        text: block.text
+                    }
+                    TextMetrics {
+                        id: start
+                        font: blockText.font
+                        text: block.startText
+                    }
                     Text {
+                        id: blockText
+                        objectName: "salon.strip.text." + block.apptId
                         anchors { fill: parent; leftMargin: 6; rightMargin: 6 }
                         verticalAlignment: Text.AlignVCenter
                         horizontalAlignment: block.rtl ? Text.AlignRight : Text.AlignLeft
-                        // A short block shrinks its text rather than cut
-                        // the client's name short.
-                        fontSizeMode: Text.HorizontalFit
-                        minimumPixelSize: 1
-                        text: block.text
+                        text: whole.advanceWidth <= width ? block.text
+                            : start.advanceWidth <= width ? block.startText : ""
                         color: block.shade
                         font.family: "Cairo"; font.pixelSize: 12; font.weight: Font.Bold
                     }

@@ -116,7 +116,8 @@ StaffStripLayout staffDayStripOf(const std::vector<AppointmentModel>& appointmen
       block.color = staffStripColor(a.status);
       const QString customer =
           a.customerName && !a.customerName->isEmpty() ? *a.customerName : translate(QStringLiteral("resv.guest"));
-      block.text = BookingUi::hm(a.startsAt) + u' ' + customer;
+      block.startText = BookingUi::hm(a.startsAt);
+      block.text = block.startText + u' ' + customer;
       out.blocks.push_back(std::move(block));
     }
   }
@@ -146,7 +147,8 @@ StaffDayStrip::StaffDayStrip(QObject* parent)
                {"blockY", [](const StaffStripBlock& b) { return QVariant(b.y); }},
                {"blockWidth", [](const StaffStripBlock& b) { return QVariant(b.width); }},
                {"tint", [](const StaffStripBlock& b) { return QVariant(b.color); }},
-               {"text", [](const StaffStripBlock& b) { return QVariant(b.text); }}},
+               {"text", [](const StaffStripBlock& b) { return QVariant(b.text); }},
+               {"startText", [](const StaffStripBlock& b) { return QVariant(b.startText); }}},
               this),
       minute_(new ClockTimer(this))
 {

@@ -57,6 +57,9 @@ struct StaffStripBlock {
   // "#AARRGGBB", or empty for the theme's primary colour.
   QString color;
   QString text;
+  // The start alone, for a block too short to hold the client's name at a
+  // readable size.
+  QString startText;
   bool operator==(const StaffStripBlock&) const = default;
 };
 
