@@ -150,9 +150,7 @@ VoSheet {
                                 width: parent.width
                                 elide: Text.ElideRight
                                 horizontalAlignment: Text.AlignLeft
-                                // A staff name in Latin letters leads the line; the
-                                // mark keeps it reading from the right in Arabic.
-                                text: (Tr.isRtl ? "\u200F" : "") + subtitle
+                                text: subtitle
                                 color: "#64748B"
                                 font.family: "Cairo"; font.pixelSize: 13
                             }

@@ -183,7 +183,9 @@ void AppointmentTicket::rebuild()
     const QString staff = salonLineStaffName(line, a_, staffNames_);
     if (!staff.isEmpty()) parts << staff;
     parts << translateNamed(QStringLiteral("booking.minutes_n"), {{"n", QString::number(line.durationMinutes)}});
-    row.subtitle = parts.join(QStringLiteral(" · "));
+    // A staff name in Latin letters leads the line; in a right-to-left
+    // interface the mark keeps the line reading from the right.
+    row.subtitle = (I18n::instance().isRtl() ? QStringLiteral("\u200F") : QString()) + parts.join(QStringLiteral(" · "));
     row.price = BookingUi::price(line.price, currency_);
     rows.push_back(std::move(row));
   }
