@@ -231,21 +231,9 @@ class BranchPauseShots : public BranchPauseRoad, public ::testing::WithParamInte
   // wrong side, at each size.
   void expectFitsAt(const char* stop)
   {
-    for (const QSize size : {QSize(1280, 720), QSize(800, 1280)}) {
-      view->resize(size);
-      ASSERT_TRUE(vtest::waitUntil([&] {
-        return view->contentItem()->width() == size.width() && view->contentItem()->height() == size.height();
-      }));
-      ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-      vtest::waitForPolish(view.get());
-      QStringList wrong = vtest::outOfReach(view.get());
-      wrong << vtest::leftInRightToLeft(view.get()) << vtest::outOfCards(view.get());
-      EXPECT_TRUE(wrong.isEmpty()) << stop << " at " << size.width() << "x" << size.height() << ":\n  "
-                                   << wrong.join(QStringLiteral("\n  ")).toStdString();
-    }
-    view->resize(1280, 900);
-    ASSERT_TRUE(vtest::waitUntil([&] { return view->contentItem()->width() == 1280 && view->contentItem()->height() == 900; }));
-    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+    const QStringList wrong = vtest::misfitsAtBothSizes(view.get());
+    EXPECT_TRUE(wrong.isEmpty()) << stop << ":\n  " << wrong.join(QStringLiteral("\n  ")).toStdString();
+    ASSERT_TRUE(vtest::settleAt(view.get(), QSize(1280, 900)));
   }
 };
 

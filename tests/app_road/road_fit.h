@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+#include "test_support.h"
+
 namespace vtest {
 
 namespace fit_detail {
@@ -207,6 +209,34 @@ inline QStringList misfits(QQuickWindow* window)
 {
   QStringList out = outOfReach(window);
   out << leftInRightToLeft(window) << outOfCards(window);
+  return out;
+}
+
+// The window at `size`, once its content has taken it and come to rest.
+inline bool settleAt(QQuickWindow* window, QSize size)
+{
+  window->resize(size);
+  const bool taken = waitUntil([&] {
+    return window->contentItem()->width() == size.width() && window->contentItem()->height() == size.height();
+  });
+  const bool still = waitForAnimations(window);
+  waitForPolish(window);
+  return taken && still;
+}
+
+// Every fault of fit at 1280×720 and at the portrait width, each line led by
+// the size it was seen at; the window is left at the portrait size.
+inline QStringList misfitsAtBothSizes(QQuickWindow* window)
+{
+  QStringList out;
+  for (const QSize size : {QSize(1280, 720), QSize(800, 1280)}) {
+    const QString at = QStringLiteral("%1x%2: ").arg(size.width()).arg(size.height());
+    if (!settleAt(window, size)) {
+      out << at + QStringLiteral("the window did not settle");
+      continue;
+    }
+    for (const QString& wrong : misfits(window)) out << at + wrong;
+  }
   return out;
 }
 

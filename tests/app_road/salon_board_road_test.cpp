@@ -18,6 +18,7 @@
 #include "road_drag.h"
 #include "road_fit.h"
 #include "store_kinds.h"
+#include "salon_road.h"
 #include "till_road_fixture.h"
 
 namespace vel {
@@ -25,22 +26,8 @@ namespace {
 
 using SalonRoadJson = nlohmann::ordered_json;
 
-class SalonBoardRoad : public vtest::TillRoad, public ::testing::WithParamInterface<const char*> {
+class SalonBoardRoad : public vtest::SalonRoad {
  protected:
-  void SetUp() override
-  {
-    ASSERT_TRUE(backend.loadSeed(vtest::storeSeedPath(QStringLiteral("salon"))));
-    vtest::installDemoRoutes(backend);
-    TillRoad::SetUp();
-    view->resize(1280, 720);
-    ASSERT_TRUE(vtest::waitUntil([&] { return view->contentItem()->width() == 1280; }));
-  }
-  void TearDown() override
-  {
-    TillRoad::TearDown();
-    I18n::instance().setCurrentLanguage("en");
-  }
-  QString language() const { return QString::fromLatin1(GetParam()); }
   // The language a new cashier picks on the sign-in screen; the till
   // starts in Arabic.
   void pickTheLanguage()

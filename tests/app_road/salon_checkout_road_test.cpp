@@ -17,6 +17,7 @@
 #include "demo_routes.h"
 #include "road_fit.h"
 #include "store_kinds.h"
+#include "salon_road.h"
 #include "till_road_fixture.h"
 
 namespace vel {
@@ -24,22 +25,8 @@ namespace {
 
 using SalonPayJson = nlohmann::ordered_json;
 
-class SalonCheckoutRoad : public vtest::TillRoad, public ::testing::WithParamInterface<const char*> {
+class SalonCheckoutRoad : public vtest::SalonRoad {
  protected:
-  void SetUp() override
-  {
-    ASSERT_TRUE(backend.loadSeed(vtest::storeSeedPath(QStringLiteral("salon"))));
-    vtest::installDemoRoutes(backend);
-    TillRoad::SetUp();
-    view->resize(1280, 720);
-    ASSERT_TRUE(vtest::waitUntil([&] { return view->contentItem()->width() == 1280; }));
-  }
-  void TearDown() override
-  {
-    TillRoad::TearDown();
-    I18n::instance().setCurrentLanguage("en");
-  }
-  QString language() const { return QString::fromLatin1(GetParam()); }
   void signIn()
   {
     // The till starts in Arabic.
@@ -81,23 +68,10 @@ class SalonCheckoutRoad : public vtest::TillRoad, public ::testing::WithParamInt
   // landscape window; the road goes on in it.
   void expectFitsAt(const char* stop, const char* sheet)
   {
-    for (const QSize size : {QSize(1280, 720)}) {
-      view->resize(size);
-      ASSERT_TRUE(vtest::waitUntil([&] {
-        return view->contentItem()->width() == size.width() && view->contentItem()->height() == size.height();
-      }));
-      ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-      vtest::waitForPolish(view.get());
-      ASSERT_TRUE(shown(sheet)) << stop << " at " << size.width() << "x" << size.height() << ": the sheet is gone";
-      const QStringList wrong = vtest::misfits(view.get());
-      EXPECT_TRUE(wrong.isEmpty()) << stop << " at " << size.width() << "x" << size.height() << ":\n  "
-                                   << wrong.join(QStringLiteral("\n  ")).toStdString();
-    }
-    view->resize(1280, 720);
-    ASSERT_TRUE(vtest::waitUntil([&] { return view->contentItem()->width() == 1280 && view->contentItem()->height() == 720; }));
-    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-    vtest::waitForPolish(view.get());
-    ASSERT_TRUE(shown(sheet)) << stop << ": the sheet is gone once the window is wide again";
+    ASSERT_TRUE(vtest::settleAt(view.get(), QSize(1280, 720)));
+    ASSERT_TRUE(shown(sheet)) << stop << ": the sheet is gone";
+    const QStringList wrong = vtest::misfits(view.get());
+    EXPECT_TRUE(wrong.isEmpty()) << stop << " at 1280x720:\n  " << wrong.join(QStringLiteral("\n  ")).toStdString();
   }
   QString shotName(const char* what) const { return QStringLiteral("salon_%1_%2.png").arg(QLatin1String(what), language()); }
 };

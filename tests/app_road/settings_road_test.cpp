@@ -22,6 +22,16 @@ namespace {
 
 class SettingsRoad : public vtest::TillRoad {
  protected:
+  // The open change-PIN dialog filled with its proof and the new PIN twice,
+  // saved, and gone.
+  void changePinWith(const char* proof, const char* pin)
+  {
+    typeInto("changePin.proof.input", proof);
+    typeInto("changePin.new.input", pin);
+    typeInto("changePin.confirm.input", pin);
+    click("changePin.save");
+    ASSERT_TRUE(vtest::waitUntil([&] { return !shown("changePin.proof"); }));
+  }
   void SetUp() override
   {
     vtest::installDemoRoutes(backend);
@@ -124,11 +134,7 @@ TEST_F(SettingsRoad, TheOwnerSearchesZoomsChangesThePinAndChecksForUpdates)
   click("settings-row-changePin");
   ASSERT_TRUE(waitFor("changePin.proof"));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-  typeInto("changePin.proof.input", "2468");
-  typeInto("changePin.new.input", "1357");
-  typeInto("changePin.confirm.input", "1357");
-  click("changePin.save");
-  ASSERT_TRUE(vtest::waitUntil([&] { return !shown("changePin.proof"); }));
+  ASSERT_NO_FATAL_FAILURE(changePinWith("2468", "1357"));
   const auto sets = backend.requestsTo("/api/auth/user/pos-pin", "POST");
   ASSERT_EQ(sets.size(), before + 1);
   EXPECT_EQ(sets.back().json().value("pin", ""), "1357");
@@ -190,11 +196,7 @@ TEST_F(SettingsRoad, APinChangedOrSetAgainByPasswordOpensTheLockScreen)
   click("settings-row-changePin");
   ASSERT_TRUE(waitFor("changePin.proof"));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-  typeInto("changePin.proof.input", "2468");
-  typeInto("changePin.new.input", "1357");
-  typeInto("changePin.confirm.input", "1357");
-  click("changePin.save");
-  ASSERT_TRUE(vtest::waitUntil([&] { return !shown("changePin.proof"); }));
+  ASSERT_NO_FATAL_FAILURE(changePinWith("2468", "1357"));
 
   ASSERT_NO_FATAL_FAILURE(lockFromTheAccountSheet());
   ASSERT_NO_FATAL_FAILURE(unlockWith("1357"));
@@ -210,11 +212,7 @@ TEST_F(SettingsRoad, APinChangedOrSetAgainByPasswordOpensTheLockScreen)
   ASSERT_TRUE(waitFor("changePin.proof"));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   EXPECT_FALSE(shown("changePin.mode.currentPin")) << "the forgotten PIN cannot be the proof";
-  typeInto("changePin.proof.input", "demo-owner-pass");
-  typeInto("changePin.new.input", "8642");
-  typeInto("changePin.confirm.input", "8642");
-  click("changePin.save");
-  ASSERT_TRUE(vtest::waitUntil([&] { return !shown("changePin.proof"); }));
+  ASSERT_NO_FATAL_FAILURE(changePinWith("demo-owner-pass", "8642"));
   const auto all = backend.requestsTo("/api/auth/user/pos-pin", "POST");
   ASSERT_EQ(all.size(), sets + 1);
   EXPECT_EQ(all.back().json().value("pin", ""), "8642");
@@ -246,15 +244,7 @@ TEST_F(SettingsRoad, ACashiersAccountHasNoPasswordRow)
 // the page and the change-PIN dialog within reach at both sizes.
 class SettingsShots : public SettingsRoad, public ::testing::WithParamInterface<const char*> {
  protected:
-  void resizeTo(QSize size)
-  {
-    view->resize(size);
-    ASSERT_TRUE(vtest::waitUntil([&] {
-      return view->contentItem()->width() == size.width() && view->contentItem()->height() == size.height();
-    }));
-    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-    vtest::waitForPolish(view.get());
-  }
+  void resizeTo(QSize size) { ASSERT_TRUE(vtest::settleAt(view.get(), size)); }
   void expectShot(const char* what)
   {
     QQuickItem* page = waitFor(QStringLiteral("page.SettingsScreen"));
@@ -266,12 +256,8 @@ class SettingsShots : public SettingsRoad, public ::testing::WithParamInterface<
   }
   void expectFitsAt(const char* stop)
   {
-    for (const QSize size : {QSize(1280, 720), QSize(800, 1280)}) {
-      ASSERT_NO_FATAL_FAILURE(resizeTo(size));
-      const QStringList wrong = vtest::misfits(view.get());
-      EXPECT_TRUE(wrong.isEmpty()) << stop << " at " << size.width() << "x" << size.height() << ":\n  "
-                                   << wrong.join(QStringLiteral("\n  ")).toStdString();
-    }
+    const QStringList wrong = vtest::misfitsAtBothSizes(view.get());
+    EXPECT_TRUE(wrong.isEmpty()) << stop << ":\n  " << wrong.join(QStringLiteral("\n  ")).toStdString();
   }
 };
 

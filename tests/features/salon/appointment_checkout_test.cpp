@@ -15,6 +15,7 @@
 #include "memory_prefs.h"
 #include "salon_routes.h"
 #include "store_kinds.h"
+#include "salon_backend_test.h"
 #include "test_support.h"
 
 namespace vel {
@@ -60,24 +61,8 @@ TEST(SalonCheckoutOrder, TheAnswerNamesTheOrderAndWhatToCharge)
   for (const auto& c : bad) EXPECT_THROW(salonCheckoutOrderOf(c.data, grand), SalonShapeError) << c.what;
 }
 
-class AppointmentCheckoutTest : public ::testing::Test {
+class AppointmentCheckoutTest : public vtest::SalonBackendTest {
  protected:
-  void SetUp() override
-  {
-    I18n::instance().setCurrentLanguage("en");
-    ASSERT_TRUE(backend.loadSeed(vtest::storeSeedPath(QStringLiteral("salon"))));
-    vtest::installAuthRoutes(backend);
-    vtest::installSalonRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend, http));
-    prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102")).waitForFinished();
-  }
-  void TearDown() override { qunsetenv("VELMORA_API_BASE_URL"); }
-  AppointmentModel stored(const char* id)
-  {
-    for (const CheckoutTestJson& a : backend.seed()["appointments"])
-      if (a.value("id", "") == id) return AppointmentModel::fromJson(a);
-    return {};
-  }
   std::unique_ptr<AppointmentCheckout> open(AppointmentModel a, QString code = QStringLiteral("SAR"))
   {
     return std::make_unique<AppointmentCheckout>(repo, keys, std::move(a), std::move(code),
@@ -100,9 +85,6 @@ class AppointmentCheckoutTest : public ::testing::Test {
     return backend.requestsTo(QStringLiteral("/api/store/pos/appointments/%1/checkout").arg(QLatin1String(id)), "POST");
   }
 
-  vtest::MemoryPrefs prefs;
-  vtest::FakeBackend backend;
-  HttpHelper http{prefs};
   std::shared_ptr<SalonRepo> repo = std::make_shared<SalonRepoImpl>(http);
   std::shared_ptr<SalonWriteKeys> keys = std::make_shared<SalonWriteKeys>();
   int gateAsked = 0;

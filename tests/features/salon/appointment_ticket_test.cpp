@@ -17,6 +17,7 @@
 #include "memory_prefs.h"
 #include "salon_routes.h"
 #include "store_kinds.h"
+#include "salon_backend_test.h"
 #include "test_support.h"
 
 namespace vel {
@@ -27,24 +28,8 @@ using TicketJson = nlohmann::ordered_json;
 // An amount as the till writes it in the store's currency.
 QString ticketSar(const char* figure) { return QString::fromLatin1(figure) + u' ' + currencyLabel(QStringLiteral("SAR")); }
 
-class AppointmentTicketTest : public ::testing::Test {
+class AppointmentTicketTest : public vtest::SalonBackendTest {
  protected:
-  void SetUp() override
-  {
-    I18n::instance().setCurrentLanguage("en");
-    ASSERT_TRUE(backend.loadSeed(vtest::storeSeedPath(QStringLiteral("salon"))));
-    vtest::installAuthRoutes(backend);
-    vtest::installSalonRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend, http));
-    prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102")).waitForFinished();
-  }
-  void TearDown() override { qunsetenv("VELMORA_API_BASE_URL"); }
-  AppointmentModel stored(const char* id)
-  {
-    for (const TicketJson& a : backend.seed()["appointments"])
-      if (a.value("id", "") == id) return AppointmentModel::fromJson(a);
-    return {};
-  }
   std::unique_ptr<AppointmentTicket> open(AppointmentModel a)
   {
     auto t = std::make_unique<AppointmentTicket>(std::move(a), repo, keys, dialogs,
@@ -62,9 +47,6 @@ class AppointmentTicketTest : public ::testing::Test {
     return n;
   }
 
-  vtest::MemoryPrefs prefs;
-  vtest::FakeBackend backend;
-  HttpHelper http{prefs};
   std::shared_ptr<SalonRepo> repo = std::make_shared<SalonRepoImpl>(http);
   std::shared_ptr<SalonWriteKeys> keys = std::make_shared<SalonWriteKeys>();
   vtest::AnsweringDialogs dialogs;

@@ -18,6 +18,7 @@
 #include "memory_prefs.h"
 #include "salon_routes.h"
 #include "store_kinds.h"
+#include "salon_backend_test.h"
 #include "test_support.h"
 
 namespace vel {
@@ -55,18 +56,8 @@ class BoardTestPorts final : public SalonPorts {
   HttpHelper& http_;
 };
 
-class AppointmentsBoardTest : public ::testing::Test {
+class AppointmentsBoardTest : public vtest::SalonBackendTest {
  protected:
-  void SetUp() override
-  {
-    I18n::instance().setCurrentLanguage("en");
-    ASSERT_TRUE(backend.loadSeed(vtest::storeSeedPath(QStringLiteral("salon"))));
-    vtest::installAuthRoutes(backend);
-    vtest::installSalonRoutes(backend);
-    ASSERT_TRUE(vtest::startClientOn(backend, http));
-    prefs.putString(QStringLiteral("token"), QStringLiteral("demo-token-102")).waitForFinished();
-  }
-  void TearDown() override { qunsetenv("VELMORA_API_BASE_URL"); }
   // A board built over the till's side, loaded and named.
   void build(AppointmentsBoard& board)
   {
@@ -104,9 +95,6 @@ class AppointmentsBoardTest : public ::testing::Test {
     return n;
   }
 
-  vtest::MemoryPrefs prefs;
-  vtest::FakeBackend backend;
-  HttpHelper http{prefs};
   BoardTestPorts ports{http};
 };
 
