@@ -24,6 +24,9 @@ namespace vel {
 
 namespace {
 
+// The rows' titles and search words in the interface's language.
+QString settingsPageTranslate(const QString& key) { return translate(key); }
+
 QString settingsPageText(const char* key) { return translate(QString::fromLatin1(key)); }
 
 // The rows whose panel or page is not part of this till yet.
@@ -195,7 +198,7 @@ SettingsRows SettingsPageModel::listedRows() const
 QString SettingsPageModel::rowsTitle() const
 {
   if (searching()) {
-    const SettingsRows shown = searchSettings(listedRows(), search_, [](const QString& k) { return translate(k); });
+    const SettingsRows shown = searchSettings(listedRows(), search_, settingsPageTranslate);
     return translate(QStringLiteral("settings.results"), {QString::number(shown.size())});
   }
   return settingsGroupTitle(group_, arabic());
@@ -203,8 +206,8 @@ QString SettingsPageModel::rowsTitle() const
 
 QString SettingsPageModel::openRowTitle() const
 {
-  const SettingsRowSpec* spec = settingsRowById(openRowId_);
-  return spec ? spec->title([](const QString& k) { return translate(k); }, arabic()) : QString();
+  const SettingsRowSpec* row = settingsRowById(openRowId_);
+  return row ? row->title(settingsPageTranslate, arabic()) : QString();
 }
 
 QString SettingsPageModel::openRowNotice() const
@@ -226,15 +229,15 @@ QString SettingsPageModel::autoLockLabel(int minutes) const
 
 QString SettingsPageModel::appearance() const { return till_ ? till_->theme().appearance() : QStringLiteral("store"); }
 
-SettingsRowItem SettingsPageModel::itemFor(const SettingsRowSpec& spec, bool arabicUi) const
+SettingsRowItem SettingsPageModel::itemFor(const SettingsRowSpec& row, bool arabicUi) const
 {
   SettingsRowItem item;
-  item.rowId = spec.id;
-  item.title = spec.title([](const QString& k) { return translate(k); }, arabicUi);
-  item.icon = spec.icon;
-  item.chefHat = spec.chefHat;
+  item.rowId = row.id;
+  item.title = row.title(settingsPageTranslate, arabicUi);
+  item.icon = row.icon;
+  item.chefHat = row.chefHat;
   item.kind = QStringLiteral("action");
-  const QString& id = spec.id;
+  const QString& id = row.id;
   const auto action = [&](const char* key) { item.actionLabel = settingsPageText(key); };
   if (id == u"profile") {
     item.value = settingsProfileLine(till_->prefs(), arabicUi);
@@ -322,7 +325,7 @@ void SettingsPageModel::rebuild()
   groups_->replace(std::move(tiles));
   SettingsRows shown;
   if (searching()) {
-    shown = searchSettings(listed, search_, [](const QString& k) { return translate(k); });
+    shown = searchSettings(listed, search_, settingsPageTranslate);
   } else {
     for (const SettingsRowSpec* r : listed)
       if (r->group == group_) shown.push_back(r);

@@ -126,7 +126,7 @@ class SettingsPageModel : public QObject {
 
  private:
   void rebuild();
-  SettingsRowItem itemFor(const SettingsRowSpec& spec, bool arabic) const;
+  SettingsRowItem itemFor(const SettingsRowSpec& row, bool arabic) const;
   QCoro::Task<void> askPrinter();
   QCoro::Task<void> switchAutoLock(int minutes);
   void copy(const QString& text);
