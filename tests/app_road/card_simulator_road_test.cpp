@@ -114,6 +114,9 @@ TEST_F(CardSimulatorRoad, AManagerSwitchesTheSimulatorOnAndItsAnswersDecideTheCa
   ASSERT_TRUE(waitFor("page.DevicesScreen"));
   ASSERT_TRUE(vtest::waitUntil([&] { return shownText("devices-card-terminal-state") == u"Off"; }))
       << shownText("devices-card-terminal-state").toStdString();
+  // The store has no kitchen screen: its row leaves once the till's
+  // background work has asked.
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find("devices-row-kds"); }, std::chrono::seconds(10)));
   ASSERT_NO_FATAL_FAILURE(openTerminalSettings());
   EXPECT_FALSE(find("card-terminal-outcome-approve")) << "no demo answers while off";
 

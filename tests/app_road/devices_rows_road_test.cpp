@@ -90,17 +90,18 @@ TEST_F(DevicesRowsRoad, APrinterAddedByItsAddressIsOneRowAndItsDrawerNoneOfItsOw
     return rows.size() == 1 && rows.first().startsWith(QStringLiteral("printer:"));
   };
   ASSERT_TRUE(waitUntil([&] { return !hubRows().isEmpty() && text("devices-last-check").startsWith("Last check "); }));
-  EXPECT_TRUE(onePrinterRow()) << hubRows().join(u", ").toStdString();
+  // The kitchen screens' answer may land after the check: the rows follow it.
+  EXPECT_TRUE(waitUntil(onePrinterRow)) << hubRows().join(u", ").toStdString();
   EXPECT_EQ(text("devices-header-line"), u"1 connected") << text("devices-header-line").toStdString();
   click("devices-recheck");
   ASSERT_TRUE(waitUntil([&] { return text("devices-last-check").startsWith("Last check "); }, std::chrono::seconds(20)));
-  EXPECT_TRUE(onePrinterRow()) << hubRows().join(u", ").toStdString();
+  EXPECT_TRUE(waitUntil(onePrinterRow)) << hubRows().join(u", ").toStdString();
   click("pos-nav-menu");
   ASSERT_TRUE(waitUntil([&] { return !find("page.DevicesScreen"); }));
   click("pos-nav-devices");
   ASSERT_TRUE(waitFor("page.DevicesScreen"));
   ASSERT_TRUE(waitUntil([&] { return text("devices-last-check").startsWith("Last check "); }, std::chrono::seconds(20)));
-  EXPECT_TRUE(onePrinterRow()) << hubRows().join(u", ").toStdString();
+  EXPECT_TRUE(waitUntil(onePrinterRow)) << hubRows().join(u", ").toStdString();
   // The one printer is saved once.
   const QList<vel::PrinterProfile> saved = resultOf([&] { return root->printing().printerService()->loadProfiles(); });
   EXPECT_EQ(saved.size(), 1);

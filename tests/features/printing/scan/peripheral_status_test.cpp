@@ -149,6 +149,36 @@ TEST_F(PeripheralStatusTest, WithNothingSetUpTheTillListsNoPrinterAndTheDrawerWa
   EXPECT_FALSE(line(refreshed(), QStringLiteral("kds")));
 }
 
+TEST_F(PeripheralStatusTest, TheKitchenLineFollowsThePresenceThatArrivesAfterTheLinesWerePublished)
+{
+  // The hub reads its rows from the published lines: an answer about the
+  // kitchen screens that lands after a refresh must reach them without
+  // another refresh.
+  const auto first = refreshed();
+  ASSERT_TRUE(line(first, QStringLiteral("kds")));
+  EXPECT_EQ(line(first, QStringLiteral("kds"))->health, PeripheralHealth::warn);
+  QSignalSpy published(&status, &LivePeripheralStatus::statusesChanged);
+  const struct {
+    LinesJson pulse;
+    PeripheralHealth health;
+    const char* detail;
+  } cases[] = {
+      {LinesJson{{"registered", true}, {"online", true}}, PeripheralHealth::ok, "hwHub.detail.kdsOnline"},
+      {LinesJson(false), PeripheralHealth::error, "hwHub.detail.kdsOffline"},
+      {LinesJson{{"registered", false}, {"online", false}}, PeripheralHealth::none, "hwHub.detail.kdsNone"},
+  };
+  int changes = 0;
+  for (const auto& c : cases) {
+    kitchens.applyPulse(c.pulse);
+    EXPECT_EQ(published.count(), ++changes) << c.detail;
+    const PeripheralStatus* kds = line(status.statuses(), QStringLiteral("kds"));
+    ASSERT_TRUE(kds) << c.detail;
+    EXPECT_EQ(kds->health, c.health) << c.detail;
+    EXPECT_EQ(kds->detail, QString::fromUtf8(c.detail));
+    EXPECT_EQ(ids(status.statuses()), (QStringList{"pos", "kds", "scanner", "drawer", "customerDisplay"})) << "in its place";
+  }
+}
+
 TEST_F(PeripheralStatusTest, EachTransportIsCheckedItsOwnWay)
 {
   const quint16 up = printer.port();

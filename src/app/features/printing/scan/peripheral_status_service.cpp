@@ -2,6 +2,8 @@
 
 #include <QCoroTask>
 
+#include <algorithm>
+
 #include "core/helpers/cache_helper.h"
 #include "core/observability/report_caught.h"
 #include "core/scale/scale_service.h"
@@ -83,6 +85,7 @@ QString peripheralDigits(const nlohmann::ordered_json& layout)
 LivePeripheralStatus::LivePeripheralStatus(PeripheralStatusParts parts, QObject* parent)
     : QObject(parent), parts_(std::move(parts))
 {
+  connect(&parts_.kitchens, &KitchenPresenceService::presenceChanged, this, &LivePeripheralStatus::onKitchenPresence);
   try {
     if (const auto ms = parts_.prefs.getDataInt(kLastScanKey)) lastScanAt_ = QDateTime::fromMSecsSinceEpoch(*ms, Qt::UTC);
   } catch (...) {
@@ -91,6 +94,32 @@ LivePeripheralStatus::LivePeripheralStatus(PeripheralStatusParts parts, QObject*
 }
 
 LivePeripheralStatus::~LivePeripheralStatus() = default;
+
+void LivePeripheralStatus::placeKitchenLine(std::vector<PeripheralStatus>& lines, const QDateTime& now) const
+{
+  std::erase_if(lines, [](const PeripheralStatus& s) { return s.kind == PeripheralKind::kds; });
+  if (!VerticalGate::showKitchenSend(parts_.prefs, &parts_.capabilities)) return;
+  PeripheralHealth health = PeripheralHealth::warn;
+  QString code = QStringLiteral("kdsUnknown");
+  switch (parts_.kitchens.current()) {
+    case KitchenPresenceState::unknown: break;
+    case KitchenPresenceState::none: health = PeripheralHealth::none, code = QStringLiteral("kdsNone"); break;
+    case KitchenPresenceState::online: health = PeripheralHealth::ok, code = QStringLiteral("kdsOnline"); break;
+    case KitchenPresenceState::offline: health = PeripheralHealth::error, code = QStringLiteral("kdsOffline"); break;
+  }
+  // Right after the till's own line, where a refresh has always put it.
+  const auto at = std::find_if(lines.begin(), lines.end(), [](const PeripheralStatus& s) { return s.kind == PeripheralKind::pos; });
+  lines.insert(at == lines.end() ? lines.begin() : std::next(at),
+               peripheralLine(QStringLiteral("kds"), PeripheralKind::kds, health, code, now));
+}
+
+void LivePeripheralStatus::onKitchenPresence()
+{
+  // Nothing published yet: the first refresh takes the presence itself.
+  if (statuses_.empty()) return;
+  placeKitchenLine(statuses_, Clock::now().toLocalTime());
+  emit statusesChanged();
+}
 
 void LivePeripheralStatus::markScan()
 {
@@ -221,18 +250,6 @@ QCoro::Task<std::vector<PeripheralStatus>> LivePeripheralStatus::refreshLines(bo
     pos.name = QStringLiteral("windows");
     lines.push_back(pos);
 
-    if (VerticalGate::showKitchenSend(self->parts_.prefs, &self->parts_.capabilities)) {
-      PeripheralHealth health = PeripheralHealth::warn;
-      QString code = QStringLiteral("kdsUnknown");
-      switch (self->parts_.kitchens.current()) {
-        case KitchenPresenceState::unknown: break;
-        case KitchenPresenceState::none: health = PeripheralHealth::none, code = QStringLiteral("kdsNone"); break;
-        case KitchenPresenceState::online: health = PeripheralHealth::ok, code = QStringLiteral("kdsOnline"); break;
-        case KitchenPresenceState::offline: health = PeripheralHealth::error, code = QStringLiteral("kdsOffline"); break;
-      }
-      lines.push_back(peripheralLine(QStringLiteral("kds"), PeripheralKind::kds, health, code, now));
-    }
-
     QList<PrinterProfile> profiles;
     try {
       const std::shared_ptr<BluetoothPosPrinterService> printers = self->parts_.printers;
@@ -310,6 +327,9 @@ QCoro::Task<std::vector<PeripheralStatus>> LivePeripheralStatus::refreshLines(bo
     throw;
   }
   self->refreshing_ = false;
+  // The kitchen's presence as it stands now, not as it stood when the
+  // printers' probes began: its answer may have come in meanwhile.
+  self->placeKitchenLine(lines, now);
   self->statuses_ = lines;
   emit self->statusesChanged();
   co_return lines;

@@ -88,11 +88,15 @@ class LivePeripheralStatus final : public QObject, public PeripheralStatusServic
   nlohmann::ordered_json heartbeatEntries() const;
 
  signals:
-  // A refresh published its lines.
+  // A refresh published its lines, or the kitchen's presence changed in them.
   void statusesChanged();
 
  private:
   QCoro::Task<PeripheralStatus> printerLine(PrinterProfile profile, QDateTime now);
+  // The kitchen screens' line, from the presence as it is known now (none
+  // while the store sends nothing to a kitchen).
+  void placeKitchenLine(std::vector<PeripheralStatus>& lines, const QDateTime& now) const;
+  void onKitchenPresence();
 
   PeripheralStatusParts parts_;
   std::vector<PeripheralStatus> statuses_;
