@@ -334,6 +334,11 @@ TEST_F(DeliveryBoardRoad, AnUnpaidDeliveryIsSwitchedToCashByTheOwnerOnlyOnline)
   ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("assign.convertDone")); }));
   EXPECT_FALSE(shown(QStringLiteral("assign.paymentBlock")));
   EXPECT_TRUE(shown(QStringLiteral("assign.sheet"))) << "the sheet stays for the driver";
+  // And the driver is assigned from it at once.
+  ASSERT_TRUE(waitFor("assign.driver.501.assign"));
+  click(QStringLiteral("assign.driver.501.assign"));
+  ASSERT_TRUE(backend.waitForRequestsTo(QStringLiteral("/api/store/delivery/deliveries/") + card.section(QLatin1Char('.'), -1) + QStringLiteral("/assign"), 1));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find(QStringLiteral("assign.sheet")); }));
 }
 
 // The sheet and the board in Arabic and English beside their references,
