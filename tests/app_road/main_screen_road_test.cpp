@@ -94,18 +94,6 @@ class MainScreenRoad : public vtest::TillRoad {
     }
     return false;
   }
-  // The menu's tile held down until `shown` appears, as a finger holds it.
-  bool longPressTile(const char* tileName, const char* shown)
-  {
-    click("pos-nav-menu");
-    QQuickItem* tile = waitFor(tileName);
-    if (!tile || !vtest::waitForAnimations(view.get())) return false;
-    const QPoint at = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint();
-    QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, at);
-    const bool opened = vtest::waitUntil([&] { return find(shown) != nullptr; }, std::chrono::seconds(5));
-    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, at);
-    return opened;
-  }
   // The program started again over the same application folder.
   void restartTill()
   {
@@ -251,16 +239,7 @@ TEST_F(MainScreenRoad, ALongPressGivesAProductTheBarcodeScannedIntoItsSheet)
   click("product-barcode");
   ASSERT_TRUE(waitFor("product-barcode-field"));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-  {
-    // The scanner's keys 10 ms apart on a clock of the test's, however
-    // busy the machine running it.
-    FakeClock keys(QDateTime::currentDateTimeUtc());
-    for (const char c : std::string("6290000000024")) {
-      QTest::keyClick(view.get(), c);
-      keys.advance(10);
-    }
-    QTest::keyClick(view.get(), Qt::Key_Return);
-  }
+  wedgeScan("6290000000024");
   ASSERT_TRUE(vtest::waitUntil(
       [&] { return find("product-barcode-field.input")->property("text").toString() == u"6290000000024"; }));
   EXPECT_EQ(root->core().providers().orderDetailsCubit()->lineCount(), 0);
@@ -309,15 +288,7 @@ TEST_F(MainScreenRoad, ALongPressGivesAProductTheBarcodeScannedIntoItsSheet)
   click("voDialog.close", find("product-barcode-sheet"));
   ASSERT_TRUE(vtest::waitUntil([&] { return find("product-barcode-sheet") == nullptr; }));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-  {
-    FakeClock keys(QDateTime::currentDateTimeUtc());
-    for (const char c : boxCode) {
-      QTest::keyClick(view.get(), c);
-      keys.advance(10);
-    }
-    QTest::keyClick(view.get(), Qt::Key_Return);
-    keys.advance(10);
-  }
+  wedgeScan(boxCode);
   OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
   ASSERT_TRUE(vtest::waitUntil([&] { return cart->lineCount() == 1; })) << "the scanned box lands in the cart";
   EXPECT_EQ(cart->cart().products.front().productId, QStringLiteral("m2"));

@@ -29,7 +29,7 @@
 #include "features/orders/presentation/approval/manager_approval_host.h"
 #include "features/pharmacy/pharmacy_strings.h"
 #include "store_kinds.h"
-#include "till_road_fixture.h"
+#include "pharmacy_road.h"
 
 namespace vel {
 namespace {
@@ -38,26 +38,13 @@ using PharmacyDemoJson = nlohmann::ordered_json;
 
 const QString kPharmacistCheckPath = QStringLiteral("/api/store/kitchen/manager-check");
 
-class PharmacyDemoRoad : public vtest::TillRoad {
+class PharmacyDemoRoad : public vtest::PharmacyRoad {
  protected:
   void SetUp() override
   {
-    ASSERT_TRUE(backend.loadSeed(vtest::storeSeedPath(QStringLiteral("pharmacy"))));
-    vtest::installDemoRoutes(backend);
     // scripts/demo.sh's control, with no channel to announce on.
     vtest::installDemoControlRoutes(backend, vtest::FakeRealtimeApp{});
-    TillRoad::SetUp();
-    // The program's back end lists the approvers from its checkout routes,
-    // installed after the sign-in's; the fixture installed the sign-in's
-    // again, so they come back on top, before the till asks for any.
-    vtest::installCheckoutRoutes(backend);
-    view->resize(1280, 720);
-    ASSERT_TRUE(vtest::waitUntil([&] { return view->contentItem()->width() == 1280; }));
-  }
-  void TearDown() override
-  {
-    TillRoad::TearDown();
-    I18n::instance().setCurrentLanguage("en");
+    PharmacyRoad::SetUp();
   }
   // What scripts/demo.sh sends: one POST with a JSON body.
   void demoCommand(const char* verb, const PharmacyDemoJson& body)
@@ -72,49 +59,6 @@ class PharmacyDemoRoad : public vtest::TillRoad {
     delete reply;
   }
 
-  // The pharmacy's cashier, with the store code and PIN the README names,
-  // then the drawer's opening cash on the first-run sheet.
-  void signInAndOpenTheShift()
-  {
-    for (int i = 0; i < 5 && !find("login.storeCode"); ++i) {
-      click("login.mode.employee");
-      vtest::waitUntil([&] { return find("login.storeCode") != nullptr; }, std::chrono::seconds(1));
-    }
-    click("login.storeCode");
-    keypad("MED42");
-    click("codeKeypad.next");
-    keypad("1001");
-    click("codeKeypad.next");
-    pin("employeePin.pad", "4321");
-    ASSERT_TRUE(onPage("page.LayoutScreen")) << root->core().router().location().toStdString();
-    ASSERT_TRUE(waitFor("firstRun.shift.key.1"));
-    for (const char* k : {"firstRun.shift.key.1", "firstRun.shift.key.0", "firstRun.shift.key.0"}) click(k);
-    click("firstRun.shift.open");
-    ASSERT_TRUE(vtest::waitUntil([&] { return !find("firstRun.shift.key.1"); }, std::chrono::seconds(10)));
-    const PharmacyDemoJson shifts = backend.seed().value("shifts", PharmacyDemoJson::array());
-    ASSERT_EQ(shifts.size(), 1u);
-    ASSERT_EQ(shifts[0].value("status", ""), "open");
-    click("pos-nav-menu");
-    ASSERT_TRUE(waitFor("product-tile-1"));
-    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-  }
-  // A dialog that has come to rest, ready for a finger.
-  void settled(const char* name)
-  {
-    ASSERT_TRUE(waitFor(QString::fromLatin1(name))) << name << "\n" << story();
-    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
-  }
-  bool gone(const char* name)
-  {
-    return vtest::waitUntil([&] { return !shown(QString::fromLatin1(name)); });
-  }
-  void typeText(const char* field, const QString& text)
-  {
-    QQuickItem* box = waitFor(QString::fromLatin1(field));
-    ASSERT_TRUE(box) << field;
-    click(QString::fromLatin1(field));
-    vtest::typeAsAPerson(view.get(), text);
-  }
   // The approval dialog's keypad, once the approver is chosen.
   void approve(const char* approver, const char* digits)
   {
@@ -151,34 +95,6 @@ class PharmacyDemoRoad : public vtest::TillRoad {
     typeText("rx-sheet-patient", QStringLiteral("Mona Adel"));
     click("rx-sheet-continue");
     ASSERT_NO_FATAL_FAILURE(settled("approval.dialog"));
-  }
-  QImage shotOf(const char* inside)
-  {
-    QTest::mouseMove(view.get(), QPoint(640, 1));
-    vtest::waitForAnimations(view.get());
-    QQuickItem* card = find(QString::fromLatin1(inside));
-    while (card && card->objectName() != u"voDialog" && card->objectName() != u"approval.dialog")
-      card = card->parentItem();
-    if (!card) return {};
-    const QRect at = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()))
-                         .toAlignedRect()
-                         .intersected(QRect(QPoint(0, 0), view->size()));
-    QImage last;
-    QImage now;
-    vtest::waitUntil([&] {
-      now = view->grabWindow().copy(at);
-      const bool same = !last.isNull() && now == last;
-      last = now;
-      return same;
-    });
-    return now;
-  }
-  OrderDetailsCubit* cart() { return root->core().providers().orderDetailsCubit(); }
-  std::string story()
-  {
-    QStringList out;
-    for (const auto& r : backend.requests()) out << QString::fromLatin1(r.method) + u' ' + r.path;
-    return out.join(u'\n').toStdString();
   }
 };
 

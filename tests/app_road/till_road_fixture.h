@@ -430,6 +430,30 @@ class TillRoad : public ::testing::Test {
     ASSERT_TRUE(waitForAnimations(view.get()));
     click("shift.closeConfirm");
   }
+  // The menu's tile held down until `shown` appears, as a finger holds it.
+  bool longPressTile(const char* tileName, const char* shown)
+  {
+    click("pos-nav-menu");
+    QQuickItem* tile = waitFor(QString::fromLatin1(tileName));
+    if (!tile || !vtest::waitForAnimations(view.get())) return false;
+    const QPoint at = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint();
+    QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, at);
+    const bool opened = vtest::waitUntil([&] { return find(QString::fromLatin1(shown)) != nullptr; }, std::chrono::seconds(5));
+    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, at);
+    return opened;
+  }
+  // A keyboard-wedge scanner's code and Enter: its keys 10 ms apart on a
+  // clock of the test's, however busy the machine running it.
+  void wedgeScan(const std::string& code)
+  {
+    vel::FakeClock keys(QDateTime::currentDateTimeUtc());
+    for (const char c : code) {
+      QTest::keyClick(view.get(), c);
+      keys.advance(10);
+    }
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    keys.advance(10);
+  }
   // A product tile of the menu, tapped once the menu has settled.
   void tapTile(const char* id)
   {

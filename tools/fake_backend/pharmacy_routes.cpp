@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "catalog_routes.h"
 #include "fake_backend.h"
 #include "order_routes.h"
 
@@ -90,10 +91,46 @@ FakeResponse pharmacyManagerCheck(FakeBackend& b, const FakeRequest& req)
   return FakeResponse::json(200, answer);
 }
 
+bool pharmacyRouteLinkable(const std::string& code)
+{
+  return code.size() >= 6 && code.size() <= 20 &&
+         std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+FakeResponse pharmacyLinkRefused(const char* text)
+{
+  return FakeResponse::json(422, {{"message", text}, {"errors", {{"barcode", {text}}}}});
+}
+
+// POST "/store/pharmacy/products/:id/barcode" {"barcode"}: the product's
+// barcode becomes the code, which then scans to it.
+FakeResponse pharmacyLinkBarcode(FakeBackend& b, const FakeRequest& req)
+{
+  if (!req.header("Authorization").startsWith("Bearer ")) return FakeResponse::json(401, {{"code", "unauthenticated"}, {"message", "Unauthenticated."}});
+  const PharmacyRouteJson body = req.json();
+  const std::string code = body.is_object() ? pharmacyRouteText(body.value("barcode", PharmacyRouteJson())) : std::string();
+  if (!pharmacyRouteLinkable(code)) return pharmacyLinkRefused("The barcode must be 6 to 20 digits.");
+  const std::string id = req.params.value(QStringLiteral("id")).toStdString();
+  PharmacyRouteJson& products = storeProducts(b);
+  PharmacyRouteJson* product = nullptr;
+  for (PharmacyRouteJson& p : products) {
+    if (!p.is_object()) continue;
+    const std::string own = pharmacyRouteText(p.value("id", PharmacyRouteJson()));
+    if (own == id) product = &p;
+    else if (pharmacyRouteText(p.value("barcode", PharmacyRouteJson())) == code)
+      return pharmacyLinkRefused("This barcode is already linked to another product.");
+  }
+  if (!product) return FakeResponse::json(404, {{"message", "Product not found."}});
+  (*product)["barcode"] = code;
+  return FakeResponse::json(200, {{"message", "Barcode linked to the catalog."}, {"data", {{"id", (*product)["id"]}, {"barcode", code}}}});
+}
+
 }  // namespace
 
 void installPharmacyRoutes(FakeBackend& b)
 {
+  b.on("POST", "/api/store/pharmacy/products/:id/barcode",
+       b.idempotent([&b](const FakeRequest& req) { return pharmacyLinkBarcode(b, req); }));
   b.on("GET", "/api/store/pharmacy/batches", [&b](const FakeRequest& req) { return pharmacyBatches(b, req); });
   b.on("POST", "/api/store/kitchen/manager-check", [&b](const FakeRequest& req) { return pharmacyManagerCheck(b, req); });
 }

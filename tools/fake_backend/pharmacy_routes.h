@@ -1,5 +1,6 @@
 #pragma once
-// The pharmacy's batches and the pharmacist PIN check on the fake back end.
+// The pharmacy's batches, the pharmacist PIN check and the barcode link on
+// the fake back end.
 //
 // GET "/store/pharmacy/batches?product_id=<id>&per_page=<n>&sellable=1"
 // answers {"data": [...]} from the seed's "pharmacy_batches" (a map from
@@ -19,6 +20,11 @@
 // "required_permission"}. With the
 // seed's "manager_check_mode" "404" the route answers 404 as a back end
 // without the check does (the till then approves no controlled medicine).
+//
+// POST "/store/pharmacy/products/<id>/barcode" {"barcode"} gives the seed's
+// product that code (6 to 20 digits; else 422 with "errors"."barcode"),
+// refused with the same 422 shape when another product has it, 404 for an
+// unknown product; a repeated "Idempotency-Key" gets the first answer.
 namespace vtest {
 
 class FakeBackend;

@@ -1,6 +1,7 @@
 #include "app_root/till_platform.h"
 
 #include "core/scale/serial_port.h"
+#include "core/scanner/camera_code_source.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "features/card_terminal/payment_terminal.h"
 #include "features/printing/services/bluetooth/bluetooth_printer_plugin.h"
@@ -36,6 +37,7 @@ TillPlatform TillPlatform::native()
   platform.usbPort = std::make_shared<DesktopUsbPrinterPort>();
   platform.serialPorts = makeLibSerialPortBackend();
   platform.dialogs = std::make_shared<WindowDialogPresenter>();
+  platform.cameraCodes = &newDeviceCameraSource;
   return platform;
 }
 

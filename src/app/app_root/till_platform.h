@@ -2,7 +2,7 @@
 // What the till reaches the machine by: the print system, the network
 // facts, the Bluetooth and USB printer layers, the serial ports scales are
 // reached on, the card terminal, the yes/no
-// dialogs and the screen lock. The composition root is given one when it
+// dialogs, the screen lock and the camera. The composition root is given one when it
 // is made and builds every part over it once: the running till's
 // (TillPlatform::native()), or a test's of fakes (loopback, in memory).
 #include <QtCore/QList>
@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/lan_link/lan_link_scope.h"
+#include "core/scanner/code_detection_source.h"
 #include "features/printing/scan/printer_scan_engine.h"
 
 class QObject;
@@ -60,6 +61,9 @@ struct TillPlatform {
   // The screen lock offered to cashiers who may not sign the device out;
   // none: the till's own idle lock.
   std::function<void(QObject* context)> screenLock;
+  // The camera the barcode sheets read codes with: the machine's first,
+  // else a source that says there is none.
+  CodeSourceFactory cameraCodes;
 
   // The running till's parts on this operating system.
   static TillPlatform native();

@@ -52,12 +52,14 @@ class TillSellUnitIndex final : public SellUnitCodeIndex {
 // The action sheet's label tile opens the label print sheet for the
 // product; its barcode tile opens the product barcode sheet, whose "Print
 // sticker" goes on to the label sheet. A barcode saved in either is the
-// product's at once. The pharmacy's link is not in this till yet: it says so.
+// product's at once. The pharmacy's link tile opens its barcode link
+// dialog; a code linked there is the product's too.
 class TillProductLabels final : public ProductLabelActions {
  public:
   TillProductLabels(ProductBarcodePorts& barcodes, std::shared_ptr<ProductCatalogIndex> index,
-                    HidBarcodeScanner& scanner, LabelSheetPorts& labelSheet)
-      : barcodes_(barcodes), index_(std::move(index)), scanner_(scanner), labelSheet_(labelSheet) {}
+                    HidBarcodeScanner& scanner, LabelSheetPorts& labelSheet, PharmacyModule& pharmacy)
+      : barcodes_(barcodes), index_(std::move(index)), scanner_(scanner), labelSheet_(labelSheet),
+        pharmacy_(pharmacy) {}
   QCoro::Task<void> printLabel(QQuickItem* context, std::shared_ptr<Products> product) override
   {
     if (!product) co_return;
@@ -84,7 +86,10 @@ class TillProductLabels final : public ProductLabelActions {
   }
   QCoro::Task<void> linkBarcode(QQuickItem* context, std::shared_ptr<Products> product) override
   {
-    return unbuilt_.linkBarcode(context, std::move(product));
+    if (!product) co_return;
+    const std::optional<QString> linked = co_await pharmacy_.linkBarcode(
+        QPointer<QQuickItem>(context), scanner_, product->id.value_or(QString()), product->barcode.value_or(QString()));
+    if (linked) product->barcode = *linked;
   }
 
  private:
@@ -92,7 +97,7 @@ class TillProductLabels final : public ProductLabelActions {
   TillSellUnitIndex index_;
   HidBarcodeScanner& scanner_;
   LabelSheetPorts& labelSheet_;
-  UnbuiltLabelActions unbuilt_;
+  PharmacyModule& pharmacy_;
 };
 
 // The stock screen's barcode button: the same sheet, without a sticker to
@@ -215,7 +220,7 @@ class TillSalePane final : public SalePanePorts {
         navFeedback_(&navFeedback), scale_(scale),
         sheets_(providers, scale, std::make_shared<TillProductLabels>(barcodes.productBarcodes(),
                                                                             providers.catalogs().codeIndex, scanner,
-                                                                            labelSheet)),
+                                                                            labelSheet, pharmacy)),
         quickAdd_(makeTillQuickAdd(providers, checklist)),
         scanPorts_(providers.http(), providers.prefs(), barcodes.scanQuickAdd(), *quickAdd_, pharmacy, sounds,
                    providers.catalogs().codeIndex, scanner, productQrDomain) {

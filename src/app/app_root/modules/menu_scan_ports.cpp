@@ -118,12 +118,11 @@ QCoro::Task<std::optional<nlohmann::ordered_json>> TillScanPorts::quickAdd(QPoin
   }
   auto* model = new ScanQuickAddModel(scanQuickAdd_, code, std::move(categories));
   QPointer<ScanQuickAddModel> held(model);
-  HidBarcodeScanner& scanner = scanner_;
-  scanner.start();
-  const quint64 hook = scanner.setCapture([](const QString&) {});
-  const std::optional<QVariant> answer =
-      co_await runWindowDialog(context, "ScanQuickAddSheet", {}, QPointer<QObject>(model));
-  scanner.clearCapture(hook);
+  std::optional<QVariant> answer;
+  {
+    const HeldScanCapture capture(scanner_, [](const QString&) {});
+    answer = co_await runWindowDialog(context, "ScanQuickAddSheet", {}, QPointer<QObject>(model));
+  }
   std::optional<nlohmann::ordered_json> body;
   if (held) {
     if (answer && answer->toBool()) body = held->created();
@@ -134,26 +133,7 @@ QCoro::Task<std::optional<nlohmann::ordered_json>> TillScanPorts::quickAdd(QPoin
 
 QCoro::Task<std::optional<nlohmann::ordered_json>> TillScanPorts::manualLookup(QPointer<QQuickItem> context)
 {
-  // Taken before the dialog: the helper and the store outlive the ports.
-  HttpHelper& http = http_;
-  const CacheHelper& prefs = prefs_;
-  const std::optional<QString> code = co_await ScanDialogs::askCode(context, QString());
-  if (!code) co_return std::nullopt;
-  const nlohmann::ordered_json miss{{"__barcode_miss", code->toStdString()}};
-  try {
-    PharmacyRepo repo(http, prefs);
-    std::optional<nlohmann::ordered_json> body = co_await repo.lookupBarcode(*code);
-    if (body) co_return std::optional<nlohmann::ordered_json>(*body);
-    co_return std::optional<nlohmann::ordered_json>(miss);
-  } catch (const BarcodeLookupOfflineException&) {
-    co_return std::optional<nlohmann::ordered_json>(miss);
-  } catch (const ProductNotSoldInPosException&) {
-    AppNotice::warning(context, productNotSoldInPosMessage());
-  } catch (...) {
-    reportCaught(u"manual barcode lookup");
-    AppNotice::warning(context, translate(QStringLiteral("Lookup failed")));
-  }
-  co_return std::nullopt;
+  co_return co_await pharmacy_.lookupBarcode(context, QString());
 }
 
 // A medicine was added (the scan path, or the grid's add with

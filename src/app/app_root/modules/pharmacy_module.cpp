@@ -7,9 +7,18 @@
 #include <QCoroTask>
 
 #include "core/network/net_status.h"
+#include "features/pharmacy/data/pharmacy_repo.h"
+#include "features/pharmacy/presentation/link_barcode_dialog.h"
 
 namespace vel {
+
 namespace {
+
+QCoro::Task<std::optional<nlohmann::ordered_json>> pharmacyLookupCall(HttpHelper& http, CacheHelper& prefs, QString code)
+{
+  PharmacyRepo repo(http, prefs);
+  co_return co_await repo.lookupBarcode(std::move(code));
+}
 
 // Read from the providers on every call, as the holders are made when first read.
 class TillPharmacyCart final : public PharmacyCart {
@@ -62,11 +71,30 @@ PharmacyModule::PharmacyModule(TillCore& core)
       dialogs_(std::make_unique<WindowPharmacyDialogs>()),
       batches_(core.http()),
       gate_(std::make_unique<RxGate>(core.http(), core.prefs(), *dialogs_, *reach_, core.approvals())),
-      checks_(std::make_unique<BatchAfterAdd>(*cart_, *gate_, batches_, *dialogs_, marks_))
+      checks_(std::make_unique<BatchAfterAdd>(*cart_, *gate_, batches_, *dialogs_, marks_)),
+      links_(core.http()),
+      lookup_([&http = core.http(), &prefs = core.prefs()](QString code) {
+        return pharmacyLookupCall(http, prefs, std::move(code));
+      }),
+      cameras_(core.platform().cameraCodes)
 {
   core.qml().put<RxLineMarks>(&marks_);
 }
 
 PharmacyModule::~PharmacyModule() = default;
+
+QCoro::Task<std::optional<nlohmann::ordered_json>> PharmacyModule::lookupBarcode(QPointer<QQuickItem> context,
+                                                                                 QString initialCode)
+{
+  co_return co_await showBarcodeLookupDialog(context, lookup_, std::move(initialCode));
+}
+
+QCoro::Task<std::optional<QString>> PharmacyModule::linkBarcode(QPointer<QQuickItem> context,
+                                                                HidBarcodeScanner& scanner, QString productId,
+                                                                QString currentBarcode)
+{
+  co_return co_await showLinkBarcodeDialog(context, LinkBarcodeParts{links_, scanner, cameras_}, std::move(productId),
+                                           std::move(currentBarcode));
+}
 
 }  // namespace vel

@@ -137,4 +137,27 @@ class HidScanListener : public QObject {
   QPointer<HidBarcodeScanner> scanner_;
 };
 
+// A capture held for as long as a sheet is open: started scanner, hook set,
+// hook cleared at the end of its scope. A coroutine may end after the till
+// has closed with its sheet still open; the scanner is then gone and there
+// is nothing to clear.
+class HeldScanCapture {
+ public:
+  HeldScanCapture(HidBarcodeScanner& scanner, HidBarcodeScanner::Capture capture) : scanner_(&scanner)
+  {
+    scanner.start();
+    hook_ = scanner.setCapture(std::move(capture));
+  }
+  ~HeldScanCapture()
+  {
+    if (scanner_) scanner_->clearCapture(hook_);
+  }
+  HeldScanCapture(const HeldScanCapture&) = delete;
+  HeldScanCapture& operator=(const HeldScanCapture&) = delete;
+
+ private:
+  QPointer<HidBarcodeScanner> scanner_;
+  quint64 hook_ = 0;
+};
+
 }  // namespace vel

@@ -31,7 +31,6 @@ constexpr vel::TextEntry kStopListEnglish[] = {
     {"Link barcode", "Link barcode"},
     {"printSticker", "Print sticker"},
     {"barcode", "Barcode"},
-    {"stock.labelsNotInBuild", "Labels and barcodes are not in this build yet"},
 };
 
 constexpr vel::TextEntry kStopListArabic[] = {
@@ -62,7 +61,6 @@ constexpr vel::TextEntry kStopListArabic[] = {
     {"Link barcode", "ربط الباركود"},
     {"printSticker", "اطبع ستيكر"},
     {"barcode", "الباركود"},
-    {"stock.labelsNotInBuild", "الملصقات والباركود مش موجودة في النسخة دي لسه"},
 };
 
 const vel::TextTableRegistrar kStopListEnglishTable("en", kStopListEnglish);

@@ -139,7 +139,7 @@ TEST_F(WeightSheetUiTest, TheScanButtonLooksACodeUpOnTheBackEnd)
 {
   show();
   click("menu-scan");
-  QQuickItem* field = waitFor("barcode-lookup-field");
+  QQuickItem* field = waitFor("barcode-lookup-field.input");
   ASSERT_TRUE(field);
   ASSERT_TRUE(vtest::waitUntil([&] { return field->hasActiveFocus(); }));
   typeKeys("6281000000028");

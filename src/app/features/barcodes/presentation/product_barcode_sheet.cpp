@@ -21,14 +21,15 @@ QCoro::Task<ProductBarcodeSheetResult> showProductBarcodeSheet(QPointer<QQuickIt
   auto* model = new ProductBarcodeSheetModel(till, index, std::move(productId), std::move(productName),
                                              std::move(currentBarcode), canPrint);
   QPointer<ProductBarcodeSheetModel> held(model);
-  scanner.start();
-  const quint64 hook = scanner.setCapture([held](const QString& code) {
-    if (held) held->scanned(code);
-  });
-  const std::optional<QVariant> answer =
-      co_await runWindowDialog(context, "ProductBarcodeSheet", {}, QPointer<QObject>(model));
-  // Only its own hook: a sheet opened over this one may have set another.
-  scanner.clearCapture(hook);
+  std::optional<QVariant> answer;
+  {
+    // Only its own hook is cleared after: a sheet opened over this one may
+    // have set another.
+    const HeldScanCapture capture(scanner, [held](const QString& code) {
+      if (held) held->scanned(code);
+    });
+    answer = co_await runWindowDialog(context, "ProductBarcodeSheet", {}, QPointer<QObject>(model));
+  }
   if (held) {
     held->detach();
     out.saved = held->result();

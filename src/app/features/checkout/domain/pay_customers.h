@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/money/decimal.h"
+#include "core/scanner/code_detection_source.h"
 
 namespace vel {
 
@@ -58,26 +59,6 @@ class PayCustomerLookup : public QObject {
  signals:
   // The kind, the rows or the selection changed.
   void changed();
-};
-
-// What a camera (or any code reader) reports: each detection's codes.
-// Without a camera on the device `available()` is false and nothing is
-// ever detected; the sheet then takes the code typed or wedge-scanned.
-class CodeDetectionSource : public QObject {
-  Q_OBJECT
- public:
-  using QObject::QObject;
-  virtual bool available() const = 0;
-
- signals:
-  void detected(const QStringList& codes);
-};
-
-class NoCameraDetectionSource final : public CodeDetectionSource {
-  Q_OBJECT
- public:
-  using CodeDetectionSource::CodeDetectionSource;
-  bool available() const override { return false; }
 };
 
 class PayCustomerPorts {

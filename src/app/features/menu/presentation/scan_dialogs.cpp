@@ -23,14 +23,4 @@ QCoro::Task<std::optional<int>> ScanDialogs::confirmQuantity(QPointer<QQuickItem
   co_return count;
 }
 
-QCoro::Task<std::optional<QString>> ScanDialogs::askCode(QPointer<QQuickItem> context, QString initialCode)
-{
-  QVariantMap props{{QStringLiteral("initialCode"), initialCode}};
-  const std::optional<QVariant> v = co_await runWindowDialog(context, "BarcodeLookupDialog", props);
-  if (!v) co_return std::nullopt;
-  const QString code = v->toString().trimmed();
-  if (code.isEmpty()) co_return std::nullopt;
-  co_return code;
-}
-
 }  // namespace vel

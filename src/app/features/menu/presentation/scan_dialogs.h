@@ -1,6 +1,6 @@
 #pragma once
-// The scan pipeline's dialogs over the context's window: the quantity of a
-// scanned product, and the code of a manual barcode lookup.
+// The scan pipeline's dialog over the context's window: the quantity of a
+// scanned product.
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -16,8 +16,6 @@ namespace vel {
 struct ScanDialogs {
   // The count, or none when cancelled (or with no window to ask in).
   static QCoro::Task<std::optional<int>> confirmQuantity(QPointer<QQuickItem> context, QString name, int proposed);
-  // The trimmed code, or none when cancelled.
-  static QCoro::Task<std::optional<QString>> askCode(QPointer<QQuickItem> context, QString initialCode);
 };
 
 }  // namespace vel

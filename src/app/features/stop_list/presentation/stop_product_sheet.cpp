@@ -35,33 +35,6 @@ bool isManuallyStopped(const Products& product) {
   return false;
 }
 
-namespace {
-
-void stopSheetNotInBuild(QQuickItem* context)
-{
-  AppNotice::info(context, translate(QStringLiteral("stock.labelsNotInBuild")));
-}
-
-}  // namespace
-
-QCoro::Task<void> UnbuiltLabelActions::printLabel(QQuickItem* context, std::shared_ptr<Products>)
-{
-  stopSheetNotInBuild(context);
-  co_return;
-}
-
-QCoro::Task<void> UnbuiltLabelActions::editBarcode(QQuickItem* context, std::shared_ptr<Products>)
-{
-  stopSheetNotInBuild(context);
-  co_return;
-}
-
-QCoro::Task<void> UnbuiltLabelActions::linkBarcode(QQuickItem* context, std::shared_ptr<Products>)
-{
-  stopSheetNotInBuild(context);
-  co_return;
-}
-
 StopSheetGates StopSheetGates::current(const CacheHelper& prefs, bool customise) {
   StopSheetGates g;
   g.customise = customise;

@@ -41,15 +41,6 @@ class ProductLabelActions {
   virtual QCoro::Task<void> linkBarcode(QQuickItem* context, std::shared_ptr<Products> product) = 0;
 };
 
-// A till whose labels and barcode editing are not built: each says so and
-// changes nothing.
-class UnbuiltLabelActions final : public ProductLabelActions {
- public:
-  QCoro::Task<void> printLabel(QQuickItem* context, std::shared_ptr<Products> product) override;
-  QCoro::Task<void> editBarcode(QQuickItem* context, std::shared_ptr<Products> product) override;
-  QCoro::Task<void> linkBarcode(QQuickItem* context, std::shared_ptr<Products> product) override;
-};
-
 struct StopSheetTile {
   QString key;     // automation key
   QString answer;  // "customize", "stop", "sticker", "barcode", "link"

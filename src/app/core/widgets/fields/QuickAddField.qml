@@ -1,9 +1,9 @@
 import QtQuick
 import QtQuick.Controls
-import Velmora
+import Velmora.Core
 
-// One field of the quick add sheet: its label, the input and, under it,
-// what is missing.
+// One labelled field of the till's sheets (quick add, barcodes): its label,
+// the input and, under it, what is missing.
 Column {
     id: field
     property string label
