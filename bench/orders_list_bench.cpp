@@ -27,6 +27,7 @@
 #include "features/orders/presentation/orders_list_cubit.h"
 #include "features/sounds/pos_sound_service.h"
 #include "bench_main.h"
+#include "bench_sounds.h"
 #include "bench_orders.h"
 
 namespace vbench_orders_list_bench {
@@ -76,7 +77,8 @@ struct Listed {
   CacheHelper prefs;
   HttpHelper http{prefs};
   NetStatus net{http};
-  PosSoundService sounds;
+  vbench::BenchSounds soundParts{prefs};
+  PosSoundService& sounds = soundParts.sounds;
   NewOrderAlertController alerts{sounds};
   std::unique_ptr<RealtimeService> realtime;
   std::unique_ptr<SyncListener> sync;

@@ -50,6 +50,7 @@
 #include "features/sounds/pos_sound_service.h"
 #include "sync_feed_routes.h"
 #include "bench_main.h"
+#include "bench_sounds.h"
 #include "bench_orders.h"
 
 namespace vbench_orders_screen_bench {
@@ -157,7 +158,8 @@ struct ScreenBenchTill {
   CacheHelper prefs;
   HttpHelper http{prefs};
   NetStatus net{http};
-  PosSoundService sounds;
+  vbench::BenchSounds soundParts{prefs};
+  PosSoundService& sounds = soundParts.sounds;
   NewOrderAlertController alerts{sounds};
   std::unique_ptr<RealtimeService> realtime;
   std::unique_ptr<SyncListener> sync;

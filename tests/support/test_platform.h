@@ -2,7 +2,8 @@
 // The platform a test's till is built over: loopback network facts, no
 // Bluetooth, an in-memory print system with no queues, probes whose every
 // connect stays on 127.0.0.1 (ScriptedTcpConnector), a scan scope of
-// loopback addresses and a LAN link on 127.0.0.1; the running till's other parts (no scale, no card
+// loopback addresses, a LAN link on 127.0.0.1 and a recording audio output;
+// the running till's other parts (no scale, no card
 // terminal, the dialog over the app window). A test changes a part before it
 // hands the platform to its root.
 #include <QtCore/QHash>
@@ -19,6 +20,7 @@
 #include "features/printing/services/bluetooth/bluetooth_printer_plugin.h"
 #include "features/printing/services/lan/lan_print_route.h"
 #include "memory_print_spooler.h"
+#include "recording_sound_output.h"
 
 namespace vtest {
 
@@ -102,6 +104,9 @@ inline vel::TillPlatform testPlatform()
   platform.lanLink = vel::LanLinkScope::loopbackOnly();
   platform.lanLink.httpPort = 0;
   platform.bluetooth = std::make_shared<NoBluetoothPlugin>();
+  // What the till would play is recorded, never sent to the machine's
+  // speakers.
+  platform.audio = std::make_shared<RecordingSoundOutput>();
   return platform;
 }
 

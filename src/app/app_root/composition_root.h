@@ -120,7 +120,7 @@ class CompositionRoot {
   CardTerminalModule cardTerminal_{core_, settings_};
   LanLinkModule lanLink_{core_};
   OfflineSyncModule offlineSync_{core_, cardTerminal_, settings_};
-  SoundsModule sounds_{core_};
+  SoundsModule sounds_{core_, settings_};
   NotificationsModule notifications_{core_};
   CartModule cart_{core_};
   OrdersModule orders_{core_, cart_};

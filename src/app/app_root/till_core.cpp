@@ -69,6 +69,7 @@
 #include "features/offline_sync/domain/order_stamps.h"
 #include "features/orders/presentation/approval/manager_approval_host.h"
 #include "features/sounds/pos_sound_service.h"
+#include "features/sounds/qt_sound_output.h"
 #include "features/pharmacy/data/batch_expiry.h"
 #include "features/printing/scan/os_probe.h"
 #include "features/stop_list/domain/unsent_changes.h"
@@ -325,7 +326,11 @@ TillCore::TillCore(std::unique_ptr<CacheHelper> prefs, TillPlatform platform)
                                                 AppProviders::Shared{codePush_.get(), capabilities_.get(), approvals_.get(),
                                                                      makeTillCardOrderReversal(*cardPayments_)})),
       router_(std::make_unique<AppRouter>(*prefs_)),
-      sounds_(std::make_unique<PosSoundService>()),
+      audio_(platform_.audio ? platform_.audio : std::make_shared<QtSoundOutput>()),
+      quickMute_(std::make_unique<PosQuickMute>(*prefs_)),
+      pinTones_(std::make_unique<PinTones>(*audio_)),
+      sounds_(std::make_unique<PosSoundService>(
+          PosSoundParts{*prefs_, *audio_, *quickMute_, *pinTones_, QStringLiteral(":/Velmora/assets/sounds")})),
       displayDefaults_(std::make_unique<PosDisplayDefaults>(*prefs_)),
       kitchenSend_(std::make_unique<KitchenSend>(*http_, *prefs_, capabilities_.get(), providers_->catalogs().routes)),
       deviceLock_(std::make_unique<DeviceLock>(*prefs_, *router_)),

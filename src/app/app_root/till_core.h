@@ -25,6 +25,8 @@
 #include "features/offline_sync/data/risk_event_queue.h"
 #include "features/onboarding/domain/setup_checklist.h"
 #include "features/orders/presentation/approval/manager_approval_host.h"
+#include "features/sounds/pin_tones.h"
+#include "features/sounds/pos_quick_mute.h"
 #include "features/sounds/pos_sound_service.h"
 
 class QQmlEngine;
@@ -157,8 +159,13 @@ class TillCore {
   StoreCapabilities& capabilities() { return *capabilities_; }
   // Whether the store is paused (QML: StoreSyncOnly).
   StoreSyncOnly& syncOnly() { return *syncOnly_; }
-  // The till's sounds (started by the start-up).
+  // The till's sounds (started by the start-up, which restores the quick
+  // mute and prepares the PIN pad's tones through them), over the
+  // platform's audio.
   PosSoundService& sounds() { return *sounds_; }
+  PosQuickMute& quickMute() { return *quickMute_; }
+  PinTones& pinTones() { return *pinTones_; }
+  SoundOutput& audio() { return *audio_; }
   // The branch's realtime channel and the live order sync over it.
   RealtimeService& realtime() { return *realtime_; }
   SyncListener& syncListener() { return *sync_; }
@@ -263,6 +270,9 @@ class TillCore {
   std::unique_ptr<AppProviders> providers_;
   // Before every part that navigates, so it goes after them.
   std::unique_ptr<AppRouter> router_;
+  std::shared_ptr<SoundOutput> audio_;
+  std::unique_ptr<PosQuickMute> quickMute_;
+  std::unique_ptr<PinTones> pinTones_;
   std::unique_ptr<PosSoundService> sounds_;
   std::unique_ptr<PosDisplayDefaults> displayDefaults_;
   std::unique_ptr<KitchenSend> kitchenSend_;

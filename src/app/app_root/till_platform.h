@@ -2,7 +2,7 @@
 // What the till reaches the machine by: the print system, the network
 // facts, the Bluetooth and USB printer layers, the serial ports scales are
 // reached on, the card terminal, the yes/no
-// dialogs, the screen lock and the camera. The composition root is given one when it
+// dialogs, the screen lock, the camera and the audio output. The composition root is given one when it
 // is made and builds every part over it once: the running till's
 // (TillPlatform::native()), or a test's of fakes (loopback, in memory).
 #include <QtCore/QList>
@@ -24,6 +24,7 @@ class OsProbe;
 class PaymentTerminal;
 class PrintSpooler;
 class SerialPortBackend;
+class SoundOutput;
 class TcpConnector;
 class UsbPrinterPort;
 class VoDialogPresenter;
@@ -64,6 +65,10 @@ struct TillPlatform {
   // The camera the barcode sheets read codes with: the machine's first,
   // else a source that says there is none.
   CodeSourceFactory cameraCodes;
+  // The machine's audio the till's sounds play through: Qt Multimedia's
+  // default output (none when the machine has no device); a test's records
+  // what would be heard.
+  std::shared_ptr<SoundOutput> audio;
 
   // The running till's parts on this operating system.
   static TillPlatform native();

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+
 #include "core/async/async_notifier.h"
 #include "memory_prefs.h"
 #include "core/helpers/cache_helper.h"
@@ -79,6 +81,7 @@ TEST_F(QuickSoundTest, ATapMutesForTenMinutesWithACountdownThatEndsByItself)
   EXPECT_EQ(button.label(), QStringLiteral("Sound"));
   EXPECT_EQ(button.iconSize(), 24);
   button.tap();
+  const qint64 tappedAt = vel::Clock::nowMs();
   EXPECT_TRUE(mute.isMuted());
   EXPECT_EQ(prefs.getDataInt(vel::PosQuickMute::kUntilKey), vel::Clock::nowMs() + 600'000);
   EXPECT_EQ(button.icon(), QStringLiteral("bell"));
@@ -102,7 +105,10 @@ TEST_F(QuickSoundTest, ATapMutesForTenMinutesWithACountdownThatEndsByItself)
   EXPECT_EQ(button.icon(), QStringLiteral("speaker"));
   EXPECT_EQ(button.subLabel(), QString());
   EXPECT_FALSE(button.ticking());
-  EXPECT_EQ(vel::quickMuteCountdown(*mute.untilMs(), vel::Clock::nowMs()), QStringLiteral("0:00"));
+  // Run out, it only clears itself: the change kept is still the tap's.
+  EXPECT_FALSE(mute.untilMs());
+  EXPECT_FALSE(prefs.getDataInt(vel::PosQuickMute::kUntilKey));
+  EXPECT_EQ(prefs.getDataInt(vel::PosQuickMute::kChangedKey), tappedAt);
 }
 
 // The device heartbeat reports the mute as the back office reads it.
@@ -205,6 +211,117 @@ TEST_F(QuickSoundTest, TheTextsFollowTheLanguage)
   EXPECT_EQ(button.hint(),
             QStringLiteral("دوسة: صامت 10 دقايق · دوسة طويلة: صامت دايماً (PIN المدير) · دوسة وهو صامت: الصوت يرجع"));
   EXPECT_EQ(button.tooltip(), button.label() + QStringLiteral(" · ") + button.hint());
+}
+
+// The till started again over the same preferences: what it restores.
+TEST_F(QuickSoundTest, ATimedMuteSurvivesARestartAndADamagedEndIsCutToTenMinutes)
+{
+  mute.tap();
+  const qint64 end = vel::Clock::nowMs() + 600'000;
+  clock.advance(5 * 60'000);
+  vel::PosQuickMute restarted(prefs);
+  restarted.restore();
+  EXPECT_TRUE(restarted.isMuted());
+  EXPECT_EQ(restarted.untilMs(), end) << "still ending ten minutes after the tap";
+  EXPECT_EQ(restarted.heartbeatFields()["mute"], "timed");
+  clock.advance(5 * 60'000);
+  EXPECT_FALSE(restarted.isMuted());
+
+  struct Case {
+    const char* name;
+    // What is kept, given the time of the restart.
+    std::function<QVariant(qint64)> until;
+    bool muted;
+    qint64 leftMs;  // when muted
+  };
+  const Case cases[] = {
+      {"a day ahead (clock set back)", [](qint64 now) { return QVariant(now + 86'400'000); }, true, 600'000},
+      {"10^18", [](qint64) { return QVariant(qint64(1'000'000'000'000'000'000LL)); }, true, 600'000},
+      {"within ten minutes", [](qint64 now) { return QVariant(now + 90'000); }, true, 90'000},
+      {"ended while closed", [](qint64 now) { return QVariant(now - 1); }, false, 0},
+      {"negative", [](qint64) { return QVariant(qint64(-5)); }, false, 0},
+      {"text", [](qint64) { return QVariant(QStringLiteral("soon")); }, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const qint64 now = vel::Clock::nowMs();
+    vtest::MemoryPrefs kept;
+    (void)kept.put(vel::PosQuickMute::kUntilKey, c.until(now));
+    vel::PosQuickMute m(kept);
+    m.restore();
+    EXPECT_EQ(m.isMuted(), c.muted);
+    if (c.muted) {
+      EXPECT_EQ(m.untilMs(), now + c.leftMs);
+      EXPECT_EQ(kept.getDataInt(vel::PosQuickMute::kUntilKey), now + c.leftMs);
+      clock.advance(c.leftMs);
+      EXPECT_FALSE(m.isMuted()) << "it ends by itself";
+    } else {
+      EXPECT_FALSE(kept.get(vel::PosQuickMute::kUntilKey)) << "dropped";
+    }
+  }
+
+  // Muted for good is kept too; a timed end beside it is dropped.
+  vtest::MemoryPrefs kept;
+  (void)kept.putBool(vel::PosQuickMute::kForeverKey, true);
+  (void)kept.putInt(vel::PosQuickMute::kUntilKey, vel::Clock::nowMs() + 60'000);
+  vel::PosQuickMute m(kept);
+  m.restore();
+  EXPECT_TRUE(m.isForever());
+  EXPECT_FALSE(m.untilMs());
+  EXPECT_EQ(m.heartbeatFields(), (nlohmann::ordered_json{{"mute", "forever"}, {"mute_until", nullptr}}));
+}
+
+// Where the dashboard's request is looked for and how its time is read.
+TEST(QuickMuteRemote, TheRequestIsFoundFourLevelsDownAndReadInSecondsOrMilliseconds)
+{
+  using J = nlohmann::ordered_json;
+  struct Case {
+    const char* name;
+    J answer;
+    std::optional<qint64> ms;
+  };
+  const J deep4 = J{{"data", {{"data", {{"data", {{"data", {{"unmute_requested_at", 1765000000}}}}}}}}}};
+  const J deep5 = J{{"data", deep4}};
+  const Case cases[] = {
+      {"seconds at depth 2", J{{"data", {{"store", {{"unmute_requested_at", 1765000000}}}}}}, 1765000000000LL},
+      {"milliseconds", J{{"unmute_requested_at", 1765000000123LL}}, 1765000000123LL},
+      {"seconds as a real", J{{"unmute_requested_at", 1765000000.5}}, 1765000000000LL},
+      {"ISO text", J{{"unmute_requested_at", " 2026-01-01T09:00:00.250Z "}}, 1767258000250LL},
+      {"four levels down", deep4, 1765000000000LL},
+      {"five levels down", deep5, std::nullopt},
+      {"\"null\"", J{{"unmute_requested_at", "null"}}, std::nullopt},
+      {"empty", J{{"unmute_requested_at", ""}}, std::nullopt},
+      {"null beside one further down", J{{"device", {{"unmute_requested_at", nullptr}}}, {"user", {{"unmute_requested_at", 5}}}},
+       5000},
+      {"zero", J{{"unmute_requested_at", 0}}, std::nullopt},
+      {"negative", J{{"unmute_requested_at", -1}}, std::nullopt},
+      {"1e308", J{{"unmute_requested_at", 1e308}}, std::nullopt},
+      {"beyond any integer", J{{"unmute_requested_at", 18446744073709551615ULL}}, std::nullopt},
+      {"not a date", J{{"unmute_requested_at", "yesterday"}}, std::nullopt},
+      {"a list", J::array({J{{"unmute_requested_at", 5}}}), std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vel::PosQuickMute::requestTimeIn(c.answer), c.ms) << c.name;
+}
+
+TEST_F(QuickSoundTest, EachRemoteRequestActsOnceAndOneFindingTheTillUnmutedIsOnlyRemembered)
+{
+  const nlohmann::ordered_json answer{{"data", {{"store", {{"unmute_requested_at", 1765000000}}}}}};
+  mute.applyRemote(answer);
+  EXPECT_EQ(prefs.getDataInt(vel::PosQuickMute::kHandledKey), 1765000000000LL);
+  EXPECT_FALSE(mute.remoteNoteAtMs()) << "nothing was muted: no note";
+  button.tap();
+  mute.applyRemote(answer);
+  EXPECT_TRUE(mute.isMuted()) << "the same request does not unmute a later mute";
+
+  // Restored, the handled request is still known.
+  vel::PosQuickMute restarted(prefs);
+  restarted.restore();
+  restarted.applyRemote(answer);
+  EXPECT_TRUE(restarted.isMuted());
+  restarted.applyRemote(nlohmann::ordered_json{{"unmute_requested_at", 1765000060}});
+  EXPECT_FALSE(restarted.isMuted());
+  EXPECT_FALSE(prefs.get(vel::PosQuickMute::kUntilKey));
+  EXPECT_TRUE(restarted.remoteNoteAtMs());
 }
 
 }  // namespace

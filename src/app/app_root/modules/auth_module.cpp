@@ -82,7 +82,16 @@ AuthModule::AuthModule(TillCore& core, OfflineSyncModule& offlineSync, HomeModul
           // The sales the till's offline queue still holds.
           [sync = &offlineSync]() -> QCoro::Task<int> { return sync->keptOrderCount(); },
           [host = &settings.changePinHost()](QString title) { return host->changeByPassword(std::move(title)); })),
-      pinPadFeedback_(std::make_unique<PinPadFeedback>(core.prefs())),
+      // The keys' tones and the click through the till's audio, silent under
+      // the quick mute; a desktop till has no haptics.
+      pinPadFeedback_(std::make_unique<PinPadFeedback>(
+          core.prefs(),
+          PinPadFeedback::Effects{
+              .systemClick = [audio = &core.audio()] { audio->systemClick(); },
+              .haptic = {},
+              .playTone = [tones = &core.pinTones()](const QString& key) { tones->play(key); },
+              .quickMuted = [mute = QPointer<PosQuickMute>(&core.quickMute())] { return mute && mute->isMuted(); },
+          })),
       signinLinks_(std::make_unique<SigninLinks>()),
       accountSwitch_(std::make_unique<EmployeeSwitchFlow>(
           core.prefs(), std::make_shared<TillEmployeeSwitchPorts>(*signIn_), core.router().navigation()))

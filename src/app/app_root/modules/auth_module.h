@@ -1,7 +1,8 @@
 #pragma once
 // Signing in and out at the till: what the sign-in and PIN screens ask of
 // the till (QML: SignInPorts), the PIN pads' key feedback (QML:
-// PinPadFeedback; this build gives it no platform effects), the links the
+// PinPadFeedback: the PIN tones and the click through the till's audio,
+// silent under the quick mute), the links the
 // sign-in screens open in the system's browser (QML: SigninLinks), the
 // account sheet's employee switch, one at a time, with the outgoing
 // cashier's cart parked under their name (QML: AccountSwitch), the sign-out

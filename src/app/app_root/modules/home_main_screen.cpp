@@ -95,7 +95,8 @@ TillMainScreenPorts::TillMainScreenPorts(TillMainScreenServices services, QObjec
     : MainScreenPorts(parent), providers_(services.providers), entitlements_(&services.entitlements),
       ordersList_(&services.orders.ordersList()), newOrders_(&services.orders.newOrderAlerts()),
       kitchens_(&services.kitchens), unseen_(&services.unseen), screenPaper_(std::move(services.screenPaper)),
-      heartbeat_(&services.heartbeat), peripherals_(&services.peripherals), lanHub_(&services.lanHub), offlineSync_(services.offlineSync), orders_(services.orders), realtime_(services.realtime),
+      heartbeat_(&services.heartbeat), peripherals_(&services.peripherals), lanHub_(&services.lanHub),
+      sounds_(&services.sounds), offlineSync_(services.offlineSync), orders_(services.orders), realtime_(services.realtime),
       sync_(services.sync), stamps_(std::move(services.stamps)),
       outboxReplay_(std::make_shared<OfflineOutboxReplay>(services.offlineSync.cubit())), theme_(&services.theme),
       dialogs_(std::move(services.dialogs)),
@@ -292,6 +293,16 @@ void TillMainScreenPorts::resolveNewOrder(const QString& id)
 void TillMainScreenPorts::bumpOrdersUnseen()
 {
   if (unseen_) unseen_->bump();
+}
+
+void TillMainScreenPorts::playNewOnlineOrder()
+{
+  if (sounds_) sounds_->notifyNewOnlineOrder();
+}
+
+void TillMainScreenPorts::playCustomerArrived()
+{
+  if (sounds_) sounds_->playCustomerArrived();
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "core/theme/pos_theme_controller.h"
 #include "features/home/presentation/adaptive_navigation.h"
 #include "features/home/presentation/main_screen_parts.h"
+#include "features/sounds/pos_sound_service.h"
 
 namespace vel {
 
@@ -86,6 +87,8 @@ struct TillMainScreenServices {
   // The kitchen screens' LAN link, which serves within the main screen's
   // signed-in period.
   LanHub& lanHub;
+  // The online-order alert and the customer-arrived sound.
+  PosSoundService& sounds;
 };
 
 class TillMainScreenPorts final : public MainScreenPorts {
@@ -127,6 +130,8 @@ class TillMainScreenPorts final : public MainScreenPorts {
   void offerNewOrders(const QStringList& ids) override;
   void resolveNewOrder(const QString& id) override;
   void bumpOrdersUnseen() override;
+  void playNewOnlineOrder() override;
+  void playCustomerArrived() override;
   void refreshTableOrder() override;
   bool tableOrderOpen() const override;
   void refreshTableOrderIfDeltaMatches(const OrderDelta& delta) override;
@@ -179,6 +184,7 @@ class TillMainScreenPorts final : public MainScreenPorts {
   QPointer<DeviceHeartbeat> heartbeat_;
   QPointer<LivePeripheralStatus> peripherals_;
   QPointer<LanHub> lanHub_;
+  QPointer<PosSoundService> sounds_;
   OfflineSyncModule& offlineSync_;
   OrdersModule& orders_;
   RealtimeService& realtime_;

@@ -96,7 +96,7 @@ HomeModule::HomeModule(TillCore& core, PrintingModule& printing, OfflineSyncModu
           core.providers(), core.entitlements(), printing.kitchenPresence(), *ordersUnseen_,
           screenPaper_, printing.deviceHeartbeat(), offlineSync, orders, core.realtime(), core.syncListener(),
           core.sharedOrderStamps(), core.capabilities(), core.theme(), core.dialogs(), firstRunGates_,
-          printing.devices().peripherals(), core.lanHub()}))
+          printing.devices().peripherals(), core.lanHub(), core.sounds()}))
 {
   tillMainScreen_ = static_cast<TillMainScreenPorts*>(mainScreenParts_.get());
   const std::weak_ptr<FirstRunGates> gates = firstRunGates_;

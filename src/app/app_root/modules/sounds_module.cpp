@@ -4,9 +4,8 @@
 
 #include <QCoroTask>
 
-#include "core/i18n/app_i18n.h"
 #include "core/session/entitlements_refresher.h"
-#include "core/widgets/notices/app_notice.h"
+#include "features/settings/domain/settings_manager_gate.h"
 
 namespace vel {
 namespace {
@@ -24,29 +23,33 @@ class TillNavClick final : public NavClickSound {
   QPointer<PosSoundService> sounds_;
 };
 
-// Muting for good needs a manager's approval; the settings subsystem's
-// manager gate (which checks the PIN) is not part of this till yet, so
-// nothing is approved and the cashier is told why.
+// Muting for good, the new-order alarm too, needs a manager's PIN: the
+// settings' manager gate asks it, for its default permission.
 class TillQuickMuteGate final : public QuickMuteGate {
  public:
-  QCoro::Task<bool> requireManager(QString, QString) override
+  explicit TillQuickMuteGate(SettingsManagerGate& gate) : gate_(gate) {}
+  QCoro::Task<bool> requireManager(QString titleAr, QString titleEn) override
   {
-    AppNotice::showGlobal(translate(QStringLiteral("quickSound.gateUnavailable")), NoticeKind::warning);
-    co_return false;
+    ManagerGateAsk ask;
+    ask.titleAr = std::move(titleAr);
+    ask.titleEn = std::move(titleEn);
+    co_return co_await gate_.require(std::move(ask));
   }
+
+ private:
+  SettingsManagerGate& gate_;
 };
 
 }  // namespace
 
-SoundsModule::SoundsModule(TillCore& core)
+SoundsModule::SoundsModule(TillCore& core, SettingsModule& settings)
     : TillModule(core),
       core_(core),
-      quickMute_(std::make_unique<PosQuickMute>(core.prefs())),
-      quickMuteGate_(std::make_unique<TillQuickMuteGate>()),
+      quickMuteGate_(std::make_unique<TillQuickMuteGate>(settings.managerGate())),
       navClick_(std::make_unique<TillNavClick>(core.sounds())),
       navFeedback_(std::make_unique<NavFeedback>(core.prefs(), *navClick_))
 {
-  core.qml().put<PosQuickMute>(quickMute_.get());
+  core.qml().put<PosQuickMute>(&core.quickMute());
   core.qml().put<QuickMuteGate>(quickMuteGate_.get());
   core.qml().put<NavFeedback>(navFeedback_.get());
 }
@@ -55,7 +58,7 @@ SoundsModule::~SoundsModule() = default;
 
 void SoundsModule::everyModuleMade()
 {
-  core_.entitlements().addProfileListener(std::make_shared<QuickMuteProfileListener>(*quickMute_));
+  core_.entitlements().addProfileListener(std::make_shared<QuickMuteProfileListener>(core_.quickMute()));
 }
 
 }  // namespace vel

@@ -1,7 +1,8 @@
 #pragma once
-// The till's sounds as the cashier controls them: the quick mute (unmuted
-// from the dashboard too, through the profile refresh) and the manager
-// approval muting for good asks (QML: QuickMute, QuickMuteGate), and the
+// The till's sounds as the cashier controls them: the quick mute (the
+// core's, beside the sounds it silences; unmuted from the dashboard too,
+// through the profile refresh) and the manager approval muting for good
+// asks of the settings' gate (QML: QuickMute, QuickMuteGate), and the
 // navigation keys' click with the product count preference (QML:
 // NavFeedback), played by the core's sounds.
 #include <QtQml/qqml.h>
@@ -9,6 +10,7 @@
 
 #include <memory>
 
+#include "app_root/modules/settings_module.h"
 #include "app_root/till_core.h"
 #include "core/widgets/keyboard/keyboard_presence.h"
 #include "features/sounds/pos_quick_mute.h"
@@ -18,18 +20,17 @@ namespace vel {
 
 class SoundsModule final : public TillModule {
  public:
-  explicit SoundsModule(TillCore& core);
+  SoundsModule(TillCore& core, SettingsModule& settings);
   ~SoundsModule() override;
 
   void everyModuleMade() override;
 
-  PosQuickMute& quickMute() { return *quickMute_; }
+  PosQuickMute& quickMute() { return core_.quickMute(); }
   QuickMuteGate& quickMuteGate() { return *quickMuteGate_; }
   NavFeedback& navFeedback() { return *navFeedback_; }
 
  private:
   TillCore& core_;
-  std::unique_ptr<PosQuickMute> quickMute_;
   std::unique_ptr<QuickMuteGate> quickMuteGate_;
   std::unique_ptr<NavClickSound> navClick_;
   std::unique_ptr<NavFeedback> navFeedback_;

@@ -11,7 +11,6 @@ constexpr vel::TextEntry kQuickSoundEnglish[] = {
     {"quickSound.remoteNote", "Manager turned sound on from the store dashboard"},
     {"quickSound.soundOn", "Sound on"},
     {"quickSound.hint", "Tap: mute 10 min · Long press: mute for good (manager PIN) · Tap while muted: sound on"},
-    {"quickSound.gateUnavailable", "Muting for good needs a manager's approval, which this till cannot check yet."},
 };
 
 constexpr vel::TextEntry kQuickSoundArabic[] = {
@@ -22,7 +21,6 @@ constexpr vel::TextEntry kQuickSoundArabic[] = {
     {"quickSound.remoteNote", "المدير شغّل الصوت من لوحة المحل"},
     {"quickSound.soundOn", "الصوت رجع"},
     {"quickSound.hint", "دوسة: صامت 10 دقايق · دوسة طويلة: صامت دايماً (PIN المدير) · دوسة وهو صامت: الصوت يرجع"},
-    {"quickSound.gateUnavailable", "الصامت الدايم محتاج موافقة المدير، والجهاز ده لسه مش بيقدر يتأكد منها."},
 };
 
 const vel::TextTableRegistrar kQuickSoundEnglishTable("en", kQuickSoundEnglish);

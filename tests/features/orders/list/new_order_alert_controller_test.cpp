@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "sound_rig.h"
 #include "core/time/clock.h"
 #include "features/orders/presentation/new_order_alert_controller.h"
 #include "features/sounds/pos_sound_service.h"
@@ -110,7 +111,8 @@ TEST(NewOrderAlertController, SnoozeHoldReleaseAndResolve)
   for (const AltCase& c : cases) {
     SCOPED_TRACE(c.name);
     FakeClock clock;
-    PosSoundService sounds;
+    vtest::StartedSounds soundRig;
+    PosSoundService& sounds = soundRig.sounds;
     NewOrderAlertController alerts(sounds);
     c.steps(alerts, clock);
     EXPECT_EQ(alerts.visible(), c.visible);
@@ -127,7 +129,8 @@ TEST(NewOrderAlertController, SnoozeHoldReleaseAndResolve)
 // queued slim row (or resolves it when it no longer waits).
 TEST(NewOrderAlertController, ASlimRowLeavesAQueuedFullCopyUnlessItIsNewer)
 {
-  PosSoundService sounds;
+  vtest::StartedSounds soundRig;
+  PosSoundService& sounds = soundRig.sounds;
   NewOrderAlertController alerts(sounds);
   const auto row = [](const char* id, const char* updatedAt, bool slim, const char* status = "pos_review") {
     nlohmann::ordered_json j{{"id", id}, {"status", status}, {"updated_at", updatedAt}};
@@ -154,7 +157,8 @@ TEST(NewOrderAlertController, ASlimRowLeavesAQueuedFullCopyUnlessItIsNewer)
 
 TEST(NewOrderAlertController, RemembersThe300LatestResolvedIdsAndClearsAtSignOut)
 {
-  PosSoundService sounds;
+  vtest::StartedSounds soundRig;
+  PosSoundService& sounds = soundRig.sounds;
   NewOrderAlertController alerts(sounds);
   for (int i = 0; i <= NewOrderAlertController::kMaxResolved; ++i) alerts.resolve(QStringLiteral("r%1").arg(i));
   EXPECT_EQ(alerts.resolvedIds().size(), NewOrderAlertController::kMaxResolved);

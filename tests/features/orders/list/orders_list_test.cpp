@@ -4,6 +4,7 @@
 #include <QtCore/QUrlQuery>
 #include <QtTest/QSignalSpy>
 
+#include "sound_rig.h"
 #include "../orders_backend_fixture.h"
 #include "../order_details_test_ports.h"
 #include "core/env/app_environment.h"
@@ -169,7 +170,8 @@ class OrdersListTest : public orders_test::OrdersBackendFixture {
   NetStatus net{http};
   std::unique_ptr<RealtimeService> realtime;
   std::unique_ptr<SyncListener> sync;
-  PosSoundService sounds;
+  vtest::StartedSounds soundRig;
+  PosSoundService& sounds = soundRig.sounds;
   std::unique_ptr<NewOrderAlertController> alerts;
   std::shared_ptr<OrderStampsBook> stamps = std::make_shared<OrderStampsBook>(std::make_shared<OrderStamps>());
   std::unique_ptr<OrdersListCubit> list;
