@@ -7,16 +7,19 @@
 #   scripts/demo.sh pharmacist-check off|on
 #                                     the back end loses its pharmacist PIN
 #                                     check (it answers 404), or has it again
+#   scripts/demo.sh unmute            the store's dashboard turns a muted
+#                                     till's sound back on (at its next
+#                                     heartbeat)
 # Exits 2 on a command or id it does not know, 1 when no demo runs or the
 # back end refused.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-usage="usage: scripts/demo.sh order | complaint | order-changed ID | pharmacist-check off|on"
+usage="usage: scripts/demo.sh order | complaint | order-changed ID | pharmacist-check off|on | unmute"
 verb=${1:-}
 body='{}'
 case "$verb" in
-  order | complaint)
+  order | complaint | unmute)
     [ $# -eq 1 ] || { echo "$verb takes nothing more; $usage" >&2; exit 2; }
     ;;
   order-changed)

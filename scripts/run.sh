@@ -99,7 +99,7 @@ printer_addr=$(grep -m1 -o '127\.0\.0\.1:[0-9]*' "$printer_file")
 printf 'backend=%s\n' "$base" >>"$state_file"
 echo "Fake back end: $base"
 echo "Fake realtime server: $realtime_addr"
-echo "From another terminal: scripts/demo.sh order | complaint | order-changed ID"
+echo "From another terminal: scripts/demo.sh order | complaint | order-changed ID | unmute"
 # The demo's printer search stays on this machine (this machine's network is
 # not a till's): type this address in Devices, Connect a device, Printer,
 # "I have the printer address".

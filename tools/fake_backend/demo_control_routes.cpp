@@ -324,6 +324,15 @@ FakeResponse demoPharmacistCheck(FakeBackend& b, const FakeRequest& req)
   return demoAnswer(422, "pharmacist-check takes off or on");
 }
 
+// The store's dashboard asks the till to turn its sound back on: the next
+// heartbeat answer carries the request's time, which a till applies once.
+FakeResponse demoUnmute(FakeBackend& b)
+{
+  b.seed()["heartbeat_answer"]["unmute_requested_at"] = QDateTime::currentMSecsSinceEpoch();
+  return demoAnswer(200, "The dashboard asked the till to turn its sound on: a muted till unmutes at its next heartbeat "
+                         "(within a minute) and says so under its sound button");
+}
+
 void installDemoControlRoutes(FakeBackend& b, FakeRealtimeApp realtime)
 {
   auto* nam = new QNetworkAccessManager(&b);
@@ -339,8 +348,9 @@ void installDemoControlRoutes(FakeBackend& b, FakeRealtimeApp realtime)
     if (verb == u"complaint") return demoComplaint(*be);
     if (verb == u"order-changed") return demoOrderChanged(*be, nam, realtime, req);
     if (verb == u"pharmacist-check") return demoPharmacistCheck(*be, req);
-    return demoAnswer(404,
-                      "No such demo command; the commands are order, complaint, order-changed and pharmacist-check");
+    if (verb == u"unmute") return demoUnmute(*be);
+    return demoAnswer(404, "No such demo command; the commands are order, complaint, order-changed, "
+                           "pharmacist-check and unmute");
   });
 }
 

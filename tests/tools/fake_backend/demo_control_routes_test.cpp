@@ -225,5 +225,19 @@ TEST_F(DemoControl, ThePharmacistCheckGoesOffAndOnAgain)
   EXPECT_EQ(check(), 200);
 }
 
+// The dashboard's unmute reaches the till in the next heartbeat answer; a
+// later request is never older.
+TEST_F(DemoControl, TheDashboardsUnmuteRidesOnTheHeartbeatAnswer)
+{
+  const DemoTestAnswer first = post(QStringLiteral("unmute"));
+  ASSERT_EQ(first.status, 200) << first.body.dump();
+  EXPECT_FALSE(first.body.value("message", std::string()).empty());
+  const DemoTestJson asked = backend.seed()["heartbeat_answer"]["unmute_requested_at"];
+  ASSERT_TRUE(asked.is_number_integer()) << asked.dump();
+  EXPECT_GT(asked.get<qint64>(), 1'700'000'000'000LL) << "milliseconds since the epoch";
+  ASSERT_EQ(post(QStringLiteral("unmute")).status, 200);
+  EXPECT_GE(backend.seed()["heartbeat_answer"]["unmute_requested_at"].get<qint64>(), asked.get<qint64>());
+}
+
 }  // namespace
 }  // namespace vtest
