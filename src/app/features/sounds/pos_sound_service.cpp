@@ -66,6 +66,9 @@ void PosSoundService::initPlayers()
       QFile file(parts_.assetFolder + QLatin1Char('/') + name + QStringLiteral(".wav"));
       if (file.open(QIODevice::ReadOnly)) assets_.insert(name, file.readAll());
     }
+    // The first question loads the platform's audio backend: asked here,
+    // not at the first key press.
+    (void)parts_.audio.hasDevice();
     if (!tap_.player) tap_.player = parts_.audio.makePlayer(SoundUse::effects);
     if (!order_.player) order_.player = parts_.audio.makePlayer(SoundUse::effects);
     if (!alert_.player) alert_.player = parts_.audio.makePlayer(SoundUse::alarm);
