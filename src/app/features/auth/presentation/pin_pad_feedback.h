@@ -1,8 +1,9 @@
 #pragma once
 // Key and error feedback of the PIN pads (PIN screen and employee PIN step)
 // and of the sign-in code keypad: a click and haptics on taps, the key's tone
-// (a digit's own tone, a tick for the other keys), and a heavy pulse on an
-// error; all off when the till's "pin_pad_feedback_v1" setting is false.
+// (one tone for every digit, a tick for the other keys; silent under the
+// quick mute), and a heavy pulse on an error; all off when the till's
+// "pin_pad_feedback_v1" setting is false.
 // The composition root makes one over its store and registers it for QML
 // (PinPadFeedback: PinPadFeedback.tap("7"), .tap("del"), .error(); the code
 // keypad's gate takes it as its `feedback`); a test makes its own with the
@@ -27,7 +28,7 @@ class PinPadFeedback : public QObject {
   struct Effects {
     std::function<void()> systemClick;
     std::function<void(Haptic)> haptic;
-    std::function<void(const QString& key)> playTone;  // PinTones.play
+    std::function<void(const QString& key)> playTone;  // PinTones::play
     std::function<bool()> quickMuted;         // the quick mute of the sounds
   };
 
