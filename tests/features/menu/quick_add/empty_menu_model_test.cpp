@@ -89,4 +89,14 @@ TEST_F(EmptyMenuModelTest, ArabicTextsUnlessTheUiIsEnglish)
   }
 }
 
+// The sale page, and the empty menu with it, is kept through a change of
+// language: its texts follow.
+TEST_F(EmptyMenuModelTest, TheTextsFollowAChangeOfLanguage)
+{
+  ASSERT_TRUE(vel::I18n::instance().setCurrentLanguage("ar"));
+  vel::EmptyMenuModel empty;
+  ASSERT_TRUE(vel::I18n::instance().setCurrentLanguage("en"));
+  EXPECT_EQ(empty.t("quickAdd.empty.title"), "Your menu is empty");
+}
+
 }  // namespace

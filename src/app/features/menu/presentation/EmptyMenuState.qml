@@ -11,6 +11,10 @@ Item {
     property var paneTill
     objectName: "menu-empty"
 
+    // Each text in the language of the moment: reading Tr makes a binding
+    // follow a change of language.
+    function t(key) { return Tr.t ? vm.t(key) : "" }
+
     EmptyMenuModel {
         id: vm
         till: empty.paneTill
@@ -41,7 +45,7 @@ Item {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: vm.t("quickAdd.empty.title")
+                text: empty.t("quickAdd.empty.title")
                 color: AppTokens.ink
                 font.family: "Cairo"; font.pixelSize: 22; font.weight: Font.Bold
             }
@@ -50,7 +54,7 @@ Item {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: vm.t(vm.canQuickAdd ? "quickAdd.empty.bodyAllowed" : "quickAdd.empty.bodyDashboard")
+                text: empty.t(vm.canQuickAdd ? "quickAdd.empty.bodyAllowed" : "quickAdd.empty.bodyDashboard")
                 color: AppTokens.inkMuted
                 font.family: "Cairo"; font.pixelSize: 15
             }
@@ -59,27 +63,27 @@ Item {
                 objectName: "menu.empty.quickAdd"
                 visible: vm.canQuickAdd
                 fullWidth: true; size: "lg"
-                label: vm.t("quickAdd.empty.quickAdd")
+                label: empty.t("quickAdd.empty.quickAdd")
                 onClicked: vm.quickAdd()
             }
             AppButton {
                 objectName: "menu.empty.starterMenu"
                 visible: vm.canQuickAdd
                 fullWidth: true; size: "lg"; variant: "outline"
-                label: vm.t("quickAdd.empty.starterMenu")
+                label: empty.t("quickAdd.empty.starterMenu")
                 onClicked: vm.starterMenu()
             }
             AppButton {
                 objectName: "menu.empty.addProduct"
                 visible: !vm.canQuickAdd
                 fullWidth: true; size: "lg"
-                label: vm.t("quickAdd.empty.addProduct")
+                label: empty.t("quickAdd.empty.addProduct")
                 onClicked: vm.openDashboard()
             }
             AppButton {
                 objectName: "menu.empty.refresh"
                 fullWidth: true; size: "lg"; variant: "outline"
-                label: vm.t("quickAdd.empty.refresh")
+                label: empty.t("quickAdd.empty.refresh")
                 loading: vm.refreshing
                 onClicked: vm.refresh()
             }
@@ -87,7 +91,7 @@ Item {
                 objectName: "menu.empty.dashboard"
                 visible: vm.canQuickAdd
                 fullWidth: true; size: "sm"; variant: "text"
-                label: vm.t("quickAdd.empty.dashboard")
+                label: empty.t("quickAdd.empty.dashboard")
                 onClicked: vm.openDashboard()
             }
             Column {
@@ -99,7 +103,7 @@ Item {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    text: vm.t("quickAdd.empty.linkLead")
+                    text: empty.t("quickAdd.empty.linkLead")
                     color: AppTokens.inkMuted
                     font.family: "Cairo"; font.pixelSize: 14
                 }

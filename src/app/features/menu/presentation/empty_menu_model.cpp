@@ -11,7 +11,11 @@
 
 namespace vel {
 
-EmptyMenuModel::EmptyMenuModel(QObject* parent) : QObject(parent), arabic_(QuickAddRules::arabicTexts()) {}
+EmptyMenuModel::EmptyMenuModel(QObject* parent) : QObject(parent), arabic_(QuickAddRules::arabicTexts())
+{
+  // The state outlives a change of language (the sale page is kept).
+  connect(&I18n::instance(), &I18n::localeChanged, this, [this] { arabic_ = QuickAddRules::arabicTexts(); });
+}
 
 EmptyMenuModel::~EmptyMenuModel() = default;
 
