@@ -8,7 +8,8 @@
 // second makes the one order, which the split tender sheet pays in cash,
 // and the board shows the appointment completed. The ticket and the
 // checkout are compared with their references in Arabic and in English, and
-// each fits the landscape window.
+// each fits the landscape window and the upright one, staying open as the
+// window turns.
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
@@ -65,13 +66,15 @@ class SalonCheckoutRoad : public vtest::SalonRoad {
     ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   }
   // What the sheet offers lies where a finger reaches it, whole, in the
-  // landscape window; the road goes on in it.
+  // landscape window and upright, the sheet still open after the turn; the
+  // road goes on in the landscape window.
   void expectFitsAt(const char* stop, const char* sheet)
   {
+    const QStringList wrong = vtest::misfitsAtBothSizes(view.get());
+    EXPECT_TRUE(shown(sheet)) << stop << ": the sheet closed when the window turned upright";
+    EXPECT_TRUE(wrong.isEmpty()) << stop << ":\n  " << wrong.join(QStringLiteral("\n  ")).toStdString();
     ASSERT_TRUE(vtest::settleAt(view.get(), QSize(1280, 720)));
     ASSERT_TRUE(shown(sheet)) << stop << ": the sheet is gone";
-    const QStringList wrong = vtest::misfits(view.get());
-    EXPECT_TRUE(wrong.isEmpty()) << stop << " at 1280x720:\n  " << wrong.join(QStringLiteral("\n  ")).toStdString();
   }
   QString shotName(const char* what) const { return QStringLiteral("salon_%1_%2.png").arg(QLatin1String(what), language()); }
 };

@@ -82,6 +82,25 @@ DeviceLockGuard {
         sourceComponent: screen.portrait ? portraitLayout : splitLayout
     }
 
+    // The main pane is made once and moves between the two layouts, so that
+    // turning the window upright or back keeps what it holds (a half-filled
+    // form, an open sheet) instead of building the pane again.
+    property Item paneSlot: null
+    component PaneSlot: Item {
+        id: slot
+        Component.onCompleted: screen.paneSlot = slot
+        Component.onDestruction: if (screen.paneSlot === slot) screen.paneSlot = null
+    }
+    Item {
+        id: paneParking
+        visible: false
+    }
+    MainPaneArea {
+        objectName: "layout.mainPane"
+        parent: screen.paneSlot ? screen.paneSlot : paneParking
+        anchors.fill: parent
+    }
+
     // ---- Split layout (wide and tablet) ----
     Component {
         id: splitLayout
@@ -125,7 +144,7 @@ DeviceLockGuard {
         id: contentPanel
         LayoutSectionPanel {
             fill: ScreenTheme.dark ? ColorManager.navyColor : "white"
-            MainPaneArea {
+            PaneSlot {
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
                 anchors.left: parent.left
@@ -252,7 +271,7 @@ DeviceLockGuard {
                 anchors.rightMargin: 12
                 anchors.bottomMargin: portraitCart.visible ? 0 : 12
                 fill: ScreenTheme.dark ? ColorManager.navyColor : "white"
-                MainPaneArea { anchors.fill: parent }
+                PaneSlot { anchors.fill: parent }
             }
             LayoutSectionPanel {
                 id: portraitCart
