@@ -7,6 +7,7 @@
 #include <string>
 
 #include "auth_routes.h"
+#include "salon_booking_routes.h"
 #include "fake_backend.h"
 
 namespace vtest {
@@ -233,6 +234,7 @@ void installSalonRoutes(FakeBackend& b)
   const FakeHandler checkout = b.idempotent([&b](const FakeRequest& r) { return salonFakeCheckout(b, r); });
   b.on("POST", "/api/store/pos/appointments/:id/checkout",
        salonFakeSignedIn(b, [checkout](FakeBackend&, const FakeRequest& req) { return checkout(req); }));
+  installSalonBookingRoutes(b);
 }
 
 }  // namespace vtest

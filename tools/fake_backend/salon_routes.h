@@ -27,7 +27,8 @@
 // are idempotent by their "Idempotency-Key". With "salon_lose_answers" N in the seed the next N
 // writes that went through lose their answer on the way (cut after the
 // head), as a dropped link does. 404 for an unknown id, 401 without a known
-// bearer token.
+// bearer token. The booking routes (clients, free times, new appointments)
+// come with them (salon_booking_routes.h).
 namespace vtest {
 
 class FakeBackend;

@@ -309,8 +309,8 @@ TEST_F(AppointmentsBoardTest, TheWalkInNoticeStaysThroughLoadsAndANewOneReplaces
   backend.seed()["appointments"][0]["status"] = "cancelled";
   board.refresh();
   ASSERT_TRUE(vtest::waitUntil([&] { return board.noticeText().isEmpty(); })) << "its appointment was cancelled";
-  board.walkIn();
-  EXPECT_EQ(board.noticeTone(), QStringLiteral("info"));
+  // The walk-in's notice speaks of no appointment in particular.
+  board.say(translate(QStringLiteral("salon.booking_created")));
   board.refresh();
   ASSERT_TRUE(vtest::waitUntil([&] { return board.phase() == u"loaded" && http.client().inFlight() == 0; }));
   EXPECT_FALSE(board.noticeText().isEmpty()) << "a notice without ids is never stale";

@@ -71,6 +71,7 @@ Rectangle {
             font.family: "Cairo"; font.pixelSize: 15; font.weight: Font.DemiBold
         }
         Text {
+            objectName: "appointment.services." + card.apptId
             visible: card.services !== ""
             width: parent.width
             elide: Text.ElideRight

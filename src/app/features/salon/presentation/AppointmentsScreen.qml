@@ -6,8 +6,9 @@ import Velmora
 // The salon's day board: the staff day strip, one column of appointment
 // cards per staff member, the quick status actions on each card, and the
 // one notice line. The notice keeps its place whether it shows or not, so
-// nothing moves under a finger when one comes. The ticket and the checkout
-// open over it when the board has one.
+// nothing moves under a finger when one comes. The ticket, the checkout,
+// the booking sheet and the walk-in sheet open over it when the board has
+// one.
 PosFitPage {
     id: page
     objectName: "page.AppointmentsScreen"
@@ -185,6 +186,22 @@ PosFitPage {
         sourceComponent: AppointmentCheckoutSheet {
             parent: page.host
             model: board.checkoutSheet
+            Component.onCompleted: open()
+        }
+    }
+    Loader {
+        active: board.booking !== null
+        sourceComponent: SalonBookingSheet {
+            parent: page.host
+            model: board.booking
+            Component.onCompleted: open()
+        }
+    }
+    Loader {
+        active: board.walkInSheet !== null
+        sourceComponent: WalkInBookingSheet {
+            parent: page.host
+            model: board.walkInSheet
             Component.onCompleted: open()
         }
     }

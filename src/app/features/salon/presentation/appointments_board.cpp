@@ -408,10 +408,13 @@ std::optional<AppointmentModel> AppointmentsBoard::loaded(const QString& id) con
 
 void AppointmentsBoard::openTicket(const QString& id)
 {
-  if (!till_ || !repo_ || ticket_ || checkout_) return;
-  std::optional<AppointmentModel> a = loaded(id);
-  if (!a) return;
-  ticket_ = new AppointmentTicket(std::move(*a), repo_, keys_, till_->dialogs(), till_->currency(), this);
+  if (std::optional<AppointmentModel> a = loaded(id)) openTicketOf(std::move(*a));
+}
+
+void AppointmentsBoard::openTicketOf(AppointmentModel appointment)
+{
+  if (!till_ || !repo_ || sheetOpen()) return;
+  ticket_ = new AppointmentTicket(std::move(appointment), repo_, keys_, till_->dialogs(), till_->currency(), this);
   connect(ticket_, &AppointmentTicket::finished, this, &AppointmentsBoard::ticketEnded);
   emit sheetsChanged();
 }
@@ -454,7 +457,7 @@ QCoro::Task<void> AppointmentsBoard::runTicketEnd(QPointer<AppointmentsBoard> se
 
 void AppointmentsBoard::checkout(const QString& id)
 {
-  if (!till_ || !repo_ || ticket_ || checkout_) return;
+  if (!till_ || !repo_ || sheetOpen()) return;
   if (std::optional<AppointmentModel> a = loaded(id)) openCheckout(std::move(*a));
 }
 
@@ -507,11 +510,62 @@ void AppointmentsBoard::checkoutClosed()
   if (cubit_) cubit_->load();
 }
 
-void AppointmentsBoard::walkIn() { say(translate(QStringLiteral("salon.walk_in_not_in_build")), NoticeTone::info); }
+void AppointmentsBoard::walkIn()
+{
+  if (!till_ || !repo_ || sheetOpen()) return;
+  walkIn_ = new WalkInBookingSheetState(repo_, till_->currency(), this);
+  connect(walkIn_, &WalkInBookingSheetState::finished, this, &AppointmentsBoard::walkInEnded);
+  emit sheetsChanged();
+}
+
+void AppointmentsBoard::walkInEnded()
+{
+  if (!walkIn_) return;
+  const bool booked = walkIn_->booked();
+  walkIn_->deleteLater();
+  walkIn_.clear();
+  emit sheetsChanged();
+  runWalkInEnd(QPointer(this), booked);
+}
+
+QCoro::Task<void> AppointmentsBoard::runWalkInEnd(QPointer<AppointmentsBoard> self, bool booked)
+{
+  if (booked) self->say(translate(QStringLiteral("salon.booking_created")));
+  // Dismissed or not, the day is loaded again.
+  if (self->cubit_) co_await self->cubit_->load();
+}
 
 void AppointmentsBoard::newBooking()
 {
-  say(translate(QStringLiteral("salon.booking_not_in_build")), NoticeTone::info);
+  if (!till_ || !repo_ || sheetOpen()) return;
+  booking_ = new SalonBookingSheetState(repo_, till_->currency(), this);
+  connect(booking_, &SalonBookingSheetState::finished, this, &AppointmentsBoard::bookingEnded);
+  emit sheetsChanged();
+}
+
+void AppointmentsBoard::bookingEnded()
+{
+  if (!booking_) return;
+  std::optional<std::vector<AppointmentModel>> made = booking_->result();
+  booking_->deleteLater();
+  booking_.clear();
+  emit sheetsChanged();
+  if (made && !made->empty()) runBooked(QPointer(this), std::move(*made));
+}
+
+QCoro::Task<void> AppointmentsBoard::runBooked(QPointer<AppointmentsBoard> self, std::vector<AppointmentModel> made)
+{
+  const AppointmentModel& first = made.front();
+  QSet<QString> ids;
+  for (const AppointmentModel& a : made) ids.insert(a.id);
+  const QString when = BookingUi::dayLabel(first.startsAt) + u' ' + BookingUi::hm(first.startsAt);
+  self->say(translateNamed(QStringLiteral("booking.salon.saved"),
+                           {{QStringLiteral("name"), first.customerName.value_or(QString())},
+                            {QStringLiteral("when"), when}}),
+            NoticeTone::success, std::move(ids));
+  if (self->cubit_) co_await self->cubit_->load();
+  if (!self) co_return;
+  self->openTicketOf(made.front());
 }
 
 }  // namespace vel

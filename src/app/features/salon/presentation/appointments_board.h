@@ -14,7 +14,10 @@
 // the staff names once, the staff day strip, the columns and cards as list
 // models, and asks before it cancels. A card or a strip block opens the
 // appointment's ticket; a ticket's done, or a card's checkout, opens the
-// checkout, whose order the till's split tender sheet then pays.
+// checkout, whose order the till's split tender sheet then pays. New
+// booking opens the booking sheet, whose appointments the notice names and
+// whose first one's ticket then opens; Walk-in opens the walk-in sheet,
+// after which the day is loaded again.
 #include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -36,8 +39,10 @@
 #include "features/salon/domain/salon_records.h"
 #include "features/salon/presentation/appointment_checkout.h"
 #include "features/salon/presentation/appointment_ticket.h"
+#include "features/salon/presentation/salon_booking_sheet.h"
 #include "features/salon/presentation/salon_write_keys.h"
 #include "features/salon/presentation/staff_day_strip.h"
+#include "features/salon/presentation/walk_in_booking_sheet.h"
 
 namespace QCoro { template <typename T> class Task; }
 
@@ -155,9 +160,11 @@ class AppointmentsBoard : public QObject {
   // The appointment whose action is under way, or "".
   Q_PROPERTY(QString busyId READ busyId NOTIFY changed)
   Q_PROPERTY(vel::StaffDayStrip* strip READ strip CONSTANT)
-  // The open ticket or checkout sheet, or null.
+  // The open ticket, checkout, booking or walk-in sheet, or null.
   Q_PROPERTY(vel::AppointmentTicket* ticket READ ticket NOTIFY sheetsChanged)
   Q_PROPERTY(vel::AppointmentCheckout* checkoutSheet READ checkoutSheet NOTIFY sheetsChanged)
+  Q_PROPERTY(vel::SalonBookingSheetState* booking READ booking NOTIFY sheetsChanged)
+  Q_PROPERTY(vel::WalkInBookingSheetState* walkInSheet READ walkInSheet NOTIFY sheetsChanged)
 
  public:
   explicit AppointmentsBoard(QObject* parent = nullptr);
@@ -181,6 +188,8 @@ class AppointmentsBoard : public QObject {
   StaffDayStrip* strip() { return &strip_; }
   AppointmentTicket* ticket() const { return ticket_.data(); }
   AppointmentCheckout* checkoutSheet() const { return checkout_.data(); }
+  SalonBookingSheetState* booking() const { return booking_.data(); }
+  WalkInBookingSheetState* walkInSheet() const { return walkIn_.data(); }
   // Payments the split tender sheet is taking for an appointment's order.
   int paymentsUnderWay() const { return paying_; }
 
@@ -197,8 +206,7 @@ class AppointmentsBoard : public QObject {
   Q_INVOKABLE void openTicket(const QString& id);
   // The checkout sheet of a checked-in appointment.
   Q_INVOKABLE void checkout(const QString& id);
-  // The walk-in and new booking sheets: not in this build yet, which the
-  // notice says.
+  // The walk-in and booking sheets; ignored while another sheet is open.
   Q_INVOKABLE void walkIn();
   Q_INVOKABLE void newBooking();
   Q_INVOKABLE void closeNotice();
@@ -218,8 +226,14 @@ class AppointmentsBoard : public QObject {
                                         std::optional<TicketResult> result);
   static QCoro::Task<void> runPay(QPointer<AppointmentsBoard> self, QPointer<SalonPorts> till,
                                   SplitTenderRequest request);
+  static QCoro::Task<void> runBooked(QPointer<AppointmentsBoard> self, std::vector<AppointmentModel> made);
+  static QCoro::Task<void> runWalkInEnd(QPointer<AppointmentsBoard> self, bool booked);
   std::optional<AppointmentModel> loaded(const QString& id) const;
+  bool sheetOpen() const { return ticket_ || checkout_ || booking_ || walkIn_; }
+  void openTicketOf(AppointmentModel appointment);
   void openCheckout(AppointmentModel appointment);
+  void bookingEnded();
+  void walkInEnded();
   void ticketEnded();
   void checkoutOrderReady();
   void checkoutClosed();
@@ -236,6 +250,8 @@ class AppointmentsBoard : public QObject {
   // has let go.
   QPointer<AppointmentTicket> ticket_;
   QPointer<AppointmentCheckout> checkout_;
+  QPointer<SalonBookingSheetState> booking_;
+  QPointer<WalkInBookingSheetState> walkIn_;
   int paying_ = 0;
   std::vector<std::pair<QString, QString>> staffNames_;
   ListModel<SalonColumnRow> columns_;

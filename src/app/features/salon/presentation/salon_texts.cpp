@@ -1,6 +1,6 @@
 // Texts of the salon's day board: the appointment statuses, the cards and
 // their actions, the board's notices, the staff day strip, the appointment
-// ticket and its checkout.
+// ticket and its checkout, the booking sheet and the walk-in sheet.
 #include "core/i18n/text_tables.h"
 
 namespace {
@@ -45,8 +45,35 @@ constexpr vel::TextEntry kSalonEnglish[] = {
     {"booking.salon.arrived", "Client checked in"},
     {"booking.salon.cancelled", "Appointment cancelled"},
     {"salon.checkout_failed", "The order could not be made. Try again."},
-    {"salon.walk_in_not_in_build", "Walk-in booking is not in this build yet"},
-    {"salon.booking_not_in_build", "The booking sheet is not in this build yet"},
+    {"booking.salon.title", "New booking"},
+    {"booking.salon.step_client", "Client"},
+    {"booking.salon.step_services", "Services"},
+    {"booking.salon.step_time", "Time"},
+    {"booking.salon.step_confirm", "Confirm"},
+    {"booking.salon.client_existing", "Existing client"},
+    {"booking.salon.client_new", "New client"},
+    {"booking.salon.phone_help", "At least 8 digits"},
+    {"booking.salon.search_client", "Search by name or phone"},
+    {"booking.salon.no_clients", "No client found"},
+    {"booking.salon.visits_n", "{n} visits"},
+    {"booking.salon.no_shows_n", "{n} no-shows"},
+    {"booking.salon.no_services", "No services to book yet"},
+    {"booking.salon.no_staff_for_service", "Nobody does this service yet"},
+    {"booking.salon.who", "Who does it?"},
+    {"booking.salon.free_times", "Free times"},
+    {"booking.salon.no_slots", "No free time that day. Try another day."},
+    {"booking.salon.pay_at_checkout", "The client pays at checkout, after the visit"},
+    {"booking.salon.next_services", "Next · {n} services · {min} min"},
+    {"booking.salon.confirm", "Confirm booking"},
+    {"booking.back", "Back"},
+    {"booking.next", "Next"},
+    {"salon.select_service", "Which services?"},
+    {"salon.minutes_unit", "min"},
+    {"salon.select_staff", "Who does them?"},
+    {"salon.select_slot", "Start at"},
+    {"salon.no_slots_available", "No free time left today"},
+    {"salon.booking_failed", "The booking did not go through. Try again."},
+    {"salon.book", "Book"},
 };
 
 constexpr vel::TextEntry kSalonArabic[] = {
@@ -89,8 +116,35 @@ constexpr vel::TextEntry kSalonArabic[] = {
     {"booking.salon.arrived", "الزبون وصل"},
     {"booking.salon.cancelled", "الموعد اتلغى"},
     {"salon.checkout_failed", "ماقدرناش نعمل الطلب. جرّب تاني."},
-    {"salon.walk_in_not_in_build", "حجز الزبون اللي من غير ميعاد لسه مش في النسخة دي"},
-    {"salon.booking_not_in_build", "شاشة الحجز لسه مش في النسخة دي"},
+    {"booking.salon.title", "حجز جديد"},
+    {"booking.salon.step_client", "الزبونة"},
+    {"booking.salon.step_services", "الخدمات"},
+    {"booking.salon.step_time", "الوقت"},
+    {"booking.salon.step_confirm", "التأكيد"},
+    {"booking.salon.client_existing", "زبونة عندنا"},
+    {"booking.salon.client_new", "زبونة جديدة"},
+    {"booking.salon.phone_help", "٨ أرقام على الأقل"},
+    {"booking.salon.search_client", "دوّر بالاسم أو الموبايل"},
+    {"booking.salon.no_clients", "مفيش زبونة بالاسم ده"},
+    {"booking.salon.visits_n", "{n} زيارات"},
+    {"booking.salon.no_shows_n", "{n} مرات ماجاتش"},
+    {"booking.salon.no_services", "مفيش خدمات للحجز لسه"},
+    {"booking.salon.no_staff_for_service", "مفيش حد بيعمل الخدمة دي لسه"},
+    {"booking.salon.who", "مين هتعملها؟"},
+    {"booking.salon.free_times", "الأوقات الفاضية"},
+    {"booking.salon.no_slots", "مفيش وقت فاضي اليوم ده. جرّب يوم تاني."},
+    {"booking.salon.pay_at_checkout", "الزبونة بتدفع في الحساب بعد الزيارة"},
+    {"booking.salon.next_services", "التالي · {n} خدمات · {min} دقيقة"},
+    {"booking.salon.confirm", "أكّد الحجز"},
+    {"booking.back", "رجوع"},
+    {"booking.next", "التالي"},
+    {"salon.select_service", "أنهي خدمات؟"},
+    {"salon.minutes_unit", "دقيقة"},
+    {"salon.select_staff", "مين هتعملها؟"},
+    {"salon.select_slot", "تبدأ الساعة"},
+    {"salon.no_slots_available", "مفيش وقت فاضي النهارده"},
+    {"salon.booking_failed", "الحجز ماتمّش. جرّب تاني."},
+    {"salon.book", "احجز"},
 };
 
 const vel::TextTableRegistrar kSalonEnglishTable("en", kSalonEnglish);
