@@ -316,5 +316,51 @@ TEST_F(AppointmentsBoardTest, TheWalkInNoticeStaysThroughLoadsAndANewOneReplaces
   EXPECT_FALSE(board.noticeText().isEmpty()) << "a notice without ids is never stale";
 }
 
+// Dismissing the walk-in sheet still loads the day again; dismissing the
+// booking sheet does not. A booking names its first appointment's client
+// and time, and opens that appointment's ticket.
+TEST_F(AppointmentsBoardTest, TheBookingSheetsEndAsTheBoardExpects)
+{
+  AppointmentsBoard board;
+  build(board);
+  const auto loads = [&] { return backend.requestsTo(QStringLiteral("/api/store/pos/appointments/today")).size(); };
+  const auto before = loads();
+  board.walkIn();
+  ASSERT_TRUE(board.walkInSheet());
+  board.newBooking();
+  EXPECT_FALSE(board.booking()) << "one sheet at a time";
+  board.walkInSheet()->dismiss();
+  ASSERT_TRUE(vtest::waitUntil([&] { return loads() == before + 1 && http.client().inFlight() == 0; }));
+  EXPECT_TRUE(board.noticeText().isEmpty()) << "nothing was booked";
+
+  board.newBooking();
+  ASSERT_TRUE(board.booking());
+  ASSERT_TRUE(vtest::waitUntil([&] { return http.client().inFlight() == 0; }));
+  board.booking()->dismiss();
+  vtest::drainEvents();
+  EXPECT_EQ(loads(), before + 1);
+  EXPECT_FALSE(board.ticket());
+
+  board.newBooking();
+  SalonBookingSheetState* sheet = board.booking();
+  ASSERT_TRUE(sheet);
+  ASSERT_TRUE(vtest::waitUntil([&] { return sheet->servicesPhase() == u"ready" && !sheet->searching(); }));
+  sheet->selectClient(QStringLiteral("c-1"));
+  sheet->next();
+  sheet->toggle(QStringLiteral("svc-mani"));
+  sheet->next();
+  sheet->pickDay(BookingUi::dayStart(1, Clock::now()));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !sheet->loadingOptions() && !sheet->offered().empty(); }));
+  const QDateTime start = sheet->offered().front().startsAt;
+  sheet->chooseOption(0);
+  sheet->next();
+  sheet->next();
+  ASSERT_TRUE(vtest::waitUntil([&] { return board.ticket() != nullptr; }));
+  EXPECT_EQ(board.ticket()->customer(), QStringLiteral("Mona Adel"));
+  EXPECT_TRUE(board.noticeText().contains(QStringLiteral("Mona Adel")));
+  EXPECT_TRUE(board.noticeText().contains(BookingUi::hm(start)));
+  EXPECT_EQ(backend.seed()["appointments"].back().value("customer_id", ""), "cu-1");
+}
+
 }  // namespace
 }  // namespace vel

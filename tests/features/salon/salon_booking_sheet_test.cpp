@@ -329,6 +329,42 @@ TEST_F(SalonBookingSheetTest, AnswersOfTheWrongShapeGiveTheFriendlyErrorOrAnEmpt
   EXPECT_TRUE(sheet->noClients());
 }
 
+// A service id that is no plain word reaches the back end whole, and a day
+// of five thousand starts is offered whole.
+TEST_F(SalonBookingSheetTest, AnIdWithAnAmpersandIsAskedWholeAndFiveThousandStartsAreOffered)
+{
+  backend.seed()["salon_services"].push_back({{"id", "a&b"}, {"name_en", "Brows"}, {"duration_minutes", 15},
+                                              {"price", 20}, {"eligible_staff", {{{"id", "s-1"}, {"name", "Nour"}}}}});
+  auto sheet = open();
+  sheet->selectClient(QStringLiteral("c-1"));
+  sheet->next();
+  sheet->toggle(QStringLiteral("a&b"));
+  ASSERT_TRUE(sheet->canNext()) << "Nour alone does it";
+  sheet->next();
+  ASSERT_TRUE(vtest::waitUntil([&] { return !sheet->loadingOptions(); }));
+  settle();
+  const auto asked = backend.requestsTo(kAvailabilityPath);
+  ASSERT_FALSE(asked.isEmpty());
+  QStringList ids;
+  for (const auto& [k, v] : asked.back().query.queryItems(QUrl::FullyDecoded))
+    if (k == u"service_ids[]") ids << v;
+  EXPECT_EQ(ids, QStringList{QStringLiteral("a&b")});
+  EXPECT_TRUE(sheet->optionsError().isEmpty()) << sheet->optionsError().toStdString();
+
+  backend.on("GET", kAvailabilityPath, [](const vtest::FakeRequest& req) {
+    const QDate day = QDate::fromString(req.query.queryItemValue(QStringLiteral("date")), u"yyyy-MM-dd");
+    BookingSheetJson many = BookingSheetJson::array();
+    for (int i = 0; i < 5000; ++i) {
+      const QDateTime at = QDateTime(day, QTime(0, 0)).addSecs(i * 17);
+      many.push_back({{"starts_at", salonUtcIso(at).toStdString()}, {"ends_at", salonUtcIso(at.addSecs(900)).toStdString()}});
+    }
+    return vtest::FakeResponse::json(200, {{"data", {{{"staff_user_id", "s-1"}, {"slots", many}}}}});
+  });
+  sheet->pickDay(BookingUi::dayStart(1, Clock::now()));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !sheet->loadingOptions(); }, std::chrono::seconds(20)));
+  EXPECT_EQ(sheet->optionList().rows().size(), 5000u);
+}
+
 TEST_F(SalonBookingSheetTest, AGroupThatIsNoListBooksTheOneAppointmentOfData)
 {
   auto sheet = open();
