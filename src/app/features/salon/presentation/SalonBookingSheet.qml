@@ -32,6 +32,8 @@ VoSheet {
         LayoutMirroring.enabled: Tr.isRtl
         LayoutMirroring.childrenInherit: true
         readonly property int step: sheet.st ? sheet.st.step : 0
+        // The whole sheet stands above the on-screen keyboard.
+        readonly property real keyboardInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
 
         Rectangle {
             id: handle
@@ -649,7 +651,7 @@ VoSheet {
 
         Column {
             id: footer
-            anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 20; rightMargin: 20; bottomMargin: 16 }
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 20; rightMargin: 20; bottomMargin: 16 + frame.keyboardInset }
             spacing: 8
             Item {
                 width: parent.width

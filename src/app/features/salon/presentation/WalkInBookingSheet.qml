@@ -49,7 +49,9 @@ VoSheet {
         id: frame
         objectName: "walkIn.sheet"
         width: sheet.maxSheetWidth
-        height: 480 + 32 + 14
+        height: 480 + 32 + 14 + keyboardInset
+        // Padded above the on-screen keyboard.
+        readonly property real keyboardInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
         LayoutMirroring.enabled: Tr.isRtl
         LayoutMirroring.childrenInherit: true
         readonly property int step: sheet.st ? sheet.st.step : 0
@@ -62,7 +64,7 @@ VoSheet {
 
         Item {
             id: content
-            anchors { top: handle.bottom; left: parent.left; right: parent.right; bottom: parent.bottom; margins: 16 }
+            anchors { top: handle.bottom; left: parent.left; right: parent.right; bottom: parent.bottom; margins: 16; bottomMargin: 16 + frame.keyboardInset }
 
             Text {
                 id: title
