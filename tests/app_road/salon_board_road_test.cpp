@@ -24,38 +24,8 @@
 namespace vel {
 namespace {
 
-using SalonRoadJson = nlohmann::ordered_json;
-
 class SalonBoardRoad : public vtest::SalonRoad {
  protected:
-  // The language a new cashier picks on the sign-in screen; the till
-  // starts in Arabic.
-  void pickTheLanguage()
-  {
-    if (language() == QLatin1String("ar")) return;
-    ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(language()));
-  }
-  // The salon's receptionist, with the store code and PIN the README names.
-  void signIn()
-  {
-    for (int i = 0; i < 5 && !find("login.storeCode"); ++i) {
-      click("login.mode.employee");
-      vtest::waitUntil([&] { return find("login.storeCode") != nullptr; }, std::chrono::seconds(1));
-    }
-    click("login.storeCode");
-    keypad("SPA42");
-    click("codeKeypad.next");
-    keypad("1001");
-    click("codeKeypad.next");
-    pin("employeePin.pad", "4321");
-    ASSERT_TRUE(onPage("page.LayoutScreen")) << root->core().router().location().toStdString();
-  }
-  std::string statusOf(const char* id)
-  {
-    for (const SalonRoadJson& a : backend.seed()["appointments"])
-      if (a.value("id", "") == id) return a.value("status", "");
-    return {};
-  }
   QString badgeOf(const char* id)
   {
     QQuickItem* badge = find(QStringLiteral("appointment.status.") + QLatin1String(id));

@@ -31,24 +31,6 @@ using SalonBookRoadJson = nlohmann::ordered_json;
 
 class SalonBookingRoad : public vtest::SalonRoad {
  protected:
-  void signIn()
-  {
-    // The till starts in Arabic.
-    if (language() != QLatin1String("ar")) {
-      ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(language()));
-    }
-    for (int i = 0; i < 5 && !find("login.storeCode"); ++i) {
-      click("login.mode.employee");
-      vtest::waitUntil([&] { return find("login.storeCode") != nullptr; }, std::chrono::seconds(1));
-    }
-    click("login.storeCode");
-    keypad("SPA42");
-    click("codeKeypad.next");
-    keypad("1001");
-    click("codeKeypad.next");
-    pin("employeePin.pad", "4321");
-    ASSERT_TRUE(onPage("page.LayoutScreen")) << root->core().router().location().toStdString();
-  }
   void quiet()
   {
     ASSERT_TRUE(vtest::waitUntil([&] { return root->core().http().client().inFlight() == 0; }, std::chrono::seconds(10)));
@@ -94,6 +76,7 @@ class SalonBookingRoad : public vtest::SalonRoad {
 TEST_P(SalonBookingRoad, ANewClientIsBookedWithTwoStaffTwoDaysAheadAndAWalkInWithTheOneWhoDoesBoth)
 {
   seeded = backend.seed()["appointments"].size();
+  ASSERT_NO_FATAL_FAILURE(pickTheLanguage());
   ASSERT_NO_FATAL_FAILURE(signIn());
   ASSERT_NO_FATAL_FAILURE(openBoard());
 

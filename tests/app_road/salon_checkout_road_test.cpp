@@ -28,30 +28,6 @@ using SalonPayJson = nlohmann::ordered_json;
 
 class SalonCheckoutRoad : public vtest::SalonRoad {
  protected:
-  void signIn()
-  {
-    // The till starts in Arabic.
-    if (language() != QLatin1String("ar")) {
-      ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(language()));
-    }
-    for (int i = 0; i < 5 && !find("login.storeCode"); ++i) {
-      click("login.mode.employee");
-      vtest::waitUntil([&] { return find("login.storeCode") != nullptr; }, std::chrono::seconds(1));
-    }
-    click("login.storeCode");
-    keypad("SPA42");
-    click("codeKeypad.next");
-    keypad("1001");
-    click("codeKeypad.next");
-    pin("employeePin.pad", "4321");
-    ASSERT_TRUE(onPage("page.LayoutScreen")) << root->core().router().location().toStdString();
-  }
-  std::string statusOf(const char* id)
-  {
-    for (const SalonPayJson& a : backend.seed()["appointments"])
-      if (a.value("id", "") == id) return a.value("status", "");
-    return {};
-  }
   std::vector<SalonPayJson> ordersOf(const char* appointment)
   {
     std::vector<SalonPayJson> out;
@@ -81,6 +57,7 @@ class SalonCheckoutRoad : public vtest::SalonRoad {
 
 TEST_P(SalonCheckoutRoad, ABlocksTicketWalksToDoneAndTheOneOrderIsPaidInCash)
 {
+  ASSERT_NO_FATAL_FAILURE(pickTheLanguage());
   ASSERT_NO_FATAL_FAILURE(signIn());
   // A payment lands on an open shift: the receptionist opens hers first.
   ASSERT_NO_FATAL_FAILURE(openShiftFromItsPane());

@@ -9,25 +9,11 @@
 #include "core/observability/report_caught.h"
 #include "core/widgets/dialogs/vo_dialog.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/salon/presentation/salon_failure_text.h"
 
 namespace vel {
 
 namespace {
-
-// The cashier's text for a failed day load.
-QString boardFailureText(const std::exception_ptr& error)
-{
-  try {
-    std::rethrow_exception(error);
-  } catch (const BookingRequestError& e) {
-    return AppNotice::messageFor(ServerFailure::fromTransportError(e.error));
-  } catch (const SalonShapeError&) {
-  } catch (const SalonPathError&) {
-  } catch (...) {
-    reportCaught(u"salon day load");
-  }
-  return AppNotice::messageForText(std::nullopt);
-}
 
 std::unique_ptr<ListModel<SalonCardRow>> boardCardModel()
 {
@@ -122,7 +108,7 @@ QCoro::Task<void> AppointmentsCubit::runLoad(QPointer<AppointmentsCubit> self, s
     next.phase = AppointmentsState::Phase::loaded;
   } catch (...) {
     next.phase = AppointmentsState::Phase::error;
-    next.message = boardFailureText(std::current_exception());
+    next.message = salonFailureText(std::current_exception(), u"salon day load");
   }
   // A load asked later owns the board: this answer came too late.
   if (!self || ticket != self->loads_) co_return;

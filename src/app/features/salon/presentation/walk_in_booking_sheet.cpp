@@ -9,27 +9,9 @@
 #include "core/observability/report_caught.h"
 #include "core/time/clock.h"
 #include "core/widgets/notices/app_notice.h"
+#include "features/salon/presentation/salon_failure_text.h"
 
 namespace vel {
-
-namespace {
-
-// The cashier's text for a failed load of the walk-in sheet.
-QString walkInFailureText(const std::exception_ptr& error)
-{
-  try {
-    std::rethrow_exception(error);
-  } catch (const BookingRequestError& e) {
-    return AppNotice::messageFor(ServerFailure::fromTransportError(e.error));
-  } catch (const SalonShapeError&) {
-  } catch (const SalonPathError&) {
-  } catch (...) {
-    reportCaught(u"salon walk-in");
-  }
-  return AppNotice::messageForText(std::nullopt);
-}
-
-}  // namespace
 
 std::vector<SalonStaffModel> walkInEligibleStaff(const std::vector<SalonServiceModel>& services,
                                                  const QStringList& ticked)
@@ -124,7 +106,7 @@ QCoro::Task<void> WalkInBookingSheetState::runServices(QPointer<WalkInBookingShe
     std::vector<SalonServiceModel> list = co_await repo->listServices();
     got = std::move(list);
   } catch (...) {
-    error = walkInFailureText(std::current_exception());
+    error = salonFailureText(std::current_exception(), u"salon walk-in");
   }
   if (!self || self->finished_ || ticket != self->serviceLoads_) co_return;
   self->services_ = std::move(got);
@@ -211,7 +193,7 @@ QCoro::Task<void> WalkInBookingSheetState::runSlots(QPointer<WalkInBookingSheetS
     std::vector<StaffAvailability> rows = co_await repo->availability(day, serviceId, staff);
     got = std::move(rows);
   } catch (...) {
-    error = walkInFailureText(std::current_exception());
+    error = salonFailureText(std::current_exception(), u"salon walk-in");
   }
   // A later load (a retry) owns the times: this answer came too late.
   if (!self || self->finished_ || ticket != self->slotLoads_) co_return;
