@@ -9,6 +9,7 @@
 #include "app_root/modules/barcodes_module.h"
 #include "app_root/modules/menu_quick_add.h"
 #include "app_root/modules/menu_scan_ports.h"
+#include "app_root/modules/pharmacy_module.h"
 #include "core/currency/currency_cubit.h"
 #include "core/i18n/app_i18n.h"
 #include "core/images/image_cache.h"
