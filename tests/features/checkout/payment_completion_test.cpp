@@ -33,6 +33,7 @@ class RecordingCompletionPorts final : public CompletionPorts {
   QCoro::Task<std::optional<SettledOrder>> readOrder(QString orderId) override
   {
     ++reads;
+    if (closesOnRead) mounted = false;
     if (!readable) co_return std::nullopt;
     co_return SettledOrder{QStringLiteral("007"), QStringLiteral("Table 4"), nlohmann::ordered_json{{"id", orderId.toStdString()}}};
   }
@@ -60,6 +61,7 @@ class RecordingCompletionPorts final : public CompletionPorts {
 
   bool mounted = true;
   bool readable = true;
+  bool closesOnRead = false;
   bool automatic = false;
   QString cartOrder;
   int drawerKicks = 0;
@@ -178,6 +180,22 @@ TEST(PaymentCompletion, TheAutomaticReceiptAndThePrintButton)
       EXPECT_TRUE(ports->prints.isEmpty());
     }
   }
+}
+
+// The till closing while the paid order is read: the read is not tried
+// again, nothing prints (the ports' till is gone).
+TEST(PaymentCompletion, AClosedTillIsNotReadAgain)
+{
+  auto ports = std::make_shared<RecordingCompletionPorts>();
+  ports->automatic = true;
+  ports->readable = false;
+  ports->closesOnRead = true;
+  PaymentCompletion completion(ports);
+  vtest::resultOf([&] { return completion.afterSettle(completionRequest("ord-6")); });
+  ASSERT_TRUE(vtest::waitUntil([&] { return ports->reads >= 1; }));
+  vtest::drainEvents();
+  EXPECT_EQ(ports->reads, 1);
+  EXPECT_TRUE(ports->prints.isEmpty());
 }
 
 // The cart and the table are reset only when the cart was this order.

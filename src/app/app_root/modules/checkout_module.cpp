@@ -159,14 +159,21 @@ QCoro::Task<void> printPaidOrder(ReceiptPrintService* prints, nlohmann::ordered_
 
 class TillCompletionPorts final : public CompletionPorts {
  public:
-  TillCompletionPorts(TillCore& core, PrintingModule& printing, CheckoutModule& checkout, TableAutoFree& autoFree)
-      : core_(core), printing_(printing), checkout_(checkout), autoFree_(&autoFree) {}
-  bool contextMounted() override { return true; }
+  TillCompletionPorts(TillCore& core, PrintingModule& printing, CheckoutModule& checkout, TableAutoFree& autoFree,
+                      std::weak_ptr<bool> alive)
+      : core_(core), printing_(printing), checkout_(checkout), autoFree_(&autoFree), alive_(std::move(alive)) {}
+  // A completion's reads and prints run on by timers: once the module is
+  // gone (the till closing) they find nothing mounted and stop.
+  bool contextMounted() override { return !alive_.expired(); }
   bool isArabic() override { return isArabicUi(); }
-  QString currencyCode() override { return core_.providers().currencyCubit()->code(); }
-  void kickDrawer() override { printing_.kickDrawerForCashSale(); }
+  QString currencyCode() override { return contextMounted() ? core_.providers().currencyCubit()->code() : QString(); }
+  void kickDrawer() override
+  {
+    if (contextMounted()) printing_.kickDrawerForCashSale();
+  }
   QCoro::Task<std::optional<SettledOrder>> readOrder(QString orderId) override
   {
+    if (!contextMounted()) co_return std::nullopt;
     const std::shared_ptr<CheckoutRemoteDs> remote = checkout_.checkoutRemote();
     const Result<nlohmann::ordered_json> read = co_await remote->fetchOrder(orderId);
     if (!read) co_return std::nullopt;
@@ -184,6 +191,7 @@ class TillCompletionPorts final : public CompletionPorts {
   PaidSuccessIds localIds(const QString&) override { return {}; }
   std::optional<std::pair<QString, QString>> cartContinues(const QString& orderId) override
   {
+    if (!contextMounted()) return std::nullopt;
     OrderDetailsCubit* cart = core_.providers().orderDetailsCubit();
     if (orderId.isEmpty() || cart->serverOrderId().trimmed() != orderId) return std::nullopt;
     return std::pair{cart->orderType(), cart->cart().tableId.value_or(QString())};
@@ -191,24 +199,35 @@ class TillCompletionPorts final : public CompletionPorts {
   // Closed once nothing of the order waits for the kitchen.
   void freeTable(bool isArabic, const QString& orderId, const QString& tableId) override
   {
-    if (autoFree_) autoFree_->afterPaid(isArabic, orderId, tableId);
+    if (contextMounted() && autoFree_) autoFree_->afterPaid(isArabic, orderId, tableId);
   }
   void resetOrderContext() override
   {
+    if (!contextMounted()) return;
     TillOrderContextPorts ports{core_.providers(), core_.setupChecklist(), core_.router()};
     vel::resetOrderContext(ports);
   }
   QString translateOrderType(const QString& type) override { return vel::translateOrderType(type); }
-  QCoro::Task<bool> autoPrints() override { return printing_.receiptPrintsByItself(); }
-  QCoro::Task<bool> printerConfigured() override { return printing_.printerConfigured(); }
+  QCoro::Task<bool> autoPrints() override
+  {
+    if (!contextMounted()) co_return false;
+    co_return co_await printing_.receiptPrintsByItself();
+  }
+  QCoro::Task<bool> printerConfigured() override
+  {
+    if (!contextMounted()) co_return false;
+    co_return co_await printing_.printerConfigured();
+  }
   QCoro::Task<void> printReceipt(nlohmann::ordered_json record, QString printKey, QString methodLabel, bool reprint,
                                  bool automatic) override
   {
     Q_UNUSED(printKey);  // the order's id, as the receipt service keys it
+    if (!contextMounted()) co_return;
     co_await printPaidOrder(&printing_.receiptPrints(), std::move(record), std::move(methodLabel), reprint, automatic);
   }
   QCoro::Task<void> showPaidSuccess(PaidSuccessRequest request) override
   {
+    if (!contextMounted()) co_return;
     co_await checkout_.paidSuccess().show(std::move(request));
   }
 
@@ -217,6 +236,7 @@ class TillCompletionPorts final : public CompletionPorts {
   PrintingModule& printing_;
   CheckoutModule& checkout_;
   QPointer<TableAutoFree> autoFree_;
+  std::weak_ptr<bool> alive_;
 };
 
 // What the split tender sheet asks of the till: the currency and language,
@@ -310,8 +330,8 @@ CheckoutModule::CheckoutModule(TillCore& core, HomeModule& home, PrintingModule&
   AppProviders& p = core.providers();
   CacheHelper& prefs = core.prefs();
   checkoutRemote_ = std::make_shared<CheckoutRemoteDs>(core.http());
-  completion_ =
-      std::make_shared<PaymentCompletion>(std::make_shared<TillCompletionPorts>(core, printing, *this, tables.autoFree()));
+  completion_ = std::make_shared<PaymentCompletion>(
+      std::make_shared<TillCompletionPorts>(core, printing, *this, tables.autoFree(), alive_));
   checkout_ = std::make_unique<CheckoutFactory>(checkoutRemote_, std::make_shared<TillCheckoutPorts>(p, core.sounds()),
                                                 completion_);
   paidSuccess_ = std::make_unique<PaidSuccessHost>(prefs);

@@ -78,6 +78,8 @@ class CheckoutModule final : public TillModule {
   std::unique_ptr<PaySaleCompletion> paySale_;
   std::unique_ptr<RetailReceiptFlow> retailReceipts_;
   std::unique_ptr<PayScreenModel> payScreen_;
+  // Expires with the module: what its completion still runs stops then.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::shared_ptr<OrderCompletionResetListener> completionReset_;
   QList<QMetaObject::Connection> follows_;
 };

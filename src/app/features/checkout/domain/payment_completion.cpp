@@ -30,7 +30,7 @@ bool completionUsable(const std::optional<QString>& text)
 QCoro::Task<std::optional<SettledOrder>> readSettledOrder(std::shared_ptr<CompletionPorts> ports, QString orderId,
                                                           int tries)
 {
-  for (int i = 0; i < tries; ++i) {
+  for (int i = 0; i < tries && ports->contextMounted(); ++i) {
     try {
       std::optional<std::optional<SettledOrder>> got =
           co_await withTimeout(ports->readOrder(orderId), PaymentCompletion::kReadTimeoutMs);
