@@ -1,6 +1,11 @@
 #include "core/widgets/display/kit_icon.h"
 
+#include <QtCore/QCache>
 #include <QtCore/QHash>
+#include <QtCore/QMutex>
+#include <QtCore/QtMath>
+#include <QtGui/QImage>
+#include <QtGui/QPaintDevice>
 #include <QtGui/QPainter>
 #include <QtSvg/QSvgRenderer>
 
@@ -148,7 +153,24 @@ void KitIcon::setMirrored(bool v) {
 
 bool KitIcon::hasIcon(const QString& name) { return kitIconPaths().contains(name); }
 
-void KitIcon::paint(QPainter* painter) {
+namespace {
+
+// A board of cards draws the same few icons dozens of times; parsing the
+// outline anew for each was most of what a new card cost. Painted items of
+// different windows may paint at once on their render threads, hence the lock.
+struct KitIconPixels {
+  QMutex lock;
+  QCache<QString, QImage> images{4 * 1024 * 1024};
+};
+
+KitIconPixels& kitIconPixels() {
+  static KitIconPixels p;
+  return p;
+}
+
+}  // namespace
+
+QImage KitIcon::drawn(const QSizeF& size, qreal dpr, bool antialiased) const {
   const auto& paths = kitIconPaths();
   QString d = paths.value(name_, paths.value(fallbackName_, paths.value(QStringLiteral("circle"))));
   const bool filled = d.startsWith(QLatin1String("F:"));
@@ -165,14 +187,46 @@ void KitIcon::paint(QPainter* painter) {
   const QByteArray svg = QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'><path d='%1' %2/></svg>")
                              .arg(d, attrs)
                              .toUtf8();
-  QSvgRenderer r(svg);
-  painter->save();
+  QImage image(QSize(qCeil(size.width() * dpr), qCeil(size.height() * dpr)), QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(dpr);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, antialiased);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, antialiased);
   if (mirrored_) {
-    painter->translate(width(), 0);
-    painter->scale(-1, 1);
+    p.translate(size.width(), 0);
+    p.scale(-1, 1);
   }
-  r.render(painter, QRectF(0, 0, width(), height()));
-  painter->restore();
+  QSvgRenderer r(svg);
+  r.render(&p, QRectF(QPointF(0, 0), size));
+  return image;
+}
+
+void KitIcon::paint(QPainter* painter) {
+  const QSizeF size(width(), height());
+  if (size.isEmpty()) return;
+  const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+  const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
+  const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6x%7@%8|%9")
+                          .arg(name_, fallbackName_, color_.name(QColor::HexArgb))
+                          .arg(int(tinted_))
+                          .arg(int(mirrored_))
+                          .arg(size.width())
+                          .arg(size.height())
+                          .arg(dpr)
+                          .arg(int(antialiased));
+  auto& pixels = kitIconPixels();
+  QImage image;
+  {
+    QMutexLocker held(&pixels.lock);
+    if (const QImage* kept = pixels.images.object(key)) image = *kept;
+  }
+  if (image.isNull()) {
+    image = drawn(size, dpr, antialiased);
+    QMutexLocker held(&pixels.lock);
+    pixels.images.insert(key, new QImage(image), int(image.sizeInBytes()));
+  }
+  painter->drawImage(QRectF(QPointF(0, 0), size), image);
 }
 
 }  // namespace vel

@@ -1,6 +1,7 @@
 #pragma once
 // The kit's small line icons (24 × 24 design grid) drawn in one colour.
 #include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <QtQml/qqmlregistration.h>
 #include <QtQuick/QQuickPaintedItem>
 
@@ -37,6 +38,8 @@ class KitIcon : public QQuickPaintedItem {
   void changed();
 
  private:
+  QImage drawn(const QSizeF& size, qreal dpr, bool antialiased) const;
+
   QString name_;
   QColor color_ = Qt::black;
   bool mirrored_ = false;

@@ -61,7 +61,13 @@ Rectangle {
             font.pixelSize: btn.size === "sm" ? 16 : 18
         }
     }
-    BusyIndicator { objectName: "appButton.spinner"; anchors.centerIn: parent; visible: btn.loading; running: btn.loading; width: 18; height: 18 }
+    // Made only while loading: a screen holds many buttons and few of them
+    // ever spin.
+    Loader {
+        anchors.centerIn: parent
+        active: btn.loading
+        sourceComponent: BusyIndicator { objectName: "appButton.spinner"; running: true; width: 18; height: 18 }
+    }
     MouseArea {
         id: area
         anchors.fill: parent

@@ -150,16 +150,21 @@ Rectangle {
                     color: AppTokens.ink
                     font.family: "Cairo"; font.pixelSize: 12
                 }
-                AppButton {
+                // Made only for a delivery still open to a driver: a page of
+                // cards is made at once, and most of them are taken.
+                Loader {
                     id: assignButton
-                    objectName: card.objectName + ".assign"
-                    visible: card.row.assignable
+                    active: card.row.assignable
+                    visible: active
                     anchors.right: parent.right
-                    variant: "outline"
-                    size: "sm"
-                    icon: "person_add"
-                    label: Tr.t("delivery.assignDriver")
-                    onClicked: card.assignTapped()
+                    sourceComponent: AppButton {
+                        objectName: card.objectName + ".assign"
+                        variant: "outline"
+                        size: "sm"
+                        icon: "person_add"
+                        label: Tr.t("delivery.assignDriver")
+                        onClicked: card.assignTapped()
+                    }
                 }
             }
         }
