@@ -18,12 +18,16 @@ namespace {
 
 QString linkDigitsError() { return translate(QStringLiteral("Barcode must be digits only (6 to 20)")); }
 
-bool asciiDigits(const QString& text)
+// Only 0-9: Arabic-Indic and other digits are not barcode digits.
+QString asciiDigitsIn(const QString& text)
 {
+  QString digits;
   for (const QChar c : text)
-    if (c < u'0' || c > u'9') return false;
-  return true;
+    if (c >= u'0' && c <= u'9') digits += c;
+  return digits;
 }
+
+bool asciiDigits(const QString& text) { return asciiDigitsIn(text).size() == text.size(); }
 
 }  // namespace
 
@@ -45,11 +49,7 @@ QString CameraScanModel::noCameraText() const { return translate(QStringLiteral(
 QString CameraScanModel::digitsOf(const QStringList& codes)
 {
   if (codes.isEmpty()) return {};
-  const QString raw = codes.first().trimmed();
-  QString digits;
-  for (const QChar c : raw)
-    if (c >= u'0' && c <= u'9') digits += c;
-  return digits;
+  return asciiDigitsIn(codes.first().trimmed());
 }
 
 void CameraScanModel::onDetect(const QStringList& codes)
@@ -82,12 +82,8 @@ QString LinkBarcodeModel::cancelText() const { return translate(QStringLiteral("
 void LinkBarcodeModel::setCode(const QString& text)
 {
   if (busy_ || text == code_) return;
-  QString digits;
-  bool dropped = false;
-  for (const QChar c : text) {
-    if (c >= u'0' && c <= u'9') digits += c;
-    else dropped = true;
-  }
+  QString digits = asciiDigitsIn(text);
+  bool dropped = digits.size() != text.size();
   if (digits.size() > kMaxDigits) {
     digits = code_;
     dropped = true;

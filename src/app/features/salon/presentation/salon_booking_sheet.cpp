@@ -7,6 +7,7 @@
 
 #include "core/i18n/app_i18n.h"
 #include "core/observability/report_caught.h"
+#include "features/salon/presentation/salon_failure_text.h"
 
 namespace vel {
 
@@ -102,17 +103,11 @@ QCoro::Task<void> SalonBookingSheetState::runServices(QPointer<SalonBookingSheet
                                                       std::shared_ptr<SalonRepo> repo)
 {
   self->servicesError_.reset();
-  std::optional<std::vector<SalonServiceModel>> got;
-  std::optional<QString> error;
-  try {
-    std::vector<SalonServiceModel> list = co_await repo->listServices();
-    got = std::move(list);
-  } catch (...) {
-    error = bookingSheetFailure(std::current_exception());
-  }
+  QCoro::Task<std::vector<SalonServiceModel>> request = repo->listServices();
+  SalonAnswer<std::vector<SalonServiceModel>> got = co_await salonAnswerOf(std::move(request), bookingSheetFailure);
   if (!self || self->finished_) co_return;
-  if (got) self->services_ = std::move(got);
-  self->servicesError_ = error;
+  if (got.value) self->services_ = std::move(got.value);
+  self->servicesError_ = std::move(got.error);
   self->rebuild();
 }
 
@@ -381,22 +376,16 @@ QCoro::Task<void> SalonBookingSheetState::runBook(QPointer<SalonBookingSheetStat
                                                   std::shared_ptr<SalonRepo> repo, nlohmann::ordered_json body,
                                                   QString key)
 {
-  std::optional<std::vector<AppointmentModel>> made;
-  std::optional<QString> error;
-  try {
-    std::vector<AppointmentModel> list = co_await repo->createBooking(std::move(body), key);
-    made = std::move(list);
-  } catch (...) {
-    error = bookingSheetFailure(std::current_exception());
-  }
+  QCoro::Task<std::vector<AppointmentModel>> request = repo->createBooking(std::move(body), key);
+  SalonAnswer<std::vector<AppointmentModel>> made = co_await salonAnswerOf(std::move(request), bookingSheetFailure);
   if (!self || self->finished_) co_return;
-  if (made) {
+  if (made.value) {
     // Saving stays on: the sheet goes.
-    self->finish(std::move(made));
+    self->finish(std::move(made.value));
     co_return;
   }
   self->saving_ = false;
-  self->bookError_ = error;
+  self->bookError_ = std::move(made.error);
   self->rebuild();
 }
 

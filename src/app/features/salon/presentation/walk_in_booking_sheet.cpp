@@ -13,6 +13,12 @@
 
 namespace vel {
 
+namespace {
+
+QString walkInFailure(const std::exception_ptr& error) { return salonFailureText(error, u"salon walk-in"); }
+
+}  // namespace
+
 std::vector<SalonStaffModel> walkInEligibleStaff(const std::vector<SalonServiceModel>& services,
                                                  const QStringList& ticked)
 {
@@ -100,17 +106,11 @@ void WalkInBookingSheetState::loadServices()
 QCoro::Task<void> WalkInBookingSheetState::runServices(QPointer<WalkInBookingSheetState> self,
                                                        std::shared_ptr<SalonRepo> repo, int ticket)
 {
-  std::optional<std::vector<SalonServiceModel>> got;
-  std::optional<QString> error;
-  try {
-    std::vector<SalonServiceModel> list = co_await repo->listServices();
-    got = std::move(list);
-  } catch (...) {
-    error = salonFailureText(std::current_exception(), u"salon walk-in");
-  }
+  QCoro::Task<std::vector<SalonServiceModel>> request = repo->listServices();
+  SalonAnswer<std::vector<SalonServiceModel>> got = co_await salonAnswerOf(std::move(request), walkInFailure);
   if (!self || self->finished_ || ticket != self->serviceLoads_) co_return;
-  self->services_ = std::move(got);
-  self->servicesError_ = error;
+  self->services_ = std::move(got.value);
+  self->servicesError_ = std::move(got.error);
   // A service the list no longer holds is no longer ticked.
   if (self->services_) {
     QStringList kept;
@@ -185,20 +185,14 @@ QCoro::Task<void> WalkInBookingSheetState::runSlots(QPointer<WalkInBookingSheetS
                                                     std::shared_ptr<SalonRepo> repo, QString day, QString serviceId,
                                                     QString staffId, int ticket)
 {
-  std::optional<std::vector<StaffAvailability>> got;
-  std::optional<QString> error;
   std::optional<QString> staff;
   if (!staffId.isEmpty()) staff = staffId;
-  try {
-    std::vector<StaffAvailability> rows = co_await repo->availability(day, serviceId, staff);
-    got = std::move(rows);
-  } catch (...) {
-    error = salonFailureText(std::current_exception(), u"salon walk-in");
-  }
+  QCoro::Task<std::vector<StaffAvailability>> request = repo->availability(day, serviceId, staff);
+  SalonAnswer<std::vector<StaffAvailability>> got = co_await salonAnswerOf(std::move(request), walkInFailure);
   // A later load (a retry) owns the times: this answer came too late.
   if (!self || self->finished_ || ticket != self->slotLoads_) co_return;
-  self->availability_ = std::move(got);
-  self->availabilityError_ = error;
+  self->availability_ = std::move(got.value);
+  self->availabilityError_ = std::move(got.error);
   self->shownSlots_ = self->availability_ ? walkInSlotsOf(*self->availability_, staffId) : std::vector<AvailabilitySlot>{};
   self->rebuild();
 }
