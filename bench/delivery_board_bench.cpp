@@ -1,7 +1,8 @@
 // The delivery board's goal, offscreen, beside its baseline in the same run:
 // a page of 20 deliveries appended to a board of 500 shown at its end, from
 // the page's answer until the frame whose synchronisation saw the new rows
-// (the cards made for them, the view polished, synchronised and drawn).
+// (the cards made or reused for them, as the board's list reuses them, the
+// view polished, synchronised and drawn).
 // Goal: "p95_ms" of 16 ms or less. Beside it the bare insert of those 20
 // rows into the board's list model, no view.
 #include <QElapsedTimer>
@@ -127,7 +128,7 @@ void BM_DeliveryBoard_PageAppendedToFrame(benchmark::State& state)
     QQuickWindow window;
     window.resize(1000, 800);
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Velmora\nListView { property QtObject board; spacing: 10; "
+    component.setData("import QtQuick\nimport Velmora\nListView { property QtObject board; spacing: 10; reuseItems: true; "
                       "delegate: DeliveryRowCard { width: 960; row: model } }",
                       QUrl());
     std::unique_ptr<QQuickItem> list(qobject_cast<QQuickItem*>(component.create()));

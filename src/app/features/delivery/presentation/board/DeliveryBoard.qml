@@ -105,6 +105,9 @@ Item {
                 spacing: 10
                 clip: true
                 boundsBehavior: Flickable.DragOverBounds
+                // A card gone out of view is kept for the next one that comes
+                // in: a page's cards cost a rebinding, not a making.
+                reuseItems: true
                 model: boardModel.cards
                 delegate: DeliveryRowCard {
                     width: ListView.view.width
