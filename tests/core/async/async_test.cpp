@@ -1,4 +1,5 @@
 #include <QCoroTask>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include "test_support.h"
@@ -84,6 +85,26 @@ TEST(SingleFlightTest, EveryWaiterGetsTheWholeValue) {
   for (int i = 0; i < 5; ++i) callers.push_back(vtest::start([&] { return flight.run(work); }));
   clock.advance(10);
   for (const auto& c : callers) EXPECT_EQ(c->value, QStringLiteral("0123456789abcdef"));
+}
+
+// The waiters of an outcome go on inside its finish, in the order they
+// came, not on a later turn of the event loop: a request's hand-overs each
+// cost a turn before.
+TEST(SharedOutcomeTest, WaitersGoOnInsideTheFinish) {
+  auto out = std::make_shared<vel::detail::SharedOutcome<int>>();
+  QStringList order;
+  auto waiter = [&](QString name) -> QCoro::Task<void> {
+    co_await out->wait();
+    order << name + QString::number(*out->value);
+  };
+  waiter(QStringLiteral("a"));
+  waiter(QStringLiteral("b"));
+  EXPECT_TRUE(order.isEmpty());
+  out->value = 7;
+  out->finish();
+  EXPECT_EQ(order, (QStringList{QStringLiteral("a7"), QStringLiteral("b7")}));
+  waiter(QStringLiteral("c"));
+  EXPECT_EQ(order.size(), 3) << "a finished outcome is not waited for";
 }
 
 TEST(SingleFlightTest, ErrorReachesEveryWaiterAndClearsTheFlight) {

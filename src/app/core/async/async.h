@@ -37,8 +37,9 @@ struct SharedOutcome {
     done = true;
     emit notifier->fired();
   }
+  // Whoever finishes holds the outcome (and its notifier) through the emit.
   QCoro::Task<void> wait() {
-    if (!done) co_await qCoro(notifier.get(), &AsyncNotifier::fired);
+    if (!done) co_await FiredNow(notifier.get());
   }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 
+#include <coroutine>
 #include <memory>
 
 namespace vel {
@@ -11,6 +12,35 @@ class AsyncNotifier : public QObject {
   Q_OBJECT
  signals:
   void fired();
+};
+
+// `co_await FiredNow(notifier)` resumes inside the emit, where awaiting the
+// signal through QCoro resumes on a later turn of the event loop: a chain of
+// hand-overs (a request's outcome through its client, its timeout and its
+// shared flight) cost one turn each. Only for a notifier that its firer
+// keeps alive through the emit; the awaiter's frame leaving first (its task
+// dropped) disconnects it.
+class FiredNow {
+ public:
+  explicit FiredNow(AsyncNotifier* notifier) : notifier_(notifier) {}
+  ~FiredNow() { QObject::disconnect(connection_); }
+
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> awaiting)
+  {
+    connection_ = QObject::connect(
+        notifier_, &AsyncNotifier::fired, notifier_,
+        [this, awaiting] {
+          QObject::disconnect(connection_);
+          awaiting.resume();
+        },
+        Qt::DirectConnection);
+  }
+  void await_resume() const noexcept {}
+
+ private:
+  AsyncNotifier* notifier_;
+  QMetaObject::Connection connection_;
 };
 
 // Fires once when `object` emits `signal` or is destroyed, whichever comes
