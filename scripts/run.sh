@@ -78,7 +78,12 @@ if [ -z "$realtime_addr" ]; then
   echo "The fake realtime server did not start." >&2
   exit 1
 fi
-"$build/bin/velmora-fake-backend" --port 0 --store "$store" --realtime "$realtime_addr" >"$addr_file" &
+# What the store's paired customer display is sent, one JSON document a line,
+# as the cart changes, a QR is shown and a sale is paid.
+display_log=$build/customer-display.jsonl
+: >"$display_log"
+"$build/bin/velmora-fake-backend" --port 0 --store "$store" --realtime "$realtime_addr" --display-log "$display_log" \
+  >"$addr_file" &
 backend=$!
 "$build/bin/velmora-fake-printer" --port 0 --out "$pictures" >"$printer_file" &
 printer=$!
@@ -110,5 +115,9 @@ echo "Pictures of what it prints: $pictures"
 # the fake screen, and its "ready" in Orders.
 echo "Fake kitchen screen: turn the link on in Devices, Kitchen screens on the LAN, then type its code:"
 echo "  echo 123456 > $kds_code    (the six digits the card shows)"
+# Settings, "Kitchen: sending orders" switched on: the cart ticks each new
+# line; an unticked one is held when the order is placed, and the chef's hat
+# of the open order fires it later.
+echo "Customer display documents: tail -f $display_log"
 VELMORA_API_BASE_URL="$base/api" VELMORA_REALTIME_URL="$realtime_addr" VELMORA_REALTIME_KEY="$VELMORA_FAKE_REALTIME_KEY" \
   VELMORA_PRINTER_SCAN_SCOPE=loopback VELMORA_LAN_SCOPE=loopback "$build/bin/velmora_pos" ${till_args[@]+"${till_args[@]}"}

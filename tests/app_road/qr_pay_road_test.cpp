@@ -13,7 +13,7 @@
 
 #include "app_root/app_providers.h"
 #include "app_root/composition_root.h"
-#include "app_root/modules/checkout_qr_pay.h"
+#include "app_root/modules/customer_display_module.h"
 #include "catalog_routes.h"
 #include "core/currency/app_currency.h"
 #include "core/helpers/cache_helper.h"

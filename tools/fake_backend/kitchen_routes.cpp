@@ -70,6 +70,34 @@ void installKitchenRoutes(FakeBackend& b)
          const KitchenJson mode = b.seed().value("kitchen_send_mode", KitchenJson("manual"));
          return FakeResponse::json(200, {{"data", {{"kitchen_send_mode", mode}}}});
        }));
+  // A queued refusal ("kitchen_send_refusals": [{"status", "body"}]) answers
+  // first; a store that asks a manager ("kitchen_send_needs_approval")
+  // refuses a change without a PIN as the back end does.
+  b.on("PUT", "/api/store/kitchen-send/settings", authorized([&b](const FakeRequest& req) {
+         KitchenJson& refusals = b.seed()["kitchen_send_refusals"];
+         if (refusals.is_array() && !refusals.empty()) {
+           const KitchenJson refusal = refusals.front();
+           refusals.erase(refusals.begin());
+           if (refusal.value("lose", false)) {
+             FakeResponse lost;
+             lost.dropWithoutResponse = true;
+             return lost;
+           }
+           return FakeResponse::json(refusal.value("status", 500), refusal.value("body", KitchenJson::object()));
+         }
+         const KitchenJson body = req.json();
+         const KitchenJson mode = body.is_object() ? body.value("kitchen_send_mode", KitchenJson()) : KitchenJson();
+         if (mode != "manual" && mode != "auto")
+           return kitchenRefusal(422, "invalid_mode", "kitchen_send_mode must be manual or auto");
+         const bool pin = !kitchenText(body.value("supervisor_pin", KitchenJson())).empty() &&
+                          !kitchenText(body.value("approver_id", KitchenJson())).empty();
+         if (b.seed().value("kitchen_send_needs_approval", false) && !pin)
+           return FakeResponse::json(403, {{"code", "manager_approval_required"},
+                                           {"message", "A manager must approve this change."},
+                                           {"manager_approval", true}});
+         b.seed()["kitchen_send_mode"] = mode;
+         return FakeResponse::json(200, {{"data", {{"kitchen_send_mode", mode}}}});
+       }));
   FakeHandler fire = b.idempotent([&b](const FakeRequest& req) {
     FakeResponse resp = fireItems(b, req);
     KitchenJson& left = b.seed()["kitchen_fire_lose_answers"];

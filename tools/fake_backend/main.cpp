@@ -34,7 +34,13 @@ int main(int argc, char** argv) {
   const QCommandLineOption realtimeOption(
       QStringLiteral("realtime"), QStringLiteral("The fake realtime server the till's channel is on (ws://127.0.0.1:PORT)."),
       QStringLiteral("URL"));
+  const QCommandLineOption displayLogOption(
+      QStringLiteral("display-log"),
+      QStringLiteral("Append each document sent to a customer display to FILE, one JSON line each; a store without "
+                     "one gets a paired customer display."),
+      QStringLiteral("FILE"));
   parser.addOption(portOption);
+  parser.addOption(displayLogOption);
   parser.addOption(storeOption);
   parser.addOption(seedOption);
   parser.addOption(menuOption);
@@ -64,6 +70,16 @@ int main(int argc, char** argv) {
   if (parser.isSet(seedOption) && !backend.loadSeed(parser.value(seedOption))) {
     std::fprintf(stderr, "cannot load seed %s\n", qPrintable(parser.value(seedOption)));
     return 2;
+  }
+  if (parser.isSet(displayLogOption)) {
+    nlohmann::ordered_json& seed = backend.seed();
+    seed["display_push_log"] = parser.value(displayLogOption).toStdString();
+    bool paired = false;
+    for (const auto& d : seed.value("displays", nlohmann::ordered_json::array()))
+      if (d.is_object() && d.value("type", nlohmann::ordered_json()) == "cfd") paired = true;
+    if (!paired)
+      seed["displays"].push_back({{"id", "disp-cfd-1"}, {"type", "cfd"}, {"name", "Counter screen"}, {"online", true},
+                                  {"branch_id", 11}});
   }
   if (parser.isSet(menuOption)) backend.seed()["products"] = vtest::MenuCatalog::products(parser.value(menuOption).toInt());
   vtest::installDemoRoutes(backend);

@@ -61,7 +61,7 @@ PayTokenJson issuePayToken(FakeBackend& b, const PayTokenJson& order, int serial
   const double total = payTokenTotal(b, order);
   const qint64 minor = qint64(std::llround(total * 100));
   const PayTokenJson payload = {{"type", "payment"},
-                                {"v", 1},
+                                {"v", 2},
                                 {"id", payTokenText(order.value("id", PayTokenJson()))},
                                 {"amt", minor},
                                 {"store_id", order.value("store_id", PayTokenJson(1))}};

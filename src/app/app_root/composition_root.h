@@ -24,6 +24,7 @@
 #include "app_root/modules/card_terminal_module.h"
 #include "app_root/modules/cart_module.h"
 #include "app_root/modules/checkout_module.h"
+#include "app_root/modules/customer_display_module.h"
 #include "app_root/modules/delivery_module.h"
 #include "app_root/modules/home_module.h"
 #include "app_root/modules/barcodes_module.h"
@@ -87,6 +88,7 @@ class CompositionRoot {
   DeliveryModule& delivery() { return delivery_; }
   MenuModule& menu() { return menu_; }
   TablesModule& tables() { return tables_; }
+  CustomerDisplayModule& customerDisplay() { return customerDisplay_; }
   CheckoutModule& checkout() { return checkout_; }
   ShiftModule& shift() { return shift_; }
   ZReportModule& zreport() { return zreport_; }
@@ -134,7 +136,8 @@ class CompositionRoot {
   DeliveryModule delivery_{core_, cart_, home_};
   MenuModule menu_{core_, home_, pharmacy_, printing_, notifications_, sounds_, barcodes_, labels_, delivery_};
   TablesModule tables_{core_, home_, cart_};
-  CheckoutModule checkout_{core_, home_, printing_, cardTerminal_, tables_};
+  CustomerDisplayModule customerDisplay_{core_, cart_};
+  CheckoutModule checkout_{core_, home_, printing_, cardTerminal_, tables_, customerDisplay_};
   ShiftModule shift_{core_, home_, cart_, offlineSync_, cardTerminal_};
   // After the checkout and the shift: the order details dialog collects
   // through the split tender sheet and pays back through a shift pay-out.

@@ -320,7 +320,7 @@ class TillSplitTenderPorts final : public SplitTenderPorts {
 }  // namespace
 
 CheckoutModule::CheckoutModule(TillCore& core, HomeModule& home, PrintingModule& printing, CardTerminalModule& cards,
-                               TablesModule& tables)
+                               TablesModule& tables, CustomerDisplayModule& display)
     : TillModule(core),
       core_(core),
       paymentOrigin_(std::make_shared<PaymentOrigin>(
@@ -338,7 +338,10 @@ CheckoutModule::CheckoutModule(TillCore& core, HomeModule& home, PrintingModule&
   instapay_ = std::make_unique<InstapayRepo>(prefs, std::make_shared<HttpInstapaySource>(core.http()));
   splitTender_ = std::make_unique<SplitTenderSheet>(
       std::make_shared<TillSplitTenderPorts>(p, core.approvals(), *instapay_), *checkout_, completion_);
-  customerDisplay_ = std::make_shared<TillCustomerDisplay>(prefs, payLinkHost());
+  customerDisplay_ = display.publisher();
+  // The customer sees the paid screen while the cashier does.
+  QObject::connect(paidSuccess_.get(), &PaidSuccessHost::opened, customerDisplay_.get(),
+                   [d = customerDisplay_.get()](const QString& currency, const Decimal& total) { d->paid(currency, total); });
   qrWait_ = makeTillQrWait(core.http(), core.netStatus(), customerDisplay_, *splitTender_, core.realtime());
   paySale_ = std::make_unique<PaySaleCompletion>(*completion_, makeTillPaySalePorts(till_), *paidSuccess_,
                                                  *splitTender_, *qrWait_, whatsappShareHost());

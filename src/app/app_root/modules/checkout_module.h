@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app_root/modules/card_terminal_module.h"
+#include "app_root/modules/customer_display_module.h"
 #include "app_root/modules/checkout_pay_screen.h"
 #include "app_root/modules/home_module.h"
 #include "app_root/modules/printing_module.h"
@@ -36,12 +37,11 @@ class PaySaleCompletion;
 class PaymentCompletion;
 class PaymentOrigin;
 class RetailReceiptFlow;
-class TillCustomerDisplay;
 
 class CheckoutModule final : public TillModule {
  public:
   CheckoutModule(TillCore& core, HomeModule& home, PrintingModule& printing, CardTerminalModule& cards,
-                 TablesModule& tables);
+                 TablesModule& tables, CustomerDisplayModule& display);
   ~CheckoutModule() override;
 
   void everyModuleMade() override;
@@ -58,7 +58,7 @@ class CheckoutModule final : public TillModule {
   InstapayRepo& instapay() { return *instapay_; }
   PaySaleCompletion& paySaleCompletion() { return *paySale_; }
   QrWaitHost& qrWait() { return *qrWait_; }
-  TillCustomerDisplay& customerDisplay() { return *customerDisplay_; }
+  CustomerDisplayPublisher& customerDisplay() { return *customerDisplay_; }
   RetailReceiptFlow& retailReceipts() { return *retailReceipts_; }
   // Where the pay screen was opened from (the cart's pay action fills it).
   PaymentOrigin& paymentOrigin() { return *paymentOrigin_; }
@@ -73,7 +73,7 @@ class CheckoutModule final : public TillModule {
   std::unique_ptr<PaidSuccessHost> paidSuccess_;
   std::unique_ptr<InstapayRepo> instapay_;
   std::unique_ptr<SplitTenderSheet> splitTender_;
-  std::shared_ptr<TillCustomerDisplay> customerDisplay_;
+  std::shared_ptr<CustomerDisplayPublisher> customerDisplay_;
   std::unique_ptr<QrWaitHost> qrWait_;
   std::unique_ptr<PaySaleCompletion> paySale_;
   std::unique_ptr<RetailReceiptFlow> retailReceipts_;

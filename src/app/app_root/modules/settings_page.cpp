@@ -21,6 +21,7 @@ class TillSettingsPage final : public SettingsPagePorts {
   StoreCapabilities& capabilities() override { return core_.capabilities(); }
   DeviceLock& deviceLock() override { return core_.deviceLock(); }
   TrainingMode& trainingMode() override { return core_.trainingMode(); }
+  KitchenSend& kitchenSend() override { return core_.kitchenSend(); }
   PosZoom& zoom() override { return core_.posZoom(); }
   PosThemeController& theme() override { return core_.theme(); }
   bool keyFeedbackEnabled() const override { return auth_.pinPadFeedback().enabled(); }

@@ -31,6 +31,14 @@ constexpr vel::TextEntry kKitchenSendTextsEn[] = {
     {"kitchenSend.placed.partSent", "👨‍🍳 {} sent — the rest is held"},
     {"kitchenSend.offline.held", "Saved and held 👨‍🍳 — send it from Orders once online"},
     {"kitchenSend.offline.goes", "👨‍🍳 Goes to the kitchen as soon as the internet is back"},
+    {"kitchenSend.mode.saveFailed", "Could not save. Try again."},
+    {"kitchenSend.mode.needInternet", "You need internet to change this setting."},
+    {"kitchenSend.mode.deliveryOff", "Delivery is off for this branch."},
+    {"kitchenSend.mode.kdsOff", "The kitchen screen is off for this branch."},
+    {"kitchenSend.mode.locked", "This setting is locked by the company admin."},
+    {"kitchenSend.mode.pinRefused", "The manager PIN was refused. Try again."},
+    {"kitchenSend.mode.accountRefused", "The signed-in account can't change this. Sign in as the owner or a branch manager."},
+    {"kitchenSend.mode.settingUp", "This feature is still being set up. Try again shortly."},
 };
 const vel::TextTableRegistrar kKitchenSendTextsEnRegistrar("en", kKitchenSendTextsEn);
 
@@ -45,6 +53,14 @@ constexpr vel::TextEntry kKitchenSendTextsAr[] = {
     {"kitchenSend.placed.partSent", "👨‍🍳 اتبعت للمطبخ {} صنف — الباقي مستني"},
     {"kitchenSend.offline.held", "اتحفظ ومستني 👨‍🍳 — ابعته من الطلبات أول ما النت يرجع"},
     {"kitchenSend.offline.goes", "👨‍🍳 هيروح المطبخ أول ما النت يرجع"},
+    {"kitchenSend.mode.saveFailed", "ماقدرناش نحفظ الإعداد. جرّب تاني."},
+    {"kitchenSend.mode.needInternet", "محتاج نت عشان تغيّر الإعداد ده."},
+    {"kitchenSend.mode.deliveryOff", "التوصيل مقفول للفرع ده دلوقتي."},
+    {"kitchenSend.mode.kdsOff", "شاشة المطبخ مقفولة للفرع ده دلوقتي."},
+    {"kitchenSend.mode.locked", "الإعداد ده مقفول من إدارة الشركة."},
+    {"kitchenSend.mode.pinRefused", "رمز المدير مش صحيح أو المدير ده مش مسموح له. جرّب تاني."},
+    {"kitchenSend.mode.accountRefused", "الحساب المفتوح على الجهاز مش مسموح له يغيّر الإعداد ده. ادخل بحساب المالك أو مدير الفرع."},
+    {"kitchenSend.mode.settingUp", "الخاصية دي لسه بتتجهز على السيرفر. جرّب كمان شوية."},
 };
 const vel::TextTableRegistrar kKitchenSendTextsArRegistrar("ar", kKitchenSendTextsAr);
 
@@ -59,6 +75,14 @@ constexpr vel::TextEntry kKitchenSendSpanish[] = {
     {"kitchenSend.placed.partSent", "👨‍🍳 {} enviados — el resto en espera"},
     {"kitchenSend.offline.held", "Guardado y en espera 👨‍🍳 — envíalo desde Pedidos cuando haya conexión"},
     {"kitchenSend.offline.goes", "👨‍🍳 Irá a cocina en cuanto vuelva internet"},
+    {"kitchenSend.mode.saveFailed", "No se pudo guardar. Inténtalo de nuevo."},
+    {"kitchenSend.mode.needInternet", "Necesitas internet para cambiar este ajuste."},
+    {"kitchenSend.mode.deliveryOff", "La entrega está desactivada en esta sucursal."},
+    {"kitchenSend.mode.kdsOff", "La pantalla de cocina está desactivada en esta sucursal."},
+    {"kitchenSend.mode.locked", "El administrador de la empresa bloqueó este ajuste."},
+    {"kitchenSend.mode.pinRefused", "El PIN del gerente fue rechazado. Inténtalo de nuevo."},
+    {"kitchenSend.mode.accountRefused", "La cuenta abierta no puede cambiar esto. Entra como propietario o gerente de sucursal."},
+    {"kitchenSend.mode.settingUp", "Esta función aún se está preparando. Inténtalo en breve."},
 };
 const vel::TextTableRegistrar kKitchenSendSpanishTexts("es", kKitchenSendSpanish);
 
@@ -73,6 +97,14 @@ constexpr vel::TextEntry kKitchenSendFrench[] = {
     {"kitchenSend.placed.partSent", "👨‍🍳 {} envoyés — le reste en attente"},
     {"kitchenSend.offline.held", "Enregistrée et en attente 👨‍🍳 — envoyez-la depuis Commandes une fois en ligne"},
     {"kitchenSend.offline.goes", "👨‍🍳 Part en cuisine dès le retour d'internet"},
+    {"kitchenSend.mode.saveFailed", "Enregistrement impossible. Réessayez."},
+    {"kitchenSend.mode.needInternet", "Il faut internet pour changer ce réglage."},
+    {"kitchenSend.mode.deliveryOff", "La livraison est désactivée pour cette succursale."},
+    {"kitchenSend.mode.kdsOff", "L'écran cuisine est désactivé pour cette succursale."},
+    {"kitchenSend.mode.locked", "Ce réglage est verrouillé par l'administrateur de l'entreprise."},
+    {"kitchenSend.mode.pinRefused", "Le PIN du responsable a été refusé. Réessayez."},
+    {"kitchenSend.mode.accountRefused", "Le compte connecté ne peut pas changer ceci. Connectez-vous en tant que propriétaire ou responsable."},
+    {"kitchenSend.mode.settingUp", "Cette fonction est encore en préparation. Réessayez bientôt."},
 };
 const vel::TextTableRegistrar kKitchenSendFrenchTexts("fr", kKitchenSendFrench);
 
@@ -87,6 +119,14 @@ constexpr vel::TextEntry kKitchenSendChinese[] = {
     {"kitchenSend.placed.partSent", "已发送 {} 项到厨房——其余暂挂"},
     {"kitchenSend.offline.held", "已保存并暂挂——联网后请在订单中发送到厨房"},
     {"kitchenSend.offline.goes", "网络恢复后立即发送到厨房"},
+    {"kitchenSend.mode.saveFailed", "无法保存，请重试。"},
+    {"kitchenSend.mode.needInternet", "需要联网才能更改此设置。"},
+    {"kitchenSend.mode.deliveryOff", "本分店的外送已关闭。"},
+    {"kitchenSend.mode.kdsOff", "本分店的厨房屏幕已关闭。"},
+    {"kitchenSend.mode.locked", "此设置已被公司管理员锁定。"},
+    {"kitchenSend.mode.pinRefused", "经理 PIN 被拒绝，请重试。"},
+    {"kitchenSend.mode.accountRefused", "当前登录的账户无法更改此设置。请以店主或分店经理身份登录。"},
+    {"kitchenSend.mode.settingUp", "此功能仍在设置中，请稍后再试。"},
 };
 const vel::TextTableRegistrar kKitchenSendChineseTexts("zh", kKitchenSendChinese);
 
@@ -101,6 +141,14 @@ constexpr vel::TextEntry kKitchenSendGerman[] = {
     {"kitchenSend.placed.partSent", "👨‍🍳 {} gesendet — der Rest wartet"},
     {"kitchenSend.offline.held", "Gespeichert, wartet 👨‍🍳 — senden Sie sie unter Bestellungen, sobald Sie online sind"},
     {"kitchenSend.offline.goes", "👨‍🍳 Geht an die Küche, sobald das Internet wieder da ist"},
+    {"kitchenSend.mode.saveFailed", "Speichern fehlgeschlagen. Bitte erneut versuchen."},
+    {"kitchenSend.mode.needInternet", "Zum Ändern dieser Einstellung wird Internet benötigt."},
+    {"kitchenSend.mode.deliveryOff", "Lieferung ist für diese Filiale aus."},
+    {"kitchenSend.mode.kdsOff", "Der Küchenbildschirm ist für diese Filiale aus."},
+    {"kitchenSend.mode.locked", "Diese Einstellung ist vom Firmenadmin gesperrt."},
+    {"kitchenSend.mode.pinRefused", "Die Manager-PIN wurde abgelehnt. Bitte erneut versuchen."},
+    {"kitchenSend.mode.accountRefused", "Das angemeldete Konto darf das nicht ändern. Melden Sie sich als Inhaber oder Filialleiter an."},
+    {"kitchenSend.mode.settingUp", "Diese Funktion wird noch eingerichtet. Bitte gleich erneut versuchen."},
 };
 const vel::TextTableRegistrar kKitchenSendGermanTexts("de", kKitchenSendGerman);
 }  // namespace
@@ -222,6 +270,90 @@ void KitchenSend::applyPayload(const KsJson& body)
   const std::string m = mode.get<std::string>();
   if (m == "manual") setLocal(true);
   else if (m == "auto") setLocal(false);
+}
+
+namespace {
+
+// The first rule that matches a refused mode change words it.
+KitchenModeResult ksModeRefusal(const TransportError& e, bool arabic, bool pinGiven,
+                                const KitchenApproverCheck& approverMissing)
+{
+  const auto said = [arabic](const char* key) { return KitchenModeResult{ksText(arabic, key), false}; };
+  if (!e.response) return said("kitchenSend.mode.needInternet");
+  const int status = e.response->status;
+  const KsJson& body = e.body();
+  const QString code = StoreCapabilities::codeOf(body).value_or(QString());
+  if (code == u"delivery_disabled") return said("kitchenSend.mode.deliveryOff");
+  if (code == u"kds_disabled") return said("kitchenSend.mode.kdsOff");
+  if (code == u"capability_locked") return said("kitchenSend.mode.locked");
+  const bool object = body.is_object();
+  if (status == 403 && !pinGiven && object && body.value("manager_approval", KsJson()) == KsJson(true))
+    return KitchenModeResult{std::nullopt, true};
+  const QString message = object ? ksText(body.value("message", KsJson())).trimmed() : QString();
+  const QString bodyCode = object ? ksText(body.value("code", KsJson())) : QString();
+  if (pinGiven && approverMissing)
+    if (std::optional<QString> missing = approverMissing(body, arabic)) return KitchenModeResult{std::move(missing), false};
+  if (pinGiven && (bodyCode == u"invalid_supervisor_pin" || bodyCode == u"supervisor_pin_locked" ||
+                   bodyCode == u"approver_not_authorized" || status == 422 || status == 429))
+    return message.isEmpty() ? said("kitchenSend.mode.pinRefused") : KitchenModeResult{message, false};
+  if (status == 403) return said("kitchenSend.mode.accountRefused");
+  if (status == 503) return said("kitchenSend.mode.settingUp");
+  return message.isEmpty() ? said("kitchenSend.mode.saveFailed") : KitchenModeResult{message, false};
+}
+
+}  // namespace
+
+QCoro::Task<KitchenModeResult> KitchenSend::setManual(bool manual, bool arabic, std::optional<QString> approverId,
+                                                      std::optional<QString> supervisorPin,
+                                                      KitchenApproverCheck approverMissing)
+{
+  QPointer<KitchenSend> self(this);
+  const bool pinGiven = supervisorPin && !supervisorPin->isEmpty();
+  KsJson body = KsJson::object();
+  body["kitchen_send_mode"] = manual ? "manual" : "auto";
+  if (pinGiven) {
+    body["approver_id"] = approverId.value_or(QString()).toStdString();
+    body["supervisor_pin"] = supervisorPin->toStdString();
+  }
+  HttpHelper& http = http_;
+  HttpHeaders headers = ksOptions(http_, prefs_, std::nullopt);
+  try {
+    const QString path = QStringLiteral("/store/kitchen-send/settings");
+    const HttpResult r = co_await http.client().put(path, std::move(body), std::move(headers));
+    if (r) {
+      if (self) {
+        self->applyPayload(r.data());
+        self->setLocal(manual);
+      }
+      co_return KitchenModeResult{};
+    }
+    co_return ksModeRefusal(r.error(), arabic, pinGiven, approverMissing);
+  } catch (...) {
+    reportCaught(u"kitchen send mode change");
+  }
+  co_return KitchenModeResult{ksText(arabic, "kitchenSend.mode.saveFailed"), false};
+}
+
+QString KitchenFireKeys::signatureOf(const QString& orderId, const QStringList& ids)
+{
+  return orderId + QLatin1Char('\n') + ids.join(QLatin1Char('\n'));
+}
+
+QString KitchenFireKeys::keyFor(const QString& orderId, const QStringList& ids)
+{
+  const QString signature = signatureOf(orderId, ids);
+  if (key_.isEmpty() || signature != signature_) {
+    signature_ = signature;
+    key_ = generateUuidV4();
+  }
+  return key_;
+}
+
+void KitchenFireKeys::answered(const QString& orderId, const QStringList& ids)
+{
+  if (signatureOf(orderId, ids) != signature_) return;
+  signature_.clear();
+  key_.clear();
 }
 
 QCoro::Task<void> KitchenSend::refresh(bool force)
@@ -417,7 +549,8 @@ QCoro::Task<KitchenAddResult> ksAddHeldLines(HttpHelper& http, CacheHelper& pref
   co_return out;
 }
 
-QCoro::Task<KitchenFireResult> ksFire(HttpHelper& http, CacheHelper& prefs, QString orderId, QStringList ids)
+QCoro::Task<KitchenFireResult> ksFire(HttpHelper& http, CacheHelper& prefs, std::shared_ptr<KitchenFireKeys> keys,
+                                      QString orderId, QStringList ids)
 {
   KitchenFireResult out;
   if (ids.isEmpty()) {
@@ -430,8 +563,10 @@ QCoro::Task<KitchenFireResult> ksFire(HttpHelper& http, CacheHelper& prefs, QStr
   KsJson list = KsJson::array();
   for (const auto& id : ids) list.push_back(id.toStdString());
   KsJson body = {{"order_item_ids", list}};
-  out.key = generateUuidV4();
+  out.key = keys->keyFor(orderId, ids);
   auto r = co_await http.client().post(*path, std::move(body), ksOptions(http, prefs, *out.key));
+  // Only a fire that met no answer may have fired unseen: it keeps its key.
+  if (r || r.error().response) keys->answered(orderId, ids);
   if (r) {
     const KsJson& d = r.data();
     out.ok = true;
@@ -452,7 +587,8 @@ QCoro::Task<KitchenFireResult> ksFire(HttpHelper& http, CacheHelper& prefs, QStr
   co_return out;
 }
 
-QCoro::Task<KitchenSend::AfterPlaced> ksAfterPlaced(HttpHelper& http, CacheHelper& prefs, QString orderId,
+QCoro::Task<KitchenSend::AfterPlaced> ksAfterPlaced(HttpHelper& http, CacheHelper& prefs,
+                                                    std::shared_ptr<KitchenFireKeys> keys, QString orderId,
                                                     KitchenFirePlan plan, std::optional<KsJson> placed, bool arabic)
 {
   KitchenSend::AfterPlaced out;
@@ -476,7 +612,7 @@ QCoro::Task<KitchenSend::AfterPlaced> ksAfterPlaced(HttpHelper& http, CacheHelpe
   }
   const QStringList ids = KitchenSend::matchFreshIds(out.order, plan);
   if (ids.isEmpty()) co_return out;
-  const KitchenFireResult fired = co_await ksFire(http, prefs, orderId, ids);
+  const KitchenFireResult fired = co_await ksFire(http, prefs, std::move(keys), orderId, ids);
   if (!fired.ok) {
     out.text = ksText(arabic, "kitchenSend.placed.fireFailed");
     co_return out;
@@ -498,13 +634,13 @@ QCoro::Task<KitchenAddResult> KitchenSend::addHeldLines(QString orderId, KsJson 
 
 QCoro::Task<KitchenFireResult> KitchenSend::fire(QString orderId, QStringList ids)
 {
-  return ksFire(http_, prefs_, std::move(orderId), std::move(ids));
+  return ksFire(http_, prefs_, fireKeys_, std::move(orderId), std::move(ids));
 }
 
 QCoro::Task<KitchenSend::AfterPlaced> KitchenSend::afterPlaced(QString orderId, KitchenFirePlan plan,
                                                                std::optional<KsJson> placed, bool arabic)
 {
-  return ksAfterPlaced(http_, prefs_, std::move(orderId), std::move(plan), std::move(placed), arabic);
+  return ksAfterPlaced(http_, prefs_, fireKeys_, std::move(orderId), std::move(plan), std::move(placed), arabic);
 }
 
 std::optional<QString> KitchenSend::offlineNotice(const std::optional<KitchenFirePlan>& plan, bool arabic)

@@ -9,6 +9,7 @@
 #include <QtCore/QStringList>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -61,6 +62,32 @@ struct KitchenFireResult {
   std::optional<QString> message;
   // The fire request's idempotency key (none without a request).
   std::optional<QString> key;
+};
+
+// The answer of switching the store's kitchen send mode: a text to show,
+// or that a manager has to approve the change first.
+struct KitchenModeResult {
+  std::optional<QString> error;
+  bool needsApproval = false;
+  bool operator==(const KitchenModeResult&) const = default;
+};
+
+// The manager gate's reading of a refusal naming a permission the approver
+// lacks: its text, or none. Handed in by the settings row that asks.
+using KitchenApproverCheck = std::function<std::optional<QString>(const nlohmann::ordered_json& body, bool arabic)>;
+
+// The key of the one fire waiting for its answer. A fire that met no answer
+// keeps it, so the same fire sent again is the same write for the back end;
+// an answer, or a fire of another order or other ids, starts a new one.
+class KitchenFireKeys {
+ public:
+  QString keyFor(const QString& orderId, const QStringList& ids);
+  void answered(const QString& orderId, const QStringList& ids);
+
+ private:
+  static QString signatureOf(const QString& orderId, const QStringList& ids);
+  QString signature_;
+  QString key_;
 };
 
 // The answer of adding held lines: the updated order (an object) or the
@@ -119,6 +146,13 @@ class KitchenSend : public QObject {
   // Failures are ignored.
   QCoro::Task<void> refresh(bool force = false);
   void applyPayload(const nlohmann::ordered_json& body);
+  // Asks the back end to switch the store to the manual (or automatic)
+  // kitchen send, with a manager's approval when one is given (a PIN that is
+  // not empty). Success stores the mode; a failure leaves the stored choice
+  // as it was and is worded for the cashier. Never throws.
+  QCoro::Task<KitchenModeResult> setManual(bool manual, bool arabic, std::optional<QString> approverId = std::nullopt,
+                                           std::optional<QString> supervisorPin = std::nullopt,
+                                           KitchenApproverCheck approverMissing = {});
 
   // --- Lines ---
   KitchenLineState stateOf(const KitchenLineRef& line);
@@ -180,6 +214,8 @@ class KitchenSend : public QObject {
   QPointer<StoreCapabilities> caps_;
   std::shared_ptr<ProductKitchenRoutes> routes_;
   std::unique_ptr<KitchenSendNotifier> notifier_;
+  // Shared with the fires still waiting when the kitchen send goes.
+  std::shared_ptr<KitchenFireKeys> fireKeys_ = std::make_shared<KitchenFireKeys>();
   bool loaded_ = false;
   bool storedManual_ = false;
   std::optional<QDateTime> lastRefreshAt_;

@@ -112,4 +112,126 @@ TEST_F(KitchenSendRulesTest, SettingsRefreshAtMostEveryFiveMinutes)
   EXPECT_FALSE(sender->storedManual());
 }
 
+TEST_F(KitchenSendRulesTest, AFireKeepsItsKeyUntilItIsAnswered)
+{
+  backend.seed()["orders"] = Json::parse(R"([{"id": "ord-5", "items": [
+      {"id": "21", "product_id": "p-1", "kitchen_state": "held"},
+      {"id": "22", "product_id": "p-2", "kitchen_state": "held"}]}])");
+  backend.seed()["kitchen_fire_lose_answers"] = 1;
+  const QString path = QStringLiteral("/api/store/order/ord-5/kitchen/fire");
+  const auto fire = [this](QStringList ids) {
+    return vtest::resultOf([this, ids]() { return sender->fire(QStringLiteral("ord-5"), ids); });
+  };
+  const auto lost = fire({QStringLiteral("21")});
+  EXPECT_FALSE(lost.ok);
+  EXPECT_TRUE(lost.offline);
+  // The retry is the same write: the back end fired 21 once and says so.
+  const auto retried = fire({QStringLiteral("21")});
+  EXPECT_TRUE(retried.ok);
+  EXPECT_EQ(retried.firedIds, QStringList{"21"});
+  const auto sent = backend.requestsTo(path, "POST");
+  ASSERT_EQ(sent.size(), 2);
+  EXPECT_EQ(sent[0].header("Idempotency-Key"), sent[1].header("Idempotency-Key"));
+  EXPECT_EQ(lost.key, retried.key);
+
+  // Once answered, the next fire of the same ids is a new request; other ids
+  // are one too, even while a lost one waits.
+  const auto again = fire({QStringLiteral("21")});
+  EXPECT_NE(again.key, retried.key);
+  backend.seed()["kitchen_fire_lose_answers"] = 1;
+  const auto lostOther = fire({QStringLiteral("22")});
+  EXPECT_TRUE(lostOther.offline);
+  const auto changed = fire({QStringLiteral("21"), QStringLiteral("22")});
+  EXPECT_NE(changed.key, lostOther.key);
+  EXPECT_TRUE(changed.ok);
+}
+
+TEST_F(KitchenSendRulesTest, SwitchingTheModeStoresItOnlyWhenTheBackEndAgrees)
+{
+  prefs.putString(KitchenSend::kModeKey, QStringLiteral("auto"));
+  KitchenSend fresh(http, prefs, caps.get());
+  const auto set = [&](bool manual, std::optional<QString> pin = std::nullopt) {
+    return vtest::resultOf([&fresh, manual, pin]() {
+      return fresh.setManual(manual, false, QStringLiteral("m-1"), pin);
+    });
+  };
+  EXPECT_EQ(set(true), vel::KitchenModeResult{});
+  EXPECT_TRUE(fresh.storedManual());
+  EXPECT_EQ(prefs.getDataString(KitchenSend::kModeKey), QStringLiteral("manual"));
+  const auto puts = backend.requestsTo(QStringLiteral("/api/store/kitchen-send/settings"), "PUT");
+  ASSERT_EQ(puts.size(), 1);
+  EXPECT_EQ(puts[0].json(), (Json{{"kitchen_send_mode", "manual"}}));  // no approver without a PIN
+
+  // A store that asks a manager: approval first, then the change with it.
+  backend.seed()["kitchen_send_needs_approval"] = true;
+  EXPECT_EQ(set(false), (vel::KitchenModeResult{std::nullopt, true}));
+  EXPECT_TRUE(fresh.storedManual());
+  EXPECT_EQ(set(false, QStringLiteral("")), (vel::KitchenModeResult{std::nullopt, true}));  // an empty PIN is none
+  EXPECT_EQ(set(false, QStringLiteral("1234")), vel::KitchenModeResult{});
+  EXPECT_FALSE(fresh.storedManual());
+  EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/kitchen-send/settings"), "PUT").last().json(),
+            (Json{{"kitchen_send_mode", "auto"}, {"approver_id", "m-1"}, {"supervisor_pin", "1234"}}));
+}
+
+TEST_F(KitchenSendRulesTest, EachRefusedModeChangeIsWordedByTheFirstRuleThatMatches)
+{
+  const QString saveFailed = QStringLiteral("Could not save. Try again.");
+  const QString account =
+      QStringLiteral("The signed-in account can't change this. Sign in as the owner or a branch manager.");
+  struct Case {
+    const char* name;
+    Json refusal;
+    bool pin;
+    vel::KitchenModeResult expected;
+  };
+  const auto error = [](QString text) { return vel::KitchenModeResult{std::move(text), false}; };
+  const std::vector<Case> cases = {
+      {"lost", {{"lose", true}}, false, error(QStringLiteral("You need internet to change this setting."))},
+      {"delivery", {{"status", 422}, {"body", {{"code", "delivery_disabled"}}}}, true,
+       error(QStringLiteral("Delivery is off for this branch."))},
+      {"kds as error", {{"status", 403}, {"body", {{"error", "kds_disabled"}, {"manager_approval", true}}}}, false,
+       error(QStringLiteral("The kitchen screen is off for this branch."))},
+      {"locked", {{"status", 403}, {"body", {{"code", "capability_locked"}}}}, false,
+       error(QStringLiteral("This setting is locked by the company admin."))},
+      {"approval", {{"status", 403}, {"body", {{"manager_approval", true}}}}, false, {std::nullopt, true}},
+      {"approval with a PIN", {{"status", 403}, {"body", {{"manager_approval", true}}}}, true, error(account)},
+      {"missing permission",
+       {{"status", 403}, {"body", {{"code", "approver_not_authorized"}, {"required_permission", "settings"}}}}, true,
+       error(QStringLiteral("gate: settings"))},
+      {"wrong PIN", {{"status", 422}, {"body", {{"code", "invalid_supervisor_pin"}, {"message", "  "}}}}, true,
+       error(QStringLiteral("The manager PIN was refused. Try again."))},
+      {"PIN locked", {{"status", 423}, {"body", {{"code", "supervisor_pin_locked"}, {"message", "Locked 5 min"}}}}, true,
+       error(QStringLiteral("Locked 5 min"))},
+      {"too many", {{"status", 429}, {"body", "slow down"}}, true,
+       error(QStringLiteral("The manager PIN was refused. Try again."))},
+      {"422 without a PIN", {{"status", 422}, {"body", {{"message", "Mode refused"}}}}, false,
+       error(QStringLiteral("Mode refused"))},
+      {"setting up", {{"status", 503}, {"body", {{"message", "Maintenance"}}}}, false,
+       error(QStringLiteral("This feature is still being set up. Try again shortly."))},
+      {"server", {{"status", 500}, {"body", "<html>"}}, false, error(saveFailed)},
+      {"server words", {{"status", 500}, {"body", {{"message", "Branch busy"}}}}, false,
+       error(QStringLiteral("Branch busy"))},
+  };
+  const vel::KitchenApproverCheck gate = [](const Json& body, bool) -> std::optional<QString> {
+    if (!body.is_object() || !body.contains("required_permission")) return std::nullopt;
+    return QStringLiteral("gate: ") + QString::fromStdString(body["required_permission"].get<std::string>());
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Qt sends a request again once when a kept-alive connection drops.
+    const Json queued = c.refusal.value("lose", false) ? Json::array({c.refusal, c.refusal}) : Json::array({c.refusal});
+    backend.seed()["kitchen_send_refusals"] = queued;
+    const bool pin = c.pin;
+    const auto r = vtest::resultOf([this, pin, gate]() {
+      const std::optional<QString> given = pin ? std::optional<QString>(QStringLiteral("1234")) : std::nullopt;
+      return sender->setManual(false, false, QStringLiteral("m-1"), given, gate);
+    });
+    EXPECT_EQ(r, c.expected);
+    EXPECT_TRUE(sender->storedManual());  // never changed by a failure
+  }
+  backend.seed()["kitchen_send_refusals"] = Json::array({{{"status", 403}, {"body", Json::object()}}});
+  const auto ar = vtest::resultOf([this]() { return sender->setManual(false, true); });
+  EXPECT_EQ(ar.error, QString::fromUtf8("الحساب المفتوح على الجهاز مش مسموح له يغيّر الإعداد ده. ادخل بحساب المالك أو مدير الفرع."));
+}
+
 }  // namespace

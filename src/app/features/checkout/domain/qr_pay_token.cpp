@@ -1,5 +1,6 @@
 #include "features/checkout/domain/qr_pay_token.h"
 
+#include <algorithm>
 #include <QtCore/QByteArray>
 
 #include "core/currency/app_currency.h"
@@ -58,7 +59,7 @@ bool PayLinkRule::accepts(const QString& link, const QString& orderId, std::opti
 {
   const QString trimmed = link.trimmed();
   const QString host = this->host.trimmed();
-  if (host.isEmpty() || trimmed.size() > 512) return false;
+  if (host.isEmpty() || trimmed.size() > maxLength) return false;
   const QString prefix = QStringLiteral("https://") + host + QStringLiteral("/p/");
   if (!trimmed.startsWith(prefix)) return false;
   const QStringList parts = trimmed.mid(prefix.size()).split(u'.');
@@ -75,7 +76,9 @@ bool PayLinkRule::accepts(const QString& link, const QString& orderId, std::opti
   // A link of the first version carries no "v"; every later one is >= 1.
   if (const QrJson* v = qrMember(payload, "v")) {
     if (!v->is_number_integer() && !v->is_number_unsigned()) return false;
-    if (v->get<qint64>() < 1) return false;
+    if (v->get<qint64>() < std::max<qint64>(1, minVersion)) return false;
+  } else if (minVersion > 1) {
+    return false;
   }
   const QrJson* id = qrMember(payload, "id");
   if (!id || (!id->is_string() && !id->is_number_integer() && !id->is_number_unsigned())) return false;

@@ -19,12 +19,17 @@ namespace vel {
 class HttpResult;
 
 // A pay link of the store's public site: "https://<host>/p/<payload>.<sig>",
-// at most 512 characters, whose payload is base64url JSON of a "payment"
-// for this order. The host is the till's setting.
+// at most `maxLength` characters, whose payload is base64url JSON of a
+// "payment" for this order, of version `minVersion` or later. The host is
+// the till's setting.
 struct PayLinkRule {
   QString host;
   // The signed-in store; blank skips the store check.
   QString storeId;
+  // The longest link taken.
+  int maxLength = 512;
+  // The lowest payload version taken; a payload without "v" is version 1.
+  qint64 minVersion = 1;
 
   // `amountMinor` given: the payload's "amt" must equal it.
   bool accepts(const QString& link, const QString& orderId, std::optional<qint64> amountMinor = std::nullopt) const;

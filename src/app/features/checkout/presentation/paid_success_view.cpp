@@ -180,12 +180,15 @@ PaidSuccessHost::~PaidSuccessHost()
 QCoro::Task<void> PaidSuccessHost::show(PaidSuccessRequest request)
 {
   if (current_) current_->dismiss();
+  const QString currencyCode = request.currencyCode;
+  const Decimal total = request.total;
   QPointer<PaidSuccessView> view = new PaidSuccessView(prefs_, std::move(request), this);
   QQmlEngine::setObjectOwnership(view, QQmlEngine::CppOwnership);
   const std::unique_ptr<AsyncNotifier> notifier = notifierForEndOf(view.data(), &PaidSuccessView::closed);
   AsyncNotifier* fired = notifier.get();
   current_ = view;
   emit currentChanged();
+  emit opened(currencyCode, total);
   const QPointer<PaidSuccessHost> self(this);
   co_await qCoro(fired, &AsyncNotifier::fired);
   if (!self) co_return;

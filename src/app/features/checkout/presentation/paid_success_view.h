@@ -125,6 +125,8 @@ class PaidSuccessHost : public QObject, public PaidSuccessShower {
 
  signals:
   void currentChanged();
+  // A view opened for a sale paid in `currencyCode`, of `total`.
+  void opened(const QString& currencyCode, const vel::Decimal& total);
 
  private:
   CacheHelper& prefs_;

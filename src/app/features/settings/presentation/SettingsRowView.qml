@@ -105,7 +105,8 @@ Item {
                 id: switchControl
                 objectName: row.rowId === "trainingMode" ? "settings-training-mode"
                           : row.rowId === "keyFeedback" ? "settings-key-feedback"
-                          : row.rowId === "navFeedback" ? "settings-nav-feedback" : "settings-product-counts"
+                          : row.rowId === "navFeedback" ? "settings-nav-feedback"
+                          : row.rowId === "kitchenSend" ? "settings-kitchen-send" : "settings-product-counts"
                 visible: row.kind === "switch"
                 anchors.verticalCenter: parent.verticalCenter
                 checked: row.checked

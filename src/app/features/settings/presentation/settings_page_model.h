@@ -129,6 +129,10 @@ class SettingsPageModel : public QObject {
   SettingsRowItem itemFor(const SettingsRowSpec& row, bool arabic) const;
   QCoro::Task<void> askPrinter();
   QCoro::Task<void> switchAutoLock(int minutes);
+  // Switches the store's kitchen send at once, back when the back end
+  // refuses; a manager approves it when the store asks for one.
+  QCoro::Task<void> switchKitchenSend(bool manual);
+  QCoro::Task<void> refreshKitchenSend();
   void copy(const QString& text);
   void comingLater(const QString& id);
 
@@ -136,6 +140,7 @@ class SettingsPageModel : public QObject {
   bool wide_ = true;
   SettingsGroup group_ = SettingsGroup::account;
   QString openRowId_;
+  bool kitchenSwitching_ = false;
   bool groupOpened_ = false;
   QString search_;
   std::optional<bool> printerReady_;

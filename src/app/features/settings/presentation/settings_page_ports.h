@@ -17,6 +17,7 @@ namespace vel {
 class CacheHelper;
 class CurrencyCubit;
 class DeviceLock;
+class KitchenSend;
 class NavFeedback;
 class PosThemeController;
 class PosZoom;
@@ -35,6 +36,8 @@ class SettingsPagePorts : public QObject {
   virtual StoreCapabilities& capabilities() = 0;
   virtual DeviceLock& deviceLock() = 0;
   virtual TrainingMode& trainingMode() = 0;
+  // The kitchen send whose mode the kitchen row switches.
+  virtual KitchenSend& kitchenSend() = 0;
   virtual PosZoom& zoom() = 0;
   virtual PosThemeController& theme() = 0;
   // The PIN pads' key feedback ("pin_pad_feedback_v1").

@@ -58,6 +58,8 @@ CartKitchenSend::CartKitchenSend(OrderDetailsCubit& cart, KitchenSend& kitchen, 
   connect(&kitchen.notifier(), &KitchenSendNotifier::manualChanged, this, &CartKitchenSend::bump);
   connect(&kitchen.notifier(), &KitchenSendNotifier::tickRevisionChanged, this, &CartKitchenSend::bump);
   connect(&cart_, &OrderDetailsCubit::stateChanged, this, &CartKitchenSend::bump);
+  // The chips and the button say it again in the language picked.
+  connect(&I18n::instance(), &I18n::localeChanged, this, &CartKitchenSend::bump);
 }
 
 void CartKitchenSend::bump()
@@ -160,10 +162,11 @@ void CartKitchenSend::refreshSettings()
 void CartKitchenSend::notice(const QString& kind, const QString& text, const QString& detail)
 {
   emit noticeShown(kind, text, detail);
-  NoticeOptions o;
-  o.kind = noticeKindFromName(kind).value_or(NoticeKind::info);
-  if (!detail.isEmpty()) o.detail = detail;
-  AppNotice::show(nullptr, text, o);
+  // On the window's host, in the screen's language: a notice with no place
+  // of its own was read as Arabic and its English words replaced.
+  const NoticeKind k = noticeKindFromName(kind).value_or(NoticeKind::info);
+  const std::optional<QString> more = detail.isEmpty() ? std::nullopt : std::optional<QString>(detail);
+  AppNotice::showGlobal(text, k, more);
 }
 
 void CartKitchenSend::send()
