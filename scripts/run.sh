@@ -113,8 +113,10 @@ echo "Pictures of what it prints: $pictures"
 # The kitchen screen: a manager turns the link on in Devices, Kitchen
 # screens on the LAN; a sale paid with Options, "Send to kitchen" shows on
 # the fake screen, and its "ready" in Orders.
-echo "Fake kitchen screen: turn the link on in Devices, Kitchen screens on the LAN, then type its code:"
-echo "  echo 123456 > $kds_code    (the six digits the card shows)"
+echo "Fake kitchen screen: turn the link on in Devices, Kitchen screens on the LAN (or Settings, Device & branch,"
+echo "Local link), then type its code:"
+echo "  echo 123456 > $kds_code    (the six digits the card or the row shows)"
+echo "Kitchen send: Settings, Device & branch, Kitchen: Chef hat asks a manager (the owner's PIN 2468)."
 # Settings, "Kitchen: sending orders" switched on: the cart ticks each new
 # line; an unticked one is held when the order is placed, and the chef's hat
 # of the open order fires it later.

@@ -87,13 +87,18 @@ class KitchenHoldRoad : public vtest::TillRoad {
     ASSERT_TRUE(onPage("page.SettingsScreen"));
     ASSERT_TRUE(vtest::waitForAnimations(view.get()));
     click("settings-group-device");
-    QQuickItem* toggle = waitFor("settings-kitchen-send");
-    ASSERT_TRUE(toggle);
+    QQuickItem* chef = waitFor("settings-kitchen-send-chef");
+    ASSERT_TRUE(chef);
     ASSERT_TRUE(vtest::waitUntil([&] { return backend.requestsTo(kSettingsPath, "GET").size() >= 1; }));
-    ASSERT_FALSE(toggle->property("checked").toBool());
-    click("settings-kitchen-send");
+    ASSERT_FALSE(chef->property("checked").toBool());
+    click("settings-kitchen-send-chef");
+    // The store's mode changes on every device: a manager approves it.
+    ASSERT_NO_FATAL_FAILURE(managerApproves(QStringLiteral("2468")));
     ASSERT_TRUE(vtest::waitUntil([&] { return backend.seed()["kitchen_send_mode"] == "manual"; })) << "the store's setting";
-    ASSERT_TRUE(vtest::waitUntil([&] { return find("settings-kitchen-send")->property("checked").toBool(); }));
+    ASSERT_TRUE(vtest::waitUntil([&] {
+      QQuickItem* picked = find("settings-kitchen-send-chef");
+      return picked && picked->property("checked").toBool();
+    }));
   }
   std::vector<HoldRoadJson> ticketsOf(const QString& orderId)
   {

@@ -498,18 +498,28 @@ class TillRoad : public ::testing::Test {
     }
     ASSERT_TRUE(waitUntil([&] { return find(next) || find("approval.approver.101"); }, std::chrono::seconds(20)));
     if (!find("approval.approver.101")) return;
-    ASSERT_TRUE(waitForAnimations(view.get()));
-    click("approval.approver.101");
     // The manager knows their own PIN: the one the back end keeps (its
     // managers' unless a test named other approvers).
     std::string pin = "2468";
     const nlohmann::ordered_json& seed = std::as_const(backend).seed();
     if (const auto own = seed.find("pharmacists"); own != seed.end() && own->contains("101"))
       pin = (*own)["101"].value("pin", pin);
-    const QString managerPin = QString::fromStdString(pin);
-    for (const QChar digit : managerPin) click(QStringLiteral("approval.key.") + digit);
-    click("approval.approve");
+    ASSERT_NO_FATAL_FAILURE(managerApproves(QString::fromStdString(pin)));
     ASSERT_TRUE(waitFor(next));
+  }
+  // The open approval dialog answered by the store's manager 101 with `pin`;
+  // the back end checks it.
+  void managerApproves(const QString& pin)
+  {
+    if (!deviceGateReady) {
+      installPharmacyRoutes(backend);
+      deviceGateReady = true;
+    }
+    ASSERT_TRUE(waitFor("approval.approver.101"));
+    ASSERT_TRUE(waitForAnimations(view.get()));
+    click("approval.approver.101");
+    for (const QChar digit : pin) click(QStringLiteral("approval.key.") + digit);
+    click("approval.approve");
   }
   bool deviceGateReady = false;
   // The orders screen's finished orders, refreshed until they list the

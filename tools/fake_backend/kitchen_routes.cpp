@@ -5,6 +5,7 @@
 
 #include "auth_routes.h"
 #include "fake_backend.h"
+#include "order_routes.h"
 
 namespace vtest {
 namespace {
@@ -68,7 +69,11 @@ void installKitchenRoutes(FakeBackend& b)
   };
   b.on("GET", "/api/store/kitchen-send/settings", authorized([&b](const FakeRequest&) {
          const KitchenJson mode = b.seed().value("kitchen_send_mode", KitchenJson("manual"));
-         return FakeResponse::json(200, {{"data", {{"kitchen_send_mode", mode}}}});
+         KitchenJson data{{"kitchen_send_mode", mode}};
+         // The store's capabilities come with it, as the till reads them.
+         const KitchenJson& store = std::as_const(b).seed().value("store", KitchenJson::object());
+         if (store.is_object() && store.contains("capabilities")) data["capabilities"] = store["capabilities"];
+         return FakeResponse::json(200, {{"data", data}});
        }));
   // A queued refusal ("kitchen_send_refusals": [{"status", "body"}]) answers
   // first; a store that asks a manager ("kitchen_send_needs_approval")
@@ -89,12 +94,29 @@ void installKitchenRoutes(FakeBackend& b)
          const KitchenJson mode = body.is_object() ? body.value("kitchen_send_mode", KitchenJson()) : KitchenJson();
          if (mode != "manual" && mode != "auto")
            return kitchenRefusal(422, "invalid_mode", "kitchen_send_mode must be manual or auto");
-         const bool pin = !kitchenText(body.value("supervisor_pin", KitchenJson())).empty() &&
-                          !kitchenText(body.value("approver_id", KitchenJson())).empty();
-         if (b.seed().value("kitchen_send_needs_approval", false) && !pin)
+         const std::string pin = kitchenText(body.value("supervisor_pin", KitchenJson()));
+         const std::string approverId = kitchenText(body.value("approver_id", KitchenJson()));
+         if (b.seed().value("kitchen_send_needs_approval", false) && (pin.empty() || approverId.empty()))
            return FakeResponse::json(403, {{"code", "manager_approval_required"},
                                            {"message", "A manager must approve this change."},
                                            {"manager_approval", true}});
+         // An approval that comes with the change is checked as the back end
+         // does: a known approver, the right PIN, the settings permission.
+         if (!pin.empty()) {
+           const KitchenJson* approver = nullptr;
+           const KitchenJson approvers = statusApprovers(b);
+           for (const KitchenJson& a : approvers)
+             if (a.is_object() && kitchenText(a.value("id", KitchenJson())) == approverId) approver = &a;
+           if (!approver || kitchenText(approver->value("supervisor_pin", KitchenJson())) != pin)
+             return kitchenRefusal(422, "invalid_supervisor_pin", "The manager PIN is wrong.");
+           bool holds = approver->value("is_owner", KitchenJson()) == true;
+           for (const KitchenJson& p : approver->value("permissions", KitchenJson::array()))
+             holds = holds || kitchenText(p) == "store_settings_manage";
+           if (!holds)
+             return FakeResponse::json(403, {{"code", "approver_not_authorized"},
+                                             {"message", "This approver may not change kitchen settings."},
+                                             {"required_permission", "store_settings_manage"}});
+         }
          b.seed()["kitchen_send_mode"] = mode;
          return FakeResponse::json(200, {{"data", {{"kitchen_send_mode", mode}}}});
        }));

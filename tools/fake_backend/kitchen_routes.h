@@ -2,7 +2,15 @@
 // The kitchen send of the fake back end.
 //
 // GET "/api/store/kitchen-send/settings" answers {"data": {"kitchen_send_mode":
-// the seed's "kitchen_send_mode" ("manual" by default)}}.
+// the seed's "kitchen_send_mode" ("manual" by default), and the seed
+// store's "capabilities" when it has them}}.
+// PUT there with {"kitchen_send_mode": "manual" | "auto"} stores the mode;
+// with the seed's "kitchen_send_needs_approval" a change without
+// "approver_id" and "supervisor_pin" is refused 403
+// "manager_approval_required", and any approval sent is checked against the
+// order routes' approvers: a wrong PIN 422 "invalid_supervisor_pin", an
+// approver without "store_settings_manage" (the owner holds all) 403
+// "approver_not_authorized". Queued "kitchen_send_refusals" answer first.
 // POST "/api/store/order/:id/kitchen/fire" with "order_item_ids" marks those
 // held items "sent" (with "kitchen_sent_at") and answers "fired_item_ids"
 // and the order as "data"; a repeated "Idempotency-Key" gets the first answer.

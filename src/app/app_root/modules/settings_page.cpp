@@ -5,6 +5,7 @@
 #include "app_root/app_providers.h"
 #include "core/env/app_environment.h"
 #include "core/routes/app_router.h"
+#include "features/printing/scan/kitchen_presence_service.h"
 #include "features/settings/domain/settings_manager_gate.h"
 #include "features/settings/presentation/change_pin_host.h"
 
@@ -16,12 +17,22 @@ class TillSettingsPage final : public SettingsPagePorts {
  public:
   TillSettingsPage(TillCore& core, SettingsModule& settings, PrintingModule& printing, AuthModule& auth,
                    SoundsModule& sounds)
-      : core_(core), settings_(settings), printing_(printing), auth_(auth), sounds_(sounds) {}
+      : core_(core), settings_(settings), printing_(printing), auth_(auth), sounds_(sounds)
+  {
+    connect(&printing_.kitchenPresence(), &KitchenPresenceService::presenceChanged, this,
+            &SettingsPagePorts::kitchenPresenceChanged);
+  }
   CacheHelper& prefs() override { return core_.prefs(); }
   StoreCapabilities& capabilities() override { return core_.capabilities(); }
   DeviceLock& deviceLock() override { return core_.deviceLock(); }
   TrainingMode& trainingMode() override { return core_.trainingMode(); }
   KitchenSend& kitchenSend() override { return core_.kitchenSend(); }
+  bool noKitchenScreen() const override
+  {
+    return printing_.kitchenPresence().current() == KitchenPresenceState::none;
+  }
+  bool loadAutoWithoutKds() const override { return printing_.kitchenPresence().loadAutoWithoutKds(); }
+  void saveAutoWithoutKds(bool on) override { printing_.kitchenPresence().saveAutoWithoutKds(on); }
   PosZoom& zoom() override { return core_.posZoom(); }
   PosThemeController& theme() override { return core_.theme(); }
   bool keyFeedbackEnabled() const override { return auth_.pinPadFeedback().enabled(); }
@@ -32,6 +43,10 @@ class TillSettingsPage final : public SettingsPagePorts {
   QCoro::Task<bool> requireManager(ManagerGateAsk ask) override
   {
     co_return co_await settings_.managerGate().require(std::move(ask));
+  }
+  bool managerUnlockedFor(const QString& permission) const override
+  {
+    return settings_.managerGate().isUnlockedFor(permission);
   }
   void relock() override { settings_.managerGate().relock(); }
   QCoro::Task<bool> printerConfigured() override { return printing_.printerConfigured(); }

@@ -50,6 +50,8 @@ struct LanKdsDevice {
   QString id;
   QString address;
   QDateTime lastSeen;
+  // The screen's own name; blank while its requests carry none.
+  QString name;
   bool operator==(const LanKdsDevice&) const = default;
 };
 

@@ -63,6 +63,7 @@ const QHash<QString, QString>& kitIconPaths() {
       {"credit_card", "M3 6h18v12H3z M3 10h18 M6 14.5h4"},
       // a screen on its stand
       {"connected_tv", "M3 5h18v11H3z M8 20h8 M12 16v4"},
+      {"tablet", "M6 3h12a2 2 0 0 1 2 2v14a2 2 0 0 1-2 2H6a2 2 0 0 1-2-2V5a2 2 0 0 1 2-2z M11 18h2"},
       // a megaphone: the board that calls an order's number
       {"campaign", "M4 10v4h3l7 4V6L7 10z M17 9.5a3.5 3.5 0 0 1 0 5 M7 14l1.5 5h2L9.5 14"},
       {"payments", "M3 7h18v10H3z M12 9.5a2.5 2.5 0 1 0 0.01 0z M6 10v4 M18 10v4"},

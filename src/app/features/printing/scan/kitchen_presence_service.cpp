@@ -115,6 +115,14 @@ bool KitchenPresenceService::loadAutoWithoutKds() const {
   }
 }
 
+void KitchenPresenceService::saveAutoWithoutKds(bool on) {
+  try {
+    prefs_.putBool(kAutoWithoutKdsKey, on);
+  } catch (...) {
+    reportCaught(u"storing the kitchen auto-print switch");
+  }
+}
+
 bool KitchenPresenceService::loadAutoWhenOffline() const {
   try {
     return prefs_.getDataBool(kAutoWhenOfflineKey).value_or(true);

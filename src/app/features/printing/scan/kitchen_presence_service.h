@@ -77,6 +77,7 @@ class KitchenPresenceService : public QObject {
   // Paper tickets by themselves when there is no kitchen display: on unless
   // switched off.
   bool loadAutoWithoutKds() const;
+  void saveAutoWithoutKds(bool on);
   static inline const QString kAutoWhenOfflineKey = QStringLiteral("pos_kitchen_auto_print_when_kds_offline_v1");
   // Paper tickets by themselves while the kitchen displays are offline: on
   // unless switched off.

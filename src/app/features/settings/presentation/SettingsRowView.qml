@@ -23,8 +23,11 @@ Item {
     property color divider
     property color brandInk
 
+    readonly property bool ownView: kind === "busy" || kind === "update" || kind === "kitchenSend" || kind === "lanLink"
     implicitHeight: kind === "busy" ? busyLoader.height + 16
                   : kind === "update" ? updateLoader.height + 16
+                  : kind === "kitchenSend" ? Math.max(56, kitchenLoader.height + 8)
+                  : kind === "lanLink" ? lanLoader.height + 8
                   : Math.max(56, line.implicitHeight + 28)
 
     Rectangle { visible: row.index > 0; width: parent.width - 40; x: 20; height: 1; color: row.divider }
@@ -42,16 +45,41 @@ Item {
         sourceComponent: AppUpdateSection {}
     }
 
+    Loader {
+        id: kitchenLoader
+        active: row.kind === "kitchenSend"
+        x: 20; y: 4; width: parent.width - 40
+        sourceComponent: KitchenSendRowView {
+            till: row.page.till
+            title: row.title
+            muted: row.muted
+            titleColor: row.titleColor
+            brandInk: row.brandInk
+        }
+    }
+    Loader {
+        id: lanLoader
+        active: row.kind === "lanLink"
+        x: 20; y: 4; width: parent.width - 40
+        sourceComponent: LanLinkRowView {
+            title: row.title
+            value: row.value
+            muted: row.muted
+            titleColor: row.titleColor
+            brandInk: row.brandInk
+        }
+    }
+
     MouseArea {
-        objectName: "settings-row-" + row.rowId
-        visible: row.kind !== "busy" && row.kind !== "update"
+        objectName: row.ownView ? "" : "settings-row-" + row.rowId
+        visible: !row.ownView
         anchors.fill: parent
         onClicked: row.page.tapRow(row.rowId)
     }
 
     Row {
         id: line
-        visible: row.kind !== "busy" && row.kind !== "update"
+        visible: !row.ownView
         x: 20; width: parent.width - 40
         anchors.verticalCenter: parent.verticalCenter
         spacing: 14
@@ -106,7 +134,7 @@ Item {
                 objectName: row.rowId === "trainingMode" ? "settings-training-mode"
                           : row.rowId === "keyFeedback" ? "settings-key-feedback"
                           : row.rowId === "navFeedback" ? "settings-nav-feedback"
-                          : row.rowId === "kitchenSend" ? "settings-kitchen-send" : "settings-product-counts"
+                          : "settings-product-counts"
                 visible: row.kind === "switch"
                 anchors.verticalCenter: parent.verticalCenter
                 checked: row.checked

@@ -10,8 +10,6 @@
 #include "core/currency/currency_cubit.h"
 #include "core/helpers/caching_data.h"
 #include "core/i18n/app_i18n.h"
-#include "core/kitchen_send/kitchen_send.h"
-#include "core/kitchen_send/kitchen_send_notifier.h"
 #include "core/models/login_model.h"
 #include "core/observability/report_caught.h"
 #include "core/session/device_lock.h"
@@ -34,7 +32,7 @@ QString settingsPageText(const char* key) { return translate(QString::fromLatin1
 // The rows whose panel or page is not part of this till yet.
 bool settingsRowComesLater(const QString& id)
 {
-  return id == u"profile" || id == u"device" || id == u"lanLink";
+  return id == u"profile" || id == u"device";
 }
 
 bool settingsRowHasPanel(const QString& id)
@@ -118,9 +116,7 @@ void SettingsPageModel::setTill(SettingsPagePorts* till)
     follow(&till_->navFeedback(), &NavFeedback::showCountsChanged);
     follow(&till_->currency(), &CurrencyCubit::stateChanged);
     follow(&till_->capabilities(), &StoreCapabilities::capsChanged);
-    follow(&till_->kitchenSend().notifier(), &KitchenSendNotifier::manualChanged);
     askPrinter();
-    refreshKitchenSend();
   }
   emit tillChanged();
   rebuild();
@@ -259,12 +255,11 @@ SettingsRowItem SettingsPageModel::itemFor(const SettingsRowSpec& row, bool arab
   } else if (id == u"busy") {
     item.kind = QStringLiteral("busy");
   } else if (id == u"kitchenSend") {
-    item.kind = QStringLiteral("switch");
-    item.value = settingsPageText("settings.kitchenSend.manualValue");
-    item.checked = till_->kitchenSend().storedManual();
+    // The row's own view shows the mode and the auto-print switch.
+    item.kind = QStringLiteral("kitchenSend");
   } else if (id == u"lanLink") {
-    item.value = settingsPageText("settings.comingLater");
-    action("settings.open");
+    item.kind = QStringLiteral("lanLink");
+    item.value = settingsPageText("settings.lanLink.value");
   } else if (id == u"trainingMode") {
     item.kind = QStringLiteral("switch");
     item.value = settingsPageText("settings.trainingModeValue");
@@ -274,7 +269,11 @@ SettingsRowItem SettingsPageModel::itemFor(const SettingsRowSpec& row, bool arab
   } else if (id == u"currency") {
     const CurrencyCubit& currency = till_->currency();
     const QString label = currencyLabel(currency.code(), arabicUi);
-    const QString name = currency.nameKey().isEmpty() ? QString() : translate(currency.nameKey()).trimmed();
+    // An Arabic screen names the currency in Arabic, as the till's own
+    // currencies have it.
+    const QString name = currency.nameKey().isEmpty() ? QString()
+                         : arabicUi                   ? currency.state().arabicName().trimmed()
+                                                      : translate(currency.nameKey()).trimmed();
     item.value = !name.isEmpty() && name != label ? name + QStringLiteral(" (") + label + QLatin1Char(')') : label;
   } else if (id == u"printers") {
     item.value = settingsPageText(printerReady_.value_or(false) ? "settings.printerReady" : "settings.printerNone");
@@ -357,7 +356,6 @@ void SettingsPageModel::tapRow(const QString& id)
   if (id == u"changePin") till_->openChangePin();
   else if (id == u"password") till_->push(QStringLiteral("/change-password"));
   else if (id == u"trainingMode") till_->trainingMode().set(!till_->trainingMode().isOn());
-  else if (id == u"kitchenSend") switchKitchenSend(!till_->kitchenSend().storedManual());
   else if (id == u"navFeedback") till_->navFeedback().setEnabled(!till_->navFeedback().enabled());
   else if (id == u"productCounts") till_->navFeedback().setShowCounts(!till_->navFeedback().showCounts());
   else if (id == u"printers") emit openDevicesPane();
@@ -370,7 +368,6 @@ void SettingsPageModel::setSwitch(const QString& id, bool on)
 {
   if (!till_) return;
   if (id == u"trainingMode") till_->trainingMode().set(on);
-  else if (id == u"kitchenSend") switchKitchenSend(on);
   else if (id == u"keyFeedback") till_->setKeyFeedback(on);
   else if (id == u"navFeedback") till_->navFeedback().setEnabled(on);
   else if (id == u"productCounts") till_->navFeedback().setShowCounts(on);
@@ -408,60 +405,6 @@ QCoro::Task<void> SettingsPageModel::switchAutoLock(int minutes)
   }
   till->deviceLock().setIdleMinutes(minutes);
   if (self) rebuild();
-}
-
-QCoro::Task<void> SettingsPageModel::refreshKitchenSend()
-{
-  QPointer<SettingsPageModel> self(this);
-  KitchenSend& kitchen = till_->kitchenSend();
-  co_await kitchen.refresh(true);
-  if (self) rebuild();
-}
-
-QCoro::Task<void> SettingsPageModel::switchKitchenSend(bool manual)
-{
-  // One change at a time: a second flick while one is asked waits for it.
-  if (!till_ || kitchenSwitching_) co_return;
-  QPointer<SettingsPageModel> self(this);
-  QPointer<SettingsPagePorts> till = till_;
-  QPointer<KitchenSend> kitchen = &till_->kitchenSend();
-  const bool before = kitchen->storedManual();
-  if (before == manual) co_return;
-  const bool arabic = this->arabic();
-  kitchenSwitching_ = true;
-  kitchen->setLocal(manual);
-  rebuild();
-  KitchenModeResult result;
-  const KitchenApproverCheck check = &SettingsManagerGate::approverMissingPermission;
-  const std::optional<QString> noApprover;
-  try {
-    result = co_await kitchen->setManual(manual, arabic, noApprover, noApprover, check);
-    if (result.needsApproval && till && kitchen) {
-      ManagerGateAsk ask;
-      ask.titleAr = QString::fromUtf16(u"تغيير طريقة إرسال الطلبات للمطبخ");
-      ask.titleEn = QStringLiteral("Change how orders go to the kitchen");
-      // The PIN goes with the change itself, so the dialog always asks.
-      ask.fresh = true;
-      ask.then = [kitchen, manual, arabic, check](ManagerApprovalResult approval) -> QCoro::Task<std::optional<QString>> {
-        if (!kitchen) co_return std::optional<QString>();
-        const std::optional<QString> approver = approval.approverId;
-        const std::optional<QString> pin = approval.pin;
-        const KitchenModeResult approved = co_await kitchen->setManual(manual, arabic, approver, pin, check);
-        co_return approved.error;
-      };
-      const bool approved = co_await till->requireManager(std::move(ask));
-      // A dismissed dialog changes nothing; a refusal was shown inside it.
-      result = approved ? KitchenModeResult{} : KitchenModeResult{std::nullopt, true};
-    }
-  } catch (...) {
-    reportCaught(u"switching the kitchen send mode");
-    result = KitchenModeResult{settingsPageText("settings.kitchenSend.failed"), false};
-  }
-  if (!self) co_return;
-  kitchenSwitching_ = false;
-  if ((result.error || result.needsApproval) && kitchen) kitchen->setLocal(before);
-  if (result.error) AppNotice::showGlobal(*result.error, NoticeKind::error);
-  rebuild();
 }
 
 void SettingsPageModel::setAppearance(const QString& appearance)

@@ -35,7 +35,8 @@ struct SettingsRowItem {
   QString icon;
   bool chefHat = false;
   // "action" (value and action text), "switch", "autoLock", "appearance",
-  // "zoom", "busy" (the pause card) or "update" (the about block).
+  // "zoom", "busy" (the pause card), "update" (the about block),
+  // "kitchenSend" or "lanLink" (rows with views and state of their own).
   QString kind;
   QString value;
   bool valueLtr = false;
@@ -129,10 +130,6 @@ class SettingsPageModel : public QObject {
   SettingsRowItem itemFor(const SettingsRowSpec& row, bool arabic) const;
   QCoro::Task<void> askPrinter();
   QCoro::Task<void> switchAutoLock(int minutes);
-  // Switches the store's kitchen send at once, back when the back end
-  // refuses; a manager approves it when the store asks for one.
-  QCoro::Task<void> switchKitchenSend(bool manual);
-  QCoro::Task<void> refreshKitchenSend();
   void copy(const QString& text);
   void comingLater(const QString& id);
 
@@ -140,7 +137,6 @@ class SettingsPageModel : public QObject {
   bool wide_ = true;
   SettingsGroup group_ = SettingsGroup::account;
   QString openRowId_;
-  bool kitchenSwitching_ = false;
   bool groupOpened_ = false;
   QString search_;
   std::optional<bool> printerReady_;

@@ -38,6 +38,13 @@ class SettingsPagePorts : public QObject {
   virtual TrainingMode& trainingMode() = 0;
   // The kitchen send whose mode the kitchen row switches.
   virtual KitchenSend& kitchenSend() = 0;
+  // No kitchen screen is registered for the branch (its presence is known
+  // as none); told by kitchenPresenceChanged.
+  virtual bool noKitchenScreen() const = 0;
+  // This device's paper kitchen tickets when the branch has no kitchen
+  // screen: on unless switched off.
+  virtual bool loadAutoWithoutKds() const = 0;
+  virtual void saveAutoWithoutKds(bool on) = 0;
   virtual PosZoom& zoom() = 0;
   virtual PosThemeController& theme() = 0;
   // The PIN pads' key feedback ("pin_pad_feedback_v1").
@@ -47,6 +54,8 @@ class SettingsPagePorts : public QObject {
   virtual CurrencyCubit& currency() = 0;
   virtual AppUpdateCubit& appUpdate() = 0;
   virtual QCoro::Task<bool> requireManager(ManagerGateAsk ask) = 0;
+  // A manager approved `permission` within the gate's unlock window.
+  virtual bool managerUnlockedFor(const QString& permission) const = 0;
   // Leaving the settings pane drops every manager unlock.
   virtual void relock() = 0;
   virtual QCoro::Task<bool> printerConfigured() = 0;
@@ -57,6 +66,9 @@ class SettingsPagePorts : public QObject {
   virtual QString supportEmail() const = 0;
   // The host name only.
   virtual QString website() const = 0;
+
+ signals:
+  void kitchenPresenceChanged();
 };
 
 }  // namespace vel
