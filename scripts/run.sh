@@ -121,5 +121,9 @@ echo "Kitchen send: Settings, Device & branch, Kitchen: Chef hat asks a manager 
 # line; an unticked one is held when the order is placed, and the chef's hat
 # of the open order fires it later.
 echo "Customer display documents: tail -f $display_log"
+# The café's drivers brought cash on delivery yesterday and today: a manager
+# hands it in from the delivery board's Driver cash, opens a driver's ledger
+# and the audit from there, and the profit from Delivery profit.
+echo "Driver cash: Orders, Delivery, Driver cash (then a driver's row, Settlement audit trail); Delivery profit beside it"
 VELMORA_API_BASE_URL="$base/api" VELMORA_REALTIME_URL="$realtime_addr" VELMORA_REALTIME_KEY="$VELMORA_FAKE_REALTIME_KEY" \
   VELMORA_PRINTER_SCAN_SCOPE=loopback VELMORA_LAN_SCOPE=loopback "$build/bin/velmora_pos" ${till_args[@]+"${till_args[@]}"}

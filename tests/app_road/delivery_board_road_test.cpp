@@ -29,6 +29,9 @@ class DeliveryBoardRoad : public vtest::TillRoad {
   void SetUp() override
   {
     backend.seed()["store"]["delivery_module_enabled"] = true;
+    // These roads count the deliveries they place: the day starts without
+    // the demo's delivered ones.
+    backend.seed().erase("deliveries");
     vtest::installDemoRoutes(backend);
     TillRoad::SetUp();
   }

@@ -148,8 +148,6 @@ std::string deliveryCurrency(FakeBackend& b)
   return code.empty() ? "SAR" : code;
 }
 
-std::string deliveryNow() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString(); }
-
 std::string deliveryToday() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString(); }
 
 // Every route of these tables asks for a signed-in user first.
@@ -193,7 +191,9 @@ FakeResponse recordSettlement(FakeBackend& b, const FakeRequest& req)
                   {"uuid", "settlement-" + std::to_string(settlements.size() + 1)},
                   {"driver_id", driverId},
                   {"driver_shift_id", nullptr},
-                  {"business_date", body.contains("business_date") ? body["business_date"] : Json(deliveryToday())},
+                  {"business_date", body.contains("business_date")
+                                        ? body["business_date"]
+                                        : Json(b.now().toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd")).toStdString())},
                   {"amount", amount},
                   {"currency", deliveryCurrency(b)},
                   {"outstanding_before", before.owed - before.handedIn},
@@ -202,7 +202,7 @@ FakeResponse recordSettlement(FakeBackend& b, const FakeRequest& req)
                   {"recorder", {{"name", user ? user->value("name", Json()) : Json()}}},
                   {"note", body.contains("note") ? body["note"] : Json()},
                   {"idempotency_key", key},
-                  {"created_at", deliveryNow()},
+                  {"created_at", b.now().toUTC().toString(Qt::ISODate).toStdString()},
                   {"driver", deliveryDriverRef(*fleetDriverById(b, driverId))}};
   settlements.push_back(settlement);
   keys[key] = {{"body", sent}, {"settlement", settlement}};
@@ -213,16 +213,96 @@ FakeResponse recordSettlement(FakeBackend& b, const FakeRequest& req)
                                                {"outstanding", after.owed - after.handedIn}}}});
 }
 
+// The business day on the back end's clock.
+std::string deliveryBusinessToday(FakeBackend& b)
+{
+  return b.now().toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+}
+
+long long deliverySettlementsOn(FakeBackend& b, long long driverId, const std::string& day)
+{
+  long long n = 0;
+  for (const Json& s : deliveryList(b, "cod_settlements"))
+    if (deliveryInt(deliveryMember(s, "driver_id"), -1) == driverId && deliveryText(deliveryMember(s, "business_date")) == day)
+      ++n;
+  return n;
+}
+
+long long deliveryCodCountOn(FakeBackend& b, long long driverId, const std::string& day)
+{
+  long long n = 0;
+  for (const Json& d : deliveryList(b, "deliveries"))
+    if (deliveryText(deliveryMember(d, "status")) == "delivered" && d.value("is_cod", false) == true &&
+        deliveryInt(deliveryMember(deliveryMember(d, "driver"), "id"), -1) == driverId &&
+        deliveryText(deliveryMember(d, "business_date")) == day)
+      ++n;
+  return n;
+}
+
+// A driver's cash up to and with `date` (all of it without one), and that
+// day's own.
 Json codDriverRow(FakeBackend& b, const Json& driver, const std::string& date)
 {
   const long long id = deliveryInt(deliveryMember(driver, "id"));
-  const DeliveryCash cash = deliveryCashOf(b, id, date, date);
+  const DeliveryCash upTo = deliveryCashOf(b, id, {}, date);
+  const DeliveryCash day = deliveryCashOf(b, id, date, date);
   return Json{{"driver", deliveryDriverRef(driver)},
-              {"currency", deliveryCurrency(b)},
-              {"deliveries", cash.deliveries},
-              {"owed", cash.owed},
-              {"handed_in", cash.handedIn},
-              {"outstanding", cash.owed - cash.handedIn}};
+              {"cod_deliveries", deliveryCodCountOn(b, id, date)},
+              {"owed", upTo.owed},
+              {"handed_in", upTo.handedIn},
+              {"outstanding", upTo.owed - upTo.handedIn},
+              {"day", {{"date", date}, {"owed", day.owed}, {"handed_in", day.handedIn},
+                       {"difference", day.owed - day.handedIn}}}};
+}
+
+Json deliveryTotalsOf(const Json& rows, std::initializer_list<const char*> keys)
+{
+  Json totals = Json::object();
+  for (const char* key : keys) {
+    long long sum = 0;
+    for (const Json& r : rows) sum += deliveryInt(deliveryMember(r, key));
+    totals[key] = sum;
+  }
+  return totals;
+}
+
+// A driver's ledger: one line per business day the driver delivered or
+// handed in on, newest first; by shift, each day is the driver's shift of
+// that day, open on the back end's today.
+Json codLedgerRows(FakeBackend& b, long long id, bool byShift)
+{
+  std::map<std::string, bool> days;
+  for (const Json& d : deliveryList(b, "deliveries"))
+    if (deliveryInt(deliveryMember(deliveryMember(d, "driver"), "id"), -1) == id)
+      days[deliveryText(deliveryMember(d, "business_date"))] = true;
+  for (const Json& s : deliveryList(b, "cod_settlements"))
+    if (deliveryInt(deliveryMember(s, "driver_id"), -1) == id) days[deliveryText(deliveryMember(s, "business_date"))] = true;
+  const std::string today = deliveryBusinessToday(b);
+  Json rows = Json::array();
+  for (auto it = days.rbegin(); it != days.rend(); ++it) {
+    const std::string& day = it->first;
+    const DeliveryCash cash = deliveryCashOf(b, id, day, day);
+    const DeliveryCash upTo = deliveryCashOf(b, id, {}, day);
+    Json row{{"date", day},
+             {"cod_deliveries", deliveryCodCountOn(b, id, day)},
+             {"owed", cash.owed},
+             {"handed_in", cash.handedIn},
+             {"difference", cash.owed - cash.handedIn},
+             {"settlements", deliverySettlementsOn(b, id, day)}};
+    if (byShift) {
+      const QDate date = QDate::fromString(QString::fromStdString(day), QStringLiteral("yyyy-MM-dd"));
+      const QDateTime opened(date, QTime(8, 0));
+      const bool open = day == today;
+      row["shift"] = {{"id", id * 1000 + (date.isValid() ? date.dayOfYear() : 0)},
+                      {"status", open ? "open" : "closed"},
+                      {"opened_at", opened.toUTC().toString(Qt::ISODate).toStdString()},
+                      {"closed_at", open ? Json() : Json(opened.addSecs(9 * 3600).toUTC().toString(Qt::ISODate).toStdString())}};
+    } else {
+      row["outstanding_end_of_day"] = upTo.owed - upTo.handedIn;
+    }
+    rows.push_back(row);
+  }
+  return rows;
 }
 
 void installDeliveryReads(FakeBackend& b)
@@ -254,7 +334,8 @@ void installDeliveryReads(FakeBackend& b)
          return FakeResponse::json(200, deliveryPage(rows, req, 50));
        }));
   b.on("GET", "/api/store/delivery/cod/drivers", deliverySignedIn(b, [be](const FakeRequest& req) {
-         const std::string date = req.query.queryItemValue(QStringLiteral("date")).toStdString();
+         std::string date = req.query.queryItemValue(QStringLiteral("date")).toStdString();
+         if (date.empty()) date = deliveryBusinessToday(*be);
          const bool outstandingOnly = req.query.queryItemValue(QStringLiteral("outstanding_only")) == u"1";
          Json rows = Json::array();
          for (const Json& d : deliveryList(*be, "drivers")) {
@@ -262,7 +343,10 @@ void installDeliveryReads(FakeBackend& b)
            if (outstandingOnly && deliveryInt(row["outstanding"]) <= 0) continue;
            rows.push_back(row);
          }
-         return FakeResponse::json(200, deliveryPage(rows, req, 50));
+         Json meta{{"date", date},
+                   {"currency", deliveryCurrency(*be)},
+                   {"totals", deliveryTotalsOf(rows, {"owed", "handed_in", "outstanding"})}};
+         return FakeResponse::json(200, deliveryPage(rows, req, 50, meta));
        }));
   b.on("GET", "/api/store/delivery/cod/drivers/:id", deliverySignedIn(b, [be](const FakeRequest& req) {
          const long long id = req.params.value(QStringLiteral("id")).toLongLong();
@@ -271,21 +355,12 @@ void installDeliveryReads(FakeBackend& b)
          const std::string groupBy = req.query.queryItemValue(QStringLiteral("group_by")).toStdString();
          if (!groupBy.empty() && groupBy != "day" && groupBy != "shift")
            return deliveryRefusal(422, "validation_failed", "group_by is day or shift");
-         // One row per business day the driver worked or handed in on.
-         std::map<std::string, bool> days;
-         for (const Json& d : deliveryList(*be, "deliveries"))
-           if (deliveryInt(deliveryMember(deliveryMember(d, "driver"), "id"), -1) == id)
-             days[deliveryText(deliveryMember(d, "business_date"))] = true;
-         for (const Json& s : deliveryList(*be, "cod_settlements"))
-           if (deliveryInt(deliveryMember(s, "driver_id"), -1) == id) days[deliveryText(deliveryMember(s, "business_date"))] = true;
-         Json rows = Json::array();
-         for (auto it = days.rbegin(); it != days.rend(); ++it) {
-           Json row = codDriverRow(*be, *driver, it->first);
-           row["business_date"] = it->first;
-           row["group_by"] = groupBy.empty() ? "day" : groupBy;
-           rows.push_back(row);
-         }
-         return FakeResponse::json(200, deliveryPage(rows, req, 31));
+         const Json rows = codLedgerRows(*be, id, groupBy == "shift");
+         const DeliveryCash all = deliveryCashOf(*be, id);
+         Json meta{{"currency", deliveryCurrency(*be)},
+                   {"group_by", groupBy.empty() ? "day" : groupBy},
+                   {"totals", {{"owed", all.owed}, {"handed_in", all.handedIn}, {"outstanding", all.owed - all.handedIn}}}};
+         return FakeResponse::json(200, deliveryPage(rows, req, 31, meta));
        }));
   b.on("GET", "/api/store/delivery/cod/settlements", deliverySignedIn(b, [be](const FakeRequest& req) {
          const QString driver = req.query.queryItemValue(QStringLiteral("driver_id"));
@@ -296,31 +371,43 @@ void installDeliveryReads(FakeBackend& b)
            const std::string day = deliveryText(deliveryMember(s, "business_date"));
            if (!driver.isEmpty() && deliveryInt(deliveryMember(s, "driver_id"), -1) != driver.toLongLong()) continue;
            if ((!from.empty() && day < from) || (!to.empty() && day > to)) continue;
-           rows.push_back(s);
+           rows.insert(rows.begin(), s);
          }
-         return FakeResponse::json(200, deliveryPage(rows, req, 100));
+         return FakeResponse::json(200, deliveryPage(rows, req, 100, {{"currency", deliveryCurrency(*be)}}));
        }));
   b.on("GET", "/api/store/delivery/profit", deliverySignedIn(b, [be](const FakeRequest& req) {
-         const std::string from = req.query.queryItemValue(QStringLiteral("date_from")).toStdString();
-         const std::string to = req.query.queryItemValue(QStringLiteral("date_to")).toStdString();
+         // Without a range, the week up to the back end's today.
+         std::string from = req.query.queryItemValue(QStringLiteral("date_from")).toStdString();
+         std::string to = req.query.queryItemValue(QStringLiteral("date_to")).toStdString();
+         const QDate today = be->now().toLocalTime().date();
+         if (from.empty()) from = today.addDays(-6).toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+         if (to.empty()) to = today.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
          std::map<std::string, bool> days;
          for (const Json& d : deliveryList(*be, "deliveries")) {
            const std::string day = deliveryText(deliveryMember(d, "business_date"));
-           if (deliveryText(deliveryMember(d, "status")) == "delivered" && (from.empty() || day >= from) &&
-               (to.empty() || day <= to))
-             days[day] = true;
+           if (deliveryText(deliveryMember(d, "status")) == "delivered" && day >= from && day <= to) days[day] = true;
          }
          Json rows = Json::array();
          for (auto it = days.rbegin(); it != days.rend(); ++it) {
            const DeliveryCash cash = deliveryCashOf(*be, -1, it->first, it->first);
+           long long paid = 0;
+           for (const Json& d : deliveryList(*be, "deliveries"))
+             if (deliveryText(deliveryMember(d, "status")) == "delivered" &&
+                 deliveryText(deliveryMember(d, "business_date")) == it->first && d.value("driver_earning_paid", false) == true)
+               paid += deliveryInt(deliveryMember(d, "driver_earning_minor"));
            rows.push_back({{"date", it->first},
-                           {"currency", deliveryCurrency(*be)},
                            {"deliveries", cash.deliveries},
                            {"delivery_fees", cash.fees},
                            {"driver_earnings", cash.earnings},
+                           {"driver_earnings_paid", paid},
                            {"net", cash.fees - cash.earnings}});
          }
-         return FakeResponse::json(200, deliveryPage(rows, req, 100));
+         Json meta{{"date_from", from},
+                   {"date_to", to},
+                   {"currency", deliveryCurrency(*be)},
+                   {"totals", deliveryTotalsOf(rows, {"deliveries", "delivery_fees", "driver_earnings",
+                                                      "driver_earnings_paid", "net"})}};
+         return FakeResponse::json(200, deliveryPage(rows, req, 100, meta));
        }));
 }
 
@@ -411,7 +498,28 @@ void fleetApplyDraft(Json& driver, const Json& body)
     if (body.contains(key)) driver[key] = body[key];
 }
 
+// The seed's deliveries and hand-ins of the last days name their day as
+// "business_days_ago": a fixed date would lie in the past a day later.
+void deliveryDateSeedDays(FakeBackend& b)
+{
+  const QDate today = b.now().toLocalTime().date();
+  for (const char* key : {"deliveries", "cod_settlements"}) {
+    if (!b.seed().contains(key) || !b.seed()[key].is_array()) continue;
+    for (Json& row : b.seed()[key]) {
+      if (!row.is_object() || !row.contains("business_days_ago")) continue;
+      const QDate day = today.addDays(-deliveryInt(row["business_days_ago"]));
+      row.erase("business_days_ago");
+      row["business_date"] = day.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+      const std::string at = QDateTime(day, QTime(13, 0)).toUTC().toString(Qt::ISODate).toStdString();
+      row["created_at"] = at;
+      if (row.contains("order") && row["order"].is_object()) row["order"]["created_at"] = at;
+    }
+  }
+}
+
 }  // namespace
+
+FakeResponse codSettlementAnswer(FakeBackend& b, const FakeRequest& req) { return recordSettlement(b, req); }
 
 FakeResponse deliveriesAnswer(FakeBackend& b, const FakeRequest& req)
 {
@@ -470,6 +578,7 @@ void addDeliveryForPlacedOrder(FakeBackend& b, Json& order, const Json& body)
 
 void installDeliveryRoutes(FakeBackend& b)
 {
+  deliveryDateSeedDays(b);
   FakeBackend* be = &b;
   b.on("GET", "/api/store/delivery/settings", [be](const FakeRequest& req) {
     if (!req.header("Authorization").startsWith("Bearer "))

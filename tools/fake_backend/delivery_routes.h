@@ -12,12 +12,15 @@
 //   "deliveries": the deliveries, newest first, each a delivery as the
 //     back end sends it ("uuid", "status", "status_group", "is_cod",
 //     "cod_amount", "driver", "order" {"id", "total_minor", ...}, ...);
-//     "business_date" and "driver_earning_minor" feed the reports;
+//     "business_date", "driver_earning_minor" and "driver_earning_paid"
+//     feed the reports, and a delivery of the seed may name its day as
+//     "business_days_ago" (0 today, on the back end's clock) instead;
 //   "drivers": the store's own drivers as the fleet paths answer them
 //     ("id", "name", "email", "phone", "is_active", "availability",
 //     "vehicle_type", "cash_cap", "max_concurrent_deliveries", ...); the
 //     active ones are the drivers a delivery can be given;
-//   "cod_settlements": the recorded hand-ins, kept by the settlements path.
+//   "cod_settlements": the recorded hand-ins, kept by the settlements path
+//     (newest first in its answers).
 #include <nlohmann/json.hpp>
 
 namespace vtest {
@@ -41,6 +44,11 @@ void installDeliveryRoutes(FakeBackend& backend);
 // The answer of GET /store/delivery/deliveries to `request` from the seed's
 // deliveries as they stand: what a test holds back when it delays a page.
 FakeResponse deliveriesAnswer(FakeBackend& backend, const FakeRequest& request);
+
+// The answer of POST /store/delivery/cod/settlements to `request`, the
+// hand-in recorded as the path records it: what a test sends and then
+// loses on the way back.
+FakeResponse codSettlementAnswer(FakeBackend& backend, const FakeRequest& request);
 
 // A delivery order just placed gets its delivery, waiting for a driver,
 // newest first in "deliveries": cash on delivery as the body's "is_cod"

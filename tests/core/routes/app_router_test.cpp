@@ -39,14 +39,15 @@ struct RouteRecorder : RouteObserver {
 
 }  // namespace
 
-TEST_F(RouterTest, TableHoldsTheNineteenRoutesInOrderAndStartsOnSplash) {
+TEST_F(RouterTest, TableHoldsTheTwentyThreeRoutesInOrderAndStartsOnSplash) {
   QStringList paths;
   for (const auto& def : AppRouter::routes()) paths.append(def.path);
   EXPECT_EQ(paths, (QStringList{"/splash", "/onboarding", "/LoginScreen", "/pinCodeScreen", "/branchSelectionScreen",
                                 "/layoutScreen", "/profileScreen", "/notifications", "/notification-preferences",
                                 "/shift", "/zreport", "/performance", "/change-password", "/printer-settings",
                                 "/hardware-hub", "/print-station", "/device-info", "/scale-settings",
-                                "/receipt-layout"}));
+                                "/receipt-layout", "/delivery/cod", "/delivery/cod/ledger", "/delivery/cod/audit",
+                                "/delivery/profit"}));
   for (const auto& def : AppRouter::routes()) {
     if (def.page.isEmpty()) continue;
     EXPECT_TRUE(AppRouter::pageSource(def.page).isValid()) << def.page.toStdString();

@@ -67,27 +67,32 @@ class GatedDeliveryRepository final : public vel::DeliveryRepository {
   {
     return converts.wait(orderId);
   }
-  QCoro::Task<vel::Result<vel::HandInResult>> recordHandIn(QString, vel::HandInRequest) override
+  // Asked as "key|body".
+  QCoro::Task<vel::Result<vel::HandInResult>> recordHandIn(QString key, vel::HandInRequest request) override
   {
-    return handIns.wait(QString());
+    return handIns.wait(key + u'|' + QString::fromStdString(request.toJson().dump()));
   }
-  QCoro::Task<vel::Result<vel::DeliveryReportPage>> getCodDrivers(std::optional<QString>, bool) override
+  // The reports are asked as their name and parameters, "-" for none.
+  QCoro::Task<vel::Result<vel::DeliveryReportPage>> getCodDrivers(std::optional<QString> date, bool only) override
   {
-    return reports.wait(QString());
+    return reports.wait(QStringLiteral("drivers/") + date.value_or(QStringLiteral("-")) + (only ? "/only" : "/all"));
   }
-  QCoro::Task<vel::Result<vel::DeliveryReportPage>> getCodDriverLedger(qint64, QString) override
+  QCoro::Task<vel::Result<vel::DeliveryReportPage>> getCodDriverLedger(qint64 driverId, QString groupBy) override
   {
-    return reports.wait(QString());
+    return reports.wait(QStringLiteral("ledger/") + QString::number(driverId) + u'/' + groupBy);
   }
-  QCoro::Task<vel::Result<vel::Paged<vel::CodSettlement>>> getSettlements(std::optional<QString>,
-                                                                          std::optional<QString>,
-                                                                          std::optional<qint64>) override
+  QCoro::Task<vel::Result<vel::Paged<vel::CodSettlement>>> getSettlements(std::optional<QString> from,
+                                                                          std::optional<QString> to,
+                                                                          std::optional<qint64> driverId) override
   {
-    return settlements.wait(QString());
+    return settlements.wait(from.value_or(QStringLiteral("-")) + u'/' + to.value_or(QStringLiteral("-")) + u'/' +
+                            (driverId ? QString::number(*driverId) : QStringLiteral("-")));
   }
-  QCoro::Task<vel::Result<vel::DeliveryReportPage>> getProfit(std::optional<QString>, std::optional<QString>) override
+  QCoro::Task<vel::Result<vel::DeliveryReportPage>> getProfit(std::optional<QString> from,
+                                                              std::optional<QString> to) override
   {
-    return reports.wait(QString());
+    return reports.wait(QStringLiteral("profit/") + from.value_or(QStringLiteral("-")) + u'/' +
+                        to.value_or(QStringLiteral("-")));
   }
 
   std::optional<vel::DeliverySettings> settings;

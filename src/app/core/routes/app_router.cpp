@@ -115,6 +115,26 @@ const QList<RouteDef>& AppRouter::routes() {
       page("/device-info", "DeviceInfoScreen"),
       page("/scale-settings", "ScaleSettingsScreen"),
       page("/receipt-layout", "ReceiptLayoutScreen"),
+      page("/delivery/cod", "CodReconciliationPage"),
+      // The driver by id and name, and the hand-in holder its opener shares
+      // (none: the page makes its own).
+      page("/delivery/cod/ledger", "CodDriverLedgerPage",
+           [](const QUrlQuery&, const QVariant& extra, QString* error) -> std::optional<QVariantMap> {
+             if (extra.typeId() != QMetaType::QVariantMap) {
+               if (error) *error = QStringLiteral("/delivery/cod/ledger takes a map with the driver");
+               return std::nullopt;
+             }
+             const QVariantMap in = extra.toMap();
+             return QVariantMap{{QStringLiteral("driverId"), in.value(QStringLiteral("driverId")).toInt()},
+                                {QStringLiteral("driverName"), in.value(QStringLiteral("driverName")).toString()},
+                                {QStringLiteral("handIn"), in.value(QStringLiteral("handIn"))}};
+           }),
+      // "?driver=<id>": that driver's hand-ins; without it every driver's.
+      page("/delivery/cod/audit", "CodAuditPage",
+           [](const QUrlQuery& q, const QVariant&, QString*) -> std::optional<QVariantMap> {
+             return QVariantMap{{QStringLiteral("driverId"), q.queryItemValue(QStringLiteral("driver")).toInt()}};
+           }),
+      page("/delivery/profit", "DeliveryProfitPage"),
   };
   return table;
 }
@@ -139,6 +159,10 @@ QUrl AppRouter::pageSource(const QString& page) {
       {QStringLiteral("DeviceInfoScreen"), QStringLiteral("features/settings/presentation/DeviceInfoScreen.qml")},
       {QStringLiteral("ScaleSettingsScreen"), QStringLiteral("features/settings/presentation/ScaleSettingsScreen.qml")},
       {QStringLiteral("ReceiptLayoutScreen"), QStringLiteral("features/printing/receipts/ReceiptLayoutScreen.qml")},
+      {QStringLiteral("CodReconciliationPage"), QStringLiteral("features/delivery/presentation/cod/CodReconciliationPage.qml")},
+      {QStringLiteral("CodDriverLedgerPage"), QStringLiteral("features/delivery/presentation/cod/CodDriverLedgerPage.qml")},
+      {QStringLiteral("CodAuditPage"), QStringLiteral("features/delivery/presentation/cod/CodAuditPage.qml")},
+      {QStringLiteral("DeliveryProfitPage"), QStringLiteral("features/delivery/presentation/cod/DeliveryProfitPage.qml")},
       {QStringLiteral("RouteErrorPage"), QStringLiteral("Core/routes/RouteErrorPage.qml")},
   };
   const auto it = files.constFind(page);

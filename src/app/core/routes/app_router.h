@@ -91,7 +91,7 @@ class AppRouter : public QObject {
   // nothing and moves nothing.
   std::shared_ptr<Navigation> sharedNavigation() const { return navigation_; }
 
-  // The 18 routes, in order.
+  // The 23 routes, in order.
   static const QList<RouteDef>& routes();
   // "/pinCodeScreen" while a non-empty token is cached, else "/LoginScreen".
   QString initialLocation() const;

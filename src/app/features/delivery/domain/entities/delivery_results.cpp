@@ -27,6 +27,12 @@ nlohmann::ordered_json HandInRequest::toJson() const
   return body;
 }
 
+bool HandInRequest::sameSettlementAs(const HandInRequest& other) const
+{
+  return driverId == other.driverId && amount == other.amount && businessDate == other.businessDate &&
+         note.value_or(QString()).trimmed() == other.note.value_or(QString()).trimmed();
+}
+
 HandInResult HandInResult::fromJson(const nlohmann::ordered_json& answer)
 {
   HandInResult r;

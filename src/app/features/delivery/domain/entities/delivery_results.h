@@ -44,6 +44,9 @@ struct HandInRequest {
   // "driver_id", "amount", then "business_date" when given and the trimmed
   // "note" when it is not blank.
   nlohmann::ordered_json toJson() const;
+  // The same hand-in as far as the back end can tell: same driver, amount
+  // and business date, and the same note once trimmed (none reads as "").
+  bool sameSettlementAs(const HandInRequest& other) const;
 };
 
 struct HandInResult {

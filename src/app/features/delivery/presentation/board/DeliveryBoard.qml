@@ -38,16 +38,36 @@ Item {
                 }
             }
         }
-        AppButton {
-            objectName: "delivery.refresh"
+        // The delivery pages, each opened as a page of its own.
+        Row {
             anchors.right: parent.right
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
-            variant: "outline"
-            size: "sm"
-            icon: "refresh"
-            label: Tr.t("delivery.refresh")
-            onClicked: boardModel.reload()
+            spacing: 8
+            AppButton {
+                objectName: "delivery.driverCash"
+                variant: "outline"
+                size: "sm"
+                icon: "payments"
+                label: Tr.t("delivery.driverCash")
+                onClicked: if (AppRouter) AppRouter.pushPage("/delivery/cod")
+            }
+            AppButton {
+                objectName: "delivery.profit"
+                variant: "outline"
+                size: "sm"
+                icon: "receipt"
+                label: Tr.t("delivery.profitShort")
+                onClicked: if (AppRouter) AppRouter.pushPage("/delivery/profit")
+            }
+            AppButton {
+                objectName: "delivery.refresh"
+                variant: "outline"
+                size: "sm"
+                icon: "refresh"
+                label: Tr.t("delivery.refresh")
+                onClicked: boardModel.reload()
+            }
         }
     }
 
