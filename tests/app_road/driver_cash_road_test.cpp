@@ -72,6 +72,15 @@ class DriverCashRoad : public vtest::TillRoad {
     ASSERT_TRUE(vtest::waitUntil([&] { return root->core().router().currentPageName() != page; }));
     ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   }
+  void closeNotices()
+  {
+    for (int i = 0; i < 5 && shown(QStringLiteral("appNotice.banner")); ++i) {
+      click(QStringLiteral("appNotice.close"));
+      vtest::waitUntil([&] { return !shown(QStringLiteral("appNotice.banner")); }, std::chrono::seconds(2));
+    }
+    ASSERT_FALSE(shown(QStringLiteral("appNotice.banner")));
+    ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+  }
   std::unique_ptr<FakeClock> clock;
 };
 
@@ -91,8 +100,10 @@ TEST_F(DriverCashRoad, AHandInWhoseAnswerIsLostIsRecordedOnceThenTheLedgerAuditA
 
   // The hand-in reaches the back end, which records it; the answer is lost.
   backend.enqueue("POST", settlementsPath(), [this](const vtest::FakeRequest& r) {
+    // Cut after its head: a connection closed before any byte came back
+    // would be sent again by the network stack on its own.
     vtest::FakeResponse lost = vtest::codSettlementAnswer(backend, r);
-    lost.dropWithoutResponse = true;
+    lost.closeAfterBytes = 0;
     return lost;
   });
   click("cod.row.501.handIn");
@@ -102,7 +113,7 @@ TEST_F(DriverCashRoad, AHandInWhoseAnswerIsLostIsRecordedOnceThenTheLedgerAuditA
   EXPECT_FALSE(shown(QStringLiteral("handIn.retryNotice")));
   click("handIn.confirm");
   ASSERT_TRUE(backend.waitForRequestsTo(settlementsPath(), 1));
-  ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("handIn.retryNotice")); }, std::chrono::seconds(40)));
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("handIn.retryNotice")); }, std::chrono::seconds(20)));
   EXPECT_TRUE(shown(QStringLiteral("handIn.error")));
   ASSERT_EQ(backend.seed()["cod_settlements"].size(), 1u) << "the lost answer's hand-in was recorded";
 
@@ -245,13 +256,29 @@ TEST_P(DriverCashShots, TheReportTheDialogAndTheLedgerBesideTheirReferences)
   ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("handIn.retryNotice")); }, std::chrono::seconds(20)));
   ASSERT_NO_FATAL_FAILURE(expectShot("handIn.dialog", "dialog"));
   ASSERT_NO_FATAL_FAILURE(expectFitsAt("the hand-in dialog"));
-  click("handIn.cancel");
+  // Confirmed again, it is recorded this time; its notice is put away.
+  click("handIn.confirm");
   ASSERT_TRUE(vtest::waitUntil([&] { return !find(QStringLiteral("handIn.confirm")); }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return !find(QStringLiteral("cod.row.502.handIn"))->property("hasAction").toBool(); }));
+  ASSERT_NO_FATAL_FAILURE(closeNotices());
 
   click("cod.row.501.title");
   ASSERT_TRUE(waitFor("ledger.line.0"));
   ASSERT_NO_FATAL_FAILURE(expectShot("page.CodDriverLedgerPage", "ledger"));
   ASSERT_NO_FATAL_FAILURE(expectFitsAt("the driver's ledger"));
+  ASSERT_NO_FATAL_FAILURE(back());
+
+  click("cod.audit");
+  ASSERT_TRUE(waitFor("audit.row.0"));
+  ASSERT_NO_FATAL_FAILURE(expectShot("page.CodAuditPage", "audit"));
+  ASSERT_NO_FATAL_FAILURE(expectFitsAt("the audit"));
+  ASSERT_NO_FATAL_FAILURE(back());
+  ASSERT_NO_FATAL_FAILURE(back());
+
+  click("delivery.profit");
+  ASSERT_TRUE(waitFor("profit.day.1"));
+  ASSERT_NO_FATAL_FAILURE(expectShot("page.DeliveryProfitPage", "profit"));
+  ASSERT_NO_FATAL_FAILURE(expectFitsAt("the delivery profit"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DriverCashShots, ::testing::Values("ar", "en"));

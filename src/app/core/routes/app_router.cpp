@@ -1,5 +1,6 @@
 #include "core/routes/app_router.h"
 
+#include <QtQml/QJSValue>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 
@@ -119,7 +120,11 @@ const QList<RouteDef>& AppRouter::routes() {
       // The driver by id and name, and the hand-in holder its opener shares
       // (none: the page makes its own).
       page("/delivery/cod/ledger", "CodDriverLedgerPage",
-           [](const QUrlQuery&, const QVariant& extra, QString* error) -> std::optional<QVariantMap> {
+           [](const QUrlQuery&, const QVariant& given, QString* error) -> std::optional<QVariantMap> {
+             // A page pushes it as a JS object, which comes as a QJSValue.
+             const QVariant extra = given.metaType() == QMetaType::fromType<QJSValue>()
+                                        ? given.value<QJSValue>().toVariant()
+                                        : given;
              if (extra.typeId() != QMetaType::QVariantMap) {
                if (error) *error = QStringLiteral("/delivery/cod/ledger takes a map with the driver");
                return std::nullopt;

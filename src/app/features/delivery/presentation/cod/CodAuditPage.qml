@@ -85,6 +85,7 @@ PosFitPage {
                 height: sideways.height
                 Row {
                     id: heading
+                    anchors.left: parent.left
                     height: 32
                     Repeater {
                         model: ["delivery.cod.recordedBy", "delivery.cod.businessDate", "delivery.driver",
@@ -98,7 +99,8 @@ PosFitPage {
                             elide: Text.ElideRight
                             verticalAlignment: Text.AlignVCenter
                             horizontalAlignment: index >= 3 && index <= 5 ? Text.AlignRight : Text.AlignLeft
-                            rightPadding: index >= 3 && index <= 5 ? 12 : 0
+                            rightPadding: index >= 3 && index <= 5 && !I18n.isRtl ? 12 : 0
+                            leftPadding: index >= 3 && index <= 5 && I18n.isRtl ? 12 : 0
                             color: page.muted
                             font.family: "Cairo"; font.pixelSize: 12; font.weight: Font.Medium
                         }
@@ -126,6 +128,7 @@ PosFitPage {
                         height: 48
                         Rectangle { width: parent.width; height: 1; color: ColorManager.layoutPanelBorder }
                         Row {
+                            anchors.left: parent.left
                             anchors.verticalCenter: parent.verticalCenter
                             Column {
                                 width: page.widths[0]
@@ -164,9 +167,9 @@ PosFitPage {
                                 color: ColorManager.darkTextColor
                                 font.family: "Cairo"; font.pixelSize: 13
                             }
-                            MinorMoneyText { objectName: "audit.row." + line.index + ".amount"; width: page.widths[3]; rightPadding: 12; horizontalAlignment: Text.AlignRight; amountMinor: line.amount; currency: line.rowCurrency }
-                            MinorMoneyText { width: page.widths[4]; rightPadding: 12; horizontalAlignment: Text.AlignRight; amountMinor: line.before; currency: line.rowCurrency }
-                            MinorMoneyText { width: page.widths[5]; rightPadding: 12; horizontalAlignment: Text.AlignRight; amountMinor: line.after; currency: line.rowCurrency }
+                            MinorMoneyText { objectName: "audit.row." + line.index + ".amount"; width: page.widths[3]; rightPadding: I18n.isRtl ? 0 : 12; leftPadding: I18n.isRtl ? 12 : 0; horizontalAlignment: Text.AlignRight; amountMinor: line.amount; currency: line.rowCurrency }
+                            MinorMoneyText { width: page.widths[4]; rightPadding: I18n.isRtl ? 0 : 12; leftPadding: I18n.isRtl ? 12 : 0; horizontalAlignment: Text.AlignRight; amountMinor: line.before; currency: line.rowCurrency }
+                            MinorMoneyText { width: page.widths[5]; rightPadding: I18n.isRtl ? 0 : 12; leftPadding: I18n.isRtl ? 12 : 0; horizontalAlignment: Text.AlignRight; amountMinor: line.after; currency: line.rowCurrency }
                             Text {
                                 width: page.widths[6]
                                 text: line.note

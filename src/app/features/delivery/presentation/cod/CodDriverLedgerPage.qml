@@ -133,7 +133,12 @@ PosFitPage {
             objectName: "ledger.heading"
             visible: vm.phase === "list"
             x: 12; y: 10
-            height: 32
+            // A heading that needs two lines makes the row as high.
+            readonly property real tallest: {
+                let h = 32
+                for (let i = 0; i < children.length; ++i) h = Math.max(h, children[i].implicitHeight || 0)
+                return h
+            }
             Repeater {
                 model: [vm.byShift ? "delivery.cod.shift" : "delivery.cod.day", "delivery.cod.codDeliveries",
                         "delivery.cod.owed", "delivery.cod.handedIn", "delivery.cod.difference",
@@ -143,13 +148,14 @@ PosFitPage {
                     required property int index
                     objectName: "ledger.column." + index
                     width: index === 0 ? body.firstWidth : body.numberWidth
-                    height: 32
+                    height: heading.tallest
                     text: Tr.t(modelData)
-                    elide: Text.ElideRight
                     wrapMode: Text.Wrap
-                    maximumLineCount: 2
                     verticalAlignment: Text.AlignVCenter
                     horizontalAlignment: index === 0 ? Text.AlignLeft : Text.AlignRight
+                    // Apart from the heading before it, on the side the numbers end.
+                    leftPadding: index > 0 && !I18n.isRtl ? 8 : 0
+                    rightPadding: index > 0 && I18n.isRtl ? 8 : 0
                     color: page.muted
                     font.family: "Cairo"; font.pixelSize: 12; font.weight: Font.Medium
                 }

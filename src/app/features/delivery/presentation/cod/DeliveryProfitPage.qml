@@ -104,7 +104,11 @@ PosFitPage {
             id: heading
             visible: vm.phase === "list"
             x: 12; y: 10
-            height: 32
+            readonly property real tallest: {
+                let h = 32
+                for (let i = 0; i < children.length; ++i) h = Math.max(h, children[i].implicitHeight || 0)
+                return h
+            }
             Repeater {
                 model: ["delivery.cod.day", "delivery.profit.deliveries", "delivery.profit.fees",
                         "delivery.profit.driverEarnings", "delivery.profit.driverEarningsPaid", "delivery.profit.net"]
@@ -112,11 +116,13 @@ PosFitPage {
                     required property var modelData
                     required property int index
                     width: index === 0 ? body.firstWidth : body.numberWidth
-                    height: 32
+                    height: heading.tallest
                     text: Tr.t(modelData)
-                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
                     verticalAlignment: Text.AlignVCenter
                     horizontalAlignment: index === 0 ? Text.AlignLeft : Text.AlignRight
+                    leftPadding: index > 0 && !I18n.isRtl ? 8 : 0
+                    rightPadding: index > 0 && I18n.isRtl ? 8 : 0
                     color: page.muted
                     font.family: "Cairo"; font.pixelSize: 12; font.weight: Font.Medium
                 }

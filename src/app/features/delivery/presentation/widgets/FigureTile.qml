@@ -10,7 +10,7 @@ Rectangle {
     property bool emphasize: false
     default property alias value: valueSlot.data
     readonly property color muted: ColorManager.mutedOr("#475569")
-    implicitWidth: Math.max(labelText.implicitWidth, valueSlot.childrenRect.width) + 28
+    implicitWidth: Math.max(labelText.implicitWidth, valueSlot.implicitWidth) + 28
     implicitHeight: column.implicitHeight + 20
     radius: 12
     border.width: 1
@@ -30,13 +30,15 @@ Rectangle {
             width: parent.width
             text: tile.label
             color: tile.muted
+            horizontalAlignment: Text.AlignLeft
             elide: Text.ElideRight
             font.family: "Cairo"; font.pixelSize: 11; font.weight: Font.Medium
         }
-        Item {
+        // A row, so that the figure stands at the start edge: on the right
+        // in Arabic, under its label.
+        Row {
             id: valueSlot
             width: parent.width
-            height: childrenRect.height
         }
     }
 }
