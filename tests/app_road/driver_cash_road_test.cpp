@@ -207,15 +207,20 @@ TEST_F(DriverCashRoad, TwoQuickDatePicksTheFirstAnsweredLateShowTheSecondDay)
   ASSERT_TRUE(backend.waitForRequestsTo(driversPath(), before + 2));
   ASSERT_TRUE(vtest::waitUntil([&] { return dateShown() == QStringLiteral("2026-12-30"); }));
   ASSERT_TRUE(vtest::waitUntil([&] { return money("cod.row.501.outstanding") == QStringLiteral("107.50 SAR"); }));
+  // Yesterday's answer comes now, after today's: once the till has read it,
+  // today still stands, rows and figures.
   ASSERT_EQ(backend.releaseHeld(), 1);
-  // The late answer has landed by the time a refresh answered after it does.
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->core().http().client().inFlight() == 0; }, std::chrono::seconds(10)));
+  vtest::drainEvents();
+  EXPECT_EQ(dateShown(), QStringLiteral("2026-12-30"));
+  EXPECT_EQ(money("cod.row.501.outstanding"), QStringLiteral("107.50 SAR")) << "yesterday's late rows never land";
+  EXPECT_EQ(money("cod.outstanding"), QStringLiteral("206.50 SAR"));
+  EXPECT_FALSE(shown(QStringLiteral("cod.loading")));
+  EXPECT_TRUE(shown(QStringLiteral("cod.row.502")));
+  // And a refresh asks for the day picked last.
   click("cod.refresh");
   ASSERT_TRUE(backend.waitForRequestsTo(driversPath(), before + 3));
   EXPECT_EQ(backend.requestsTo(driversPath(), "GET").back().query.queryItemValue("date"), QStringLiteral("2026-12-30"));
-  ASSERT_TRUE(vtest::waitUntil([&] { return money("cod.outstanding") == QStringLiteral("206.50 SAR"); }));
-  EXPECT_EQ(dateShown(), QStringLiteral("2026-12-30"));
-  EXPECT_EQ(money("cod.row.501.outstanding"), QStringLiteral("107.50 SAR")) << "yesterday's late rows never land";
-  EXPECT_TRUE(find(QStringLiteral("cod.row.502")));
 }
 
 // The pages in Arabic and English beside their references, each within

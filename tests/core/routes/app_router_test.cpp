@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QJSEngine>
 #include <QQmlEngine>
 #include <QCoroFuture>
 #include <QCoroTask>
@@ -108,6 +109,31 @@ TEST_F(RouterTest, QueryFlagsAreExact) {
     ASSERT_TRUE(e) << c.location.toStdString();
     EXPECT_EQ(e->properties.value(c.key).toBool(), c.value) << c.location.toStdString();
   }
+}
+
+// A driver's ledger takes its driver and the opener's hand-in holder as a
+// map, which a page hands over as a JS object; the audit its driver by query.
+TEST_F(RouterTest, TheDriverCashPagesTakeTheirDriver) {
+  QObject holder;
+  QJSEngine js;
+  QJSEngine::setObjectOwnership(&holder, QJSEngine::CppOwnership);
+  QJSValue object = js.newObject();
+  object.setProperty("driverId", 501);
+  object.setProperty("driverName", "Khalid");
+  object.setProperty("handIn", js.newQObject(&holder));
+  const QVariant asMap = QVariantMap{{"driverId", 501}, {"driverName", "Khalid"}, {"handIn", QVariant::fromValue(&holder)}};
+  for (const QVariant& extra : {asMap, QVariant::fromValue(object)}) {
+    auto e = r().resolve("/delivery/cod/ledger", extra);
+    ASSERT_TRUE(e) << extra.typeName();
+    EXPECT_EQ(e->properties.value("driverId").toInt(), 501);
+    EXPECT_EQ(e->properties.value("driverName").toString(), "Khalid");
+    EXPECT_EQ(e->properties.value("handIn").value<QObject*>(), &holder) << extra.typeName();
+  }
+  QString why;
+  EXPECT_FALSE(r().resolve("/delivery/cod/ledger", QVariant(), &why)) << "no driver, no ledger";
+  EXPECT_FALSE(why.isEmpty());
+  EXPECT_EQ(r().resolve("/delivery/cod/audit?driver=42")->properties.value("driverId").toInt(), 42);
+  EXPECT_EQ(r().resolve("/delivery/cod/audit")->properties.value("driverId").toInt(), 0) << "every driver";
 }
 
 TEST_F(RouterTest, TypedExtrasAreCheckedAndPassedOn) {

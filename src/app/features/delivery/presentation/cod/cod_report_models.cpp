@@ -637,6 +637,8 @@ DeliveryProfitModel::DeliveryProfitModel(QObject* parent)
              {"paid", [](const DeliveryProfitRowView& r) { return QVariant(r.paid); }},
              {"net", [](const DeliveryProfitRowView& r) { return QVariant(r.net); }}})
 {
+  // The range button's "Date range" follows the language.
+  connect(&I18n::instance(), &I18n::revisionChanged, this, [this] { follow(); });
 }
 
 DeliveryProfitModel::~DeliveryProfitModel()
