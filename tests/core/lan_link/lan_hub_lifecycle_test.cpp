@@ -4,12 +4,16 @@
 // kitchen screen's request passes. The server listens on 127.0.0.1 only;
 // the beacon goes to a recorder, never onto a network.
 #include <gtest/gtest.h>
+#include <QCoroTask>
 
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QNetworkDatagram>
 #include <QtNetwork/QTcpSocket>
 #include <QtNetwork/QUdpSocket>
 
+#include "core/helpers/cache_helper.h"
 #include "core/lan_link/lan_http_server.h"
 #include "core/lan_link/lan_hub.h"
 #include "core/time/clock.h"
@@ -141,6 +145,32 @@ TEST_F(LanHubLifecycle, OnOutsideTheSignedInPeriodOnlyKeepsTheSwitch)
   sent->clear();
   clock.advance(LanHub::kBeaconMs * 2);
   EXPECT_TRUE(sent->isEmpty());
+}
+
+// A new code the store cannot keep would be gone at the next start: the
+// screens keep the code in force, and the caller is told.
+TEST_F(LanHubLifecycle, ANewCodeThatCannotBeStoredKeepsTheCodeInForce)
+{
+  QTemporaryDir dir;
+  QFile blocker(dir.filePath(QStringLiteral("not-a-dir")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  vel::CacheHelper failing;
+  const QFuture<bool> opened = failing.init(dir.filePath(QStringLiteral("not-a-dir/prefs.sqlite")));
+  ASSERT_TRUE(vtest::waitUntil([&] { return opened.isFinished(); }));
+  LanHub lost(failing, scope(), ports, kitchen);
+  lost.startSession();
+  const std::optional<QString> before = lost.state().code;
+  ASSERT_TRUE(before.has_value());
+  EXPECT_FALSE(QCoro::waitFor(lost.rotateCode()));
+  EXPECT_EQ(lost.state().code, before);
+
+  make();
+  hub->startSession();
+  const std::optional<QString> first = hub->state().code;
+  EXPECT_TRUE(QCoro::waitFor(hub->rotateCode()));
+  EXPECT_NE(hub->state().code, first);
+  EXPECT_EQ(prefs.getDataString(LanHub::kCodeKey), hub->state().code);
 }
 
 TEST_F(LanHubLifecycle, NoSignedInStoreServesNothing)
@@ -360,7 +390,7 @@ TEST_F(LanHubLifecycle, RequestsAreCheckedInOrder)
   // A new code: what the old key signs is refused before the replay rule.
   const QString t3 = QString::number(now + 12);
   const QString old = sig(path, t3);
-  hub->rotateCode();
+  ASSERT_TRUE(QCoro::waitFor(hub->rotateCode()));
   EXPECT_NE(hub->state().code, std::optional<QString>(QStringLiteral("042173")));
   EXPECT_TRUE(hub->state().devices.isEmpty());
   EXPECT_EQ(hub->verify(signedGet(path, std::nullopt, t3, old), QStringLiteral("GET"), QString()), LanAuthResult::badSig);

@@ -1,5 +1,6 @@
 #include "core/lan_link/lan_hub.h"
 
+#include <QCoroFuture>
 #include <QCoroTask>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
@@ -10,6 +11,7 @@
 
 #include "core/env/device_identity.h"
 #include "core/helpers/cache_helper.h"
+#include "core/observability/report_caught.h"
 #include "core/helpers/caching_data.h"
 #include "core/lan_link/lan_http_server.h"
 #include "core/models/login_model.h"
@@ -144,13 +146,25 @@ void LanHub::setEnabled(bool enabled)
   }
 }
 
-void LanHub::rotateCode()
+QCoro::Task<bool> LanHub::rotateCode()
 {
+  QPointer<LanHub> self(this);
   const QString code = newCode();
+  bool kept = false;
   try {
-    (void)prefs_.putString(kCodeKey, code);
+    kept = co_await prefs_.putString(kCodeKey, code);
   } catch (...) {
+    reportCaught(u"storing a new LAN pairing code");
   }
+  // A code the till could not keep would be gone at its next start, and
+  // the screens typed it for nothing: they keep the code they have.
+  if (!self || !kept) co_return false;
+  self->switchCode(code);
+  co_return true;
+}
+
+void LanHub::switchCode(const QString& code)
+{
   deviceMap_.clear();
   replay_.clear();
   LanHubState next = state_;

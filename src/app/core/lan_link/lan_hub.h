@@ -120,8 +120,9 @@ class LanHub : public QObject {
   // the signed-in period), off stops serving.
   void setEnabled(bool enabled);
   // A new pairing code: the screens paired with the old one are refused
-  // until the new one is typed into them.
-  void rotateCode();
+  // until the new one is typed into them. False, with the code in force
+  // kept, when the new one could not be stored.
+  QCoro::Task<bool> rotateCode();
   void didChangeAppLifecycleState(LanAppState state);
 
   // A kitchen screen's request against the current key, clock and replay
@@ -195,6 +196,7 @@ class LanHub : public QObject {
 
  private:
   void publish(LanHubState next);
+  void switchCode(const QString& code);
   void loadSettings();
   QString newCode();
   bool readScope();

@@ -164,9 +164,16 @@ TEST_F(KitchenSendRulesTest, SwitchingTheModeStoresItOnlyWhenTheBackEndAgrees)
 
   // A store that asks a manager: approval first, then the change with it.
   backend.seed()["kitchen_send_needs_approval"] = true;
+  backend.seed()["approvers"] = Json::array({{{"id", "m-1"}, {"is_owner", false}, {"supervisor_pin", "1234"},
+                                              {"permissions", Json::array({"store_settings_manage"})}}});
   EXPECT_EQ(set(false), (vel::KitchenModeResult{std::nullopt, true}));
   EXPECT_TRUE(fresh.storedManual());
   EXPECT_EQ(set(false, QStringLiteral("")), (vel::KitchenModeResult{std::nullopt, true}));  // an empty PIN is none
+  // The back end checks the PIN that comes with the change.
+  const vel::KitchenModeResult wrong = set(false, QStringLiteral("9999"));
+  EXPECT_TRUE(wrong.error.has_value());
+  EXPECT_FALSE(wrong.needsApproval);
+  EXPECT_TRUE(fresh.storedManual());
   EXPECT_EQ(set(false, QStringLiteral("1234")), vel::KitchenModeResult{});
   EXPECT_FALSE(fresh.storedManual());
   EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/store/kitchen-send/settings"), "PUT").last().json(),

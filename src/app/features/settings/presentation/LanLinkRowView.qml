@@ -128,6 +128,15 @@ Column {
             }
         }
         Text {
+            objectName: "settings-lan-link-rotate-error"
+            visible: vm.rotateError.length > 0
+            width: parent.width
+            text: vm.rotateError
+            wrapMode: Text.Wrap
+            color: box.danger
+            font.family: "Cairo"; font.pixelSize: 13
+        }
+        Text {
             objectName: "settings-lan-link-hint"
             width: parent.width
             text: vm.hint

@@ -115,6 +115,11 @@ QString LanLinkSettingsRow::hint() const
   return lanRowText(rotated_ ? "settings.lanLink.hintRotated" : "settings.lanLink.hint");
 }
 
+QString LanLinkSettingsRow::rotateError() const
+{
+  return rotateFailed_ ? lanRowText("settings.lanLink.rotateFailed") : QString();
+}
+
 QString LanLinkSettingsRow::address() const
 {
   if (!hub_ || !hub_->state().ip) return QString();
@@ -131,14 +136,20 @@ void LanLinkSettingsRow::toggle(bool on)
   emit changed();
 }
 
-void LanLinkSettingsRow::rotate()
+QCoro::Task<void> LanLinkSettingsRow::rotateNow()
 {
-  if (!hub_ || busy_) return;
+  if (!hub_ || busy_) co_return;
+  QPointer<LanLinkSettingsRow> self(this);
   busy_ = true;
+  rotateFailed_ = false;
   emit changed();
-  hub_->rotateCode();
+  const bool made = co_await hub_->rotateCode();
+  if (!self) co_return;
   busy_ = false;
-  rotated_ = true;
+  // The screens keep the code they were given when no new one was made, so
+  // the first hint still holds.
+  rotated_ = rotated_ || made;
+  rotateFailed_ = !made;
   emit changed();
 }
 

@@ -10,6 +10,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
+#include <QCoroTask>
 
 #include <memory>
 #include <optional>
@@ -52,6 +53,8 @@ class LanLinkSettingsRow : public QObject {
   Q_PROPERTY(QString problem READ problem NOTIFY changed)
   Q_PROPERTY(QString code READ code NOTIFY changed)
   Q_PROPERTY(QString hint READ hint NOTIFY changed)
+  // A new code that could not be made; empty otherwise.
+  Q_PROPERTY(QString rotateError READ rotateError NOTIFY changed)
   // "<ip>:<port>"; empty without a network address.
   Q_PROPERTY(QString address READ address NOTIFY changed)
   Q_PROPERTY(QAbstractListModel* screens READ screens CONSTANT)
@@ -71,24 +74,27 @@ class LanLinkSettingsRow : public QObject {
   QString problem() const;
   QString code() const;
   QString hint() const;
+  QString rotateError() const;
   QString address() const;
   QAbstractListModel* screens() const { return screens_.get(); }
   const std::vector<LanLinkScreenLine>& screenLines() const { return screens_->rows(); }
 
   Q_INVOKABLE void toggle(bool on);
-  Q_INVOKABLE void rotate();
+  Q_INVOKABLE void rotate() { rotateNow(); }
 
  signals:
   void changed();
 
  private:
   void redraw();
+  QCoro::Task<void> rotateNow();
 
   QPointer<LanHub> hub_;
   QMetaObject::Connection follows_;
   bool busy_ = false;
   // A new code was made while the row was shown.
   bool rotated_ = false;
+  bool rotateFailed_ = false;
   ClockTimer* redraw_ = nullptr;
   std::unique_ptr<ListModel<LanLinkScreenLine>> screens_;
 };
