@@ -46,32 +46,39 @@ Column {
         }
 
         // Stands in when the animation is not available.
-        Shape {
-            id: spinner
-            objectName: "dovikLoader.spinner"
+        // Qt 6.4's software Shape keeps the node it drew last; taken out of its
+        // window and put back (a closed popup opened again), it may be given a new
+        // node at the old one's address and fill a list that new node lacks. A
+        // Shape made anew each time it is in a window has no old node.
+        Loader {
             anchors.centerIn: parent
-            width: 36
-            height: 36
-            visible: lottie.status !== Loader.Ready || !lottie.item || lottie.item.failed
-            layer.enabled: true
-            layer.samples: 4
-            ShapePath {
-                strokeColor: "#FFFFFF"
-                strokeWidth: 2.4
-                fillColor: "transparent"
-                capStyle: ShapePath.RoundCap
-                PathAngleArc {
-                    centerX: 18; centerY: 18
-                    radiusX: 16; radiusY: 16
-                    startAngle: 0
-                    sweepAngle: 270
+            active: Window.window !== null
+            sourceComponent: Shape {
+                id: spinner
+                objectName: "dovikLoader.spinner"
+                width: 36
+                height: 36
+                visible: lottie.status !== Loader.Ready || !lottie.item || lottie.item.failed
+                layer.enabled: true
+                layer.samples: 4
+                ShapePath {
+                    strokeColor: "#FFFFFF"
+                    strokeWidth: 2.4
+                    fillColor: "transparent"
+                    capStyle: ShapePath.RoundCap
+                    PathAngleArc {
+                        centerX: 18; centerY: 18
+                        radiusX: 16; radiusY: 16
+                        startAngle: 0
+                        sweepAngle: 270
+                    }
                 }
-            }
-            RotationAnimator on rotation {
-                from: 0; to: 360
-                duration: 900
-                loops: Animation.Infinite
-                running: spinner.visible && !loader.animationsDisabled
+                RotationAnimator on rotation {
+                    from: 0; to: 360
+                    duration: 900
+                    loops: Animation.Infinite
+                    running: spinner.visible && !loader.animationsDisabled
+                }
             }
         }
     }

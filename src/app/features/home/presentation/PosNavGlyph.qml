@@ -30,19 +30,26 @@ Item {
         "sync": "M5 12a7 7 0 0 1 12-5l2 2 M19 5v4h-4 M19 12a7 7 0 0 1-12 5l-2-2 M5 19v-4h4"
     })
 
-    Shape {
-        antialiasing: true
-        width: 24
-        height: 24
+    // Qt 6.4's software Shape keeps the node it drew last; taken out of its
+    // window and put back (a closed popup opened again), it may be given a new
+    // node at the old one's address and fill a list that new node lacks. A
+    // Shape made anew each time it is in a window has no old node.
+    Loader {
         anchors.centerIn: parent
-        scale: Math.min(glyph.width, glyph.height) / 24
-        ShapePath {
-            strokeColor: glyph.color
-            strokeWidth: glyph.strokeWidth
-            fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-            joinStyle: ShapePath.RoundJoin
-            PathSvg { path: glyph.paths[glyph.name] || "" }
+        active: Window.window !== null
+        sourceComponent: Shape {
+            antialiasing: true
+            width: 24
+            height: 24
+            scale: Math.min(glyph.width, glyph.height) / 24
+            ShapePath {
+                strokeColor: glyph.color
+                strokeWidth: glyph.strokeWidth
+                fillColor: "transparent"
+                capStyle: ShapePath.RoundCap
+                joinStyle: ShapePath.RoundJoin
+                PathSvg { path: glyph.paths[glyph.name] || "" }
+            }
         }
     }
 }

@@ -17,19 +17,26 @@ Item {
         "storefront": "M4 10v10h16V10 M3 5h18l1 5H2z M9 20v-6h6v6"
     })
 
-    Shape {
-        antialiasing: true
-        width: 24
-        height: 24
+    // Qt 6.4's software Shape keeps the node it drew last; taken out of its
+    // window and put back (a closed popup opened again), it may be given a new
+    // node at the old one's address and fill a list that new node lacks. A
+    // Shape made anew each time it is in a window has no old node.
+    Loader {
         anchors.centerIn: parent
-        scale: Math.min(glyph.width, glyph.height) / 24
-        ShapePath {
-            strokeColor: glyph.color
-            strokeWidth: 2
-            fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-            joinStyle: ShapePath.RoundJoin
-            PathSvg { path: glyph.paths[glyph.name] || "" }
+        active: Window.window !== null
+        sourceComponent: Shape {
+            antialiasing: true
+            width: 24
+            height: 24
+            scale: Math.min(glyph.width, glyph.height) / 24
+            ShapePath {
+                strokeColor: glyph.color
+                strokeWidth: 2
+                fillColor: "transparent"
+                capStyle: ShapePath.RoundCap
+                joinStyle: ShapePath.RoundJoin
+                PathSvg { path: glyph.paths[glyph.name] || "" }
+            }
         }
     }
 }

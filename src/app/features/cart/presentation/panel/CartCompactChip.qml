@@ -30,29 +30,36 @@ Item {
         border.color: chip.ink
     }
     // The dashed outline: dashes of 6 with gaps of 4 along the rounded edge.
-    Shape {
-        objectName: "compact-chip-dashed"
+    // Qt 6.4's software Shape keeps the node it drew last; taken out of its
+    // window and put back (a closed popup opened again), it may be given a new
+    // node at the old one's address and fill a list that new node lacks. A
+    // Shape made anew each time it is in a window has no old node.
+    Loader {
         anchors.fill: parent
-        visible: !chip.active
-        antialiasing: true
-        readonly property real r: 12
-        readonly property real w: width - 1.5
-        readonly property real h: height - 1.5
-        ShapePath {
-            strokeColor: Qt.rgba(chip.ink.r, chip.ink.g, chip.ink.b, 0.55)
-            strokeWidth: 1.5
-            fillColor: "transparent"
-            strokeStyle: ShapePath.DashLine
-            dashPattern: [4, 2.6667]
-            startX: 0.75 + 12; startY: 0.75
-            PathLine { x: 0.75 + chip.width - 1.5 - 12; y: 0.75 }
-            PathArc { x: 0.75 + chip.width - 1.5; y: 0.75 + 12; radiusX: 12; radiusY: 12 }
-            PathLine { x: 0.75 + chip.width - 1.5; y: 0.75 + chip.height - 1.5 - 12 }
-            PathArc { x: 0.75 + chip.width - 1.5 - 12; y: 0.75 + chip.height - 1.5; radiusX: 12; radiusY: 12 }
-            PathLine { x: 0.75 + 12; y: 0.75 + chip.height - 1.5 }
-            PathArc { x: 0.75; y: 0.75 + chip.height - 1.5 - 12; radiusX: 12; radiusY: 12 }
-            PathLine { x: 0.75; y: 0.75 + 12 }
-            PathArc { x: 0.75 + 12; y: 0.75; radiusX: 12; radiusY: 12 }
+        active: Window.window !== null
+        sourceComponent: Shape {
+            objectName: "compact-chip-dashed"
+            visible: !chip.active
+            antialiasing: true
+            readonly property real r: 12
+            readonly property real w: width - 1.5
+            readonly property real h: height - 1.5
+            ShapePath {
+                strokeColor: Qt.rgba(chip.ink.r, chip.ink.g, chip.ink.b, 0.55)
+                strokeWidth: 1.5
+                fillColor: "transparent"
+                strokeStyle: ShapePath.DashLine
+                dashPattern: [4, 2.6667]
+                startX: 0.75 + 12; startY: 0.75
+                PathLine { x: 0.75 + chip.width - 1.5 - 12; y: 0.75 }
+                PathArc { x: 0.75 + chip.width - 1.5; y: 0.75 + 12; radiusX: 12; radiusY: 12 }
+                PathLine { x: 0.75 + chip.width - 1.5; y: 0.75 + chip.height - 1.5 - 12 }
+                PathArc { x: 0.75 + chip.width - 1.5 - 12; y: 0.75 + chip.height - 1.5; radiusX: 12; radiusY: 12 }
+                PathLine { x: 0.75 + 12; y: 0.75 + chip.height - 1.5 }
+                PathArc { x: 0.75; y: 0.75 + chip.height - 1.5 - 12; radiusX: 12; radiusY: 12 }
+                PathLine { x: 0.75; y: 0.75 + 12 }
+                PathArc { x: 0.75 + 12; y: 0.75; radiusX: 12; radiusY: 12 }
+            }
         }
     }
     Row {

@@ -34,20 +34,27 @@ Item {
         "eye_off": "M2 12s4-7 10-7s10 7 10 7s-4 7-10 7S2 12 2 12z M12 9a3 3 0 1 0 0.01 0z M3 3L21 21"
     })
 
-    Shape {
-        antialiasing: true
-        width: 24
-        height: 24
+    // Qt 6.4's software Shape keeps the node it drew last; taken out of its
+    // window and put back (a closed popup opened again), it may be given a new
+    // node at the old one's address and fill a list that new node lacks. A
+    // Shape made anew each time it is in a window has no old node.
+    Loader {
         anchors.centerIn: parent
-        scale: Math.min(glyph.width, glyph.height) / 24
-        transform: Scale { origin.x: 12; xScale: glyph.mirrored ? -1 : 1 }
-        ShapePath {
-            strokeColor: glyph.color
-            strokeWidth: glyph.strokeWidth
-            fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
-            joinStyle: ShapePath.RoundJoin
-            PathSvg { path: glyph.paths[glyph.name] || "" }
+        active: Window.window !== null
+        sourceComponent: Shape {
+            antialiasing: true
+            width: 24
+            height: 24
+            scale: Math.min(glyph.width, glyph.height) / 24
+            transform: Scale { origin.x: 12; xScale: glyph.mirrored ? -1 : 1 }
+            ShapePath {
+                strokeColor: glyph.color
+                strokeWidth: glyph.strokeWidth
+                fillColor: "transparent"
+                capStyle: ShapePath.RoundCap
+                joinStyle: ShapePath.RoundJoin
+                PathSvg { path: glyph.paths[glyph.name] || "" }
+            }
         }
     }
 }
