@@ -34,6 +34,7 @@
 #include "salon_routes.h"
 #include "shift_routes.h"
 #include "stop_list_routes.h"
+#include "notification_routes.h"
 #include "scale_label_routes.h"
 #include "store_routes.h"
 #include "sync_feed_routes.h"
@@ -83,6 +84,7 @@ void installDemoRoutes(FakeBackend& backend)
   installOrderChangeRoutes(backend);
   installBranchAvailabilityRoutes(backend);
   installScaleLabelRoutes(backend);
+  installNotificationRoutes(backend);
 }
 
 }  // namespace vtest

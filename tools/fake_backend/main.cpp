@@ -9,6 +9,7 @@
 
 #include "demo_control_routes.h"
 #include "demo_routes.h"
+#include "notification_routes.h"
 #include "fake_backend.h"
 #include "menu_catalog.h"
 #include "store_kinds.h"
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
   }
   if (parser.isSet(menuOption)) backend.seed()["products"] = vtest::MenuCatalog::products(parser.value(menuOption).toInt());
   vtest::installDemoRoutes(backend);
+  // A demo run starts with the store's feed, so the bell has news.
+  vtest::openNotificationsDemo(backend);
   vtest::FakeRealtimeApp realtime;
   if (parser.isSet(realtimeOption)) {
     const auto channel = vtest::fakeRealtimeAppAt(parser.value(realtimeOption));

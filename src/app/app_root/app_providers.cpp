@@ -5,7 +5,6 @@
 
 #include "app_root/locator_setup.h"
 #include "core/updates/app_update_service.h"
-#include "features/notifications/data/notifications_repo.h"
 #include "features/orders/domain/order_use_cases.h"
 #include "features/settings/data/my_store_repo.h"
 
@@ -126,11 +125,6 @@ SettingCubit* AppProviders::settingCubit() {
   return keep<SettingCubit>(setting_, "SettingCubit", [this] {
     return std::make_unique<SettingCubit>(prefs_, std::make_shared<MyStoreRepoImpl>(http_, prefs_));
   });
-}
-NotificationsCubit* AppProviders::notificationsCubit() {
-  // Its own repository, not the locator's.
-  return keep<NotificationsCubit>(notifications_, "NotificationsCubit",
-                                  [] { return std::make_unique<NotificationsCubit>(std::make_shared<NotificationsRepo>()); });
 }
 AppUpdateCubit* AppProviders::appUpdateCubit() {
   return keep<AppUpdateCubit>(appUpdate_, "AppUpdateCubit", [this] {

@@ -70,7 +70,6 @@
 #include "features/menu/data/till_catalogs.h"
 #include "features/menu/presentation/order_type_segment_model.h"
 #include "features/menu/presentation/sale_pane_ports.h"
-#include "features/notifications/presentation/notifications_cubit.h"
 #include "features/onboarding/domain/setup_checklist.h"
 #include "features/onboarding/presentation/gates/setup_checklist_card_ports.h"
 #include "features/offline_sync/presentation/offline_sync_cubit.h"
@@ -139,7 +138,6 @@ class AppProviders : public QObject, public CartViewSources {
   Q_PROPERTY(vel::TableOrderCubit* tableOrderCubit READ tableOrderCubit CONSTANT)
   Q_PROPERTY(vel::CurrencyCubit* currencyCubit READ currencyCubit CONSTANT)
   Q_PROPERTY(vel::SettingCubit* settingCubit READ settingCubit CONSTANT)
-  Q_PROPERTY(vel::NotificationsCubit* notificationsCubit READ notificationsCubit CONSTANT)
   Q_PROPERTY(vel::AppUpdateCubit* appUpdateCubit READ appUpdateCubit CONSTANT)
   // The cart's kitchen send and pay-bar actions, made by the composition
   // root with their ports (null before).
@@ -204,7 +202,6 @@ class AppProviders : public QObject, public CartViewSources {
   TableOrderCubit* tableOrderCubit();
   CurrencyCubit* currencyCubit();
   SettingCubit* settingCubit();
-  NotificationsCubit* notificationsCubit();
   AppUpdateCubit* appUpdateCubit();
   // The till's package information (what this build knows about itself),
   // which the update check, the shared client and the heartbeat send.
@@ -276,7 +273,6 @@ class AppProviders : public QObject, public CartViewSources {
   std::shared_ptr<TableOrderCubit> tableOrder_;
   std::unique_ptr<CurrencyCubit> currency_;
   std::unique_ptr<SettingCubit> setting_;
-  std::unique_ptr<NotificationsCubit> notifications_;
   std::unique_ptr<AppUpdateCubit> appUpdate_;
   // After the cart holder: they go first.
   std::unique_ptr<CartKitchenSend> cartKitchen_;

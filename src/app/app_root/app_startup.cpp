@@ -80,13 +80,13 @@ QCoro::Task<void> afterPreferences(std::shared_ptr<CacheGate> gate, std::functio
   co_await then();
 }
 
-QCoro::Task<void> startPushMessaging(CacheHelper& prefs) {
+QCoro::Task<void> startPushMessaging(CacheHelper& prefs, FcmService& fcm) {
   // Push messaging is optional: every error of it is swallowed here.
   try {
     co_await ensureFirebaseInitialized();
-    co_await FcmService::init();
+    co_await fcm.init();
     const auto token = prefs.getDataString(QStringLiteral("token"));
-    if (token && !token->isEmpty()) co_await FcmService::registerTokenWithBackend();
+    if (token && !token->isEmpty()) co_await fcm.registerTokenWithBackend();
   } catch (...) {
     reportCaught(u"starting push messaging");
   }
@@ -135,7 +135,7 @@ QList<StartupStep> defaultStartupSteps(CompositionRoot& root) {
       }),
       step("platformBranding", Mode::Background, [&root] { return root.core().platformBranding().start(); }),
       now("configureAppRouter", [&root] { root.core().router().start(); }),
-      step("pushMessaging", Mode::Background, [&root] { return startPushMessaging(root.core().prefs()); }),
+      step("pushMessaging", Mode::Background, [&root] { return startPushMessaging(root.core().prefs(), root.notifications().fcm()); }),
       now("locatorSetup",
           [&root] { setup(root.core().providers()); }),
       step("soundService", Mode::Awaited, [&root] { return root.core().sounds().init(); }),

@@ -32,6 +32,7 @@
 #include "app_root/modules/lan_link_module.h"
 #include "app_root/modules/menu_module.h"
 #include "app_root/modules/notifications_module.h"
+#include "app_root/modules/notifications_routing.h"
 #include "app_root/modules/offline_sync_module.h"
 #include "app_root/modules/orders_alerts_module.h"
 #include "app_root/modules/orders_module.h"
@@ -76,6 +77,7 @@ class CompositionRoot {
   OfflineSyncModule& offlineSync() { return offlineSync_; }
   SoundsModule& sounds() { return sounds_; }
   NotificationsModule& notifications() { return notifications_; }
+  NotificationsRoutingModule& notificationsRouting() { return notificationsRouting_; }
   PrintingModule& printing() { return printing_; }
   LabelsModule& labels() { return labels_; }
   DevicesHubModule& devicesHub() { return devicesHub_; }
@@ -129,8 +131,8 @@ class CompositionRoot {
   PrintingModule printing_{core_, sounds_, orders_};
   LabelsModule labels_{core_, printing_};
   DevicesHubModule devicesHub_{core_, printing_, labels_, settings_, cardTerminal_};
-  HomeModule home_{core_, printing_, offlineSync_, cardTerminal_, orders_};
-  AuthModule auth_{core_, offlineSync_, home_, settings_};
+  HomeModule home_{core_, printing_, offlineSync_, cardTerminal_, orders_, notifications_};
+  AuthModule auth_{core_, offlineSync_, home_, settings_, notifications_};
   SettingsPageModule settingsPage_{core_, settings_, printing_, auth_, sounds_};
   BarcodesModule barcodes_{core_};
   DeliveryModule delivery_{core_, cart_, home_};
@@ -143,6 +145,9 @@ class CompositionRoot {
   // through the split tender sheet and pays back through a shift pay-out.
   OrdersAlertsModule ordersAlerts_{core_, orders_, printing_, home_, checkout_, shift_};
   OrdersScreenModule ordersScreen_{core_, orders_, ordersAlerts_, printing_, delivery_};
+  // After the orders screen: an opened notification lands on its pane or
+  // the order details dialog.
+  NotificationsRoutingModule notificationsRouting_{core_, notifications_, home_, orders_, ordersAlerts_};
   ZReportModule zreport_{core_, printing_};
   PerformanceModule performance_{core_};
   TablesActionsModule tablesActions_{core_, tables_, checkout_, zreport_};

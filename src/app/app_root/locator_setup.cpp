@@ -54,7 +54,7 @@ void setup(AppProviders& holders) {
   l.registerLazySingleton<InventoryRepo>("InventoryRepo", [] { return std::make_shared<InventoryRepoImpl>(); });
   l.registerLazySingleton<MyStoreRepo>("MyStoreRepo",
                                        [h] { return std::make_shared<MyStoreRepoImpl>(h->http(), h->prefs()); });
-  l.registerLazySingleton<NotificationsRepo>("NotificationsRepo", [] { return std::make_shared<NotificationsRepo>(); });
+  l.registerLazySingleton<NotificationsRepo>("NotificationsRepo", [h] { return std::make_shared<NotificationsRepo>(h->http(), h->prefs()); });
   l.registerLazySingleton<ShiftRepo>("ShiftRepo", [h] { return ServiceLocator::unowned<ShiftRepo>(h->shiftRepo()); });
   l.registerLazySingleton<TablesRepo>("TablesRepo", [h] {
     return std::make_shared<TablesRepo>(h->prefs(), HttpClientHandle(&h->http().client()));

@@ -12,6 +12,7 @@
 #include "features/printing/services/spooler/cups_print_spooler.h"
 #include "features/printing/services/spooler/win32_print_spooler.h"
 #include "features/printing/services/usb/android_usb_printer.h"
+#include "features/notifications/services/push_client.h"
 #include "features/sounds/qt_sound_output.h"
 
 namespace vel {
@@ -40,6 +41,7 @@ TillPlatform TillPlatform::native()
   platform.dialogs = std::make_shared<WindowDialogPresenter>();
   platform.cameraCodes = &newDeviceCameraSource;
   platform.audio = std::make_shared<QtSoundOutput>();
+  platform.push = std::make_shared<NoPushClient>();
   return platform;
 }
 

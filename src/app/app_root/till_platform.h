@@ -23,6 +23,7 @@ class BluetoothPrinterPlugin;
 class OsProbe;
 class PaymentTerminal;
 class PrintSpooler;
+class PushClient;
 class SerialPortBackend;
 class SoundOutput;
 class TcpConnector;
@@ -69,6 +70,10 @@ struct TillPlatform {
   // default output (none when the machine has no device); a test's records
   // what would be heard.
   std::shared_ptr<SoundOutput> audio;
+  // The push-messaging client: no push service reaches this till, so the
+  // running till's registers nothing and receives nothing; a test's is
+  // scripted.
+  std::shared_ptr<PushClient> push;
 
   // The running till's parts on this operating system.
   static TillPlatform native();

@@ -73,12 +73,16 @@ class TillEmployeeSwitchPorts final : public EmployeeSwitchPorts {
 
 }  // namespace
 
-AuthModule::AuthModule(TillCore& core, OfflineSyncModule& offlineSync, HomeModule& home, SettingsModule& settings)
+AuthModule::AuthModule(TillCore& core, OfflineSyncModule& offlineSync, HomeModule& home, SettingsModule& settings,
+                       NotificationsModule& notifications)
     : TillModule(core),
       core_(core),
       signIn_(std::make_unique<TillSignInPorts>(
           core.providers(), core.realtime(), core.router(), core.theme(), home.cartPanel(),
-          [home = &home] { home->followSignedInUser(); }, core.sessionEnd(),
+          [home = &home, fcm = &notifications.fcm()] {
+            home->followSignedInUser();
+            (void)fcm->registerTokenWithBackend();
+          }, core.sessionEnd(),
           // The sales the till's offline queue still holds.
           [sync = &offlineSync]() -> QCoro::Task<int> { return sync->keptOrderCount(); },
           [host = &settings.changePinHost()](QString title) { return host->changeByPassword(std::move(title)); })),

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "app_root/modules/home_module.h"
+#include "app_root/modules/notifications_module.h"
 #include "app_root/modules/offline_sync_module.h"
 #include "app_root/modules/settings_module.h"
 #include "app_root/till_core.h"
@@ -32,7 +33,8 @@ class AuthModule final : public TillModule {
  public:
   // The main screen's cart panel, which a sign-in over a hidden cart shows;
   // the settings' change-PIN dialog, which a forgotten PIN opens.
-  AuthModule(TillCore& core, OfflineSyncModule& offlineSync, HomeModule& home, SettingsModule& settings);
+  AuthModule(TillCore& core, OfflineSyncModule& offlineSync, HomeModule& home, SettingsModule& settings,
+             NotificationsModule& notifications);
   ~AuthModule() override;
 
   void listSeams(RootSeams& out) const override;

@@ -96,7 +96,7 @@ TillMainScreenPorts::TillMainScreenPorts(TillMainScreenServices services, QObjec
       ordersList_(&services.orders.ordersList()), newOrders_(&services.orders.newOrderAlerts()),
       kitchens_(&services.kitchens), unseen_(&services.unseen), screenPaper_(std::move(services.screenPaper)),
       heartbeat_(&services.heartbeat), peripherals_(&services.peripherals), lanHub_(&services.lanHub),
-      sounds_(&services.sounds), offlineSync_(services.offlineSync), orders_(services.orders), realtime_(services.realtime),
+      sounds_(&services.sounds), notifications_(&services.notifications), fcm_(&services.fcm), offlineSync_(services.offlineSync), orders_(services.orders), realtime_(services.realtime),
       sync_(services.sync), stamps_(std::move(services.stamps)),
       outboxReplay_(std::make_shared<OfflineOutboxReplay>(services.offlineSync.cubit())), theme_(&services.theme),
       dialogs_(std::move(services.dialogs)),
@@ -113,6 +113,8 @@ TillMainScreenPorts::TillMainScreenPorts(TillMainScreenServices services, QObjec
     if (entitlements_ && entitlements_->lastChange()) emit rightsChanged(entitlements_->lastChange()->previousVisibleIds);
   });
   connect(&services.unseen, &OrdersUnseen::countChanged, this, &MainScreenPorts::badgesChanged);
+  connect(&services.notifications, &NotificationsCubit::hasUnreadChanged, this, &MainScreenPorts::badgesChanged);
+  connect(&services.fcm, &FcmService::foregroundMessage, this, &MainScreenPorts::pushReceived);
   connect(&services.kitchens, &KitchenPresenceService::presenceChanged, this, &MainScreenPorts::badgesChanged);
   connect(&services.peripherals, &LivePeripheralStatus::statusesChanged, this, &MainScreenPorts::badgesChanged);
   connect(&services.kitchens, &KitchenPresenceService::presenceChanged, this, &MainScreenPorts::statusChanged);
@@ -505,10 +507,20 @@ void TillMainScreenPorts::startFirstRunGates(QQuickItem* screen)
   host.warnStaleShift = [gate]() -> QCoro::Task<void> {
     if (const std::shared_ptr<ShiftPaymentGate> held = gate.lock()) co_await held->maybeWarnStaleShift();
   };
-  host.shouldShowPrePrompt = []() -> QCoro::Task<bool> { co_return false; };
+  // The push service decides whether to invite; this till has no invite
+  // dialog of its own, so an invite that is due is put off as "Later".
+  const QPointer<FcmService> fcm(fcm_);
+  host.shouldShowPrePrompt = [fcm]() -> QCoro::Task<bool> {
+    if (!fcm) co_return false;
+    co_return co_await fcm->shouldShowPrePrompt();
+  };
   host.showPrePrompt = []() -> QCoro::Task<bool> { co_return false; };
-  host.requestPermission = []() -> QCoro::Task<void> { co_return; };
-  host.snoozePrePrompt = []() -> QCoro::Task<void> { co_return; };
+  host.requestPermission = [fcm]() -> QCoro::Task<void> {
+    if (fcm) co_await fcm->requestFromPrePrompt();
+  };
+  host.snoozePrePrompt = [fcm]() -> QCoro::Task<void> {
+    if (fcm) co_await fcm->snoozePrePrompt();
+  };
   if (firstRunGates_) firstRunGates_->run(std::move(host));
 }
 
@@ -521,8 +533,12 @@ KitchenPresenceState TillMainScreenPorts::kitchenPresence() const
 
 SyncHealth TillMainScreenPorts::syncHealth() const { return sync_.health(); }
 
-// The notification badge's poll is not in this build: nothing is unread.
-bool TillMainScreenPorts::unreadNotifications() const { return false; }
+bool TillMainScreenPorts::unreadNotifications() const { return notifications_ && notifications_->hasUnread(); }
+
+void TillMainScreenPorts::fetchNotificationsSilently()
+{
+  if (notifications_) (void)notifications_->fetchList(true);
+}
 
 QString TillMainScreenPorts::storeName() const
 {

@@ -14,6 +14,8 @@
 #include "core/theme/pos_theme_controller.h"
 #include "features/home/presentation/adaptive_navigation.h"
 #include "features/home/presentation/main_screen_parts.h"
+#include "features/notifications/presentation/notifications_cubit.h"
+#include "features/notifications/services/fcm_service.h"
 #include "features/sounds/pos_sound_service.h"
 
 namespace vel {
@@ -89,6 +91,10 @@ struct TillMainScreenServices {
   LanHub& lanHub;
   // The online-order alert and the customer-arrived sound.
   PosSoundService& sounds;
+  // The unread bell and the feed's first quiet load.
+  NotificationsCubit& notifications;
+  // The notification pre-prompt of the first-run gates.
+  FcmService& fcm;
 };
 
 class TillMainScreenPorts final : public MainScreenPorts {
@@ -167,6 +173,7 @@ class TillMainScreenPorts final : public MainScreenPorts {
   int pendingApprovals() const override;
   QString devicesDot() const override;
   bool unreadNotifications() const override;
+  void fetchNotificationsSilently() override;
   QString storeName() const override;
   bool busyToggleAllowed() const override;
   KitchenPresenceState kitchenPresence() const override;
@@ -185,6 +192,8 @@ class TillMainScreenPorts final : public MainScreenPorts {
   QPointer<LivePeripheralStatus> peripherals_;
   QPointer<LanHub> lanHub_;
   QPointer<PosSoundService> sounds_;
+  QPointer<NotificationsCubit> notifications_;
+  QPointer<FcmService> fcm_;
   OfflineSyncModule& offlineSync_;
   OrdersModule& orders_;
   RealtimeService& realtime_;

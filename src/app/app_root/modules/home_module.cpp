@@ -18,6 +18,7 @@
 #include "core/session/session_end.h"
 #include "core/session/training_mode.h"
 #include "features/home/domain/placement_ports.h"
+#include "features/home/presentation/layout_cubit.h"
 #include "features/offline_sync/data/offline_order_store.h"
 #include "features/onboarding/domain/first_run_gates.h"
 #include "core/widgets/notices/app_notice.h"
@@ -73,15 +74,34 @@ class TillCardPaymentBinding final : public CardPaymentBinding {
   QPointer<CardPaymentController> controller_;
 };
 
+// The sign-out's last step: the push client forgets this till's token.
+class TillPushTokenDrop final : public PushTokenDrop {
+ public:
+  explicit TillPushTokenDrop(PushClient& client) : client_(&client) {}
+  QCoro::Task<void> deleteToken() override
+  {
+    if (!client_) co_return;
+    try {
+      co_await client_->deleteToken();
+    } catch (const PushClientError&) {
+      // A token the client no longer has is gone already.
+    }
+  }
+
+ private:
+  QPointer<PushClient> client_;
+};
+
 }  // namespace
 
 HomeModule::HomeModule(TillCore& core, PrintingModule& printing, OfflineSyncModule& offlineSync,
-                       CardTerminalModule& cards, OrdersModule& orders)
+                       CardTerminalModule& cards, OrdersModule& orders, NotificationsModule& notifications)
     : TillModule(core),
       core_(core),
       printing_(printing),
       offlineSync_(offlineSync),
       cards_(cards),
+      notifications_(notifications),
       cartPanel_(std::make_unique<CartPanelPrefs>(std::make_shared<CacheHelperCartPanelStore>(core.prefs()))),
       sideBar_(std::make_unique<SideBarListModel>(core.prefs(), core.capabilities())),
       ordersUnseen_(std::make_unique<OrdersUnseen>()),
@@ -96,7 +116,8 @@ HomeModule::HomeModule(TillCore& core, PrintingModule& printing, OfflineSyncModu
           core.providers(), core.entitlements(), printing.kitchenPresence(), *ordersUnseen_,
           screenPaper_, printing.deviceHeartbeat(), offlineSync, orders, core.realtime(), core.syncListener(),
           core.sharedOrderStamps(), core.capabilities(), core.theme(), core.dialogs(), firstRunGates_,
-          printing.devices().peripherals(), core.lanHub(), core.sounds()}))
+          printing.devices().peripherals(), core.lanHub(), core.sounds(),
+          notifications.cubit(), notifications.fcm()}))
 {
   tillMainScreen_ = static_cast<TillMainScreenPorts*>(mainScreenParts_.get());
   const std::weak_ptr<FirstRunGates> gates = firstRunGates_;
@@ -147,8 +168,8 @@ void HomeModule::everyModuleMade()
   services.kitchenSend = &core_.kitchenSend();
   services.router = &core_.router();
   services.sessionEnd = core_.sessionEnd();
-  // This build has no push-messaging service.
-  services.pushToken = std::make_shared<PushTokenDrop>();
+  // The push client's own token goes with the sign-out.
+  services.pushToken = std::make_shared<TillPushTokenDrop>(notifications_.pushClient());
   p.setLayoutServices(std::move(services));
 
   // The side bar follows the profile refresh, every change of the main

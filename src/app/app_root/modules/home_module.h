@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "app_root/modules/card_terminal_module.h"
+#include "app_root/modules/notifications_module.h"
 #include "app_root/modules/offline_sync_module.h"
 #include "app_root/modules/orders_module.h"
 #include "app_root/modules/printing_module.h"
@@ -39,7 +40,7 @@ class TillScreenPaper;
 class HomeModule final : public TillModule {
  public:
   HomeModule(TillCore& core, PrintingModule& printing, OfflineSyncModule& offlineSync, CardTerminalModule& cards,
-             OrdersModule& orders);
+             OrdersModule& orders, NotificationsModule& notifications);
   ~HomeModule() override;
 
   void everyModuleMade() override;
@@ -66,6 +67,7 @@ class HomeModule final : public TillModule {
   PrintingModule& printing_;
   OfflineSyncModule& offlineSync_;
   CardTerminalModule& cards_;
+  NotificationsModule& notifications_;
   std::unique_ptr<CartPanelPrefs> cartPanel_;
   std::unique_ptr<SideBarListModel> sideBar_;
   std::unique_ptr<OrdersUnseen> ordersUnseen_;

@@ -2,16 +2,28 @@
 
 #include <QCoroTask>
 
-#include "features/notifications/services/fcm_service.h"
-
 namespace vel {
 
-NotificationsModule::NotificationsModule(TillCore& core) : TillModule(core) {}
+NotificationsModule::NotificationsModule(TillCore& core)
+    : TillModule(core),
+      push_(core.platform().push ? core.platform().push : std::make_shared<NoPushClient>()),
+      fcm_(std::make_unique<FcmService>(*push_, core.prefs(), core.http(), core.platformBranding())),
+      repo_(std::make_shared<NotificationsRepo>(core.http(), core.prefs())),
+      cubit_(std::make_unique<NotificationsCubit>(repo_, *fcm_)),
+      inboxes_(std::make_unique<NotificationsInboxHost>(*cubit_, *fcm_))
+{
+  core.qml().put<NotificationsInboxHost>(inboxes_.get());
+}
 
 NotificationsModule::~NotificationsModule() = default;
 
-QCoro::Task<bool> NotificationsModule::permissionGranted() { return FcmService::isPermissionGranted(); }
+void NotificationsModule::listSeams(RootSeams& out) const
+{
+  addSeam(out, "NotificationsModule.pushClient", push_ != nullptr);
+}
 
-QCoro::Task<void> NotificationsModule::requestPermission() { co_await FcmService::requestFromPrePrompt(); }
+QCoro::Task<bool> NotificationsModule::permissionGranted() { return fcm_->isPermissionGranted(); }
+
+QCoro::Task<void> NotificationsModule::requestPermission() { co_await fcm_->requestFromPrePrompt(); }
 
 }  // namespace vel

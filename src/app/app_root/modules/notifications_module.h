@@ -1,7 +1,20 @@
 #pragma once
-// The system's alert permission the setup checklist asks for, through the
-// push messaging service.
+// Push messages and the notification feed: the push service over the
+// platform's push client, the app-wide notifications holder behind the
+// bell, and the inbox page's state (QML: NotificationsInboxes). The system
+// alert permission the setup checklist asks for goes through the push
+// service too.
+#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
 #include "app_root/till_core.h"
+#include "features/notifications/data/notifications_repo.h"
+#include "features/notifications/presentation/notifications_cubit.h"
+#include "features/notifications/presentation/notifications_inbox.h"
+#include "features/notifications/services/fcm_service.h"
+#include "features/notifications/services/push_client.h"
 
 namespace QCoro { template <typename T> class Task; }
 
@@ -12,8 +25,32 @@ class NotificationsModule final : public TillModule {
   explicit NotificationsModule(TillCore& core);
   ~NotificationsModule() override;
 
+  void listSeams(RootSeams& out) const override;
+
+  FcmService& fcm() { return *fcm_; }
+  PushClient& pushClient() { return *push_; }
+  NotificationsCubit& cubit() { return *cubit_; }
   QCoro::Task<bool> permissionGranted();
   QCoro::Task<void> requestPermission();
+
+ private:
+  std::shared_ptr<PushClient> push_;
+  std::unique_ptr<FcmService> fcm_;
+  std::shared_ptr<NotificationsRepo> repo_;
+  std::unique_ptr<NotificationsCubit> cubit_;
+  std::unique_ptr<NotificationsInboxHost> inboxes_;
+};
+
+// What the inbox page makes its state from.
+struct NotificationsInboxHostForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::NotificationsInboxHost)
+  QML_NAMED_ELEMENT(NotificationsInboxes)
+  QML_SINGLETON
+ public:
+  static NotificationsInboxHost* create(QQmlEngine* engine, QJSEngine*) {
+    return servedToQml<NotificationsInboxHost>(engine);
+  }
 };
 
 }  // namespace vel

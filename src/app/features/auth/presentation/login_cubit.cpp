@@ -10,7 +10,6 @@
 #include "core/env/device_identity.h"
 #include "core/time/clock.h"
 #include "features/auth/data/offline_pin_verifier.h"
-#include "features/notifications/services/fcm_service.h"
 #include "core/observability/report_caught.h"
 
 namespace vel {
@@ -26,7 +25,6 @@ std::optional<QString> loginCubitPresent(const QString& v)
 }
 
 // Starts a task and lets it run to its end on its own.
-void detach(QCoro::Task<void> task) { (void)task; }
 }  // namespace
 
 LoginCubit::LoginCubit(HttpHelper& http, CacheHelper& prefs, QObject* parent)
@@ -176,8 +174,9 @@ QCoro::Task<void> LoginCubit::succeed(LoginModel model, std::optional<AcceptedPi
     if (accepted && !model.posPinMustChange) keepOfflinePin(*prefs_, *accepted);
   }
 
+  // The push token is registered by the sign-in's hand-over to the main
+  // screen, which every sign-in path goes through.
   emitKind(LoginState::Kind::success);
-  detach(FcmService::registerTokenWithBackend());
   co_return;
 }
 

@@ -61,6 +61,7 @@ Item {
                        : area.pane === "orders" ? ordersPane
                        : area.pane === "appointments" ? appointmentsPane
                        : area.pane === "settings" ? settingsPane
+                       : area.pane === "notifications" ? notificationsPane
                        : placeholderPane
     }
 
@@ -121,6 +122,11 @@ Item {
         SettingsScreen {
             onDevicesRequested: if (AdaptiveNavigation) AdaptiveNavigation.selectId("devices")
         }
+    }
+    // The store's notification feed; the bell opens it.
+    Component {
+        id: notificationsPane
+        NotificationsInboxPage {}
     }
     // Panes whose screens are not in this build show their title.
     Component {

@@ -10,12 +10,14 @@ Item {
     property real iconSize: 24
     property var tapAction: null
     readonly property bool unread: MainScreenParts ? MainScreenParts.unreadNotifications : false
+    // "Notifications · new" while something is unread.
+    readonly property string label: Tr.t("nav.notifications") + (unread ? " · " + Tr.t("nav.bellNew") : "")
     objectName: "pos-nav-bell"
     implicitWidth: 48
     implicitHeight: 48
 
     Accessible.role: Accessible.Button
-    Accessible.name: Tr.t("nav.notifications") + (unread ? " · " + Tr.t("nav.bellNew") : "")
+    Accessible.name: bell.label
 
     KitIcon {
         anchors.centerIn: parent
@@ -36,7 +38,7 @@ Item {
     }
     ToolTip.delay: 600
     ToolTip.visible: area.containsMouse
-    ToolTip.text: Tr.t("nav.notifications")
+    ToolTip.text: bell.label
     MouseArea {
         id: area
         anchors.fill: parent

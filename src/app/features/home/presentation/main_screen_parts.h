@@ -164,6 +164,19 @@ class MainScreenPorts : public QObject {
   // link is not degraded.
   QString syncHealthText() const;
 
+  // The main screen is up: its first frame is out and it has not closed.
+  // An opened notification is routed only then; one that came before waits
+  // for the first frame.
+  // Counted per screen: a screen made again at sign-in may draw before
+  // the one it replaces has closed.
+  bool screenDrawn() const { return drawnScreens_ > 0; }
+  void noteScreenDrawn(bool drawn)
+  {
+    const bool before = screenDrawn();
+    drawnScreens_ += drawn ? 1 : -1;
+    if (screenDrawn() != before) emit screenDrawnChanged();
+  }
+
  signals:
   void orderEvent(const vel::OrderChangedEvent& event);
   void inventoryEvent(const vel::InventoryEvent& event);
@@ -179,6 +192,10 @@ class MainScreenPorts : public QObject {
   void badgesChanged();
   // The kitchen display's presence or the live link's health changed.
   void statusChanged();
+  void screenDrawnChanged();
+
+ private:
+  int drawnScreens_ = 0;
 };
 
 }  // namespace vel

@@ -55,6 +55,11 @@ void MainScreenSession::afterFirstFrame()
   QPointer<MainScreenSession> self(this);
   const auto run = [self] {
     if (!self || self->closed_ || !self->parts_) return;
+    if (!self->drawn_) {
+      self->drawn_ = true;
+      self->parts_->noteScreenDrawn(true);
+    }
+    if (!self || self->closed_ || !self->parts_) return;
     self->parts_->startFirstRunGates(qobject_cast<QQuickItem*>(self->parent()));
   };
   auto* quick = qobject_cast<QQuickWindow*>(window_.data());
@@ -87,6 +92,8 @@ void MainScreenSession::close()
   delete catalogFallback_;
   catalogFallback_ = nullptr;
   if (MainScreenPorts* p = parts_) {
+    if (drawn_) p->noteScreenDrawn(false);
+    drawn_ = false;
     p->endLanSession();
     p->stopEntitlements();
     p->stopSyncListener();

@@ -125,6 +125,8 @@ class MainScreenSession : public QObject, public QQmlParserStatus {
   bool opened_ = false;
   bool closed_ = false;
   bool started_ = false;
+  // Its first frame is out (counted once on the main screen's parts).
+  bool drawn_ = false;
   bool foreground_ = true;
   bool minimized_ = false;
   bool leaving_ = false;

@@ -1,0 +1,30 @@
+// Texts of the notification inbox, read in Arabic on an Arabic screen and
+// in English on every other.
+#include "core/i18n/text_tables.h"
+
+namespace {
+
+constexpr vel::TextEntry kNotificationsTextsEnglish[] = {
+    {"inbox.title", "Notifications"},
+    {"inbox.markAll", "Mark all read"},
+    {"inbox.retry", "Retry"},
+    {"inbox.empty", "No notifications yet"},
+    {"inbox.attention", "Needs a look"},
+    {"inbox.calm", "Nothing needs your attention"},
+    {"inbox.earlier", "Earlier"},
+};
+
+constexpr vel::TextEntry kNotificationsTextsArabic[] = {
+    {"inbox.title", "الإشعارات"},
+    {"inbox.markAll", "علّم الكل مقروء"},
+    {"inbox.retry", "حاول تاني"},
+    {"inbox.empty", "مفيش إشعارات لسه"},
+    {"inbox.attention", "محتاج تشوفه"},
+    {"inbox.calm", "مفيش حاجة محتاجة انتباهك"},
+    {"inbox.earlier", "قبل كده"},
+};
+
+const vel::TextTableRegistrar kNotificationsTextsEnglishTable("en", kNotificationsTextsEnglish);
+const vel::TextTableRegistrar kNotificationsTextsArabicTable("ar", kNotificationsTextsArabic);
+
+}  // namespace
