@@ -41,6 +41,8 @@ qint64 notificationsCount(const nlohmann::ordered_json& v)
 
 }  // namespace
 
+NotificationsRepo::NotificationsRepo(HttpHelper& http, CacheHelper& prefs) : http_(&http), prefs_(prefs) {}
+
 QString NotificationsRepo::token() const { return prefs_.getDataString(QStringLiteral("token")).value_or(QString()); }
 
 bool NotificationsRepo::hasSession() const { return !token().isEmpty(); }

@@ -27,7 +27,7 @@ struct NotificationsRequestError : std::runtime_error {
 
 class NotificationsRepo {
  public:
-  NotificationsRepo(HttpHelper& http, CacheHelper& prefs) : http_(&http), prefs_(prefs) {}
+  NotificationsRepo(HttpHelper& http, CacheHelper& prefs);
   virtual ~NotificationsRepo() = default;
 
   // The feed's items, as the back end lists them: objects, each of which
