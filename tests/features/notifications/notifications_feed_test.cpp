@@ -95,8 +95,10 @@ TEST_F(NotificationsFeed, AnswersReadLeniently)
     SCOPED_TRACE(a.name);
     EXPECT_EQ(NotificationsRepo::unreadCountOf(a.body), a.count);
   }
-  // "data" an object, or a number: the load fails.
-  for (const FeedTestJson& body : {FeedTestJson{{"data", {{"id", 1}}}}, FeedTestJson{{"data", 5}}}) {
+  // "data" an object, or a number, or an item that is no object: the
+  // load fails.
+  for (const FeedTestJson& body : {FeedTestJson{{"data", {{"id", 1}}}}, FeedTestJson{{"data", 5}},
+                                   FeedTestJson{{"data", FeedTestJson::array({{{"id", 1}}, "n-2"})}}}) {
     backend.reply("GET", "/api/store/notifications", 200, body);
     EXPECT_THROW(vtest::resultOf([&] { return repo.fetchList(); }), NotificationsRequestError);
   }

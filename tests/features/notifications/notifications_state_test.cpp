@@ -104,6 +104,12 @@ class NotificationsState : public ::testing::Test {
 TEST_F(NotificationsState, ABadItemIsLeftOutAndTheRestShows) {
   feed->feed = StateJson::array({{{"id", 1}, {"title", "ok"}}, {{"id", 2}, {"title", 5}}, {{"id", 3}, {"body", "fine"}},
                                  {{"id", 4}, {"event_key", "billing.failed"}}});
+  // The bad item is reported the first time it is met, not at each reload.
+  struct ErrorCount final : vel::CubitObserver {
+    int errors = 0;
+    void onError(vel::CubitBase*, const QString&) override { ++errors; }
+  } observer;
+  vel::CubitBase::setObserver(&observer);
   vel::NotificationsCubit cubit(feed, fcm);
   int skipped = 0;
   QObject::connect(&cubit, &vel::NotificationsCubit::itemsSkipped, [&](int n, const QString&) { skipped += n; });
@@ -113,6 +119,10 @@ TEST_F(NotificationsState, ABadItemIsLeftOutAndTheRestShows) {
   EXPECT_EQ(cubit.items()[1].id, QString("3"));
   EXPECT_EQ(skipped, 1);
   EXPECT_EQ(cubit.state().kind, vel::NotificationsState::Kind::loaded);
+  vtest::resultOf([&] { return cubit.fetchList(true); });
+  EXPECT_EQ(cubit.items().size(), 2u);
+  EXPECT_EQ(observer.errors, 1);
+  vel::CubitBase::setObserver(nullptr);
 }
 
 TEST_F(NotificationsState, OneLoadAtATimeAndTheBadgeThrottled) {
