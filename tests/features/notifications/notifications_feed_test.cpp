@@ -106,6 +106,22 @@ TEST_F(NotificationsFeed, AnswersReadLeniently)
   EXPECT_EQ(vtest::resultOf([&] { return repo.fetchList(); }).size(), 1u);
 }
 
+TEST_F(NotificationsFeed, PreferencesAreTheirObjectOrTheAnswerWithoutItsLists)
+{
+  const FeedTestJson choices = {{"order.ready", {{"in_app", true}, {"fcm", false}}}};
+  backend.reply("GET", "/api/store/notifications/preferences", 200,
+                {{"events", FeedTestJson::array({"order.ready"})}, {"preferences", choices}});
+  EXPECT_EQ(vtest::resultOf([&] { return repo.fetchPreferences(); }), choices);
+  backend.reply("GET", "/api/store/notifications/preferences", 200,
+                {{"events", FeedTestJson::array()}, {"locked_events", FeedTestJson::array()},
+                 {"adjustable_channels", FeedTestJson::array()}, {"preferences", 5}, {"order.ready", {{"fcm", true}}}});
+  EXPECT_EQ(vtest::resultOf([&] { return repo.fetchPreferences(); }), (FeedTestJson{{"order.ready", {{"fcm", true}}}}));
+
+  backend.reply("POST", "/api/store/notifications/preferences", 200, FeedTestJson::object());
+  vtest::resultOf([&] { return repo.updatePreferences(choices); });
+  EXPECT_EQ(backend.requests().last().json(), choices);
+}
+
 TEST_F(NotificationsFeed, ATokenIsRegisteredOnceAndItsRowKept)
 {
   OneTokenPush push;

@@ -97,4 +97,28 @@ QCoro::Task<void> NotificationsRepo::markAllRead()
   notificationsAnswer(r);
 }
 
+QCoro::Task<nlohmann::ordered_json> NotificationsRepo::fetchPreferences()
+{
+  if (!http_) throw NotificationsRequestError{std::nullopt};
+  const QString path = QStringLiteral("/store/notifications/preferences");
+  HttpResult r = co_await http_->getDataWithToken(token(), path);
+  const nlohmann::ordered_json& body = notificationsAnswer(r);
+  if (body.is_object() && body.contains("preferences") && body["preferences"].is_object()) {
+    nlohmann::ordered_json kept = body["preferences"];
+    co_return kept;
+  }
+  nlohmann::ordered_json rest = body.is_object() ? body : nlohmann::ordered_json::object();
+  for (const char* key : {"events", "locked_events", "adjustable_channels", "preferences"}) rest.erase(key);
+  co_return rest;
+}
+
+QCoro::Task<void> NotificationsRepo::updatePreferences(nlohmann::ordered_json preferences)
+{
+  if (!http_) throw NotificationsRequestError{std::nullopt};
+  HttpBody body = std::move(preferences);
+  const QString path = QStringLiteral("/store/notifications/preferences");
+  HttpResult r = co_await http_->postDataWithToken(token(), path, std::move(body));
+  notificationsAnswer(r);
+}
+
 }  // namespace vel

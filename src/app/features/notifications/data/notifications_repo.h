@@ -1,6 +1,7 @@
 #pragma once
 // The store's notification feed on the back end: page 1 of the feed, the
-// quiet unread count, marking read. Every call carries the session token.
+// quiet unread count, marking read, the user's notification preferences.
+// Every call carries the session token.
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
@@ -36,6 +37,11 @@ class NotificationsRepo {
   virtual QCoro::Task<qint64> quietUnreadCount();
   virtual QCoro::Task<void> markRead(QString id);
   virtual QCoro::Task<void> markAllRead();
+  // The user's choice per event and channel: the answer's "preferences"
+  // object, else the answer without its event lists.
+  QCoro::Task<nlohmann::ordered_json> fetchPreferences();
+  // The whole map, sent back as it stands.
+  QCoro::Task<void> updatePreferences(nlohmann::ordered_json preferences);
   bool hasSession() const;
   static qint64 unreadCountOf(const nlohmann::ordered_json& body);
 
