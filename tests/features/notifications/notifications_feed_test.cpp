@@ -64,14 +64,14 @@ class NotificationsFeed : public ::testing::Test {
 TEST_F(NotificationsFeed, TheDemoFeedReadsMarksAndCounts)
 {
   const FeedTestJson list = vtest::resultOf([&] { return repo.fetchList(); });
-  ASSERT_EQ(list.size(), 7u);
+  ASSERT_EQ(list.size(), 8u);
   EXPECT_TRUE(list[0]["created_at"].is_string());
   EXPECT_EQ(backend.requests().last().query.queryItemValue("page"), QString("1"));
-  EXPECT_EQ(vtest::resultOf([&] { return repo.quietUnreadCount(); }), 6);
+  EXPECT_EQ(vtest::resultOf([&] { return repo.quietUnreadCount(); }), 7);
   EXPECT_EQ(backend.requests().last().query.queryItemValue("quiet"), QString("1"));
 
   vtest::resultOf([&] { return repo.markRead(QStringLiteral("n-7")); });
-  EXPECT_EQ(vtest::resultOf([&] { return repo.quietUnreadCount(); }), 5);
+  EXPECT_EQ(vtest::resultOf([&] { return repo.quietUnreadCount(); }), 6);
   // An id holding a slash stays one segment and reaches no other path.
   EXPECT_THROW(vtest::resultOf([&] { return repo.markRead(QStringLiteral("a/b")); }), NotificationsRequestError);
   EXPECT_EQ(backend.requests().last().encodedPath, QString("/api/store/notifications/a%2Fb/read"));
