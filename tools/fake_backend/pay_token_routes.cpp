@@ -84,9 +84,12 @@ PayTokenJson issuePayToken(FakeBackend& b, const PayTokenJson& order, int serial
 FakeResponse payTokenAnswer(FakeBackend& b, const FakeRequest& req, bool fresh)
 {
   if (!userByToken(b, req)) return FakeResponse::json(401, {{"code", "unauthenticated"}, {"message", "Unauthenticated."}});
+  // The seed's keys are made before the order is looked up: a key added to
+  // the seed moves what it holds, and a pointer into its orders with it.
+  (void)b.seed()["pay_token_serial"];
+  PayTokenJson& faults = b.seed()["pay_token_faults"];
   PayTokenJson* order = payTokenOrder(b, req.params.value(QStringLiteral("id")).toStdString());
   if (!order) return FakeResponse::json(404, {{"code", "not_found"}, {"message", "Order not found"}});
-  PayTokenJson& faults = b.seed()["pay_token_faults"];
   std::string fault;
   if (faults.is_array() && !faults.empty()) {
     fault = payTokenText(faults.front());
