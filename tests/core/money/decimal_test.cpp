@@ -1,6 +1,8 @@
 #include "core/money/decimal.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include <limits>
@@ -181,6 +183,17 @@ TEST(Decimal, TextForms)
   EXPECT_EQ(D("12.7").toFixed(0), "13");
   EXPECT_EQ(D("-7.9").toInt(), -7);
   EXPECT_DOUBLE_EQ(D("0.1").toDouble(), 0.1);
+}
+
+// A value becomes the double nearest it, the one its text reads as, on both
+// sides of the whole numbers a double holds exactly.
+TEST(Decimal, ToDoubleIsTheDoubleItsTextReadsAs)
+{
+  for (const char* text : {"0.1", "0.3", "12.345", "-7.000001", "80.5", "999999.999999", "9007199254.740991",
+                           "9007199254.740993", "-9007199254.740993", "123456789012345678.5", "0"}) {
+    const std::string exact = D(text).toStdString();
+    EXPECT_EQ(D(text).toDouble(), std::strtod(exact.c_str(), nullptr)) << text;
+  }
 }
 
 TEST(Decimal, JsonForms)

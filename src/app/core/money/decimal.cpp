@@ -228,6 +228,11 @@ QString Decimal::toFixed(int places) const
 
 double Decimal::toDouble() const
 {
+  // Both are whole numbers a double holds exactly, so the one division is
+  // rounded once, to the double nearest the decimal value: what reading its
+  // text gives, without writing the text.
+  constexpr Raw kExact = Raw(1) << 53;
+  if (raw_ > -kExact && raw_ < kExact) return double(static_cast<qint64>(raw_)) / double(kUnit);
   const std::string s = toStdString();
   double out = 0.0;
   std::from_chars(s.data(), s.data() + s.size(), out);
