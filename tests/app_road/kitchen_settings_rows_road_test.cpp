@@ -44,10 +44,9 @@ class KitchenSettingsRowsRoad : public vtest::TillRoad {
  protected:
   TillPlatform platform() override
   {
-    EXPECT_TRUE(holder.listen(QHostAddress(QStringLiteral("127.0.0.1")), kRowsRoadPort)) << "port taken before the road";
     EXPECT_TRUE(kds.listen());
     TillPlatform p = TillRoad::platform();
-    p.lanLink.httpPort = kRowsRoadPort;
+    p.lanLink.httpPort = 0;
     p.lanLink.beaconPort = kds.beaconPort();
     p.lanLink.random = std::make_shared<RowsRoadDigits>();
     return p;
@@ -96,12 +95,25 @@ class KitchenSettingsRowsRoad : public vtest::TillRoad {
   }
   int modePuts() { return int(backend.requestsTo(kSettingsPath, "PUT").size()); }
 
-  QTcpServer holder;
   vtest::FakeKds kds;
   const QString kSettingsPath = QStringLiteral("/api/store/kitchen-send/settings");
 };
 
-TEST_F(KitchenSettingsRowsRoad, TheLocalLinkSaysItsPortIsTakenThenPairsAScreenWithItsCode)
+// The local link on a port of its own, which another program holds first:
+// the one road here whose till serves on a fixed port.
+class LocalLinkRowRoad : public KitchenSettingsRowsRoad {
+ protected:
+  TillPlatform platform() override
+  {
+    EXPECT_TRUE(holder.listen(QHostAddress(QStringLiteral("127.0.0.1")), kRowsRoadPort)) << "port taken before the road";
+    TillPlatform p = KitchenSettingsRowsRoad::platform();
+    p.lanLink.httpPort = kRowsRoadPort;
+    return p;
+  }
+  QTcpServer holder;
+};
+
+TEST_F(LocalLinkRowRoad, TheLocalLinkSaysItsPortIsTakenThenPairsAScreenWithItsCode)
 {
   ASSERT_NO_FATAL_FAILURE(scrollTo("settings-lan-link"));
   EXPECT_FALSE(switchOn("settings-lan-link"));
