@@ -161,11 +161,10 @@ class KitchenHoldRoad : public vtest::TillRoad {
       // The cart panel the chef's hat belongs to.
       QQuickItem* panel = send->parentItem();
       while (panel->parentItem() && panel->height() < 400) panel = panel->parentItem();
-      const QImage page = vtest::settledGrab(view.get());
-      const QRectF area = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
-      const qreal dpr = page.devicePixelRatio();
+      QImage shot;
+      ASSERT_NO_FATAL_FAILURE(settledShotOf(panel, shot));
       const QString file = QStringLiteral("kitchen_hold_%1_%2.png").arg(QLatin1String(name), QLatin1String(lang));
-      EXPECT_TRUE(vtest::compareShot(page.copy(QRectF(area.topLeft() * dpr, area.size() * dpr).toRect()), file))
+      EXPECT_TRUE(vtest::compareShot(shot, file))
           << file.toStdString();
       const QStringList wrong = vtest::misfits(view.get());
       EXPECT_TRUE(wrong.isEmpty()) << lang << ":\n  " << wrong.join(QStringLiteral("\n  ")).toStdString();

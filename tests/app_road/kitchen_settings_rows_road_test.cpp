@@ -72,11 +72,10 @@ class KitchenSettingsRowsRoad : public vtest::TillRoad {
       ASSERT_TRUE(vtest::waitForAnimations(view.get()));
       QQuickItem* item = waitFor(QString::fromLatin1(row));
       ASSERT_TRUE(item);
-      const QImage page = vtest::settledGrab(view.get());
-      const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-      const qreal dpr = page.devicePixelRatio();
+      QImage shot;
+      ASSERT_NO_FATAL_FAILURE(settledShotOf(item, shot));
       const QString file = QStringLiteral("settings_%1_%2.png").arg(QLatin1String(name), QLatin1String(lang));
-      EXPECT_TRUE(vtest::compareShot(page.copy(QRectF(area.topLeft() * dpr, area.size() * dpr).toRect()), file))
+      EXPECT_TRUE(vtest::compareShot(shot, file))
           << file.toStdString();
       const QStringList wrong = vtest::misfits(view.get());
       EXPECT_TRUE(wrong.isEmpty()) << lang << ":\n  " << wrong.join(QStringLiteral("\n  ")).toStdString();
