@@ -5,6 +5,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <execinfo.h>
+#include <unistd.h>
+
 #include "core/i18n/answer_language.h"
 #include "core/i18n/app_i18n.h"
 #include "core/i18n/locale_rules.h"
@@ -22,9 +26,32 @@ class FreshLanguages : public ::testing::EmptyTestEventListener {
   }
 };
 
+// A test that crashes once in a thousand runs on a busy machine leaves only
+// its "RUN" line in CTest's log; the stack it died on is written beside it,
+// and the signal then ends the program as it would have.
+void writeStackAndDie(int signal)
+{
+  static const char heading[] = "\n*** fatal signal; the stack:\n";
+  (void)!::write(STDERR_FILENO, heading, sizeof heading - 1);
+  void* frames[64];
+  ::backtrace_symbols_fd(frames, ::backtrace(frames, 64), STDERR_FILENO);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void writeStackOnCrash()
+{
+  void* warm[1];
+  // Loads the unwinder now: loading it inside the handler needs the heap,
+  // which may be what crashed.
+  ::backtrace(warm, 1);
+  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) std::signal(signal, &writeStackAndDie);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  writeStackOnCrash();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Background refreshes (branding, update check) started by a test that set
   // no back end of its own go to a closed loopback port, never to a real host.
