@@ -14,7 +14,7 @@ VoSheet {
     property var model
     readonly property var vm: model
     onFinished: function(value) { if (reply) reply.take(value === undefined ? null : value) }
-    onOpened: if (vm && vm.cameraAvailable && vm.source) vm.source.attachPreview(preview)
+    onOpened: if (vm && vm.cameraAvailable && vm.source && preview.item) vm.source.attachPreview(preview.item)
 
     Connections {
         target: sheet.vm
@@ -61,11 +61,13 @@ VoSheet {
             radius: 12
             clip: true
             color: "#0B1530"
-            VideoOutput {
+            // A video output starts the media back end and its video sink; a
+            // till with no camera has no picture to show, so it makes none.
+            Loader {
                 id: preview
                 anchors.fill: parent
-                visible: !!sheet.vm && sheet.vm.cameraAvailable
-                fillMode: VideoOutput.PreserveAspectCrop
+                active: !!sheet.vm && sheet.vm.cameraAvailable
+                sourceComponent: VideoOutput { fillMode: VideoOutput.PreserveAspectCrop }
             }
             Text {
                 objectName: "camera-scan-none"
