@@ -10,7 +10,9 @@
 //   (helper_p50_ms); ratio_vs_bare_get is the miss's median over the bare
 //   GET's, goal 1.2 or less, and ratio_vs_helper_get over the helper's
 //   (what the cache itself adds: the time limit, the sellable rule, the
-//   kept copy);
+//   kept copy); bare_decoded_p50_ms is the bare GET with its answer read
+//   into JSON by the till's reader, and ratio_vs_bare_decoded the miss over
+//   it (what a read costs beyond fetching and decoding the list);
 // - BM_BatchRead_BareGetBaseline and BM_BatchRead_HelperGetBaseline: the
 //   two GETs alone.
 #include <QCoreApplication>
@@ -27,6 +29,7 @@
 
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_helper.h"
+#include "core/utils/json_parse.h"
 #include "fake_backend.h"
 #include "features/pharmacy/data/batch_cache.h"
 #include "pharmacy_routes.h"
@@ -81,8 +84,9 @@ QUrl listUrl()
   return url;
 }
 
-// One GET of the list with nothing of the till's on the way.
-bool bareGet(QNetworkAccessManager& nam)
+// One GET of the list with nothing of the till's on the way; decoded, its
+// answer is read into JSON as the till reads it.
+bool bareGet(QNetworkAccessManager& nam, bool decoded = false)
 {
   QNetworkRequest req(listUrl());
   req.setRawHeader("Authorization", "Bearer token");
@@ -93,6 +97,10 @@ bool bareGet(QNetworkAccessManager& nam)
   if (!reply->isFinished()) loop.exec();
   const QByteArray body = reply->readAll();
   benchmark::DoNotOptimize(body.constData());
+  if (decoded) {
+    const nlohmann::ordered_json json = vel::parseJson(body.constData(), body.constData() + body.size());
+    benchmark::DoNotOptimize(json);
+  }
   const bool ok = reply->error() == QNetworkReply::NoError && !body.isEmpty();
   reply->deleteLater();
   return ok;
@@ -150,6 +158,7 @@ void BM_BatchRead_CacheMiss(benchmark::State& state)
   std::vector<double> miss;
   std::vector<double> bare;
   std::vector<double> helper;
+  std::vector<double> decoded;
   for (auto _ : state) {
     vel::PharmacyBatchCache cache{*g_http};
     auto t0 = std::chrono::steady_clock::now();
@@ -161,6 +170,9 @@ void BM_BatchRead_CacheMiss(benchmark::State& state)
     if (!bareGet(nam)) state.SkipWithError("the bare GET failed");
     bare.push_back(msSince(t0));
     t0 = std::chrono::steady_clock::now();
+    if (!bareGet(nam, true)) state.SkipWithError("the bare GET failed");
+    decoded.push_back(msSince(t0));
+    t0 = std::chrono::steady_clock::now();
     if (!helperGet()) state.SkipWithError("the helper's GET failed");
     helper.push_back(msSince(t0));
     state.ResumeTiming();
@@ -168,8 +180,11 @@ void BM_BatchRead_CacheMiss(benchmark::State& state)
   const double missMedian = percentile(miss, 0.5);
   const double bareMedian = percentile(bare, 0.5);
   const double helperMedian = percentile(helper, 0.5);
+  const double decodedMedian = percentile(decoded, 0.5);
   state.counters["p95_ms"] = percentile(miss, 0.95);
   state.counters["bare_p50_ms"] = bareMedian;
+  state.counters["bare_decoded_p50_ms"] = decodedMedian;
+  state.counters["ratio_vs_bare_decoded"] = decodedMedian > 0 ? missMedian / decodedMedian : 0;
   state.counters["helper_p50_ms"] = helperMedian;
   state.counters["ratio_vs_bare_get"] = bareMedian > 0 ? missMedian / bareMedian : 0;
   state.counters["ratio_vs_helper_get"] = helperMedian > 0 ? missMedian / helperMedian : 0;

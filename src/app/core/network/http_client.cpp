@@ -14,6 +14,7 @@
 #include "core/async/async.h"
 #include "core/async/async_notifier.h"
 #include "core/time/clock.h"
+#include "core/utils/json_parse.h"
 
 namespace vel {
 
@@ -232,7 +233,7 @@ nlohmann::ordered_json textJson(const QByteArray& bytes)
 nlohmann::ordered_json lenientBody(const QByteArray& bytes)
 {
   if (bytes.trimmed().isEmpty()) return nullptr;
-  auto parsed = nlohmann::ordered_json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+  auto parsed = parseJson(bytes.constData(), bytes.constData() + bytes.size());
   if (parsed.is_discarded()) return textJson(bytes);
   return parsed;
 }
@@ -553,8 +554,7 @@ QCoro::Task<HttpResult> HttpClient::transmit(HttpRequestOptions options)
     case ResponseType::text: response.data = textJson(body); break;
     case ResponseType::json:
       if (!body.trimmed().isEmpty()) {
-        response.data =
-            nlohmann::ordered_json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+        response.data = parseJson(body.constData(), body.constData() + body.size());
         if (response.data.is_discarded()) {
           TransportError err = makeError(TransportErrorKind::unknown, TransportErrorCause::undecodableBody,
                                          QStringLiteral("the answer is not JSON"), options, *url);
