@@ -120,7 +120,7 @@ bool helperGet()
 }
 
 // One read through a cache: its list, or none.
-std::optional<vel::PharmacyBatchCache::Batches> read(vel::PharmacyBatchCache& cache)
+vel::PharmacyBatchCache::SharedBatches read(vel::PharmacyBatchCache& cache)
 {
   return QCoro::waitFor(cache.batchesFor(QStringLiteral("1")));
 }

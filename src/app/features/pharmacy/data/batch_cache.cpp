@@ -15,36 +15,34 @@
 
 namespace vel {
 
-namespace {
-
 // A kept list is read again at every use: a box that expired since the list
 // was fetched (the day turned, or it was kept stale through a failed read)
 // is no longer offered.
-PharmacyBatchCache::Batches batchCacheSellableNow(const PharmacyBatchCache::Batches& kept)
+PharmacyBatchCache::SharedBatches PharmacyBatchCache::sellableNow(Entry& entry)
 {
   const QDate today = Clock::now().toLocalTime().date();
-  PharmacyBatchCache::Batches batches;
-  batches.reserve(kept.size());
-  std::copy_if(kept.begin(), kept.end(), std::back_inserter(batches),
+  if (entry.sellable && entry.sellableOn == today) return entry.sellable;
+  auto batches = std::make_shared<Batches>();
+  batches->reserve(entry.batches->size());
+  std::copy_if(entry.batches->begin(), entry.batches->end(), std::back_inserter(*batches),
                [&today](const nlohmann::ordered_json& b) { return isSellableBatchOn(b, today); });
-  return batches;
+  entry.sellableOn = today;
+  entry.sellable = std::move(batches);
+  return entry.sellable;
 }
 
-}  // namespace
-
-QCoro::Task<std::optional<PharmacyBatchCache::Batches>> PharmacyBatchCache::batchesFor(QString productId)
+QCoro::Task<PharmacyBatchCache::SharedBatches> PharmacyBatchCache::batchesFor(QString productId)
 {
   QPointer<PharmacyBatchCache> self(this);
-  const auto kept = [&]() -> std::optional<Batches> {
-    if (!self) return std::nullopt;
-    const auto it = self->entries_.constFind(productId);
-    if (it == self->entries_.constEnd()) return std::nullopt;
-    return batchCacheSellableNow(it->batches);
+  const auto kept = [&]() -> SharedBatches {
+    if (!self) return nullptr;
+    const auto it = self->entries_.find(productId);
+    if (it == self->entries_.end()) return nullptr;
+    return sellableNow(*it);
   };
   {
-    const auto it = entries_.constFind(productId);
-    if (it != entries_.constEnd() && Clock::nowMs() - it->atMs < kReuseMs)
-      co_return std::optional<Batches>(batchCacheSellableNow(it->batches));
+    const auto it = entries_.find(productId);
+    if (it != entries_.end() && Clock::nowMs() - it->atMs < kReuseMs) co_return sellableNow(*it);
   }
   std::optional<Batches> fresh;
   try {
@@ -57,8 +55,11 @@ QCoro::Task<std::optional<PharmacyBatchCache::Batches>> PharmacyBatchCache::batc
     fresh.reset();
   }
   if (!fresh) co_return kept();
-  if (self) self->entries_.insert(productId, Entry{Clock::nowMs(), *fresh});
-  co_return fresh;
+  // Picked out by the read on the day it was asked, which the next use
+  // checks against its own.
+  auto list = std::make_shared<const Batches>(std::move(*fresh));
+  if (self) self->entries_.insert(productId, Entry{Clock::nowMs(), list, QDate(), nullptr});
+  co_return list;
 }
 
 }  // namespace vel

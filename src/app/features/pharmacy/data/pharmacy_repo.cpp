@@ -140,9 +140,35 @@ bool isSellableBatch(const PharmacyJson& batch, const QDateTime& now)
   return isSellableBatchOn(batch, now.toLocalTime().date());
 }
 
+namespace {
+
+// "YYYY-MM-DD" exactly, as most boxes carry their expiry: the day it names
+// when there is one, read without making a text of it. Anything else is
+// left to the readers of every other form.
+std::optional<QDate> plainIsoDay(const PharmacyJson& value)
+{
+  if (!value.is_string()) return std::nullopt;
+  const std::string& s = value.get_ref<const std::string&>();
+  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return std::nullopt;
+  int parts[3] = {0, 0, 0};
+  const int starts[3] = {0, 5, 8};
+  const int lengths[3] = {4, 2, 2};
+  for (int p = 0; p < 3; ++p)
+    for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+      if (s[i] < '0' || s[i] > '9') return std::nullopt;
+      parts[p] = parts[p] * 10 + (s[i] - '0');
+    }
+  const QDate day(parts[0], parts[1], parts[2]);
+  if (!day.isValid()) return std::nullopt;
+  return day;
+}
+
+}  // namespace
+
 bool isSellableBatchOn(const PharmacyJson& batch, const QDate& today)
 {
   if (pharmacyBatchQuantity(batch) <= 0) return false;
+  if (const auto day = plainIsoDay(jsonField(batch, "expiry_date"))) return !(*day < today);
   const QString expiry = pharmacyBatchText(batch, "expiry_date").trimmed();
   if (expiry.isEmpty()) return true;
   // A plain day, as a back end mostly sends it, is a local day already: no

@@ -37,7 +37,7 @@ QCoro::Task<void> afterAddSteps(QPointer<BatchAfterAdd> self, PharmacyCart* cart
     }
     if (!rx->empty()) mark.attachRx(*cart, productId, *rx);
   }
-  std::optional<PharmacyBatchCache::Batches> batches = co_await cache->batchesFor(productId);
+  const PharmacyBatchCache::SharedBatches batches = co_await cache->batchesFor(productId);
   if (!self || afterAddViewGone(context, hadContext) || !batches || batches->empty()) co_return;
   QString batchId;
   const QString wanted = lot.trimmed();
