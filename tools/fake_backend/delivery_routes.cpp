@@ -475,8 +475,23 @@ Json fleetDriverAnswer(FakeBackend& b, const Json& d)
   return out;
 }
 
-// A driver body: a name, an e-mail and one of the four vehicles.
-std::optional<FakeResponse> fleetDraftProblem(const Json& body, bool creating)
+// The drivers are the fleet managers' alone: the seed's settings grant it
+// ("can_manage_fleet"), a store without them does not.
+template <class Handler>
+FakeHandler fleetManager(FakeBackend& b, Handler handler)
+{
+  FakeBackend* be = &b;
+  return deliverySignedIn(b, [be, handler](const FakeRequest& req) {
+    const Json settings = be->seed().value("delivery_settings", Json::object());
+    if (!settings.is_object() || settings.value("can_manage_fleet", false) != true)
+      return deliveryRefusal(403, "permission_denied", "You may not manage the delivery fleet");
+    return handler(req);
+  });
+}
+
+// A driver body: a name, an e-mail and one of the four vehicles (or, when
+// a driver is updated, the type the driver already has).
+std::optional<FakeResponse> fleetDraftProblem(const Json& body, bool creating, const Json* current = nullptr)
 {
   if (body.is_discarded() || !body.is_object()) return deliveryRefusal(422, "validation_failed", "Not a JSON object");
   if (deliveryText(deliveryMember(body, "name")).empty())
@@ -484,7 +499,8 @@ std::optional<FakeResponse> fleetDraftProblem(const Json& body, bool creating)
   if (deliveryText(deliveryMember(body, "email")).find('@') == std::string::npos)
     return deliveryRefusal(422, "validation_failed", "The e-mail is not valid");
   const std::string vehicle = deliveryText(deliveryMember(body, "vehicle_type"));
-  if (vehicle != "motorcycle" && vehicle != "car" && vehicle != "bicycle" && vehicle != "scooter")
+  const bool kept = current && vehicle == deliveryText(deliveryMember(*current, "vehicle_type"));
+  if (!kept && vehicle != "motorcycle" && vehicle != "car" && vehicle != "bicycle" && vehicle != "scooter")
     return deliveryRefusal(422, "validation_failed", "The vehicle type is not known");
   if (creating && deliveryText(deliveryMember(body, "password")).size() < 8)
     return deliveryRefusal(422, "validation_failed", "The password needs 8 characters");
@@ -599,13 +615,13 @@ void installDeliveryRoutes(FakeBackend& b)
 void installFleetRoutes(FakeBackend& b)
 {
   FakeBackend* be = &b;
-  b.on("GET", "/api/store/fleet/drivers", deliverySignedIn(b, [be](const FakeRequest& req) {
+  b.on("GET", "/api/store/fleet/drivers", fleetManager(b, [be](const FakeRequest& req) {
          const QString status = req.query.queryItemValue(QStringLiteral("status"));
          const QString search = req.query.queryItemValue(QStringLiteral("search")).trimmed();
          Json rows = Json::array();
          for (const Json& d : deliveryList(*be, "drivers")) {
            if (status == u"active" && !fleetDriverActive(d)) continue;
-           if (status == u"inactive" && fleetDriverActive(d)) continue;
+           if (status == u"deactivated" && fleetDriverActive(d)) continue;
            const QString haystack = QString::fromStdString(d.value("name", "") + " " + d.value("email", "") + " " +
                                                            d.value("phone", ""));
            if (!search.isEmpty() && !haystack.contains(search, Qt::CaseInsensitive)) continue;
@@ -613,7 +629,7 @@ void installFleetRoutes(FakeBackend& b)
          }
          return FakeResponse::json(200, deliveryPage(rows, req, 50));
        }));
-  b.on("POST", "/api/store/fleet/drivers", deliverySignedIn(b, [be](const FakeRequest& req) {
+  b.on("POST", "/api/store/fleet/drivers", fleetManager(b, [be](const FakeRequest& req) {
          const Json body = req.json();
          if (auto problem = fleetDraftProblem(body, true)) return *problem;
          Json& drivers = deliveryList(*be, "drivers");
@@ -625,18 +641,18 @@ void installFleetRoutes(FakeBackend& b)
          drivers.push_back(driver);
          return FakeResponse::json(201, {{"data", fleetDriverAnswer(*be, driver)}});
        }));
-  b.on("PUT", "/api/store/fleet/drivers/:id", deliverySignedIn(b, [be](const FakeRequest& req) {
+  b.on("PUT", "/api/store/fleet/drivers/:id", fleetManager(b, [be](const FakeRequest& req) {
          Json* driver = fleetDriverById(*be, req.params.value(QStringLiteral("id")).toLongLong());
          if (!driver) return deliveryRefusal(404, "driver_not_found", "No such driver");
          Json body = req.json();
-         if (auto problem = fleetDraftProblem(body, false)) return *problem;
+         if (auto problem = fleetDraftProblem(body, false, driver)) return *problem;
          fleetApplyDraft(*driver, body);
          return FakeResponse::json(200, {{"data", fleetDriverAnswer(*be, *driver)}});
        }));
   for (const char* action : {"deactivate", "reactivate"}) {
     const bool active = QByteArray(action) == "reactivate";
     b.on("POST", QStringLiteral("/api/store/fleet/drivers/:id/") + QLatin1String(action),
-         deliverySignedIn(b, [be, active](const FakeRequest& req) {
+         fleetManager(b, [be, active](const FakeRequest& req) {
            Json* driver = fleetDriverById(*be, req.params.value(QStringLiteral("id")).toLongLong());
            if (!driver) return deliveryRefusal(404, "driver_not_found", "No such driver");
            if (!active && deliveryActiveCount(*be, deliveryInt(deliveryMember(*driver, "id"))) > 0)
@@ -646,7 +662,7 @@ void installFleetRoutes(FakeBackend& b)
            return FakeResponse::json(200, {{"data", fleetDriverAnswer(*be, *driver)}});
          }));
   }
-  b.on("POST", "/api/store/fleet/drivers/:id/reset-password", deliverySignedIn(b, [be](const FakeRequest& req) {
+  b.on("POST", "/api/store/fleet/drivers/:id/reset-password", fleetManager(b, [be](const FakeRequest& req) {
          Json* driver = fleetDriverById(*be, req.params.value(QStringLiteral("id")).toLongLong());
          if (!driver) return deliveryRefusal(404, "driver_not_found", "No such driver");
          const Json body = req.json();

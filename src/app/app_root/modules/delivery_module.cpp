@@ -4,6 +4,9 @@
 #include <QCoroTask>
 
 #include "app_root/app_providers.h"
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+
 #include "core/async/async_notifier.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_client.h"
@@ -38,6 +41,39 @@ class TillDeliveryScreen final : public DeliveryScreenPorts {
  private:
   TillCore& core_;
   DeliveryModule& module_;
+};
+
+class TillClipboard final : public ClipboardPort {
+ public:
+  QString text() override
+  {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard ? clipboard->text() : QString();
+  }
+  void setText(const QString& text) override
+  {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+  }
+};
+
+class TillFleetScreen final : public FleetScreenPorts {
+ public:
+  TillFleetScreen(TillCore& core, DeliveryModule& module) : core_(core), module_(module) {}
+  std::shared_ptr<FleetRepository> repository() override { return module_.fleetRepository(); }
+  QCoro::Task<bool> confirm(ConfirmRequest request) override
+  {
+    std::shared_ptr<VoDialogPresenter> dialogs = core_.dialogs();
+    if (!dialogs) co_return false;
+    co_return co_await dialogs->confirm(std::move(request));
+  }
+  Capability deliveryCapability() override { return core_.capabilities().caps().delivery; }
+  ClipboardPort& clipboard() override { return clipboard_; }
+  void notice(const QString& text, NoticeKind kind) override { AppNotice::showGlobal(text, kind); }
+
+ private:
+  TillCore& core_;
+  DeliveryModule& module_;
+  TillClipboard clipboard_;
 };
 
 // The checkout over the live cart, the main screen's placement, the cart's
@@ -131,6 +167,9 @@ DeliveryModule::DeliveryModule(TillCore& core, CartModule& cart, HomeModule&)
   screenPorts_ = std::make_unique<TillDeliveryScreen>(core, *this);
   till_ = std::make_unique<DeliveryTill>(*screenPorts_);
   core.qml().put<DeliveryTill>(till_.get());
+  fleetPorts_ = std::make_unique<TillFleetScreen>(core, *this);
+  fleetTill_ = std::make_unique<FleetTill>(*fleetPorts_);
+  core.qml().put<FleetTill>(fleetTill_.get());
   checkout_ = std::make_unique<CodCheckout>(std::make_shared<TillCodCheckout>(core, cart, *this));
   online_ = QObject::connect(&core.netStatus(), &NetStatus::onlineChanged, till_.get(),
                              [till = till_.get()] { till->onlineChanged(); });

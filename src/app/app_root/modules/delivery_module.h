@@ -4,7 +4,8 @@
 // locator's "DeliveryRepository" and "FleetRepository" hand out (made at
 // their first use, on the helper's client as the start-up left it); the
 // delivery screens' till (QML: DeliveryTill) with its one assign-driver
-// sheet; and the cash-on-delivery checkout the cart's pay action asks for.
+// sheet; the fleet page's till (QML: FleetTill) over the system clipboard;
+// and the cash-on-delivery checkout the cart's pay action asks for.
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,6 +18,7 @@
 #include "features/delivery/data/fleet_sources.h"
 #include "features/delivery/presentation/delivery_checkout.h"
 #include "features/delivery/presentation/delivery_till.h"
+#include "features/delivery/presentation/fleet/fleet_till.h"
 
 namespace vel {
 
@@ -35,6 +37,7 @@ class DeliveryModule final : public TillModule {
   std::shared_ptr<FleetRemoteDataSource> fleetRemote();
   std::shared_ptr<FleetRepository> fleetRepository();
   DeliveryTill& deliveryTill() { return *till_; }
+  FleetTill& fleetTill() { return *fleetTill_; }
   CodCheckout& codCheckout() { return *checkout_; }
 
  private:
@@ -46,6 +49,8 @@ class DeliveryModule final : public TillModule {
   std::shared_ptr<FleetRepository> fleetRepository_;
   std::unique_ptr<DeliveryScreenPorts> screenPorts_;
   std::unique_ptr<DeliveryTill> till_;
+  std::unique_ptr<FleetScreenPorts> fleetPorts_;
+  std::unique_ptr<FleetTill> fleetTill_;
   std::unique_ptr<CodCheckout> checkout_;
   QMetaObject::Connection codRequests_;
   QMetaObject::Connection online_;
@@ -58,6 +63,15 @@ struct DeliveryTillForeign {
   QML_SINGLETON
  public:
   static DeliveryTill* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<DeliveryTill>(engine); }
+};
+
+struct FleetTillForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::FleetTill)
+  QML_NAMED_ELEMENT(FleetTill)
+  QML_SINGLETON
+ public:
+  static FleetTill* create(QQmlEngine* engine, QJSEngine*) { return servedToQml<FleetTill>(engine); }
 };
 
 }  // namespace vel

@@ -140,6 +140,17 @@ const QList<RouteDef>& AppRouter::routes() {
              return QVariantMap{{QStringLiteral("driverId"), q.queryItemValue(QStringLiteral("driver")).toInt()}};
            }),
       page("/delivery/profit", "DeliveryProfitPage"),
+      // Whether the user may manage the fleet, and the store currency.
+      page("/delivery/fleet", "FleetPage",
+           [](const QUrlQuery&, const QVariant& given, QString*) -> std::optional<QVariantMap> {
+             const QVariant extra = given.metaType() == QMetaType::fromType<QJSValue>()
+                                        ? given.value<QJSValue>().toVariant()
+                                        : given;
+             const QVariantMap in = extra.toMap();
+             const QString currency = in.value(QStringLiteral("currency")).toString();
+             return QVariantMap{{QStringLiteral("canManage"), in.value(QStringLiteral("canManage")).toBool()},
+                                {QStringLiteral("currency"), currency.isEmpty() ? QStringLiteral("SAR") : currency}};
+           }),
   };
   return table;
 }
@@ -168,6 +179,7 @@ QUrl AppRouter::pageSource(const QString& page) {
       {QStringLiteral("CodDriverLedgerPage"), QStringLiteral("features/delivery/presentation/cod/CodDriverLedgerPage.qml")},
       {QStringLiteral("CodAuditPage"), QStringLiteral("features/delivery/presentation/cod/CodAuditPage.qml")},
       {QStringLiteral("DeliveryProfitPage"), QStringLiteral("features/delivery/presentation/cod/DeliveryProfitPage.qml")},
+      {QStringLiteral("FleetPage"), QStringLiteral("features/delivery/presentation/fleet/FleetPage.qml")},
       {QStringLiteral("RouteErrorPage"), QStringLiteral("Core/routes/RouteErrorPage.qml")},
   };
   const auto it = files.constFind(page);

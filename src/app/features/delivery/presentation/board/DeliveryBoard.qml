@@ -45,6 +45,17 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
             AppButton {
+                objectName: "delivery.fleet"
+                visible: boardModel.fleetShown
+                variant: "outline"
+                size: "sm"
+                icon: "delivery"
+                label: Tr.t("delivery.fleet.title")
+                onClicked: if (AppRouter) AppRouter.pushPage("/delivery/fleet",
+                                                             { canManage: boardModel.canManageFleet,
+                                                               currency: boardModel.storeCurrency })
+            }
+            AppButton {
                 objectName: "delivery.driverCash"
                 variant: "outline"
                 size: "sm"

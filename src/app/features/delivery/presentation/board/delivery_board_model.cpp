@@ -105,7 +105,18 @@ void DeliveryBoardModel::setSettings(QObject* settings)
   if (settings_ == holder) return;
   if (settings_) disconnect(settings_, nullptr, this, nullptr);
   settings_ = holder;
+  // The fleet button comes once the settings are known.
+  if (settings_) connect(settings_, &CubitBase::stateChanged, this, &DeliveryBoardModel::settingsChanged);
   emit settingsChanged();
+}
+
+bool DeliveryBoardModel::fleetShown() const { return settings_ && settings_->state().settings.has_value(); }
+
+bool DeliveryBoardModel::canManageFleet() const { return fleetShown() && settings_->state().settings->canManageFleet; }
+
+QString DeliveryBoardModel::storeCurrency() const
+{
+  return fleetShown() ? settings_->state().settings->currency : QStringLiteral("SAR");
 }
 
 int DeliveryBoardModel::group() const

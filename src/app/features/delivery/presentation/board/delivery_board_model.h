@@ -64,6 +64,11 @@ class DeliveryBoardModel : public QObject {
   Q_PROPERTY(QString message READ message NOTIFY changed)
   Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
   Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
+  // The fleet's entry: shown once the settings are known, with the user's
+  // right to manage the fleet and the store currency.
+  Q_PROPERTY(bool fleetShown READ fleetShown NOTIFY settingsChanged)
+  Q_PROPERTY(bool canManageFleet READ canManageFleet NOTIFY settingsChanged)
+  Q_PROPERTY(QString storeCurrency READ storeCurrency NOTIFY settingsChanged)
 
  public:
   explicit DeliveryBoardModel(QObject* parent = nullptr);
@@ -86,6 +91,9 @@ class DeliveryBoardModel : public QObject {
   QString message() const;
   bool hasMore() const;
   bool refreshing() const { return refreshing_; }
+  bool fleetShown() const;
+  bool canManageFleet() const;
+  QString storeCurrency() const;
 
   Q_INVOKABLE void chooseGroup(int group);
   // "" clears the filter; the chip already chosen changes nothing.
