@@ -40,7 +40,7 @@ struct RouteRecorder : RouteObserver {
 
 }  // namespace
 
-TEST_F(RouterTest, TableHoldsTheTwentyThreeRoutesInOrderAndStartsOnSplash) {
+TEST_F(RouterTest, TableHoldsTheTwentyFourRoutesInOrderAndStartsOnSplash) {
   QStringList paths;
   for (const auto& def : AppRouter::routes()) paths.append(def.path);
   EXPECT_EQ(paths, (QStringList{"/splash", "/onboarding", "/LoginScreen", "/pinCodeScreen", "/branchSelectionScreen",
@@ -48,7 +48,7 @@ TEST_F(RouterTest, TableHoldsTheTwentyThreeRoutesInOrderAndStartsOnSplash) {
                                 "/shift", "/zreport", "/performance", "/change-password", "/printer-settings",
                                 "/hardware-hub", "/print-station", "/device-info", "/scale-settings",
                                 "/receipt-layout", "/delivery/cod", "/delivery/cod/ledger", "/delivery/cod/audit",
-                                "/delivery/profit"}));
+                                "/delivery/profit", "/delivery/fleet"}));
   for (const auto& def : AppRouter::routes()) {
     if (def.page.isEmpty()) continue;
     EXPECT_TRUE(AppRouter::pageSource(def.page).isValid()) << def.page.toStdString();
