@@ -343,7 +343,7 @@ QCoro::Task<void> FleetPageModel::runDeactivate(QPointer<FleetPageModel> self, F
   ask.message = translate(QStringLiteral("delivery.fleet.deactivateConfirm"));
   ask.confirmLabel = translate(QStringLiteral("delivery.fleet.deactivate"));
   ask.cancelLabel = translate(QStringLiteral("delivery.cancel"));
-  ask.icon = QStringLiteral("person_remove");
+  ask.icon = QStringLiteral("person_off");
   ask.tone = VoTone::danger;
   QPointer<FleetTill> till = self->till_;
   const bool yes = co_await till->ports().confirm(std::move(ask));
@@ -551,7 +551,7 @@ QCoro::Task<void> FleetPageModel::runToggle(QPointer<FleetPageModel> self, bool 
     ask.message = translateNamed(QStringLiteral("delivery.fleet.turnOffBody"), {{QStringLiteral("count"), QString::number(count)}});
     ask.confirmLabel = translate(QStringLiteral("delivery.fleet.turnOff"));
     ask.cancelLabel = translate(QStringLiteral("delivery.cancel"));
-    ask.icon = QStringLiteral("power_settings_new");
+    ask.icon = QStringLiteral("delivery");
     ask.tone = VoTone::warning;
     QPointer<FleetTill> till = self->till_;
     const bool yes = co_await till->ports().confirm(std::move(ask));
