@@ -10,6 +10,7 @@
 #include "demo_control_routes.h"
 #include "demo_routes.h"
 #include "notification_routes.h"
+#include "store_routes.h"
 #include "fake_backend.h"
 #include "menu_catalog.h"
 #include "store_kinds.h"
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
   vtest::installDemoRoutes(backend);
   // A demo run starts with the store's feed, so the bell has news.
   vtest::openNotificationsDemo(backend);
+  // ... and its profile with the logo, badge and types.
+  vtest::openStoreProfileDemo(backend);
   vtest::FakeRealtimeApp realtime;
   if (parser.isSet(realtimeOption)) {
     const auto channel = vtest::fakeRealtimeAppAt(parser.value(realtimeOption));

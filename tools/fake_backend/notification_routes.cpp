@@ -133,6 +133,30 @@ FakeResponse feedDropDeviceToken(FakeBackend& b, const FakeRequest& req)
   return feedRefusal(404, "not_found", "Device token not found");
 }
 
+// The user's choices per event and channel, with the back end's meta keys
+// beside them; a seed that holds no object is answered as it stands.
+FakeResponse feedPreferences(FakeBackend& b)
+{
+  const FeedJson& prefs = b.seed()["notification_preferences"];
+  if (!prefs.is_object()) return FakeResponse::json(200, prefs.is_null() ? FeedJson::object() : prefs);
+  FeedJson events = FeedJson::array();
+  for (auto it = prefs.begin(); it != prefs.end(); ++it) events.push_back(it.key());
+  return FakeResponse::json(200, {{"preferences", prefs},
+                                  {"events", events},
+                                  {"locked_events", FeedJson::array()},
+                                  {"adjustable_channels", {"in_app", "fcm"}}});
+}
+
+FakeResponse feedSavePreferences(FakeBackend& b, const FakeRequest& req)
+{
+  const FeedJson body = req.json();
+  if (!body.is_object()) return feedRefusal(422, "invalid_preferences", "preferences must be an object");
+  if (b.seed().value("notification_preferences_refused", false))
+    return feedRefusal(422, "preferences_locked", "These preferences cannot be changed now");
+  b.seed()["notification_preferences"] = body;
+  return FakeResponse::json(200, {{"preferences", body}});
+}
+
 FakeHandler feedSignedIn(FakeBackend& b, std::function<FakeResponse(FakeBackend&, const FakeRequest&)> handler)
 {
   return [&b, handler = std::move(handler)](const FakeRequest& req) {
@@ -146,6 +170,9 @@ FakeHandler feedSignedIn(FakeBackend& b, std::function<FakeResponse(FakeBackend&
 void installNotificationRoutes(FakeBackend& b)
 {
   b.on("GET", "/api/store/notifications", feedSignedIn(b, feedList));
+  b.on("GET", "/api/store/notifications/preferences",
+       feedSignedIn(b, [](FakeBackend& fb, const FakeRequest&) { return feedPreferences(fb); }));
+  b.on("POST", "/api/store/notifications/preferences", b.idempotent(feedSignedIn(b, feedSavePreferences)));
   b.on("GET", "/api/store/notifications/unread-count",
        feedSignedIn(b, [](FakeBackend& fb, const FakeRequest&) { return feedUnreadCount(fb); }));
   b.on("POST", "/api/store/notifications/mark-all-read",

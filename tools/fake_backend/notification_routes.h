@@ -12,7 +12,12 @@
 // POST ".../mark-all-read" every one. POST ".../device-token" takes
 // {"token", "platform", "device_id", "app_type"} (a token already known
 // keeps its row) and answers {"data": {"id"}}; DELETE
-// ".../device-token/<id>" removes the row. Every write answers a repeated
+// ".../device-token/<id>" removes the row. GET ".../preferences" answers
+// {"preferences": the seed's "notification_preferences", "events",
+// "locked_events", "adjustable_channels"} (a seed value that is no object
+// as it stands); POST ".../preferences" keeps an object body whole (else
+// 422, and 422 while the seed's "notification_preferences_refused" is
+// true). Every write answers a repeated
 // "Idempotency-Key" with its first answer; every call needs a user's token
 // (else 401). The id is one path segment, percent-encoded as sent.
 //

@@ -64,7 +64,7 @@ class NotificationsFeed : public ::testing::Test {
 TEST_F(NotificationsFeed, TheDemoFeedReadsMarksAndCounts)
 {
   const FeedTestJson list = vtest::resultOf([&] { return repo.fetchList(); });
-  ASSERT_EQ(list.size(), 8u);
+  ASSERT_EQ(list.size(), 9u) << "the demo feed, its read link to the preferences the last";
   EXPECT_TRUE(list[0]["created_at"].is_string());
   EXPECT_EQ(backend.requests().last().query.queryItemValue("page"), QString("1"));
   EXPECT_EQ(vtest::resultOf([&] { return repo.quietUnreadCount(); }), 7);
