@@ -120,6 +120,11 @@ echo "Kitchen send: Settings, Device & branch, Kitchen: Chef hat asks a manager 
 # Settings, "Kitchen: sending orders" switched on: the cart ticks each new
 # line; an unticked one is held when the order is placed, and the chef's hat
 # of the open order fires it later.
+# The settings' panels and pages over the demo store's profile (its logo
+# and types) and its notification preferences.
+echo "Settings: Device & branch, Store information; About & support, About this device (Copy takes the whole id);"
+echo "  Appearance, Language: English; Appearance, Sounds: the new-order sound off asks a manager (2468);"
+echo "  the bell's \"New alerts you can choose\" opens the notification preferences, a switch per event."
 echo "Customer display documents: tail -f $display_log"
 # The café's drivers brought cash on delivery yesterday and today: a manager
 # hands it in from the delivery board's Driver cash, opens a driver's ledger

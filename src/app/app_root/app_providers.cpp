@@ -123,7 +123,7 @@ CurrencyCubit* AppProviders::currencyCubit() {
 SettingCubit* AppProviders::settingCubit() {
   // The repository keeps nothing but the offline copy on disk: its own.
   return keep<SettingCubit>(setting_, "SettingCubit", [this] {
-    return std::make_unique<SettingCubit>(prefs_, std::make_shared<MyStoreRepoImpl>(http_, prefs_));
+    return std::make_unique<SettingCubit>(prefs_, std::make_shared<MyStoreRepoImpl>(http_, prefs_), settingPorts_);
   });
 }
 AppUpdateCubit* AppProviders::appUpdateCubit() {

@@ -202,6 +202,10 @@ class AppProviders : public QObject, public CartViewSources {
   TableOrderCubit* tableOrderCubit();
   CurrencyCubit* currencyCubit();
   SettingCubit* settingCubit();
+  // What the settings holder asks of the push messages and the receipts'
+  // logo; the composition root gives it in wire(), before the holder is made.
+  void setSettingPorts(std::shared_ptr<SettingCubitPorts> ports) { settingPorts_ = std::move(ports); }
+  bool hasSettingPorts() const { return settingPorts_ != nullptr; }
   AppUpdateCubit* appUpdateCubit();
   // The till's package information (what this build knows about itself),
   // which the update check, the shared client and the heartbeat send.
@@ -272,6 +276,7 @@ class AppProviders : public QObject, public CartViewSources {
   std::unique_ptr<OrderDetailsCubit> orderDetails_;
   std::shared_ptr<TableOrderCubit> tableOrder_;
   std::unique_ptr<CurrencyCubit> currency_;
+  std::shared_ptr<SettingCubitPorts> settingPorts_;
   std::unique_ptr<SettingCubit> setting_;
   std::unique_ptr<AppUpdateCubit> appUpdate_;
   // After the cart holder: they go first.

@@ -133,7 +133,7 @@ class CompositionRoot {
   DevicesHubModule devicesHub_{core_, printing_, labels_, settings_, cardTerminal_};
   HomeModule home_{core_, printing_, offlineSync_, cardTerminal_, orders_, notifications_};
   AuthModule auth_{core_, offlineSync_, home_, settings_, notifications_};
-  SettingsPageModule settingsPage_{core_, settings_, printing_, auth_, sounds_};
+  SettingsPageModule settingsPage_{core_, settings_, printing_, auth_, sounds_, notifications_};
   BarcodesModule barcodes_{core_};
   DeliveryModule delivery_{core_, cart_, home_};
   MenuModule menu_{core_, home_, pharmacy_, printing_, notifications_, sounds_, barcodes_, labels_, delivery_};

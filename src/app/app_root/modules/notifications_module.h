@@ -1,7 +1,8 @@
 #pragma once
 // Push messages and the notification feed: the push service over the
 // platform's push client, the app-wide notifications holder behind the
-// bell, and the inbox page's state (QML: NotificationsInboxes). The system
+// bell, the inbox page's state (QML: NotificationsInboxes) and the
+// preferences page's requests (QML: NotificationPreferencesTill). The system
 // alert permission the setup checklist asks for goes through the push
 // service too.
 #include <QtQml/qqml.h>
@@ -11,6 +12,7 @@
 
 #include "app_root/till_core.h"
 #include "features/notifications/data/notifications_repo.h"
+#include "features/notifications/presentation/notification_preferences_model.h"
 #include "features/notifications/presentation/notifications_cubit.h"
 #include "features/notifications/presentation/notifications_inbox.h"
 #include "features/notifications/services/fcm_service.h"
@@ -39,6 +41,7 @@ class NotificationsModule final : public TillModule {
   std::shared_ptr<NotificationsRepo> repo_;
   std::unique_ptr<NotificationsCubit> cubit_;
   std::unique_ptr<NotificationsInboxHost> inboxes_;
+  std::unique_ptr<NotificationPreferencesPorts> preferences_;
 };
 
 // What the inbox page makes its state from.
@@ -50,6 +53,18 @@ struct NotificationsInboxHostForeign {
  public:
   static NotificationsInboxHost* create(QQmlEngine* engine, QJSEngine*) {
     return servedToQml<NotificationsInboxHost>(engine);
+  }
+};
+
+// What the notification preferences page asks of the till.
+struct NotificationPreferencesTillForeign {
+  Q_GADGET
+  QML_FOREIGN(vel::NotificationPreferencesPorts)
+  QML_NAMED_ELEMENT(NotificationPreferencesTill)
+  QML_SINGLETON
+ public:
+  static NotificationPreferencesPorts* create(QQmlEngine* engine, QJSEngine*) {
+    return servedToQml<NotificationPreferencesPorts>(engine);
   }
 };
 

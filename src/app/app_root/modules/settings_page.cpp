@@ -6,6 +6,7 @@
 #include "core/env/app_environment.h"
 #include "core/routes/app_router.h"
 #include "features/printing/scan/kitchen_presence_service.h"
+#include "features/printing/services/store_logo_cache.h"
 #include "features/settings/domain/settings_manager_gate.h"
 #include "features/settings/presentation/change_pin_host.h"
 
@@ -40,6 +41,9 @@ class TillSettingsPage final : public SettingsPagePorts {
   NavFeedback& navFeedback() override { return sounds_.navFeedback(); }
   CurrencyCubit& currency() override { return *core_.providers().currencyCubit(); }
   AppUpdateCubit& appUpdate() override { return *core_.providers().appUpdateCubit(); }
+  SettingCubit& settings() override { return *core_.providers().settingCubit(); }
+  PosSoundService& sounds() override { return core_.sounds(); }
+  const AppInfo& appInfo() const override { return core_.providers().appInfo(); }
   QCoro::Task<bool> requireManager(ManagerGateAsk ask) override
   {
     co_return co_await settings_.managerGate().require(std::move(ask));
@@ -52,6 +56,12 @@ class TillSettingsPage final : public SettingsPagePorts {
   QCoro::Task<bool> printerConfigured() override { return printing_.printerConfigured(); }
   void openChangePin() override { settings_.changePinHost().open(); }
   void push(const QString& location) override { core_.router().push(location); }
+  void leave(const QString& fallback) override
+  {
+    AppRouter& router = core_.router();
+    if (router.canPop()) router.pop();
+    else router.go(fallback);
+  }
   QString supportEmail() const override { return SettingsPageModule::supportEmail(); }
   QString website() const override { return PublicSite::domain(); }
 
@@ -63,16 +73,46 @@ class TillSettingsPage final : public SettingsPagePorts {
   SoundsModule& sounds_;
 };
 
+// The settings holder's switch of push messages, and the fetched logo
+// kept for the receipts.
+class TillSettingCubitPorts final : public SettingCubitPorts {
+ public:
+  TillSettingCubitPorts(NotificationsModule& notifications, PrintingModule& printing)
+      : notifications_(notifications), printing_(printing) {}
+  QCoro::Task<void> setNotificationsEnabled(bool on) override
+  {
+    co_await notifications_.fcm().setNotificationsEnabled(on);
+  }
+  void precacheStoreLogo(const QString& logo) override
+  {
+    if (const std::shared_ptr<StoreLogoCache> cache = printing_.storeLogoCache()) cache->precache(logo);
+  }
+
+ private:
+  NotificationsModule& notifications_;
+  PrintingModule& printing_;
+};
+
 }  // namespace
 
 SettingsPageModule::SettingsPageModule(TillCore& core, SettingsModule& settings, PrintingModule& printing,
-                                       AuthModule& auth, SoundsModule& sounds)
-    : TillModule(core), ports_(std::make_unique<TillSettingsPage>(core, settings, printing, auth, sounds))
+                                       AuthModule& auth, SoundsModule& sounds, NotificationsModule& notifications)
+    : TillModule(core),
+      core_(core),
+      ports_(std::make_unique<TillSettingsPage>(core, settings, printing, auth, sounds)),
+      settingPorts_(std::make_shared<TillSettingCubitPorts>(notifications, printing))
 {
   core.qml().put<SettingsPagePorts>(ports_.get());
 }
 
 SettingsPageModule::~SettingsPageModule() = default;
+
+void SettingsPageModule::everyModuleMade() { core_.providers().setSettingPorts(settingPorts_); }
+
+void SettingsPageModule::listSeams(RootSeams& out) const
+{
+  addSeam(out, "AppProviders.settingPorts", core_.providers().hasSettingPorts());
+}
 
 QString SettingsPageModule::supportEmail()
 {

@@ -162,17 +162,56 @@ Rectangle {
             }
         }
 
-        // An opened row's panel: its page is still to come, and says so.
-        Text {
-            objectName: "settings-panel-notice"
-            visible: vm.openRowId !== ""
+        // An opened row's panel. The store panel scrolls itself, for its pull
+        // to refresh; the others scroll here.
+        Loader {
+            id: storePanel
+            active: vm.openRowId === "store"
             anchors.top: header.bottom
-            anchors.topMargin: 4
-            x: 20; width: parent.width - 40
-            wrapMode: Text.WordWrap
-            text: vm.openRowNotice
-            color: screen.muted
-            font.family: "Cairo"; font.pixelSize: 15
+            anchors.bottom: parent.bottom
+            width: parent.width
+            sourceComponent: StoreInfoPanelView {
+                till: SettingsTill
+                muted: screen.muted
+                titleColor: screen.titleColor
+                brandInk: screen.brandInk
+            }
+        }
+        Flickable {
+            id: panelScroll
+            objectName: "settings-panel-scroll"
+            visible: vm.openRowId !== "" && vm.openRowId !== "store"
+            anchors.top: header.bottom
+            anchors.bottom: parent.bottom
+            width: parent.width
+            contentHeight: panelLoader.height + 32
+            clip: true
+            Loader {
+                id: panelLoader
+                x: 20; y: 8
+                width: panelScroll.width - 40
+                active: panelScroll.visible
+                sourceComponent: vm.openRowId === "currency" ? currencyPanel
+                               : vm.openRowId === "language" ? languagePanel
+                               : vm.openRowId === "notifications" ? notificationsPanel
+                               : vm.openRowId === "sounds" ? soundsPanel : null
+            }
+        }
+        Component {
+            id: currencyPanel
+            CurrencyPanelView { till: SettingsTill; muted: screen.muted; titleColor: screen.titleColor; divider: screen.divider }
+        }
+        Component {
+            id: languagePanel
+            LanguagePanelView { till: SettingsTill; muted: screen.muted; titleColor: screen.titleColor }
+        }
+        Component {
+            id: notificationsPanel
+            NotificationsPanelView { till: SettingsTill; muted: screen.muted; titleColor: screen.titleColor }
+        }
+        Component {
+            id: soundsPanel
+            SoundsPanelView { till: SettingsTill; muted: screen.muted; titleColor: screen.titleColor; divider: screen.divider }
         }
 
         Text {

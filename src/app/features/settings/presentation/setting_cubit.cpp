@@ -2,7 +2,10 @@
 
 #include <QCoroTask>
 
+#include <exception>
+
 #include "core/helpers/cache_helper.h"
+#include "core/helpers/caching_data.h"
 #include "core/time/clock.h"
 #include "features/settings/data/my_store_repo.h"
 
@@ -16,8 +19,9 @@ SettingState initialSettings(const CacheHelper& prefs) {
 }
 }  // namespace
 
-SettingCubit::SettingCubit(CacheHelper& prefs, std::shared_ptr<MyStoreRepo> repo, QObject* parent)
-    : Cubit(initialSettings(prefs), parent), prefs_(prefs), repo_(std::move(repo)) {}
+SettingCubit::SettingCubit(CacheHelper& prefs, std::shared_ptr<MyStoreRepo> repo,
+                           std::shared_ptr<SettingCubitPorts> ports, QObject* parent)
+    : Cubit(initialSettings(prefs), parent), prefs_(prefs), repo_(std::move(repo)), ports_(std::move(ports)) {}
 
 SettingCubit::~SettingCubit() = default;
 
@@ -38,6 +42,24 @@ void SettingCubit::clearStoreModel() {
   SettingState s = state();
   s.store.reset();
   emitNext(std::move(s));
+}
+
+QCoro::Task<void> SettingCubit::toggleNotifications(bool enabled) {
+  const QPointer<SettingCubit> self(this);
+  const std::shared_ptr<SettingCubitPorts> ports = ports_;
+  std::exception_ptr failed;
+  try {
+    if (ports) co_await ports->setNotificationsEnabled(enabled);
+  } catch (...) {
+    failed = std::current_exception();
+  }
+  if (self && !self->isClosed()) {
+    SettingState s = self->state();
+    s.kind = SettingState::Kind::notificationsChanged;
+    s.notificationsEnabled = enabled;
+    self->emitNext(std::move(s));
+  }
+  if (failed) std::rethrow_exception(failed);
 }
 
 QCoro::Task<void> SettingCubit::getMyStoreData(bool force) {
@@ -82,6 +104,13 @@ QCoro::Task<bool> SettingCubit::fetch(QPointer<SettingCubit> self, std::shared_p
   s.message.clear();
   self->fetchedWith_ = token;
   self->fetchedAtMs_ = Clock::nowMs();
+  // The logo is kept on the signed-in user and for the receipts, unawaited.
+  // The text "null" is a back end's way of writing none, as the panel reads it.
+  const QString logo = s.store->store.logo.value_or(QString()).trimmed();
+  if (!logo.isEmpty() && logo != u"null") {
+    if (self->ports_) self->ports_->precacheStoreLogo(logo);
+    CachingData::updateCachedStoreLogo(self->prefs_, logo);
+  }
   self->emitNext(std::move(s));
   co_return true;
 }

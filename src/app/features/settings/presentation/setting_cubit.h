@@ -3,7 +3,8 @@
 // start. It holds the store profile ("/store": shown in the settings, and
 // read by the screens that follow the store's switches) and the
 // notifications switch read from the preferences at construction. The
-// preferences are the store it is given, which outlives it.
+// preferences are the store it is given, which outlives it; what it asks of
+// the push messages and the receipts' logo goes through its ports.
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
@@ -20,6 +21,17 @@ namespace vel {
 
 class CacheHelper;
 class MyStoreRepo;
+
+// What the settings holder asks of the rest of the till.
+class SettingCubitPorts {
+ public:
+  virtual ~SettingCubitPorts() = default;
+  // Push messages on or off on this till (the permission and the device
+  // token); done when that work is.
+  virtual QCoro::Task<void> setNotificationsEnabled(bool on) = 0;
+  // A fetched profile's logo, kept for the receipts; not awaited.
+  virtual void precacheStoreLogo(const QString& logo) = 0;
+};
 
 struct SettingState {
   enum class Kind { initial, loadingStoreData, successStoreData, errorStoreData, notificationsChanged };
@@ -41,7 +53,10 @@ class SettingCubit : public Cubit<SettingState> {
   // A profile fetched with the same token is reused for this long.
   static constexpr qint64 kReuseMs = 60'000;
 
-  SettingCubit(CacheHelper& prefs, std::shared_ptr<MyStoreRepo> repo, QObject* parent = nullptr);
+  // Without ports (a holder of a test's own providers) the switch is only
+  // remembered and no logo is kept.
+  SettingCubit(CacheHelper& prefs, std::shared_ptr<MyStoreRepo> repo, std::shared_ptr<SettingCubitPorts> ports = {},
+               QObject* parent = nullptr);
   ~SettingCubit() override;
 
   bool notificationsEnabled() const { return state().notificationsEnabled; }
@@ -58,6 +73,10 @@ class SettingCubit : public Cubit<SettingState> {
   QCoro::Task<void> getMyStoreData(bool force = false);
   // The account changed: the next fetch starts from nothing.
   void clearStoreModel();
+  // Switches push messages; the new value is announced once the push
+  // service is done, and kept also when it failed (whose error then reaches
+  // the caller).
+  QCoro::Task<void> toggleNotifications(bool enabled);
 
  private:
   static QCoro::Task<bool> fetch(QPointer<SettingCubit> self, std::shared_ptr<MyStoreRepo> repo, QString token);
@@ -65,6 +84,7 @@ class SettingCubit : public Cubit<SettingState> {
 
   CacheHelper& prefs_;
   std::shared_ptr<MyStoreRepo> repo_;
+  std::shared_ptr<SettingCubitPorts> ports_;
   SingleFlight<bool> flight_;
   QString fetchedWith_;
   std::optional<qint64> fetchedAtMs_;

@@ -29,12 +29,6 @@ QString settingsPageTranslate(const QString& key) { return translate(key); }
 
 QString settingsPageText(const char* key) { return translate(QString::fromLatin1(key)); }
 
-// The rows whose panel or page is not part of this till yet.
-bool settingsRowComesLater(const QString& id)
-{
-  return id == u"profile" || id == u"device";
-}
-
 bool settingsRowHasPanel(const QString& id)
 {
   return id == u"language" || id == u"currency" || id == u"notifications" || id == u"sounds" || id == u"store";
@@ -210,11 +204,6 @@ QString SettingsPageModel::openRowTitle() const
   return row ? row->title(settingsPageTranslate, arabic()) : QString();
 }
 
-QString SettingsPageModel::openRowNotice() const
-{
-  return openRowId_.isEmpty() ? QString() : translate(QStringLiteral("settings.later.") + openRowId_);
-}
-
 int SettingsPageModel::zoomPercent() const { return till_ ? till_->zoom().percent() : 100; }
 
 int SettingsPageModel::autoLockMinutes() const { return till_ ? std::max(0, till_->deviceLock().idleMinutes()) : 0; }
@@ -347,7 +336,6 @@ void SettingsPageModel::rebuild()
 void SettingsPageModel::tapRow(const QString& id)
 {
   if (!till_) return;
-  if (settingsRowComesLater(id)) return comingLater(id);
   if (settingsRowHasPanel(id)) {
     openRowId_ = id;
     rebuild();
@@ -355,6 +343,8 @@ void SettingsPageModel::tapRow(const QString& id)
   }
   if (id == u"changePin") till_->openChangePin();
   else if (id == u"password") till_->push(QStringLiteral("/change-password"));
+  else if (id == u"profile") till_->push(QStringLiteral("/profileScreen"));
+  else if (id == u"device") till_->push(QStringLiteral("/device-info"));
   else if (id == u"trainingMode") till_->trainingMode().set(!till_->trainingMode().isOn());
   else if (id == u"navFeedback") till_->navFeedback().setEnabled(!till_->navFeedback().enabled());
   else if (id == u"productCounts") till_->navFeedback().setShowCounts(!till_->navFeedback().showCounts());
@@ -434,11 +424,6 @@ void SettingsPageModel::copy(const QString& text)
 {
   if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
   AppNotice::showGlobal(settingsPageText("settings.copied"), NoticeKind::success);
-}
-
-void SettingsPageModel::comingLater(const QString& id)
-{
-  AppNotice::showGlobal(translate(QStringLiteral("settings.later.") + id), NoticeKind::info);
 }
 
 }  // namespace vel

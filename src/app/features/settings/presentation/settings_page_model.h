@@ -60,8 +60,6 @@ class SettingsPageModel : public QObject {
   Q_PROPERTY(bool showRows READ showRows NOTIFY changed)
   Q_PROPERTY(QString rowsTitle READ rowsTitle NOTIFY changed)
   Q_PROPERTY(QString openRowTitle READ openRowTitle NOTIFY changed)
-  // The panel of a row whose page comes later: why it holds nothing yet.
-  Q_PROPERTY(QString openRowNotice READ openRowNotice NOTIFY changed)
   Q_PROPERTY(QAbstractListModel* groups READ groups CONSTANT)
   Q_PROPERTY(QAbstractListModel* rows READ rows CONSTANT)
   Q_PROPERTY(int zoomPercent READ zoomPercent NOTIFY changed)
@@ -88,7 +86,6 @@ class SettingsPageModel : public QObject {
   bool showRows() const { return wide_ || groupOpened_ || searching(); }
   QString rowsTitle() const;
   QString openRowTitle() const;
-  QString openRowNotice() const;
   QAbstractListModel* groups() const { return groups_.get(); }
   QAbstractListModel* rows() const { return rows_.get(); }
   const std::vector<SettingsGroupTile>& groupTiles() const { return groups_->rows(); }
@@ -131,7 +128,6 @@ class SettingsPageModel : public QObject {
   QCoro::Task<void> askPrinter();
   QCoro::Task<void> switchAutoLock(int minutes);
   void copy(const QString& text);
-  void comingLater(const QString& id);
 
   QPointer<SettingsPagePorts> till_;
   bool wide_ = true;

@@ -14,12 +14,15 @@ namespace QCoro { template <typename T> class Task; }
 
 namespace vel {
 
+class AppInfo;
 class CacheHelper;
 class CurrencyCubit;
 class DeviceLock;
 class KitchenSend;
 class NavFeedback;
+class PosSoundService;
 class PosThemeController;
+class SettingCubit;
 class PosZoom;
 class StoreCapabilities;
 class TrainingMode;
@@ -52,6 +55,12 @@ class SettingsPagePorts : public QObject {
   virtual void setKeyFeedback(bool on) = 0;
   virtual NavFeedback& navFeedback() = 0;
   virtual CurrencyCubit& currency() = 0;
+  // The app-wide store profile and notifications switch.
+  virtual SettingCubit& settings() = 0;
+  // The till's sounds the sounds panel switches.
+  virtual PosSoundService& sounds() = 0;
+  // What this build knows about itself (the device page's version line).
+  virtual const AppInfo& appInfo() const = 0;
   virtual AppUpdateCubit& appUpdate() = 0;
   virtual QCoro::Task<bool> requireManager(ManagerGateAsk ask) = 0;
   // A manager approved `permission` within the gate's unlock window.
@@ -63,6 +72,8 @@ class SettingsPagePorts : public QObject {
   virtual void openChangePin() = 0;
   // Pushes a page of the till ("/change-password").
   virtual void push(const QString& location) = 0;
+  // Leaves the page shown: back to the one below it, else to `fallback`.
+  virtual void leave(const QString& fallback) = 0;
   virtual QString supportEmail() const = 0;
   // The host name only.
   virtual QString website() const = 0;
