@@ -2,7 +2,8 @@
 // fresh till against the demo café's back end: Store information shows the
 // seeded store with its logo, badge and types, a pull a minute on asks the
 // back end again, and after a restart with the back end down it shows the
-// copy the till kept; About this device copies the whole device id; English
+// copy the till kept; the profile page shows the cashier; About this device
+// copies the whole device id; the currency is shown and not chosen; English
 // turns the whole app, also after a restart; notifications go off and on;
 // the inbox's link opens the notification preferences, where a push event
 // switched off is kept by the back end and one the back end refuses springs
@@ -168,6 +169,16 @@ TEST_F(SettingsPanelsRoad, StoreAndDeviceInArabicThenEnglishKeptAcrossARestartWi
   EXPECT_TRUE(switchOn("settings-language-en"));
   ASSERT_NO_FATAL_FAILURE(shot("settings-panel-scroll", "language_panel", "en"));
   click("settings-detail-back");
+
+  // The currency is shown, not chosen.
+  ASSERT_NO_FATAL_FAILURE(openRow("device", "currency"));
+  ASSERT_TRUE(waitFor("settings-currency-line"));
+  EXPECT_TRUE(shownText("settings-currency-line").startsWith(QString::fromUtf16(u"SAR \u2014 ")))
+      << shownText("settings-currency-line").toStdString();
+  click("settings-currency-line");
+  EXPECT_TRUE(shown("settings-currency-panel")) << "a tap changes nothing";
+  click("settings-detail-back");
+
   ASSERT_NO_FATAL_FAILURE(openRow("device", "store"));
   ASSERT_TRUE(vtest::waitUntil([&] { return !shown("settings-store-logo-fallback"); }, std::chrono::seconds(10)));
   ASSERT_NO_FATAL_FAILURE(shot("settings-store-panel", "store_panel", "en"));
@@ -227,6 +238,9 @@ TEST_F(SettingsPanelsRoad, NotificationsOffAndOnAndThePreferencesTheInboxLinksTo
       << notices().join(u", ").toStdString();
   ASSERT_TRUE(vtest::waitUntil([&] { return newOrder->property("on").toBool(); }));
   EXPECT_EQ(backend.seed()["notification_preferences"]["order.new"]["in_app"], true);
+  click("posFitPage.back");
+  ASSERT_TRUE(onPage("page.LayoutScreen"));
+  EXPECT_FALSE(shown("page.NotificationPreferencesPage"));
 }
 
 TEST_F(SettingsPanelsRoad, TheNewOrderSoundOffAsksAManagerAndCancelKeepsItOn)

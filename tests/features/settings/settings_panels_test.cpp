@@ -163,6 +163,19 @@ TEST_F(SettingPortsTest, AFetchedLogoIsKeptForTheReceiptsAndOnTheUserButNullIsNo
   EXPECT_EQ(vel::CachingData::getCachedUserData(prefs)->user->store->logo, "http://127.0.0.1:1/media/store/cafe.png");
 }
 
+TEST_F(SettingPortsTest, AnAnswerWithATypeThatIsNoObjectLeavesTheProfileAndItsKeptCopy)
+{
+  vtest::resultOf([c = cubit.get()] { return c->getMyStoreData(); });
+  ASSERT_TRUE(cubit->myStoreModel());
+  backend.seed()["store_profile"] = {{"name", "Renamed"}, {"types", {3}}};
+  vtest::resultOf([c = cubit.get()] { return c->getMyStoreData(true); });
+  EXPECT_EQ(cubit->myStoreModel()->store.name, "Velmora") << "the held profile stays, silently";
+  EXPECT_EQ(cubit->state().kind, PanelsKind::successStoreData);
+  const std::optional<vel::MyStoreModel> kept = vel::MyStoreRepoImpl(http, prefs).cachedMyStoreData();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->store.name, "Velmora") << "the unreadable answer is not kept";
+}
+
 TEST(DeviceInfoRows, TheIdIsShortenedTheScreenRoundedAndOnlyAnAbsentNameFallsBack)
 {
   vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
