@@ -37,6 +37,12 @@ class SettingsPanelsRoad : public vtest::TillRoad {
     vtest::openStoreProfileDemo(backend);
     TillRoad::SetUp();
   }
+  // The seeded logo drawn in its box: loaded and decoded, not only asked for.
+  bool logoShown()
+  {
+    QQuickItem* logo = find("settings-store-logo-image");
+    return logo && logo->isVisible() && logo->property("hasImage").toBool() && !shown("settings-store-logo-fallback");
+  }
   void TearDown() override
   {
     I18n::instance().setCurrentLanguage("ar");
@@ -115,8 +121,7 @@ TEST_F(SettingsPanelsRoad, StoreAndDeviceInArabicThenEnglishKeptAcrossARestartWi
   EXPECT_EQ(find("settings-store-type-1")->childItems().value(0)->property("text").toString(), u"Bakery");
   EXPECT_EQ(shownText("settings-store-vat"), u"300000000000003");
   EXPECT_EQ(shownText("settings-store-address"), u"King Fahd Road, Riyadh");
-  ASSERT_TRUE(vtest::waitUntil([&] { return !shown("settings-store-logo-fallback"); }, std::chrono::seconds(10)))
-      << "the seeded logo loads";
+  ASSERT_TRUE(vtest::waitUntil([&] { return logoShown(); }, std::chrono::seconds(10))) << "the seeded logo loads";
   ASSERT_NO_FATAL_FAILURE(shot("settings-store-panel", "store_panel", "ar"));
 
   // A pull within the minute asks nothing; a minute on it fetches again.
@@ -180,7 +185,7 @@ TEST_F(SettingsPanelsRoad, StoreAndDeviceInArabicThenEnglishKeptAcrossARestartWi
   click("settings-detail-back");
 
   ASSERT_NO_FATAL_FAILURE(openRow("device", "store"));
-  ASSERT_TRUE(vtest::waitUntil([&] { return !shown("settings-store-logo-fallback"); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(vtest::waitUntil([&] { return logoShown(); }, std::chrono::seconds(10)));
   ASSERT_NO_FATAL_FAILURE(shot("settings-store-panel", "store_panel", "en"));
 
   // Started again with the back end down: English still, and the store as

@@ -87,12 +87,15 @@ Item {
                     clip: true
                     RoundedTileImage {
                         id: logo
+                        objectName: "settings-store-logo-image"
                         anchors.fill: parent
                         visible: vm.logo !== ""
                         cache: ImageCache
                         imageUrl: vm.logo
                         radius: 15
                         decodesAtSize: true
+                        // The store's own mark, there each time the panel opens.
+                        fades: false
                     }
                     KitIcon {
                         objectName: "settings-store-logo-fallback"
