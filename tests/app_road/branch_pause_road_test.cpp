@@ -220,20 +220,7 @@ class BranchPauseShots : public BranchPauseRoad, public ::testing::WithParamInte
  protected:
   void expectShot(const char* itemName, const char* what)
   {
-    QQuickItem* item = waitFor(QString::fromLatin1(itemName));
-    ASSERT_TRUE(item) << itemName;
-    QImage render;
-    ASSERT_NO_FATAL_FAILURE(settledShotOf(item, render));
-    const QString name = QStringLiteral("branch_pause_%1_%2.png").arg(QLatin1String(what), QLatin1String(GetParam()));
-    EXPECT_TRUE(vtest::compareShot(render, name)) << name.toStdString();
-  }
-  // Nothing out of a finger's reach, cut short, out of its card or on the
-  // wrong side, at each size.
-  void expectFitsAt(const char* stop)
-  {
-    const QStringList wrong = vtest::misfitsAtBothSizes(view.get());
-    EXPECT_TRUE(wrong.isEmpty()) << stop << ":\n  " << wrong.join(QStringLiteral("\n  ")).toStdString();
-    ASSERT_TRUE(vtest::settleAt(view.get(), QSize(1280, 900)));
+    expectShotOf(itemName, QStringLiteral("branch_pause_%1_%2.png").arg(QLatin1String(what), QLatin1String(GetParam())));
   }
 };
 
@@ -243,7 +230,7 @@ TEST_P(BranchPauseShots, TheCardAndTheSheetBesideTheirReferences)
   QCoro::waitFor(switchAppLocale(root->core().prefs(), QString::fromLatin1(GetParam())));
   ASSERT_NO_FATAL_FAILURE(openCard());
   ASSERT_NO_FATAL_FAILURE(expectShot("pos.busyToggle", "accepting"));
-  ASSERT_NO_FATAL_FAILURE(expectFitsAt("the busy sheet"));
+  ASSERT_NO_FATAL_FAILURE(expectFitsBothSizes("the busy sheet"));
 
   click("pos.busy.pause");
   ASSERT_TRUE(waitFor("pos.busy.duration.closing"));
@@ -255,7 +242,7 @@ TEST_P(BranchPauseShots, TheCardAndTheSheetBesideTheirReferences)
     return chip && confirm && confirm->isEnabled() && chip->property("color") == confirm->property("color");
   }));
   ASSERT_NO_FATAL_FAILURE(expectShot("pos.busy.sheetBody", "sheet"));
-  ASSERT_NO_FATAL_FAILURE(expectFitsAt("the pause sheet"));
+  ASSERT_NO_FATAL_FAILURE(expectFitsBothSizes("the pause sheet"));
 
   click("pos.busy.confirm");
   ASSERT_NO_FATAL_FAILURE(typeManagerPin("2468"));

@@ -369,12 +369,6 @@ class DeliveryBoardShots : public DeliveryBoardRoad, public ::testing::WithParam
     const QString name = QStringLiteral("delivery_%1_%2.png").arg(QLatin1String(what), QLatin1String(GetParam()));
     EXPECT_TRUE(vtest::compareShot(render, name)) << name.toStdString();
   }
-  void expectFitsAt(const char* stop)
-  {
-    const QStringList wrong = vtest::misfitsAtBothSizes(view.get());
-    EXPECT_TRUE(wrong.isEmpty()) << stop << ":\n  " << wrong.join(QStringLiteral("\n  ")).toStdString();
-    ASSERT_TRUE(vtest::settleAt(view.get(), QSize(1280, 900)));
-  }
 };
 
 TEST_P(DeliveryBoardShots, TheSheetAndTheBoardBesideTheirReferences)
@@ -384,7 +378,7 @@ TEST_P(DeliveryBoardShots, TheSheetAndTheBoardBesideTheirReferences)
   ASSERT_NO_FATAL_FAILURE(placeACodOrder());
   ASSERT_TRUE(waitFor("assign.driver.501"));
   ASSERT_NO_FATAL_FAILURE(expectShot("assign.sheet", "sheet"));
-  ASSERT_NO_FATAL_FAILURE(expectFitsAt("the driver sheet"));
+  ASSERT_NO_FATAL_FAILURE(expectFitsBothSizes("the driver sheet"));
   click(QStringLiteral("assign.later"));
   ASSERT_TRUE(vtest::waitUntil([&] { return !shown(QStringLiteral("assign.sheet")); }));
 
@@ -397,7 +391,7 @@ TEST_P(DeliveryBoardShots, TheSheetAndTheBoardBesideTheirReferences)
   }
   ASSERT_FALSE(shown(QStringLiteral("appNotice.banner")));
   ASSERT_NO_FATAL_FAILURE(expectShot("delivery.board", "board"));
-  ASSERT_NO_FATAL_FAILURE(expectFitsAt("the delivery board"));
+  ASSERT_NO_FATAL_FAILURE(expectFitsBothSizes("the delivery board"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DeliveryBoardShots, ::testing::Values("ar", "en"));

@@ -229,18 +229,7 @@ class DriverCashShots : public DriverCashRoad, public ::testing::WithParamInterf
  protected:
   void expectShot(const char* itemName, const char* what)
   {
-    QQuickItem* item = waitFor(QString::fromLatin1(itemName));
-    ASSERT_TRUE(item) << itemName;
-    QImage render;
-    ASSERT_NO_FATAL_FAILURE(settledShotOf(item, render));
-    const QString name = QStringLiteral("driver_cash_%1_%2.png").arg(QLatin1String(what), QLatin1String(GetParam()));
-    EXPECT_TRUE(vtest::compareShot(render, name)) << name.toStdString();
-  }
-  void expectFitsAt(const char* stop)
-  {
-    const QStringList wrong = vtest::misfitsAtBothSizes(view.get());
-    EXPECT_TRUE(wrong.isEmpty()) << stop << ":\n  " << wrong.join(QStringLiteral("\n  ")).toStdString();
-    ASSERT_TRUE(vtest::settleAt(view.get(), QSize(1280, 900)));
+    expectShotOf(itemName, QStringLiteral("driver_cash_%1_%2.png").arg(QLatin1String(what), QLatin1String(GetParam())));
   }
 };
 
@@ -251,7 +240,7 @@ TEST_P(DriverCashShots, TheReportTheDialogAndTheLedgerBesideTheirReferences)
   ASSERT_NO_FATAL_FAILURE(openDriverCash());
   ASSERT_TRUE(waitFor("cod.row.502"));
   ASSERT_NO_FATAL_FAILURE(expectShot("page.CodReconciliationPage", "report"));
-  ASSERT_NO_FATAL_FAILURE(expectFitsAt("the drivers' cash"));
+  ASSERT_NO_FATAL_FAILURE(expectFitsBothSizes("the drivers' cash"));
 
   backend.enqueue("POST", settlementsPath(), vtest::FakeResponse::json(500, {{"message", "Server error"}}));
   click("cod.row.502.handIn");
@@ -260,7 +249,7 @@ TEST_P(DriverCashShots, TheReportTheDialogAndTheLedgerBesideTheirReferences)
   click("handIn.confirm");
   ASSERT_TRUE(vtest::waitUntil([&] { return shown(QStringLiteral("handIn.retryNotice")); }, std::chrono::seconds(20)));
   ASSERT_NO_FATAL_FAILURE(expectShot("handIn.dialog", "dialog"));
-  ASSERT_NO_FATAL_FAILURE(expectFitsAt("the hand-in dialog"));
+  ASSERT_NO_FATAL_FAILURE(expectFitsBothSizes("the hand-in dialog"));
   // Confirmed again, it is recorded this time; its notice is put away.
   click("handIn.confirm");
   ASSERT_TRUE(vtest::waitUntil([&] { return !find(QStringLiteral("handIn.confirm")); }));
@@ -270,20 +259,20 @@ TEST_P(DriverCashShots, TheReportTheDialogAndTheLedgerBesideTheirReferences)
   click("cod.row.501.title");
   ASSERT_TRUE(waitFor("ledger.line.0"));
   ASSERT_NO_FATAL_FAILURE(expectShot("page.CodDriverLedgerPage", "ledger"));
-  ASSERT_NO_FATAL_FAILURE(expectFitsAt("the driver's ledger"));
+  ASSERT_NO_FATAL_FAILURE(expectFitsBothSizes("the driver's ledger"));
   ASSERT_NO_FATAL_FAILURE(back());
 
   click("cod.audit");
   ASSERT_TRUE(waitFor("audit.row.0"));
   ASSERT_NO_FATAL_FAILURE(expectShot("page.CodAuditPage", "audit"));
-  ASSERT_NO_FATAL_FAILURE(expectFitsAt("the audit"));
+  ASSERT_NO_FATAL_FAILURE(expectFitsBothSizes("the audit"));
   ASSERT_NO_FATAL_FAILURE(back());
   ASSERT_NO_FATAL_FAILURE(back());
 
   click("delivery.profit");
   ASSERT_TRUE(waitFor("profit.day.1"));
   ASSERT_NO_FATAL_FAILURE(expectShot("page.DeliveryProfitPage", "profit"));
-  ASSERT_NO_FATAL_FAILURE(expectFitsAt("the delivery profit"));
+  ASSERT_NO_FATAL_FAILURE(expectFitsBothSizes("the delivery profit"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DriverCashShots, ::testing::Values("ar", "en"));

@@ -222,18 +222,7 @@ class FleetShots : public FleetRoad, public ::testing::WithParamInterface<const 
  protected:
   void expectShot(const char* itemName, const char* what)
   {
-    QQuickItem* item = waitFor(QString::fromLatin1(itemName));
-    ASSERT_TRUE(item) << itemName;
-    QImage render;
-    ASSERT_NO_FATAL_FAILURE(settledShotOf(item, render));
-    const QString name = QStringLiteral("fleet_%1_%2.png").arg(QLatin1String(what), QLatin1String(GetParam()));
-    EXPECT_TRUE(vtest::compareShot(render, name)) << name.toStdString();
-  }
-  void expectFitsAt(const char* stop)
-  {
-    const QStringList wrong = vtest::misfitsAtBothSizes(view.get());
-    EXPECT_TRUE(wrong.isEmpty()) << stop << ":\n  " << wrong.join(QStringLiteral("\n  ")).toStdString();
-    ASSERT_TRUE(vtest::settleAt(view.get(), QSize(1280, 900)));
+    expectShotOf(itemName, QStringLiteral("fleet_%1_%2.png").arg(QLatin1String(what), QLatin1String(GetParam())));
   }
 };
 
@@ -244,18 +233,18 @@ TEST_P(FleetShots, TheOverviewTheDriversAndTheDriverDialogBesideTheirReferences)
   ASSERT_NO_FATAL_FAILURE(openFleet());
   ASSERT_TRUE(waitFor("fleet.row.2"));
   ASSERT_NO_FATAL_FAILURE(expectShot("page.FleetPage", "overview"));
-  ASSERT_NO_FATAL_FAILURE(expectFitsAt("the fleet overview"));
+  ASSERT_NO_FATAL_FAILURE(expectFitsBothSizes("the fleet overview"));
 
   ASSERT_NO_FATAL_FAILURE(openDrivers());
   ASSERT_TRUE(waitFor("fleet.driver.503"));
   ASSERT_NO_FATAL_FAILURE(expectShot("page.FleetPage", "drivers"));
-  ASSERT_NO_FATAL_FAILURE(expectFitsAt("the drivers"));
+  ASSERT_NO_FATAL_FAILURE(expectFitsBothSizes("the drivers"));
 
   ASSERT_NO_FATAL_FAILURE(menuOf(501, "fleet.menu.edit"));
   ASSERT_TRUE(waitFor("fleetDriver.save"));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   ASSERT_NO_FATAL_FAILURE(expectShot("fleetDriver.dialog", "dialog"));
-  ASSERT_NO_FATAL_FAILURE(expectFitsAt("the driver dialog"));
+  ASSERT_NO_FATAL_FAILURE(expectFitsBothSizes("the driver dialog"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FleetShots, ::testing::Values("ar", "en"));

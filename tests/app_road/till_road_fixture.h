@@ -37,6 +37,7 @@
 #include "person_typing.h"
 #include "qml_view_host.h"
 #include "road_drag.h"
+#include "road_fit.h"
 #include "test_platform.h"
 #include "test_support.h"
 #include "core/ui/app_window.h"
@@ -194,6 +195,24 @@ class TillRoad : public ::testing::Test {
     const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     const qreal dpr = whole.devicePixelRatio();
     shot = whole.copy(QRectF(area.topLeft() * dpr, area.size() * dpr).toRect());
+  }
+  // The item called `itemName`, once shown and settled, beside the
+  // reference `file`.
+  void expectShotOf(const char* itemName, const QString& file)
+  {
+    QQuickItem* item = waitFor(QString::fromLatin1(itemName));
+    ASSERT_TRUE(item) << itemName;
+    QImage render;
+    ASSERT_NO_FATAL_FAILURE(settledShotOf(item, render));
+    EXPECT_TRUE(compareShot(render, file)) << file.toStdString();
+  }
+  // Nothing out of a finger's reach, cut short, out of its card or on the
+  // wrong side at 1280×720 and 800×1280; then the window back at `back`.
+  void expectFitsBothSizes(const char* stop, QSize back = QSize(1280, 900))
+  {
+    const QStringList wrong = misfitsAtBothSizes(view.get());
+    EXPECT_TRUE(wrong.isEmpty()) << stop << ":\n  " << wrong.join(QStringLiteral("\n  ")).toStdString();
+    ASSERT_TRUE(settleAt(view.get(), back));
   }
   QQuickItem* waitFor(const QString& name)
   {
