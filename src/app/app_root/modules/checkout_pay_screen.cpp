@@ -2,9 +2,7 @@
 
 #include <QCoroTask>
 #include <QtCore/QPointer>
-#include <QtGui/QClipboard>
 #include <QtGui/QDesktopServices>
-#include <QtGui/QGuiApplication>
 
 #include <utility>
 
@@ -22,6 +20,7 @@
 #include "core/network/http_types.h"
 #include "core/network/net_status.h"
 #include "core/network/store_sync_only.h"
+#include "core/platform/clipboard.h"
 #include "core/observability/report_caught.h"
 #include "core/session/store_capabilities.h"
 #include "core/session/training_mode.h"
@@ -280,7 +279,7 @@ class TillPayScreen final : public PayScreenPorts {
   }
   void copyText(const QString& text) override
   {
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+    SystemClipboard().setText(text);
   }
   bool payScreenShown() override { return payLayout()->pane() == PaymentOrigin::kPayPane; }
   bool buyerOffered() override

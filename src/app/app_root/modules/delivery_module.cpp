@@ -4,14 +4,13 @@
 #include <QCoroTask>
 
 #include "app_root/app_providers.h"
-#include <QtGui/QClipboard>
-#include <QtGui/QGuiApplication>
 
 #include "core/async/async_notifier.h"
 #include "core/helpers/cache_helper.h"
 #include "core/network/http_client.h"
 #include "core/network/http_helper.h"
 #include "core/network/net_status.h"
+#include "core/platform/clipboard.h"
 #include "core/widgets/notices/app_notice.h"
 #include "di/service_locator.h"
 #include "features/cart/presentation/cart_sheets.h"
@@ -43,19 +42,6 @@ class TillDeliveryScreen final : public DeliveryScreenPorts {
   DeliveryModule& module_;
 };
 
-class TillClipboard final : public ClipboardPort {
- public:
-  QString text() override
-  {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    return clipboard ? clipboard->text() : QString();
-  }
-  void setText(const QString& text) override
-  {
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
-  }
-};
-
 class TillFleetScreen final : public FleetScreenPorts {
  public:
   TillFleetScreen(TillCore& core, DeliveryModule& module) : core_(core), module_(module) {}
@@ -73,7 +59,7 @@ class TillFleetScreen final : public FleetScreenPorts {
  private:
   TillCore& core_;
   DeliveryModule& module_;
-  TillClipboard clipboard_;
+  SystemClipboard clipboard_;
 };
 
 // The checkout over the live cart, the main screen's placement, the cart's

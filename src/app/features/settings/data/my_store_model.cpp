@@ -15,6 +15,16 @@ std::optional<QString> storeText(const StoreJson& j, const char* key)
   return coerceString(*it);
 }
 
+// The logo's address; none when blank or the text "null", a back end's way
+// of writing none.
+std::optional<QString> storeLogo(const StoreJson& j)
+{
+  std::optional<QString> logo = storeText(j, "logo");
+  if (logo) *logo = logo->trimmed();
+  if (!logo || logo->isEmpty() || *logo == u"null") return std::nullopt;
+  return logo;
+}
+
 // An integer, or a text that is one; anything else none.
 std::optional<qint64> storeInteger(const StoreJson& j, const char* key)
 {
@@ -67,7 +77,7 @@ std::optional<MyStoreModel> MyStoreModel::fromJson(const nlohmann::ordered_json&
   st.name = storeText(s, "name");
   st.nameAr = storeText(s, "name_ar");
   st.nameEn = storeText(s, "name_en");
-  st.logo = storeText(s, "logo");
+  st.logo = storeLogo(s);
   st.vat = storeText(s, "vat");
   st.review = storeInteger(s, "review");
   st.pointsPerCurrency = storeText(s, "points_per_currency");

@@ -1,8 +1,6 @@
 #include "features/settings/presentation/device_info_page.h"
 
 #include <QCoroTask>
-#include <QtGui/QClipboard>
-#include <QtGui/QGuiApplication>
 
 #include "core/env/app_info.h"
 #include "core/env/device_identity.h"
@@ -10,6 +8,7 @@
 #include "core/i18n/app_i18n.h"
 #include "core/models/login_model.h"
 #include "core/observability/report_caught.h"
+#include "core/platform/clipboard.h"
 #include "core/utils/json_readers.h"
 #include "core/widgets/notices/app_notice.h"
 
@@ -139,7 +138,7 @@ QCoro::Task<void> DeviceInfoPage::load()
 void DeviceInfoPage::copyDeviceId()
 {
   if (!ready_) return;
-  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(deviceId_);
+  SystemClipboard().setText(deviceId_);
   AppNotice::showGlobal(translate(QStringLiteral("Copied")), NoticeKind::success);
 }
 

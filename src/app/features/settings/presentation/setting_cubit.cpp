@@ -105,11 +105,9 @@ QCoro::Task<bool> SettingCubit::fetch(QPointer<SettingCubit> self, std::shared_p
   self->fetchedWith_ = token;
   self->fetchedAtMs_ = Clock::nowMs();
   // The logo is kept on the signed-in user and for the receipts, unawaited.
-  // The text "null" is a back end's way of writing none, as the panel reads it.
-  const QString logo = s.store->store.logo.value_or(QString()).trimmed();
-  if (!logo.isEmpty() && logo != u"null") {
-    if (self->ports_) self->ports_->precacheStoreLogo(logo);
-    CachingData::updateCachedStoreLogo(self->prefs_, logo);
+  if (const std::optional<QString>& logo = s.store->store.logo) {
+    if (self->ports_) self->ports_->precacheStoreLogo(*logo);
+    CachingData::updateCachedStoreLogo(self->prefs_, *logo);
   }
   self->emitNext(std::move(s));
   co_return true;

@@ -28,8 +28,7 @@ StoreInfoView StoreInfoView::of(const SettingState& state)
   v.vatNumber = store.taxRegistrationNumber ? QString::number(*store.taxRegistrationNumber) : QStringLiteral("-");
   const QString address = store.address.value_or(QString());
   v.address = address.trimmed().isEmpty() ? QStringLiteral("-") : address;
-  const QString logo = store.logo.value_or(QString()).trimmed();
-  if (!logo.isEmpty() && logo != u"null") v.logo = logo;
+  v.logo = store.logo.value_or(QString());
   return v;
 }
 

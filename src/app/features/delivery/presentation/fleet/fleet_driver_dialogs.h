@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "core/errors/failures.h"
+#include "core/platform/clipboard.h"
 #include "core/state/list_model.h"
 #include "features/delivery/domain/entities/fleet_records.h"
 
@@ -32,14 +33,6 @@ struct FleetDriverValidators {
   static std::optional<QString> password(const QString& text, bool optional = false);
   // Empty, or a whole number from 1 to 20.
   static std::optional<QString> positiveInt(const QString& text);
-};
-
-// The system's clipboard, as the till reaches it.
-class ClipboardPort {
- public:
-  virtual ~ClipboardPort() = default;
-  virtual QString text() = 0;
-  virtual void setText(const QString& text) = 0;
 };
 
 // Puts a secret on the clipboard and takes it off again after a while,
