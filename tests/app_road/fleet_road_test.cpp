@@ -67,7 +67,7 @@ class FleetRoad : public vtest::TillRoad {
 
 TEST_F(FleetRoad, AManagerAddsEditsDeactivatesAndResetsADriverWhosePasswordLeavesTheClipboard)
 {
-  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
   signInAsCashier();
   ASSERT_NO_FATAL_FAILURE(openFleet());
   EXPECT_TRUE(shown(QStringLiteral("fleet.tabs")));
@@ -141,7 +141,6 @@ TEST_F(FleetRoad, AManagerAddsEditsDeactivatesAndResetsADriverWhosePasswordLeave
             Json::object());
   QClipboard* clipboard = QGuiApplication::clipboard();
   ASSERT_TRUE(clipboard);
-  clipboard->setText(QStringLiteral("before"));
   FakeClock clock(QDateTime::currentDateTimeUtc());
   click("voDialog.secondary");
   ASSERT_TRUE(vtest::waitUntil([&] { return clipboard->text() == QStringLiteral("Temp-1501"); }));
@@ -157,7 +156,7 @@ TEST_F(FleetRoad, AManagerAddsEditsDeactivatesAndResetsADriverWhosePasswordLeave
 
 TEST_F(FleetRoad, DeliveryGoesOffAfterTheCountedQuestionAndALateListNeverLandsOverANewerOne)
 {
-  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
   signInAsCashier();
   ASSERT_NO_FATAL_FAILURE(openFleet());
   ASSERT_TRUE(find(QStringLiteral("fleet.deliverySwitch"))->property("checked").toBool());
@@ -203,7 +202,7 @@ TEST_F(FleetRoad, DeliveryGoesOffAfterTheCountedQuestionAndALateListNeverLandsOv
 TEST_F(FleetRoad, WithoutTheFleetRightThePageIsTheOverviewAlone)
 {
   backend.seed()["delivery_settings"]["can_manage_fleet"] = false;
-  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
   signInAsCashier();
   ASSERT_NO_FATAL_FAILURE(openFleet());
   EXPECT_FALSE(shown(QStringLiteral("fleet.tabs")));

@@ -35,7 +35,6 @@ class NotificationsInboxRoad : public vtest::TillRoad, public ::testing::WithPar
   void TearDown() override
   {
     clock.reset();
-    I18n::instance().setCurrentLanguage("ar");
     TillRoad::TearDown();
   }
   bool bellUnread()

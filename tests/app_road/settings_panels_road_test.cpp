@@ -43,11 +43,6 @@ class SettingsPanelsRoad : public vtest::TillRoad {
     QQuickItem* logo = find("settings-store-logo-image");
     return logo && logo->isVisible() && logo->property("hasImage").toBool() && !shown("settings-store-logo-fallback");
   }
-  void TearDown() override
-  {
-    I18n::instance().setCurrentLanguage("ar");
-    TillRoad::TearDown();
-  }
   void toSettings()
   {
     openPane("settings");
@@ -155,7 +150,6 @@ TEST_F(SettingsPanelsRoad, StoreAndDeviceInArabicThenEnglishKeptAcrossARestartWi
     if (!r.header("X-Device-Id").isEmpty()) deviceId = QString::fromLatin1(r.header("X-Device-Id"));
   ASSERT_EQ(deviceId.size(), 32);
   EXPECT_EQ(shownText("device-info-value-7"), deviceId.left(12) + QChar(0x2026));
-  QGuiApplication::clipboard()->clear();
   click("device-info-copy");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), deviceId);
   click("posFitPage.back");
@@ -256,7 +250,13 @@ TEST_F(SettingsPanelsRoad, TheNewOrderSoundOffAsksAManagerAndCancelKeepsItOn)
   ASSERT_TRUE(waitFor("settings-new-order-chime"));
   EXPECT_TRUE(switchOn("settings-new-order-chime"));
   ASSERT_NO_FATAL_FAILURE(shot("settings-panel-scroll", "sounds_panel", "ar"));
-  I18n::instance().setCurrentLanguage("en");
+  // English picked on its panel, as the cashier picks it, and back to sounds.
+  ASSERT_NO_FATAL_FAILURE(openRow("display", "language"));
+  ASSERT_TRUE(waitFor("settings-language-en"));
+  click("settings-language-en");
+  ASSERT_TRUE(vtest::waitUntil([&] { return I18n::instance().language() == u"en"; }));
+  ASSERT_NO_FATAL_FAILURE(openRow("display", "sounds"));
+  ASSERT_TRUE(waitFor("settings-new-order-chime"));
   ASSERT_NO_FATAL_FAILURE(shot("settings-panel-scroll", "sounds_panel", "en"));
 
   click("settings-new-order-chime");
