@@ -10,6 +10,7 @@
 #include <QQuickWindow>
 #include <QDeadlineTimer>
 #include <QQuickItem>
+#include <QSet>
 #include <QThread>
 #include <QtQuickTest/quicktest.h>
 
@@ -201,21 +202,55 @@ bool waitForPolish(QQuickWindow* window, std::chrono::milliseconds timeout)
   return waitUntil([window] { return !QQuickTest::qIsPolishScheduled(window); }, timeout);
 }
 
+namespace {
+
+// Everything the window shows, by both trees: a popup's items sit in the
+// overlay without an object parent there, and the popup itself, with its
+// transitions, is the object parent of the content declared in it, not a
+// child of anything visual. So each object's children, each item's child
+// items and each object's own parent are followed, once each.
+QList<QObject*> everythingShown(QQuickWindow* window)
+{
+  QSet<QObject*> seen;
+  QList<QObject*> order;
+  QList<QObject*> todo{window->contentItem()};
+  while (!todo.isEmpty()) {
+    QObject* o = todo.takeLast();
+    if (!o || o == window || seen.contains(o)) continue;
+    seen.insert(o);
+    order.append(o);
+    todo.append(o->children());
+    if (auto* item = qobject_cast<QQuickItem*>(o)) {
+      for (QQuickItem* child : item->childItems()) todo.append(child);
+    }
+    todo.append(o->parent());
+  }
+  return order;
+}
+
+}  // namespace
+
 bool waitForAnimations(QQuickWindow* window, std::chrono::milliseconds timeout)
 {
-  // Animations declared in QML are QObject children of the item they sit in
-  // (a value source like "NumberAnimation on x" too), so the content item's
-  // descendants hold them all.
   const auto running = [window] {
     // A layout that changed lays its items out at the next frame's polish;
     // until then their places are the old ones.
     if (QQuickTest::qIsPolishScheduled(window)) return true;
-    const QList<QObject*> all = window->contentItem()->findChildren<QObject*>();
-    // A list still scrolling into place (a flick, a rebound, a view
-    // positioned to show a tapped row) moves without an animation object.
-    return std::any_of(all.cbegin(), all.cend(), [](const QObject* o) {
-      return (o->inherits("QQuickAbstractAnimation") && o->property("running").toBool()) ||
-             (o->inherits("QQuickFlickable") && o->property("moving").toBool());
+    const QList<QObject*> pages = window->contentItem()->findChildren<QObject*>();
+    const QSet<QObject*> inPages(pages.cbegin(), pages.cend());
+    const QList<QObject*> all = everythingShown(window);
+    return std::any_of(all.cbegin(), all.cend(), [&inPages](QObject* o) {
+      // A list still scrolling into place (a flick, a rebound, a view
+      // positioned to show a tapped row) moves without an animation object;
+      // a popup opening or closing says so on its transition.
+      if (o->inherits("QQuickFlickable")) return o->property("moving").toBool();
+      const bool animates = o->inherits("QQuickAbstractAnimation") || o->inherits("QQuickTransition");
+      if (!animates || !o->property("running").toBool()) return false;
+      // A page loads behind a looping placeholder that leaves once the load
+      // lands, so a loop there is waited for; a popup's spinner turns for as
+      // long as the popup waits on the person before it (a PIN, a choice),
+      // so there only what ends is.
+      return inPages.contains(o) || o->property("loops").toInt() != -1;
     });
   };
   return waitUntil([&] { return !running(); }, timeout);
