@@ -560,6 +560,7 @@ TEST_F(HttpClientTest, DestroyingTheClientEndsItsRequestsInFlightAsCancelled)
     EXPECT_EQ((*out)->error().kind, TransportErrorKind::cancel);
     EXPECT_EQ((*out)->error().message, QStringLiteral("client closed"));
     EXPECT_EQ((*out)->error().request.path, QStringLiteral("/slow"));
+    EXPECT_EQ((*out)->error().url.path(), QStringLiteral("/api/slow"));
     EXPECT_EQ((*out)->failure().kind, FailureKind::cancelled);
   }
 }

@@ -382,13 +382,13 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequestOptions options)
   HttpBody body = std::move(options.body);
   HttpRequestOptions head = options;
   options.body = std::move(body);
-  const QUrl url = urlFor(head).value_or(QUrl());
   // Weak: the connection lives as long as the client, the outcome only as
-  // long as this request.
-  auto onClosed = [weak = std::weak_ptr(out), head = std::move(head), url] {
+  // long as this request. The address is read from the request only if the
+  // client does close first, not for every request that ends as it should.
+  auto onClosed = [this, weak = std::weak_ptr(out), head = std::move(head)] {
     const auto o = weak.lock();
     if (!o || o->done) return;
-    o->value.emplace(closedError(head, url));
+    o->value.emplace(closedError(head, urlFor(head).value_or(QUrl())));
     o->finish();
   };
   QObject::connect(closing_.get(), &AsyncNotifier::fired, out->notifier.get(), onClosed);
