@@ -207,10 +207,10 @@ QImage settledGrab(QQuickWindow* window, std::chrono::milliseconds timeout = std
 bool waitForPolish(QQuickWindow* window, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 // Waits until no QML animation of the window's scene runs (a slide-in, a
-// badge pop, a chip's colour, in a popup too), no list is still moving and no layout waits for its polish:
-// their `running` and `moving` turning false and the polish done are the
-// events a shot or a tap of a view that animates as it appears waits for.
-// False when one still runs at the time-out.
+// badge pop, a chip's colour, in a popup too), no list is still moving and
+// no layout waits for its polish: their `running` and `moving` turning false
+// and the polish done are the events a shot or a tap of a view that animates
+// as it appears waits for. False when one still runs at the time-out.
 bool waitForAnimations(QQuickWindow* window, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 // The first visible item below `from` (itself included) with this objectName;
