@@ -76,13 +76,19 @@ Json batches()
   return list;
 }
 
+// The query the cache sends for the list.
+vel::HttpQuery listQuery()
+{
+  return {{QStringLiteral("product_id"), QStringLiteral("1")},
+          {QStringLiteral("per_page"), QStringLiteral("50")},
+          {QStringLiteral("sellable"), QStringLiteral("1")}};
+}
+
 QUrl listUrl()
 {
   QUrl url(g_backend->apiUrl() + QStringLiteral("/store/pharmacy/batches"));
   QUrlQuery q;
-  q.addQueryItem(QStringLiteral("product_id"), QStringLiteral("1"));
-  q.addQueryItem(QStringLiteral("per_page"), QStringLiteral("50"));
-  q.addQueryItem(QStringLiteral("sellable"), QStringLiteral("1"));
+  for (const auto& [key, value] : listQuery()) q.addQueryItem(key, value);
   url.setQuery(q);
   return url;
 }
@@ -113,9 +119,7 @@ bool bareGet(QNetworkAccessManager& nam, bool decoded = false)
 // and nothing read from it: the part of a miss that is the shared client's.
 bool helperGet()
 {
-  const vel::HttpQuery query{{QStringLiteral("product_id"), QStringLiteral("1")},
-                             {QStringLiteral("per_page"), QStringLiteral("50")},
-                             {QStringLiteral("sellable"), QStringLiteral("1")}};
+  const vel::HttpQuery query = listQuery();
   const QString path = QStringLiteral("/store/pharmacy/batches");
   const vel::HttpResult r = QCoro::waitFor(g_http->getDataWithToken(g_http->token(), path, query));
   benchmark::DoNotOptimize(r.data());
@@ -126,9 +130,7 @@ bool helperGet()
 // there and back, its answer decoded, none of the helper's hooks.
 bool bareClientGet()
 {
-  const vel::HttpQuery query{{QStringLiteral("product_id"), QStringLiteral("1")},
-                             {QStringLiteral("per_page"), QStringLiteral("50")},
-                             {QStringLiteral("sellable"), QStringLiteral("1")}};
+  const vel::HttpQuery query = listQuery();
   vel::HttpHeaders headers;
   headers.set("Authorization", "Bearer token");
   const vel::HttpResult r =
