@@ -104,12 +104,14 @@ class CustomerDisplayPublisherTest : public ::testing::Test {
   }
   CdJson lastDocument() const { return pushes().last().json(); }
   // Moves time on a second at a time, letting each probe of the network
-  // monitor be answered before its time-out falls due.
+  // monitor and each push round a step starts be answered before time runs
+  // on: their time-outs run on this clock, and on a busy machine an answer
+  // can take longer than the rest of the pass would take to reach them.
   void pass(qint64 ms)
   {
     for (qint64 left = ms; left > 0; left -= 1000) {
       clock.advance(std::min<qint64>(1000, left));
-      ASSERT_TRUE(vtest::waitUntil([&] { return !net.probing(); }));
+      ASSERT_TRUE(vtest::waitUntil([&] { return !net.probing() && !display.pushing(); }));
     }
   }
   // Leaves the paid screen's hold and the spacing of the last push behind.
