@@ -14,7 +14,6 @@
 
 #include <functional>
 
-#include "core/i18n/app_i18n.h"
 #include "delivery_routes.h"
 #include "demo_routes.h"
 #include "road_drag.h"
@@ -175,7 +174,7 @@ class DeliveryBoardRoad : public vtest::TillRoad {
 
 TEST_F(DeliveryBoardRoad, ACashOnDeliveryOrderAsksTheAddressPlacesAndGetsItsDriver)
 {
-  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
   signInAsCashier();
   LayoutCubit* main = root->core().providers().layoutCubit();
   OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
@@ -225,7 +224,7 @@ TEST_F(DeliveryBoardRoad, ACashOnDeliveryOrderAsksTheAddressPlacesAndGetsItsDriv
 
 TEST_F(DeliveryBoardRoad, TheBoardPagesAsItScrollsAndDropsAPageHeldOverATabChange)
 {
-  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
   signInAsCashier();
   // A busy evening: one more delivery than a page holds.
   for (int i = 0; i < 21; ++i) ASSERT_NO_FATAL_FAILURE(placeACodOrderForLater()) << "order " << i + 1;
@@ -278,7 +277,7 @@ TEST_F(DeliveryBoardRoad, TheBoardPagesAsItScrollsAndDropsAPageHeldOverATabChang
 // A cashier without the payment edit right meets the block and its reason.
 TEST_F(DeliveryBoardRoad, AnUnpaidDeliveryIsNotSwitchedToCashByACashierWithoutThePaymentEditRight)
 {
-  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
   signInAsCashier();
   ASSERT_NO_FATAL_FAILURE(placeAnUnpaidQrDelivery());
   ASSERT_EQ(backend.seed()["deliveries"].size(), 1u);
@@ -303,12 +302,12 @@ TEST_F(DeliveryBoardRoad, AnUnpaidDeliveryIsNotSwitchedToCashByACashierWithoutTh
 // online it goes through and the sheet stays open.
 TEST_F(DeliveryBoardRoad, AnUnpaidDeliveryIsSwitchedToCashByTheOwnerOnlyOnline)
 {
+  ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
   ASSERT_NO_FATAL_FAILURE(signInAsTheNewOwnerUpToBranches());
   ASSERT_TRUE(waitFor("branch.card.11"));
   ASSERT_TRUE(vtest::waitForAnimations(view.get()));
   click("branch.card.11");
   ASSERT_TRUE(onPage("page.LayoutScreen"));
-  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
   ASSERT_NO_FATAL_FAILURE(placeAnUnpaidQrDelivery());
   const QString card = newestCard();
   const QString orderId = QString::fromStdString(backend.seed()["deliveries"][0]["order"]["id"].dump()).remove(QLatin1Char('"'));

@@ -8,7 +8,6 @@
 // profile still names the delivery module.
 #include <QQuickItem>
 
-#include "core/i18n/app_i18n.h"
 #include "demo_routes.h"
 #include "till_road_fixture.h"
 
@@ -40,7 +39,7 @@ class DeliverySettingsRoad : public vtest::TillRoad {
 
 TEST_F(DeliverySettingsRoad, TwoScreensShareOneLoadAndTheKeptCopyDecidesOffline)
 {
-  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
   // The first settings answer waits until both screens have asked.
   vtest::FakeResponse held = vtest::FakeResponse::json(200, {{"data", backend.seed()["delivery_settings"]}});
   held.held = true;

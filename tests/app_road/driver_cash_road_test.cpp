@@ -11,7 +11,6 @@
 #include <QQuickItem>
 #include <QTest>
 
-#include "core/i18n/app_i18n.h"
 #include "core/time/clock.h"
 #include "delivery_routes.h"
 #include "demo_routes.h"
@@ -86,7 +85,7 @@ class DriverCashRoad : public vtest::TillRoad {
 
 TEST_F(DriverCashRoad, AHandInWhoseAnswerIsLostIsRecordedOnceThenTheLedgerAuditAndProfit)
 {
-  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
   signInAsCashier();
   ASSERT_NO_FATAL_FAILURE(openDriverCash());
   // The back end names its day, and the page keeps it.
@@ -188,7 +187,7 @@ TEST_F(DriverCashRoad, AHandInWhoseAnswerIsLostIsRecordedOnceThenTheLedgerAuditA
 
 TEST_F(DriverCashRoad, TwoQuickDatePicksTheFirstAnsweredLateShowTheSecondDay)
 {
-  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
   signInAsCashier();
   ASSERT_NO_FATAL_FAILURE(openDriverCash());
   const int before = int(backend.requestsTo(driversPath(), "GET").size());

@@ -12,7 +12,6 @@
 
 #include "app_root/modules/customer_display_module.h"
 #include "catalog_routes.h"
-#include "core/i18n/app_i18n.h"
 #include "core/lan_link/lan_hub.h"
 #include "core/lan_link/lan_link_scope.h"
 #include "core/widgets/notices/app_notice.h"
@@ -153,8 +152,15 @@ class KitchenHoldRoad : public vtest::TillRoad {
       AppNoticeHostState* host = AppNoticeHostState::globalHost();
       return !host || host->shown().isEmpty();
     }, std::chrono::seconds(15)));
+    // Each language picked on the settings page, as the cashier picks it,
+    // and back to the menu beside the cart.
     for (const char* lang : {"ar", "en"}) {
-      I18n::instance().setCurrentLanguage(QString::fromLatin1(lang));
+      openPane("settings");
+      ASSERT_TRUE(onPage("page.SettingsScreen"));
+      ASSERT_TRUE(vtest::waitForAnimations(view.get()));
+      ASSERT_NO_FATAL_FAILURE(pickLanguageInSettings(QString::fromLatin1(lang)));
+      click("pos-nav-menu");
+      ASSERT_TRUE(waitFor("product-tile-m1"));
       ASSERT_TRUE(vtest::waitForAnimations(view.get()));
       QQuickItem* send = waitFor("cart-chef-hat-send");
       ASSERT_TRUE(send);
@@ -169,7 +175,6 @@ class KitchenHoldRoad : public vtest::TillRoad {
       const QStringList wrong = vtest::misfits(view.get());
       EXPECT_TRUE(wrong.isEmpty()) << lang << ":\n  " << wrong.join(QStringLiteral("\n  ")).toStdString();
     }
-    I18n::instance().setCurrentLanguage(QStringLiteral("en"));
   }
 
   QStringList seen;

@@ -13,7 +13,6 @@
 #include <QQuickItem>
 #include <QtNetwork/QTcpServer>
 
-#include "core/i18n/app_i18n.h"
 #include "core/lan_link/lan_link_scope.h"
 #include "core/time/clock.h"
 #include "fake_kds.h"
@@ -67,8 +66,13 @@ class KitchenSettingsRowsRoad : public vtest::TillRoad {
   // The row's area of the page, in both languages, beside its reference.
   void rowShots(const char* row, const char* name)
   {
+    // Each language picked on its panel, as a manager picks it, and back to
+    // the row's group.
     for (const char* lang : {"ar", "en"}) {
-      I18n::instance().setCurrentLanguage(QString::fromLatin1(lang));
+      ASSERT_NO_FATAL_FAILURE(pickLanguageInSettings(QString::fromLatin1(lang)));
+      click("settings-group-device");
+      ASSERT_TRUE(waitFor(QString::fromLatin1(row)));
+      ASSERT_NO_FATAL_FAILURE(scrollTo(row));
       ASSERT_TRUE(vtest::waitForAnimations(view.get()));
       QQuickItem* item = waitFor(QString::fromLatin1(row));
       ASSERT_TRUE(item);
@@ -80,7 +84,6 @@ class KitchenSettingsRowsRoad : public vtest::TillRoad {
       const QStringList wrong = vtest::misfits(view.get());
       EXPECT_TRUE(wrong.isEmpty()) << lang << ":\n  " << wrong.join(QStringLiteral("\n  ")).toStdString();
     }
-    I18n::instance().setCurrentLanguage(QStringLiteral("en"));
   }
   bool switchOn(const char* name)
   {

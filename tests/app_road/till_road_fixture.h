@@ -335,6 +335,24 @@ class TillRoad : public ::testing::Test {
     // The menu closes as the screen redraws in the language.
     ASSERT_TRUE(waitUntil([&] { return !shown(QStringLiteral("auth-lang-") + language); }));
   }
+  // The language ("ar", "en", …) picked on the settings page's language
+  // panel, as a person picks it; the page is left on the display group's
+  // rows. Starts on the settings page.
+  void pickLanguageInSettings(const QString& language)
+  {
+    click("settings-group-display");
+    ASSERT_TRUE(waitFor("settings-row-language"));
+    ASSERT_NO_FATAL_FAILURE(scrollTo("settings-row-language"));
+    click("settings-row-language");
+    const QString choice = QStringLiteral("settings-language-") + language;
+    ASSERT_TRUE(waitFor(choice));
+    ASSERT_TRUE(waitForAnimations(view.get()));
+    click(choice);
+    ASSERT_TRUE(waitUntil([&] { return vel::I18n::instance().language() == language; }));
+    ASSERT_TRUE(waitForAnimations(view.get()));
+    click("settings-detail-back");
+    ASSERT_TRUE(waitFor("settings-row-language"));
+  }
   // The seeded demo cashier of store CAFE42, signed in with the employee
   // code and PIN as at the till, ending on the main screen.
   void signInAsCashier()
