@@ -43,9 +43,8 @@ class CardTerminalRoad : public vtest::TillRoad {
     terminal = std::make_shared<vtest::FakePaymentTerminal>();
     vtest::installShiftRoutes(backend);
     TillRoad::SetUp();
+    ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
     signInAsCashier();
-    // The demo store speaks Arabic; the texts checked here are the English ones.
-    I18n::instance().setCurrentLanguage("en");
     openShiftFromItsPane();
   }
   // The store's card terminal is a fake one.

@@ -187,7 +187,7 @@ class DevicesHubRoad : public TillRoad {
 
 TEST_F(DevicesHubRoad, APrinterThatGoesOffIsFoundAgainWhereItMovedAndAWaitingTabletIsApproved)
 {
-  vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
   signInAsCashier();
   // The branch's screens answer slowly: the hub says it is checking.
   FakeResponse slow = FakeResponse::json(200, {{"data", HubRoadJson::array()}});

@@ -71,7 +71,7 @@ class DevicesRowsRoad : public TillRoad {
 
 TEST_F(DevicesRowsRoad, APrinterAddedByItsAddressIsOneRowAndItsDrawerNoneOfItsOwn)
 {
-  vel::I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
   signInAsCashier();
   click("pos-nav-devices");
   ASSERT_TRUE(waitFor("page.DevicesScreen"));

@@ -45,7 +45,7 @@ TEST_F(OfflineSyncRoad, AnOfflineCashSaleIsUploadedBySyncNowOnce)
 {
   vtest::installOrderRoutes(backend);
   vtest::installOfflineSyncRoutes(backend);
-  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
   signInAsCashier();
   ASSERT_FALSE(stripShown());
 
@@ -189,7 +189,7 @@ class OfflineRestartRoad : public OfflineSyncRoad {
 
 TEST_F(OfflineRestartRoad, ACashSaleTakenOfflineIsThereOnceAfterARestart)
 {
-  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
   signInAsCashier();
   // The menu came while the back end was there; then it goes.
   click("pos-nav-menu");
@@ -274,7 +274,7 @@ class OfflineQueueSheetRoad : public OfflineRestartRoad {
 
 TEST_F(OfflineQueueSheetRoad, SyncNowOfflineShowsBothSlipsAndTheLinkBackTellsTheirNumbers)
 {
-  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
   signInAsCashier();
   click("pos-nav-menu");
   ASSERT_TRUE(waitFor("product-tile-m1"));
@@ -326,7 +326,7 @@ TEST_F(OfflineQueueSheetRoad, ARefusedPaidSaleIsDiscardedWithAManagersPinAndOneA
   vtest::installOrderItemsRoutes(backend);
   backend.seed()["batch_sync_refuse_products"] = {{"m1", {{"error", "product_unavailable"}, {"retryable", false}}}};
   backend.seed()["pharmacists"] = {{"101", {{"pin", "2468"}}}};
-  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
   signInAsCashier();
   click("pos-nav-menu");
   ASSERT_TRUE(waitFor("product-tile-m1"));
@@ -386,7 +386,7 @@ TEST_F(OfflineQueueSheetRoad, AStoreLessPaidSaleIsAssignedAfterTwoConfirmationsA
   backend.seed()["pharmacists"] = {{"101", {{"pin", "2468"}}}};
   for (auto& u : backend.seed()["users"])
     if (u.value("employee_number", "") == "1001") u["store_id"] = nullptr;
-  I18n::instance().setCurrentLanguage(QStringLiteral("en"));
+  ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
   signInAsCashier();
   click("pos-nav-menu");
   ASSERT_TRUE(waitFor("product-tile-m1"));

@@ -220,7 +220,7 @@ class OrderDetailsRoad : public vtest::TillRoad {
 };
 
 TEST_F(OrderDetailsRoad, AnOnlineOrdersDetailsPrintFireAndCancelThroughAManager) {
-  I18n::instance().setCurrentLanguage("en");
+  ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
   setCurrencyLabelArabicDefault(false);
   signInAsCashier();
   // One printer for the receipts and the kitchen.
@@ -536,7 +536,7 @@ TEST_F(OrderDetailsRoad, AnOnlineOrdersDetailsPrintFireAndCancelThroughAManager)
 // An unpaid order cancelled without a manager: the reason dialog comes
 // first, and the reason picked there is what the back end keeps.
 TEST_F(OrderDetailsRoad, ACancelWithoutAManagerAsksTheReasonAndSendsIt) {
-  I18n::instance().setCurrentLanguage("en");
+  ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
   setCurrencyLabelArabicDefault(false);
   DetailsRoadJson unpaid = detailsRoadServedOrder();
   unpaid["id"] = "od-7";
@@ -578,7 +578,7 @@ TEST_F(OrderDetailsRoad, ACancelWithoutAManagerAsksTheReasonAndSendsIt) {
 // its own; the order is then paid on another till. The list's newer copy
 // replaces the panel's: it no longer offers to collect what was paid.
 TEST_F(OrderDetailsRoad, APanelThatActedOnAnOrderTakesItsNewerCopyPaidOnAnotherTill) {
-  I18n::instance().setCurrentLanguage("en");
+  ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
   setCurrencyLabelArabicDefault(false);
   DetailsRoadJson order = detailsRoadOrder();
   order["id"] = "od-8";
@@ -631,7 +631,7 @@ TEST_F(OrderDetailsRoad, APanelThatActedOnAnOrderTakesItsNewerCopyPaidOnAnotherT
 // and half a kilo of dates, opened from the orders screen: its details say
 // it was paid in cash, and each line says what it was sold as.
 TEST_F(OrderDetailsRoad, ACashSaleShowsItsMethodAndEachLinesSizeAndWeight) {
-  I18n::instance().setCurrentLanguage("en");
+  ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
   setCurrencyLabelArabicDefault(false);
   signInAsCashier();
   openShiftFromItsPane();
@@ -682,7 +682,7 @@ TEST_F(OrderDetailsRoad, ACashSaleShowsItsMethodAndEachLinesSizeAndWeight) {
 // another till. Collect reads the order again and asks only for the rest,
 // and the settle takes the check along: the order is paid once, in full.
 TEST_F(OrderDetailsRoad, CollectReadsTheOrderAgainAndAsksOnlyForWhatItsChecksLeft) {
-  I18n::instance().setCurrentLanguage("en");
+  ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
   setCurrencyLabelArabicDefault(false);
   DetailsRoadJson order = detailsRoadServedOrder();
   order["id"] = "od-9";

@@ -63,8 +63,8 @@ class QrPayRoad : public vtest::TillRoad {
   void signInToAQrStore(bool qr = true)
   {
     backend.seed()["store_profile"]["qr_pay_enabled"] = qr;
+    ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
     signInAsCashier();
-    I18n::instance().setCurrentLanguage("en");
     openShiftFromItsPane();
     vtest::resultOf([this] { return root->core().providers().settingCubit()->getMyStoreData(true); });
     ASSERT_EQ(root->core().providers().settingCubit()->qrPayEnabled(), qr);

@@ -40,9 +40,8 @@ class TableRoundRoad : public vtest::TillRoad {
     vtest::installCheckoutRoutes(backend);
     vtest::installShiftRoutes(backend);
     TillRoad::SetUp();
+    ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
     signInAsCashier();
-    // The demo store speaks Arabic; the texts checked here are the English ones.
-    I18n::instance().setCurrentLanguage("en");
     openShiftFromItsPane();
     root->core().kitchenSend().setLocal(true);
   }

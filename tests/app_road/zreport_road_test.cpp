@@ -39,12 +39,12 @@ class ZReportRoad : public vtest::TillRoad {
     backend.seed()["users"][1]["permission_names"] = {"shift_z_report"};
     TillRoad::SetUp();
     ASSERT_TRUE(printer.start());
+    ASSERT_NO_FATAL_FAILURE(pickLanguageOnSignIn(QStringLiteral("en")));
     signInAsCashier();
     ASSERT_NO_FATAL_FAILURE(connectPrinter(printer));
     // What the printer had by then is the wizard's sample slip.
     slipCuts_ = vtest::escPosCuts(printer.allBytes());
     slipConnections_ = printer.connections();
-    I18n::instance().setCurrentLanguage("en");
     setCurrencyLabelArabicDefault(false);
   }
   QQuickItem* openReport(const ZRoadJson& map)
