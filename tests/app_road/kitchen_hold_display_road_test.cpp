@@ -51,6 +51,8 @@ class KitchenHoldRoad : public vtest::TillRoad {
     backend.seed()["products"] = vtest::MenuCatalog::products(20);
     backend.seed()["kitchen_send_mode"] = "auto";
     backend.seed()["pay_link_host"] = payLinkHost().toStdString();
+    // The store takes QR payments: its profile, read at sign-in, says so.
+    backend.seed()["store_profile"]["qr_pay_enabled"] = true;
     backend.seed()["displays"] = HoldRoadJson::parse(R"([
         {"id": "cfd-front", "type": "cfd", "name": "Front", "online": true, "branch_id": 11},
         {"id": "cfd-side", "type": "cfd", "name": "Side", "online": true, "branch_id": 11}])");
@@ -246,9 +248,9 @@ TEST_F(KitchenHoldRoad, AnUntickedLineIsHeldTheOtherFiredAndALostFireAnswerFires
 
 TEST_F(KitchenHoldRoad, TheCustomerDisplaysFollowTheCartTheQrAndThePaidSale)
 {
-  backend.seed()["store_profile"]["qr_pay_enabled"] = true;
   openShiftFromItsPane();
-  vtest::resultOf([this] { return root->core().providers().settingCubit()->getMyStoreData(true); });
+  ASSERT_TRUE(vtest::waitUntil([&] { return root->core().providers().settingCubit()->qrPayEnabled(); },
+                               std::chrono::seconds(10)));
   OrderDetailsCubit* cart = root->core().providers().orderDetailsCubit();
   click("pos-nav-menu");
   ASSERT_TRUE(waitFor("product-tile-m1"));
