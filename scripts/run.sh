@@ -130,5 +130,9 @@ echo "Customer display documents: tail -f $display_log"
 # hands it in from the delivery board's Driver cash, opens a driver's ledger
 # and the audit from there, and the profit from Delivery profit.
 echo "Driver cash: Orders, Delivery, Driver cash (then a driver's row, Settlement audit trail); Delivery profit beside it"
+# The fleet's writes are the owner's; the fake back end makes a reset
+# driver's temporary password "Temp-" and 1000 plus the driver's id.
+echo "Delivery fleet: Orders, Delivery, Delivery fleet (owner): Overview's delivery switch; Drivers: Add driver,"
+echo "  a card's menu: Edit driver, Deactivate, Reactivate, Reset password (shown once, Copy)"
 VELMORA_API_BASE_URL="$base/api" VELMORA_REALTIME_URL="$realtime_addr" VELMORA_REALTIME_KEY="$VELMORA_FAKE_REALTIME_KEY" \
   VELMORA_PRINTER_SCAN_SCOPE=loopback VELMORA_LAN_SCOPE=loopback "$build/bin/velmora_pos" ${till_args[@]+"${till_args[@]}"}

@@ -148,6 +148,48 @@ TEST_F(CodReports, TheNewestLoadWinsOverAnEarlierDayAnsweredLate)
   EXPECT_EQ(page.dialog()->error(), QStringLiteral("The amount is more than the driver owes"));
 }
 
+// The other three pages drop a superseded answer too: a ledger's by-day
+// lines after it turned to shifts, an audit's or profit's earlier range.
+TEST_F(CodReports, TheLedgerAuditAndProfitDropAnAnswerTheirNextLoadSuperseded)
+{
+  vel::CodLedgerModel ledger;
+  ledger.setDriverId(42);
+  ledger.setTill(&till);
+  ledger.chooseByShift(true);
+  ASSERT_EQ(ports.repo->reports.calls.size(), 2u);
+  answer(1, {{"data", Json::array({{{"shift", {{"id", 7}, {"status", "open"}}}, {"owed", 100}}})},
+             {"meta", {{"totals", {{"outstanding", 100}}}}}});
+  answer(0, {{"data", Json::array({{{"date", "2026-12-30"}, {"owed", 5000}}, {{"date", "2026-12-29"}}})},
+             {"meta", {{"totals", {{"outstanding", 5000}}}}}});
+  ASSERT_EQ(ledger.rowViews().rows().size(), 1u);
+  EXPECT_TRUE(ledger.rowViews().rows()[0].first.startsWith(QStringLiteral("#7"))) << "still the shifts";
+  EXPECT_EQ(ledger.outstanding(), 100.0);
+
+  vel::CodAuditModel audit;
+  audit.setTill(&till);
+  audit.pickRange(QDate(2026, 12, 1), QDate(2026, 12, 7));
+  ASSERT_EQ(ports.repo->settlements.calls.size(), 2u);
+  vel::Paged<vel::CodSettlement> week;
+  week.items.push_back(vel::CodSettlement::fromJson({{"driver_id", 5}, {"amount", 250}}));
+  vel::Paged<vel::CodSettlement> everything = week;
+  everything.items.push_back(vel::CodSettlement::fromJson({{"driver_id", 6}, {"amount", 900}}));
+  ports.repo->settlements.answer(1, week);
+  ports.repo->settlements.answer(0, everything);
+  EXPECT_EQ(audit.rowViews().rows().size(), 1u) << "the week's one hand-in, not every driver's";
+  EXPECT_EQ(audit.phase(), QStringLiteral("list"));
+
+  vel::DeliveryProfitModel profit;
+  profit.setTill(&till);
+  profit.pickRange(QDate(2026, 12, 20), QDate(2026, 12, 21));
+  const std::size_t first = ports.repo->reports.calls.size() - 2;
+  answer(first + 1, {{"data", Json::array()}, {"meta", {{"totals", {{"deliveries", 0}, {"net", 0}}}}}});
+  answer(first, {{"data", Json::array({{{"date", "2026-12-30"}, {"deliveries", 4}}})},
+                 {"meta", {{"totals", {{"deliveries", 4}, {"net", 3000}}}}}});
+  EXPECT_EQ(profit.phase(), QStringLiteral("empty")) << "the two days without deliveries";
+  EXPECT_EQ(profit.deliveries(), 0);
+  EXPECT_EQ(profit.net(), 0.0);
+}
+
 TEST_F(CodReports, AHandInFromARowReloadsTheDayAndTheLedgerSharesItsHolder)
 {
   vel::CodReconciliationModel page;

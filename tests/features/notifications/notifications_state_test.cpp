@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QtCore/QPromise>
 #include <QtCore/QPointer>
+#include <QtGui/QGuiApplication>
 
 #include "core/branding/platform_branding.h"
 #include "core/network/http_helper.h"
@@ -242,6 +243,26 @@ TEST_F(NotificationsState, HeadsUpRulesAndOwnOrders) {
   fcm.markOwnOrder(QString("10"));
   EXPECT_EQ(fcm.ownOrders().size(), vel::FcmService::kOwnOrders);
   EXPECT_EQ(fcm.ownOrders().last(), QString("10"));
+}
+
+// A new order is the till's own to announce while it is in front; behind
+// another program's window it needs the heads-up.
+TEST_F(NotificationsState, InAppEventsGetAHeadsUpOnlyWhenTheTillIsNotInFront) {
+  vtest::resultOf([&] { return fcm.init(); });
+  vel::PushMessage created;
+  created.data = {{"action", "order.created"}, {"order_id", "41"}, {"title", "New order"}};
+  const struct {
+    std::optional<Qt::ApplicationState> heard;
+    bool shown;
+  } cases[] = {{std::nullopt, false},
+               {Qt::ApplicationInactive, true},
+               {Qt::ApplicationActive, false}};
+  for (const auto& c : cases) {
+    if (c.heard) emit qGuiApp->applicationStateChanged(*c.heard);
+    push.shown.clear();
+    emit push.messageReceived(created);
+    EXPECT_EQ(push.shown.size(), c.shown ? 1 : 0) << (c.heard ? int(*c.heard) : -1);
+  }
 }
 
 TEST_F(NotificationsState, OpenedPushesEmitTheirLink) {

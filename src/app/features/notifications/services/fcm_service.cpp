@@ -46,17 +46,14 @@ FcmService::FcmService(PushClient& client, CacheHelper& prefs, HttpHelper& http,
                        QObject* parent)
     : QObject(parent), client_(client), prefs_(prefs), http_(&http), branding_(&branding)
 {
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    connect(app, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState s) { lifecycle_ = s; });
 }
 
 bool FcmService::isNotificationsEnabled() const { return prefs_.getDataBool(kFcmEnabledKey).value_or(true); }
 
-bool FcmService::appOnScreen()
-{
-  const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-  if (!app) return true;
-  const Qt::ApplicationState s = QGuiApplication::applicationState();
-  return s != Qt::ApplicationHidden && s != Qt::ApplicationSuspended;
-}
+bool FcmService::appOnScreen() const { return !lifecycle_ || *lifecycle_ == Qt::ApplicationActive; }
 
 QCoro::Task<void> FcmService::init()
 {

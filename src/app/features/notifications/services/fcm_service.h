@@ -47,8 +47,10 @@ class FcmService : public QObject {
   const std::optional<PushData>& pendingDeepLink() const { return pending_; }
   void clearPendingDeepLink() { pending_.reset(); }
   void emitPayload(const PushData& payload);
-  // Whether the till is in front (resumed, or not yet known).
-  static bool appOnScreen();
+  // Whether the till is in front: active, or no change of the app's state
+  // heard yet. A window behind another program's is not in front, so its
+  // in-app events still get a heads-up.
+  bool appOnScreen() const;
 
   static PushData normalizedPayload(const PushData& payload);
   const QStringList& ownOrders() const { return ownOrders_; }
@@ -72,6 +74,7 @@ class FcmService : public QObject {
   bool initialized_ = false;
   QStringList ownOrders_;
   std::optional<PushData> pending_;
+  std::optional<Qt::ApplicationState> lifecycle_;
 };
 
 }  // namespace vel
