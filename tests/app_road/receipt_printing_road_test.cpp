@@ -200,6 +200,26 @@ TEST_F(ReceiptPrintingRoad, APlacedSalePrintsItsKitchenTicketOnce)
   EXPECT_EQ(cuts(), 1);
 }
 
+// A line the placement kept off the kitchen (unticked, held by the back
+// end) is on neither the automatic ticket nor the offline paper ticket.
+TEST_F(ReceiptPrintingRoad, ALineKeptOffTheKitchenPrintsOnNoKitchenTicket)
+{
+  SelectedOrderModel placed = teaPaidInCash();
+  placed.clientOrderId = QStringLiteral("c0ffee00-77");
+  SelectOrderProductModel held = placed.products.front();
+  held.name = QStringLiteral("Cake");
+  held.offKitchenTicket = true;
+  placed.products.push_back(held);
+  const KitchenAutoOrder order = root->printing().kitchenOrderFor(placed, std::nullopt, std::nullopt, nullptr, false);
+  ASSERT_EQ(order.lines.size(), placed.products.size() - 1);
+  for (const KitchenAutoLine& l : order.lines) EXPECT_NE(l.name, QStringLiteral("Cake"));
+  const std::optional<KitchenTicketOrder> paper =
+      TillScreenPaper::kitchenTicketFor(root->core().kitchenSend(), placed, false);
+  ASSERT_TRUE(paper);
+  ASSERT_EQ(paper->lines.size(), placed.products.size() - 1);
+  for (const KitchenTicketLine& l : paper->lines) EXPECT_NE(l.name, QStringLiteral("Cake"));
+}
+
 // A cash sale kept on the till while the back end is away prints its
 // receipt all the same, under the sale's own offline key, and once: the
 // same report again prints nothing more.

@@ -69,7 +69,7 @@ std::optional<KitchenTicketOrder> TillScreenPaper::kitchenTicketFor(KitchenSend&
   KitchenTicketOrder t;
   t.arabic = arabic;
   for (const SelectOrderProductModel& l : snapshot.products) {
-    if (!kitchen.printsOnKitchenTicket({l.identity(), l.isServerLine, l.productId})) continue;
+    if (l.offKitchenTicket || !kitchen.printsOnKitchenTicket({l.identity(), l.isServerLine, l.productId})) continue;
     KitchenTicketLine line;
     line.quantity = int(l.quantity);
     line.name = l.name;

@@ -69,6 +69,7 @@ KitchenAutoOrder kitchenAutoOrderFor(const SelectedOrderModel& snapshot, const s
   o.heldForApproval = snapshot.isHeldForApproval();
   o.status = snapshot.status;
   for (const SelectOrderProductModel& l : snapshot.products) {
+    if (l.offKitchenTicket) continue;
     KitchenAutoLine line;
     line.quantity = int(l.quantity);
     line.name = l.name;

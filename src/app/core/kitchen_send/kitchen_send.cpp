@@ -51,8 +51,8 @@ constexpr vel::TextEntry kKitchenSendTextsAr[] = {
     {"kitchenSend.placed.allHeld", "الطلب اتحفظ — مستني 👨‍🍳 عشان يروح المطبخ"},
     {"kitchenSend.placed.fireFailed", "الطلب اتحفظ بس ماوصلش للمطبخ — افتحه من الطلبات ودوس 👨‍🍳"},
     {"kitchenSend.placed.partSent", "👨‍🍳 اتبعت للمطبخ {} صنف — الباقي مستني"},
-    {"kitchenSend.offline.held", "اتحفظ ومستني 👨‍🍳 — ابعته من الطلبات أول ما النت يرجع"},
-    {"kitchenSend.offline.goes", "👨‍🍳 هيروح المطبخ أول ما النت يرجع"},
+    {"kitchenSend.offline.held", "الطلب اتحفظ ومستني 👨‍🍳 — ابعته للمطبخ من الطلبات بعد ما النت يرجع"},
+    {"kitchenSend.offline.goes", "👨‍🍳 هيتبعت للمطبخ أول ما النت يرجع"},
     {"kitchenSend.mode.saveFailed", "ماقدرناش نحفظ الإعداد. جرّب تاني."},
     {"kitchenSend.mode.needInternet", "محتاج نت عشان تغيّر الإعداد ده."},
     {"kitchenSend.mode.deliveryOff", "التوصيل مقفول للفرع ده دلوقتي."},
@@ -361,7 +361,7 @@ QCoro::Task<void> KitchenSend::refresh(bool force)
   // The answer may land after the kitchen send is gone.
   QPointer<KitchenSend> self(this);
   const QDateTime now = Clock::now();
-  if (!force && lastRefreshAt_ && lastRefreshAt_->msecsTo(now) <= kRefreshGapMs) co_return;
+  if (!force && lastRefreshAt_ && lastRefreshAt_->msecsTo(now) < kRefreshGapMs) co_return;
   lastRefreshAt_ = now;
   try {
     const QString path = QStringLiteral("/store/kitchen-send/settings");

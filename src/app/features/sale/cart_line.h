@@ -51,6 +51,9 @@ class SelectOrderProductModel {
   std::optional<qint64> course;             // 1..9 when valid
   std::optional<QString> productBatchId;
   std::optional<nlohmann::ordered_json> rx;  // prescription record (object)
+  // Kept off the kitchen's paper by the placement that copied this line: an
+  // unticked line the back end holds. The copy has no tick of its own.
+  bool offKitchenTicket = false;
 
   SelectOrderProductModel() : identity_(nextIdentity()) {}
 

@@ -60,6 +60,27 @@ TEST_F(CartKitchenSendTest, NewTicketWithAnUntickedLineIsHeldAndTheTickedOneFire
   EXPECT_EQ(notices.back().text, kChef + QStringLiteral(" 1 sent — the rest is held"));
 }
 
+// The placed copy's lines are new and carry no tick: only the copied flag
+// keeps the cart's unticked line off the kitchen's paper.
+TEST_F(CartKitchenSendTest, APlacedCopyKeepsTheUntickedLineOffTheKitchenTicket)
+{
+  cart->cart().products = {line("p-1"), line("p-2")};
+  sender->setTicked(cart->cart().products[1].identity(), false);
+  const vel::SelectedOrderModel placed = vel::CartKitchenSend::placedCopy(sender.get(), cart->cart());
+  ASSERT_EQ(placed.products.size(), 2u);
+  EXPECT_NE(placed.products[1].identity(), cart->cart().products[1].identity());
+  EXPECT_FALSE(placed.products[0].offKitchenTicket);
+  EXPECT_TRUE(placed.products[1].offKitchenTicket);
+  EXPECT_TRUE(sender->printsOnKitchenTicket(vel::CartKitchenSend::refOf(placed.products[1])))
+      << "the copy's own line reads as ticked";
+
+  sender->setLocal(false);
+  for (const auto& l : vel::CartKitchenSend::placedCopy(sender.get(), cart->cart()).products)
+    EXPECT_FALSE(l.offKitchenTicket) << "every line prints when all go at once";
+  for (const auto& l : vel::CartKitchenSend::placedCopy(nullptr, cart->cart()).products)
+    EXPECT_FALSE(l.offKitchenTicket);
+}
+
 TEST_F(CartKitchenSendTest, TableOrderAddsBothNewLinesHeldAndFiresTheTickedOne)
 {
   openServerOrder(Json::array({{{"id", 500}, {"product_id", "p-9"}, {"kitchen_state", "sent"}, {"quantity", 1}}}),

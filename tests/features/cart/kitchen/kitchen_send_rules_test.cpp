@@ -100,16 +100,48 @@ TEST_F(KitchenSendRulesTest, SettingsRefreshAtMostEveryFiveMinutes)
   EXPECT_EQ(backend.requestsTo(path, "GET").size(), 1);
   EXPECT_FALSE(sender->storedManual());
   EXPECT_EQ(prefs.getDataString(KitchenSend::kModeKey), QStringLiteral("auto"));
-  clock.advance(299'000);
+  clock.advance(299'999);
   vtest::resultOf([this]() { return sender->refresh(); });
   EXPECT_EQ(backend.requestsTo(path, "GET").size(), 1);
   vtest::resultOf([this]() { return sender->refresh(true); });
   EXPECT_EQ(backend.requestsTo(path, "GET").size(), 2);
-  clock.advance(301'000);
+  clock.advance(300'000);  // five minutes to the millisecond are enough
   backend.seed()["kitchen_send_mode"] = "MANUAL";  // another case changes nothing
   vtest::resultOf([this]() { return sender->refresh(); });
   EXPECT_EQ(backend.requestsTo(path, "GET").size(), 3);
   EXPECT_FALSE(sender->storedManual());
+}
+
+// A sale kept offline: the body asks the back end to hold its kitchen lines
+// only when one was unticked, and the notice's detail says which way it goes.
+TEST_F(KitchenSendRulesTest, AnOfflineSaleIsHeldOnlyWithAnUntickedLineAndSaysSo)
+{
+  const vel::KitchenFirePlan noneFresh;
+  vel::KitchenFirePlan allTicked;
+  allTicked.freshEntries = {{QStringLiteral("p-1"), true}, {QStringLiteral("p-2"), true}};
+  vel::KitchenFirePlan oneUnticked = allTicked;
+  oneUnticked.freshEntries[1].ticked = false;
+  const QString chef = QString::fromUtf8("👨‍🍳");
+  const struct {
+    const char* what;
+    std::optional<vel::KitchenFirePlan> plan;
+    bool held;
+    std::optional<QString> en, ar;
+  } cases[] = {
+      {"sent at once", std::nullopt, false, std::nullopt, std::nullopt},
+      {"nothing new", noneFresh, false, std::nullopt, std::nullopt},
+      {"all ticked", allTicked, false, chef + QStringLiteral(" Goes to the kitchen as soon as the internet is back"),
+       chef + QString::fromUtf8(" هيتبعت للمطبخ أول ما النت يرجع")},
+      {"one unticked", oneUnticked, true, QStringLiteral("Saved and held ") + chef + QStringLiteral(" — send it from Orders once online"),
+       QString::fromUtf8("الطلب اتحفظ ومستني ") + chef + QString::fromUtf8(" — ابعته للمطبخ من الطلبات بعد ما النت يرجع")},
+  };
+  for (const auto& c : cases) {
+    nlohmann::ordered_json body{{"client_order_id", "c-1"}};
+    KitchenSend::decorateOffline(body, c.plan);
+    EXPECT_EQ(body.value("hold_kitchen", nlohmann::ordered_json(false)), c.held) << c.what;
+    EXPECT_EQ(KitchenSend::offlineNotice(c.plan, false), c.en) << c.what;
+    EXPECT_EQ(KitchenSend::offlineNotice(c.plan, true), c.ar) << c.what;
+  }
 }
 
 TEST_F(KitchenSendRulesTest, AFireKeepsItsKeyUntilItIsAnswered)

@@ -189,7 +189,7 @@ QCoro::Task<LayoutState> LayoutCubit::submitOrder(QPointer<LayoutCubit> self, Se
   // The key: kept for an unchanged body, new for a changed one. The
   // snapshot is the body as it goes out, its client order id included.
   const QString key = placement->prepare(draft, sub->kitchen);
-  sub->snapshot = draft.copy();
+  sub->snapshot = CartKitchenSend::placedCopy(self->services_.kitchenSend, draft);
   sub->snapshot.clientOrderId = key;
   sub->held = draft.isHeldForApproval();
   sub->continuing = draft.isContinuingServerOrder();

@@ -73,6 +73,15 @@ KitchenLineRef CartKitchenSend::refOf(const SelectOrderProductModel& line)
   return {line.identity(), line.isServerLine, line.productId};
 }
 
+SelectedOrderModel CartKitchenSend::placedCopy(KitchenSend* kitchen, const SelectedOrderModel& cart)
+{
+  SelectedOrderModel placed = cart.copy();
+  if (!kitchen) return placed;
+  for (std::size_t i = 0; i < cart.products.size() && i < placed.products.size(); ++i)
+    placed.products[i].offKitchenTicket = !kitchen->printsOnKitchenTicket(refOf(cart.products[i]));
+  return placed;
+}
+
 std::vector<KitchenLineRef> CartKitchenSend::refsOf(const SelectedOrderModel& cart)
 {
   std::vector<KitchenLineRef> refs;

@@ -103,6 +103,9 @@ class CartKitchenSend : public QObject {
 
   static std::vector<KitchenLineRef> refsOf(const SelectedOrderModel& cart);
   static KitchenLineRef refOf(const SelectOrderProductModel& line);
+  // The placed copy of a cart: its lines are new, so each carries whether
+  // the cart's own line stays off the kitchen ticket.
+  static SelectedOrderModel placedCopy(KitchenSend* kitchen, const SelectedOrderModel& cart);
 
  signals:
   void changed();
