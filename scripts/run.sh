@@ -116,10 +116,12 @@ echo "Pictures of what it prints: $pictures"
 echo "Fake kitchen screen: turn the link on in Devices, Kitchen screens on the LAN (or Settings, Device & branch,"
 echo "Local link), then type its code:"
 echo "  echo 123456 > $kds_code    (the six digits the card or the row shows)"
-echo "Kitchen send: Settings, Device & branch, Kitchen: Chef hat asks a manager (the owner's PIN 2468)."
-# Settings, "Kitchen: sending orders" switched on: the cart ticks each new
-# line; an unticked one is held when the order is placed, and the chef's hat
-# of the open order fires it later.
+# The café chooses its kitchen lines by hand (Chef hat): the cart ticks each
+# new line; an unticked one is held when the order is placed, and the
+# chef's hat of the open order fires it later.
+echo "Kitchen send: the café starts on Chef hat (Settings, Device & branch, Kitchen); Automatic asks a manager"
+echo "  (the owner's PIN 2468), and Chef hat puts it back. On Chef hat untick a cart line, place the order"
+echo "  and fire the line from the order's chef's hat."
 # The settings' panels and pages over the demo store's profile (its logo
 # and types) and its notification preferences.
 echo "Settings: Device & branch, Store information; About & support, About this device (Copy takes the whole id);"

@@ -68,7 +68,11 @@ class ScriptedPush final : public vel::PushClient {
   std::optional<QString> pushToken;
   QList<vel::PushHeadsUp> shown;
   int deletes = 0;
-  QCoro::Task<void> initLocalNotifications() override { co_return; }
+  int inits = 0;
+  QCoro::Task<void> initLocalNotifications() override {
+    ++inits;
+    co_return;
+  }
   QCoro::Task<vel::PushPermission> permission() override { co_return status; }
   QCoro::Task<vel::PushPermission> requestPermission() override { co_return status; }
   QCoro::Task<void> setForegroundPresentation(bool) override { co_return; }
@@ -262,6 +266,31 @@ TEST_F(NotificationsState, InAppEventsGetAHeadsUpOnlyWhenTheTillIsNotInFront) {
     push.shown.clear();
     emit push.messageReceived(created);
     EXPECT_EQ(push.shown.size(), c.shown ? 1 : 0) << (c.heard ? int(*c.heard) : -1);
+  }
+
+  // Behind another window: the owner's events never show; the till's own
+  // new order is muted only under the plural action, and a second set-up
+  // wires nothing twice.
+  emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+  vtest::resultOf([&] { return fcm.init(); });
+  EXPECT_EQ(push.inits, 1);
+  fcm.markOwnOrder(QString("41"));
+  const struct {
+    const char* action;
+    const char* eventKey;
+    bool shown;
+  } behind[] = {{"order.created", nullptr, true},
+                {"orders.created", nullptr, false},
+                {nullptr, "Subscription.renewed", false},
+                {nullptr, "store_verified", false}};
+  for (const auto& b : behind) {
+    vel::PushMessage m;
+    m.data = {{"order_id", "41"}, {"title", "Heads-up"}};
+    if (b.action) m.data["action"] = b.action;
+    if (b.eventKey) m.data["event_key"] = b.eventKey;
+    push.shown.clear();
+    emit push.messageReceived(m);
+    EXPECT_EQ(push.shown.size(), b.shown ? 1 : 0) << (b.action ? b.action : b.eventKey);
   }
 }
 

@@ -144,6 +144,31 @@ TEST_F(KitchenSendRulesTest, AnOfflineSaleIsHeldOnlyWithAnUntickedLineAndSaysSo)
   }
 }
 
+// Settings answers the till cannot read leave the mode in force; a fire
+// answered without its ids is done, with no line named fired.
+TEST_F(KitchenSendRulesTest, OddSettingsAnswersKeepTheModeAndAFireWithoutIdsNamesNone)
+{
+  const QString path = QStringLiteral("/api/store/kitchen-send/settings");
+  vtest::resultOf([this]() { return sender->refresh(true); });
+  ASSERT_TRUE(sender->storedManual());
+  const Json odd[] = {Json{{"data", {{"kitchen_send_mode", 1}}}}, Json{{"kitchen_send_mode", "auto"}},
+                      Json{{"data", "auto"}}, Json::array({"auto"}), Json{{"data", {{"kitchen_send_mode", nullptr}}}}};
+  for (const Json& answer : odd) {
+    backend.enqueue("GET", path, vtest::FakeResponse::json(200, answer));
+    vtest::resultOf([this]() { return sender->refresh(true); });
+    EXPECT_TRUE(sender->storedManual()) << answer.dump();
+    EXPECT_EQ(prefs.getDataString(KitchenSend::kModeKey), QStringLiteral("manual")) << answer.dump();
+  }
+  EXPECT_EQ(backend.requestsTo(path, "GET").size(), 6);
+
+  backend.enqueue("POST", QStringLiteral("/api/store/order/ord-5/kitchen/fire"),
+                  vtest::FakeResponse::json(200, {{"message", "fired"}}));
+  const auto fired = vtest::resultOf([this]() { return sender->fire(QStringLiteral("ord-5"), {QStringLiteral("21")}); });
+  EXPECT_TRUE(fired.ok);
+  EXPECT_TRUE(fired.firedIds.isEmpty());
+  EXPECT_FALSE(fired.order);
+}
+
 TEST_F(KitchenSendRulesTest, AFireKeepsItsKeyUntilItIsAnswered)
 {
   backend.seed()["orders"] = Json::parse(R"([{"id": "ord-5", "items": [
