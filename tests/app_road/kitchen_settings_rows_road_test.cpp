@@ -199,7 +199,7 @@ TEST_F(KitchenSettingsRowsRoad, ChefHatWaitsForAManagerAndCancelKeepsAutomatic)
   EXPECT_EQ(sent.value("kitchen_send_mode", ""), "manual");
 
   // The gate is open now, but this back end wants a manager for every
-  // change: the dialog is asked again, and a wrong PIN is refused inside it.
+  // change: the dialog is asked again, and its Cancel keeps the mode in force.
   backend.seed()["kitchen_send_needs_approval"] = true;
   click("settings-kitchen-send-auto");
   ASSERT_TRUE(waitFor("approval.dialog"));
@@ -209,6 +209,33 @@ TEST_F(KitchenSettingsRowsRoad, ChefHatWaitsForAManagerAndCancelKeepsAutomatic)
   ASSERT_TRUE(vtest::waitUntil([&] { return !shown("approval.dialog"); }));
   ASSERT_TRUE(vtest::waitUntil([&] { return switchOn("settings-kitchen-send-chef"); })) << "the mode in force is kept";
   EXPECT_EQ(backend.seed()["kitchen_send_mode"], "manual");
+
+  // A refusal, or no answer, while the gate is open: its words under the
+  // selector, which goes back to the mode in force. A dropped connection is
+  // sent again once by the network layer, so no answer is two drops.
+  backend.seed()["kitchen_send_needs_approval"] = false;
+  const RowsRoadJson lost{{"lose", true}};
+  const struct {
+    RowsRoadJson refusals;
+    const char16_t* said;
+  } refusals[] = {
+      {RowsRoadJson::array({{{"status", 422}, {"body", {{"code", "capability_locked"}}}}}),
+       u"This setting is locked by the company admin."},
+      {RowsRoadJson::array({{{"status", 503}, {"body", {{"message", "Service Unavailable"}}}}}),
+       u"This feature is still being set up. Try again shortly."},
+      {RowsRoadJson::array({lost, lost}), u"You need internet to change this setting."},
+  };
+  for (const auto& r : refusals) {
+    backend.seed()["kitchen_send_refusals"] = r.refusals;
+    const int sent = modePuts() + int(r.refusals.size());
+    click("settings-kitchen-send-auto");
+    ASSERT_TRUE(vtest::waitUntil([&] { return modePuts() == sent && shown("settings-kitchen-send-error"); },
+                                 std::chrono::seconds(20)))
+        << r.refusals.dump();
+    EXPECT_EQ(shownText("settings-kitchen-send-error"), QString::fromUtf16(r.said)) << r.refusals.dump();
+    ASSERT_TRUE(vtest::waitUntil([&] { return switchOn("settings-kitchen-send-chef"); })) << r.refusals.dump();
+    EXPECT_EQ(backend.seed()["kitchen_send_mode"], "manual");
+  }
 }
 
 TEST_F(KitchenSettingsRowsRoad, AStoreWithoutKitchenScreensShowsOnlyTheAutoPrintSwitch)
