@@ -203,10 +203,29 @@ TEST_F(FleetPageTest, OneDriverChangesAtATimeAndAChangeAskedMeanwhileSaysSoAndSe
   EXPECT_FALSE(card(0).busy);
   EXPECT_EQ(ports.repo->overviews.calls.size(), overviewsBefore + 1);
 
+  // A server error and no answer are told as well; the next reactivation
+  // lands, the card is active again and the overview follows.
+  const vel::DeliveryFailure failures[] = {
+      vel::DeliveryFailure(QStringLiteral("Server error"), std::nullopt, 500),
+      vel::DeliveryFailure(QStringLiteral("No connection"), std::nullopt, std::nullopt)};
+  for (const vel::DeliveryFailure& failure : failures) {
+    model.reactivateDriver(501);
+    ports.repo->writes.answer(ports.repo->writes.calls.size() - 1, failure);
+    EXPECT_EQ(ports.notices.back().first, failure.message);
+    EXPECT_FALSE(card(0).active);
+    EXPECT_FALSE(card(0).busy);
+  }
+  EXPECT_EQ(ports.repo->overviews.calls.size(), overviewsBefore + 1);
+  model.reactivateDriver(501);
+  ports.repo->writes.answer(ports.repo->writes.calls.size() - 1, fleetDriverOf({{"id", 501}, {"name", "Khalid"}, {"is_active", true}}));
+  EXPECT_TRUE(card(0).active);
+  EXPECT_EQ(ports.repo->overviews.calls.size(), overviewsBefore + 2);
+
   // A question answered no sends nothing.
   ports.answer = false;
+  const std::size_t writes = ports.repo->writes.calls.size();
   model.deactivateDriver(502);
-  EXPECT_EQ(ports.repo->writes.calls.size(), 2u);
+  EXPECT_EQ(ports.repo->writes.calls.size(), writes);
 }
 
 TEST_F(FleetPageTest, AnAddedDriverComesFirstWhateverTheFilterAndTheOverviewReloads)
