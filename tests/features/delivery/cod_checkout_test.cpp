@@ -3,6 +3,9 @@
 // the back end made; nothing placed when any step falls through.
 #include <gtest/gtest.h>
 
+#include <QCoroFuture>
+#include <QtCore/QPromise>
+
 #include "features/delivery/presentation/delivery_checkout.h"
 #include "features/sale/cart_draft.h"
 #include "test_support.h"
@@ -23,6 +26,11 @@ class CheckoutPorts final : public vel::CodCheckoutPorts {
   {
     steps << QStringLiteral("confirm");
     asked = request;
+    if (held) {
+      const QFuture<bool> answer = *held;
+      held.reset();
+      co_return co_await answer;
+    }
     co_return yes;
   }
   void flushKitchenNotes() override { steps << QStringLiteral("notes"); }
@@ -50,6 +58,7 @@ class CheckoutPorts final : public vel::CodCheckoutPorts {
   std::optional<vel::DeliverySettings> settings;
   std::optional<vel::ConfirmRequest> asked;
   std::optional<vel::AssignSheetArgs> sheet;
+  std::optional<QFuture<bool>> held;  // the cashier's answer, given later
   QStringList steps;
 };
 
@@ -130,6 +139,32 @@ TEST(CodCheckout, ThePlacedOrderGoesOutPendingInCashAndTheSheetFollowsTheCachedS
   vtest::drainEvents();
   EXPECT_TRUE(ports->sheet->allowOffer);
   EXPECT_EQ(ports->sheet->currency, QStringLiteral("EGP"));
+}
+
+// A second press while the question is open asks nothing more and places
+// nothing twice; once the checkout has ended a press starts another.
+TEST(CodCheckout, ASecondPressWhileOneRunsIsDropped)
+{
+  auto ports = std::make_shared<CheckoutPorts>();
+  ports->placement = placedWith(QStringLiteral("dlv-1"));
+  QPromise<bool> answer;
+  answer.start();
+  ports->held = answer.future();
+  vel::CodCheckout checkout(ports);
+  checkout.placeCodDeliveryOrder();
+  checkout.placeCodDeliveryOrder();
+  vtest::drainEvents();
+  EXPECT_EQ(ports->steps, QStringList{QStringLiteral("confirm")});
+  EXPECT_TRUE(checkout.running());
+  answer.addResult(true);
+  answer.finish();
+  ASSERT_TRUE(vtest::waitUntil([&] { return !checkout.running(); }));
+  const QStringList once = {QStringLiteral("confirm"), QStringLiteral("notes"), QStringLiteral("cod"),
+                            QStringLiteral("place"), QStringLiteral("sheet:dlv-1")};
+  EXPECT_EQ(ports->steps, once);
+  checkout.placeCodDeliveryOrder();
+  vtest::drainEvents();
+  EXPECT_EQ(ports->steps, once + once);
 }
 
 TEST(CodCheckout, AScreenGoneMeanwhileStopsIt)
