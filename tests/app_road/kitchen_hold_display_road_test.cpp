@@ -5,7 +5,8 @@
 // two customer displays paired with the branch. Of two new lines one is
 // unticked: the order holds it and fires the other, and says so; a fire
 // whose answer is lost is fired again by the chef's hat, once on the back
-// end and once on the kitchen screen. The customer displays get one push a
+// end and once on the kitchen screen, and one answered without its order
+// still reaches the kitchen screen. The customer displays get one push a
 // burst, the pay link's QR, the paid document, and idle 6 s later.
 #include <QImage>
 #include <QQuickItem>
@@ -244,6 +245,26 @@ TEST_F(KitchenHoldRoad, AnUntickedLineIsHeldTheOtherFiredAndALostFireAnswerFires
   ASSERT_TRUE(screenHolds(orderId, 2));
   EXPECT_EQ(ticketsOf(orderId).size(), 2u) << "one add-on ticket";
   ASSERT_TRUE(vtest::waitUntil([&] { return shownText("cart-chef-hat-label-1").startsWith(u"Sent"); }));
+
+  // Two more lines, one unticked: both go on the order held and the ticked
+  // one is fired. The other's fire, later and alone, is answered without the
+  // order, and the kitchen screen still gets its add-on ticket.
+  ASSERT_TRUE(tapUntil("product-tile-m1", [&] { return cart->lineCount() == 3; }));
+  ASSERT_TRUE(tapUntil("product-tile-m2", [&] { return cart->lineCount() == 4; }));
+  ASSERT_TRUE(vtest::waitUntil([&] { return shown("cart-chef-hat-label-3"); }));
+  click("cart-chef-hat-label-3");
+  ASSERT_TRUE(vtest::waitUntil([&] { return shownText("cart-chef-hat-label-3") == u"Held"; }));
+  ASSERT_TRUE(tapUntil("cart-chef-hat-send", [&] { return backEndOrder(orderId)->at("items").size() == 4u; }));
+  ASSERT_TRUE(screenHolds(orderId, 3)) << "the ticked line's add-on ticket";
+  ASSERT_TRUE(vtest::waitUntil([&] { return shownText("cart-chef-hat-label-3") == u"Kitchen"; }))
+      << shownText("cart-chef-hat-label-3").toStdString();
+  EXPECT_EQ(backEndOrder(orderId)->at("items")[3]["kitchen_state"], "held");
+  backend.seed()["kitchen_fire_without_order"] = true;
+  const qsizetype firesNow = backend.requestsTo(firePath, "POST").size();
+  ASSERT_TRUE(tapUntil("cart-chef-hat-send", [&] { return backend.requestsTo(firePath, "POST").size() > firesNow; }));
+  EXPECT_EQ(backEndOrder(orderId)->at("items")[3]["kitchen_state"], "sent");
+  ASSERT_TRUE(screenHolds(orderId, 4)) << "the held line's add-on ticket, from the order read again";
+  EXPECT_EQ(ticketsOf(orderId).size(), 4u);
 }
 
 TEST_F(KitchenHoldRoad, TheCustomerDisplaysFollowTheCartTheQrAndThePaidSale)

@@ -54,6 +54,8 @@ FakeResponse fireItems(FakeBackend& b, const FakeRequest& req)
       item["kitchen_sent_at"] = now;
       fired.push_back(id);
     }
+  // "kitchen_fire_without_order": the answer names the fired ids alone.
+  if (b.seed().value("kitchen_fire_without_order", false)) return FakeResponse::json(200, {{"fired_item_ids", fired}});
   return FakeResponse::json(200, {{"fired_item_ids", fired}, {"data", *order}});
 }
 

@@ -21,8 +21,9 @@
 // {"order_id", "paper_printed": true}} (the till's note that a kitchen
 // ticket went on paper; the request log keeps it).
 //
-// Seed knob: "kitchen_fire_lose_answers": N fires the next N requests and
-// drops their answers.
+// Seed knobs: "kitchen_fire_lose_answers": N fires the next N requests and
+// drops their answers; "kitchen_fire_without_order" answers a fire with its
+// "fired_item_ids" alone.
 namespace vtest {
 
 class FakeBackend;

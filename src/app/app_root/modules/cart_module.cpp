@@ -125,7 +125,14 @@ class TillCartKitchenPorts final : public CartKitchenPorts {
   void recordFired(const QString& orderId, const QStringList& firedIds, const std::optional<nlohmann::ordered_json>& order,
                    const QString& key) override
   {
-    if (lanHub_) lanHub_->recordFired(orderId, firedIds, order, key);
+    if (!lanHub_ || !lanHub_->state().enabled) return;
+    if (order && order->is_object()) {
+      lanHub_->recordFired(orderId, firedIds, order, key);
+      return;
+    }
+    // A fire answered without its order: the kitchen screens still get the
+    // fired lines, from the order read again.
+    recordFetched(lanHub_, kitchen_, orderId, firedIds, key);
   }
   QCoro::Task<CreateOrderResult> createOrder(SelectedOrderModel draft) override
   {
@@ -164,6 +171,18 @@ class TillCartKitchenPorts final : public CartKitchenPorts {
   }
 
  private:
+  static QCoro::Task<void> recordFetched(QPointer<LanHub> hub, QPointer<KitchenSend> kitchen, QString orderId,
+                                         QStringList firedIds, QString key)
+  {
+    try {
+      if (!kitchen) co_return;
+      const std::optional<nlohmann::ordered_json> order = co_await kitchen->fetchOrder(orderId);
+      if (hub && order) hub->recordFired(orderId, firedIds, order, key);
+    } catch (...) {
+      reportCaught(u"reading a fired order for the kitchen screens");
+    }
+  }
+
   // The providers that keep the controls these ports serve.
   AppProviders& providers_;
   QPointer<NetStatus> net_;

@@ -587,6 +587,15 @@ QCoro::Task<KitchenFireResult> ksFire(HttpHelper& http, CacheHelper& prefs, std:
   co_return out;
 }
 
+QCoro::Task<std::optional<KsJson>> ksFetchOrder(HttpHelper& http, CacheHelper& prefs, QString orderId)
+{
+  const auto path = ApiPath::join(QStringLiteral("/store/order"), {orderId});
+  if (!path) co_return std::nullopt;
+  auto r = co_await http.client().get(*path, {}, ksOptions(http, prefs, std::nullopt));
+  if (!r) co_return std::nullopt;
+  co_return ksObject(r.data(), "data", "order");
+}
+
 QCoro::Task<KitchenSend::AfterPlaced> ksAfterPlaced(HttpHelper& http, CacheHelper& prefs,
                                                     std::shared_ptr<KitchenFireKeys> keys, QString orderId,
                                                     KitchenFirePlan plan, std::optional<KsJson> placed, bool arabic)
@@ -603,13 +612,7 @@ QCoro::Task<KitchenSend::AfterPlaced> ksAfterPlaced(HttpHelper& http, CacheHelpe
     out.text = ksText(arabic, "kitchenSend.placed.allHeld");
     co_return out;
   }
-  if (!out.order) {
-    const auto path = ApiPath::join(QStringLiteral("/store/order"), {orderId});
-    if (path) {
-      auto r = co_await http.client().get(*path, {}, ksOptions(http, prefs, std::nullopt));
-      if (r) out.order = ksObject(r.data(), "data", "order");
-    }
-  }
+  if (!out.order) out.order = co_await ksFetchOrder(http, prefs, orderId);
   const QStringList ids = KitchenSend::matchFreshIds(out.order, plan);
   if (ids.isEmpty()) co_return out;
   const KitchenFireResult fired = co_await ksFire(http, prefs, std::move(keys), orderId, ids);
@@ -635,6 +638,11 @@ QCoro::Task<KitchenAddResult> KitchenSend::addHeldLines(QString orderId, KsJson 
 QCoro::Task<KitchenFireResult> KitchenSend::fire(QString orderId, QStringList ids)
 {
   return ksFire(http_, prefs_, fireKeys_, std::move(orderId), std::move(ids));
+}
+
+QCoro::Task<std::optional<KsJson>> KitchenSend::fetchOrder(QString orderId)
+{
+  return ksFetchOrder(http_, prefs_, std::move(orderId));
 }
 
 QCoro::Task<KitchenSend::AfterPlaced> KitchenSend::afterPlaced(QString orderId, KitchenFirePlan plan,

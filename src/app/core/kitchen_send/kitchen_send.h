@@ -181,6 +181,8 @@ class KitchenSend : public QObject {
   // run to their end when the kitchen send goes meanwhile.
   QCoro::Task<KitchenAddResult> addHeldLines(QString orderId, nlohmann::ordered_json items, QString idempotencyKey);
   QCoro::Task<KitchenFireResult> fire(QString orderId, QStringList ids);
+  // The order as the back end holds it now, none when it cannot be read.
+  QCoro::Task<std::optional<nlohmann::ordered_json>> fetchOrder(QString orderId);
   // After placing an order with a plan (placed with its kitchen tickets held
   // while some new line is unticked): fires the ticked new lines of a held
   // order; the text to show, or none, and the order as the back end last
