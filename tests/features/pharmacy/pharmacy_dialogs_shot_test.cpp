@@ -6,6 +6,7 @@
 #include <QQuickView>
 
 #include "core/i18n/app_i18n.h"
+#include "core/theme/app_tokens.h"
 #include "core/time/clock.h"
 #include "features/pharmacy/presentation/pharmacy_dialogs.h"
 #include "qml_view_host.h"
@@ -20,6 +21,8 @@ class PharmacyDialogShots : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override
   {
+    // The till's own faces, whatever ran before in this process.
+    AppFonts::registerAppFonts();
     I18n::instance().setCurrentLanguage(GetParam());
     QString why;
     view = vtest::showQml("import QtQuick\nItem {}", {.size = {720, 640}}, &why);

@@ -8,6 +8,7 @@
 #include <QQuickView>
 #include <QTest>
 
+#include "core/theme/app_tokens.h"
 #include "kitchen_send_fixture.h"
 #include "qml_view_host.h"
 
@@ -24,6 +25,8 @@ class KitchenControlsViewTest : public kitchen_test::KitchenSendFixture {
   }
   void load()
   {
+    // The till's own faces, whatever ran before in this process.
+    vel::AppFonts::registerAppFonts();
     QObject* ks = kitchen.get();
     const auto withKitchen = [ks](QQuickView& shown) {
       shown.engine()->rootContext()->setContextProperty(QStringLiteral("ks"), ks);
