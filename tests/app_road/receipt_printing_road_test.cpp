@@ -214,7 +214,7 @@ TEST_F(ReceiptPrintingRoad, ALineKeptOffTheKitchenPrintsOnNoKitchenTicket)
   ASSERT_EQ(order.lines.size(), placed.products.size() - 1);
   for (const KitchenAutoLine& l : order.lines) EXPECT_NE(l.name, QStringLiteral("Cake"));
   const std::optional<KitchenTicketOrder> paper =
-      TillScreenPaper::kitchenTicketFor(root->core().kitchenSend(), placed, false);
+      TillScreenPaper::kitchenTicketFor(placed, false);
   ASSERT_TRUE(paper);
   ASSERT_EQ(paper->lines.size(), placed.products.size() - 1);
   for (const KitchenTicketLine& l : paper->lines) EXPECT_NE(l.name, QStringLiteral("Cake"));
@@ -354,9 +354,6 @@ struct OfflineTicketCase {
 TEST(TillScreenPaperTicket, LabelKeyAndWhenNothingPrints)
 {
   // Sent automatically: every line belongs on the ticket.
-  vtest::MemoryPrefs prefs;
-  HttpHelper http{prefs};
-  KitchenSend kitchen{http, prefs};
   const OfflineTicketCase cases[] = {
       {"badge first", "pending", 1, " 17 ", "c0ffee00-1234", "17", "offline:c0ffee00-1234"},
       {"else the client id's start", "pending", 2, "  ", "c0ffee00-1234", "c0ffee00", "offline:c0ffee00-1234"},
@@ -377,7 +374,7 @@ TEST(TillScreenPaperTicket, LabelKeyAndWhenNothingPrints)
       l.quantity = i + 1;
       draft.products.push_back(l);
     }
-    const std::optional<KitchenTicketOrder> t = TillScreenPaper::kitchenTicketFor(kitchen, draft, false);
+    const std::optional<KitchenTicketOrder> t = TillScreenPaper::kitchenTicketFor(draft, false);
     if (!c.label) {
       EXPECT_FALSE(t) << c.name;
       continue;

@@ -5,7 +5,6 @@
 #include <QCoroTask>
 
 #include "core/i18n/app_i18n.h"
-#include "core/kitchen_send/kitchen_send.h"
 #include "core/observability/report_caught.h"
 #include "features/home/presentation/placement_report.h"
 #include "features/printing/receipts/incoming_order_print_service.h"
@@ -39,8 +38,8 @@ void TillKitchenAutoTicket::afterPlaced(const SelectedOrderModel& snapshot, cons
   tillAutoTicketRun(service_, orderFor(snapshot, orderId, orderNo, items, offline));
 }
 
-TillScreenPaper::TillScreenPaper(PrintingModule& printing, KitchenSend& kitchen, KitchenPresenceService& presence)
-    : printing_(&printing), kitchen_(&kitchen), presence_(&presence) {}
+TillScreenPaper::TillScreenPaper(PrintingModule& printing, KitchenPresenceService& presence)
+    : printing_(&printing), presence_(&presence) {}
 
 OfflineCartReceipt TillScreenPaper::receiptFor(const PlacementReport& report, bool arabic) {
   const SelectedOrderModel& snapshot = report.model;
@@ -63,13 +62,12 @@ OfflineCartReceipt TillScreenPaper::receiptFor(const PlacementReport& report, bo
   return cart;
 }
 
-std::optional<KitchenTicketOrder> TillScreenPaper::kitchenTicketFor(KitchenSend& kitchen, const SelectedOrderModel& snapshot,
-                                                                    bool arabic) {
+std::optional<KitchenTicketOrder> TillScreenPaper::kitchenTicketFor(const SelectedOrderModel& snapshot, bool arabic) {
   if (snapshot.status == u"completed" || snapshot.products.empty()) return std::nullopt;
   KitchenTicketOrder t;
   t.arabic = arabic;
   for (const SelectOrderProductModel& l : snapshot.products) {
-    if (l.offKitchenTicket || !kitchen.printsOnKitchenTicket({l.identity(), l.isServerLine, l.productId})) continue;
+    if (l.offKitchenTicket) continue;
     KitchenTicketLine line;
     line.quantity = int(l.quantity);
     line.name = l.name;
@@ -97,8 +95,8 @@ void TillScreenPaper::printReceipt(const PlacementReport& report) {
 }
 
 void TillScreenPaper::printKitchenTicket(const PlacementReport& report) {
-  if (!printing_ || !kitchen_) return;
-  std::optional<KitchenTicketOrder> ticket = kitchenTicketFor(*kitchen_, report.model, isArabicUi());
+  if (!printing_) return;
+  std::optional<KitchenTicketOrder> ticket = kitchenTicketFor(report.model, isArabicUi());
   if (!ticket) return;
   runKitchenTicket(shared_from_this(), std::move(*ticket));
 }

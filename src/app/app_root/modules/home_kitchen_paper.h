@@ -18,7 +18,6 @@
 namespace vel {
 
 class KitchenPresenceService;
-class KitchenSend;
 class PrintingModule;
 struct PlacementReport;
 
@@ -50,7 +49,7 @@ class TillKitchenAutoTicket final : public KitchenAutoTicket {
 // once, when the store asks for it.
 class TillScreenPaper final : public std::enable_shared_from_this<TillScreenPaper> {
  public:
-  TillScreenPaper(PrintingModule& printing, KitchenSend& kitchen, KitchenPresenceService& presence);
+  TillScreenPaper(PrintingModule& printing, KitchenPresenceService& presence);
   // The till is going: nothing more is printed.
   void detach() { printing_ = nullptr; }
 
@@ -59,17 +58,15 @@ class TillScreenPaper final : public std::enable_shared_from_this<TillScreenPape
   void printIncomingIfNew(const QString& orderId);
 
   static OfflineCartReceipt receiptFor(const PlacementReport& report, bool arabic);
-  // None when nothing of the draft belongs on a kitchen ticket (`kitchen`
-  // says which lines do).
-  static std::optional<KitchenTicketOrder> kitchenTicketFor(KitchenSend& kitchen, const SelectedOrderModel& snapshot,
-                                                            bool arabic);
+  // None when nothing of the placed draft belongs on a kitchen ticket (its
+  // lines say which stay off it).
+  static std::optional<KitchenTicketOrder> kitchenTicketFor(const SelectedOrderModel& snapshot, bool arabic);
 
  private:
   static QCoro::Task<void> runKitchenTicket(std::shared_ptr<TillScreenPaper> self, KitchenTicketOrder ticket);
   QCoro::Task<bool> kitchenTakesPaper();
 
   PrintingModule* printing_;
-  QPointer<KitchenSend> kitchen_;
   QPointer<KitchenPresenceService> presence_;
 };
 

@@ -110,7 +110,7 @@ HomeModule::HomeModule(TillCore& core, PrintingModule& printing, OfflineSyncModu
                                                 orders.ordersList()))),
       navCollapse_(std::make_unique<PosNavCollapse>(core.prefs())),
       saleTab_(std::make_unique<SaleTabVisibility>()),
-      screenPaper_(std::make_shared<TillScreenPaper>(printing, core.kitchenSend(), printing.kitchenPresence())),
+      screenPaper_(std::make_shared<TillScreenPaper>(printing, printing.kitchenPresence())),
       firstRunGates_(std::make_shared<FirstRunGates>()),
       mainScreenParts_(std::make_unique<TillMainScreenPorts>(TillMainScreenServices{
           core.providers(), core.entitlements(), printing.kitchenPresence(), *ordersUnseen_,
